@@ -4,12 +4,19 @@
 
 #include <array>
 #include <new>
+#include <utility>
 
 namespace
 {
 template <class Node> krMessageReceiver* MakeNode()
 {
     return new (std::nothrow) Node;
+}
+
+krEditorPaletteWatcher& Watcher()
+{
+    static krEditorPaletteWatcher watcher;
+    return watcher;
 }
 } // namespace
 
@@ -19,4 +26,19 @@ std::span<const krEditNodeFactory* const> EditorPalette()
                                                  &MakeNode<krEditCreateChopper>);
     static const std::array<const krEditNodeFactory*, 1> entries = {&createChopper};
     return entries;
+}
+
+void EditorPaletteRefreshToolChecks()
+{
+    if (Watcher()) Watcher()("RefreshToolChecks", 0);
+}
+
+void EditorPaletteSetCurrentTool(int32_t tool)
+{
+    if (Watcher()) Watcher()("SetCurrentTool", tool);
+}
+
+void SetEditorPaletteWatcher(krEditorPaletteWatcher watcher)
+{
+    Watcher() = std::move(watcher);
 }

@@ -5,8 +5,11 @@
 // editor shell lands.
 #include "game/missions/krSerializeFactory.h"
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
+#include <string_view>
 
 class krEditNodeFactory : public krSerializeFactory
 {
@@ -30,3 +33,11 @@ private:
 
 // In the palette's order.
 std::span<const krEditNodeFactory* const> EditorPalette();
+
+// What the palette's tool buttons ask of it: mark only the current tool's
+// button, and make a tool the current one.
+void EditorPaletteRefreshToolChecks();
+void EditorPaletteSetCurrentTool(int32_t tool);
+// Hears those calls ("RefreshToolChecks" with tool 0, "SetCurrentTool" with the tool).
+using krEditorPaletteWatcher = std::function<void(std::string_view call, int32_t tool)>;
+void SetEditorPaletteWatcher(krEditorPaletteWatcher watcher);

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class krEngineScriptRunner;
@@ -67,6 +68,9 @@ public:
     // Null devices for a run without a window. The engine owns video and audio;
     // the input device stays its creator's.
     void Init(std::unique_ptr<krVideo> video, std::unique_ptr<krAudio> audio, krInput* input);
+    // Another input device, still its creator's, in place of the one given to
+    // Init; the one replaced is returned.
+    krInput* ReplaceInput(krInput* input) { return std::exchange(input_, input); }
     void Start();
     // Shutdown: deletes the console, the default font, the audio device, the text
     // renderer, the video device and the window, in this order.

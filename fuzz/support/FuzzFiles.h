@@ -30,7 +30,7 @@ public:
         return std::make_unique<krMemoryReadStream>(std::vector<uint8_t>(text->begin(), text->end()), name);
     }
     std::unique_ptr<krWriteStream> OpenWrite(const krString&, int32_t) override { return nullptr; }
-    bool ListFiles(std::vector<krString>& list, const krString& pattern, bool, bool) override
+    bool ListFiles(krStringArray& list, const krString& pattern, bool, bool) override
     {
         const size_t before = list.size();
         for (const auto& [fileName, text] : files_)

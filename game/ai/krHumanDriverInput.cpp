@@ -5,7 +5,7 @@
 #include "engine/core/config/krVariables.h"
 #include "engine/devices/input/krInput.h"
 #include "game/ai/krHumanDriver.h"
-#include "game/base/krKeyControl.h"
+#include "game/base/krKeyBinding.h"
 #include "game/camera/krEntityCamera.h"
 
 #include <lua5.1/lua.hpp>
@@ -32,7 +32,7 @@ bool ScriptMenuOpen()
 // The player's binding of the action, null when it is not registered.
 const krKeyBinding* PlayerBinding(const char16_t* action, int32_t player)
 {
-    return krKeyControl::Find(krString::Format(u"%ls[%d]", action, player));
+    return krKeyBinding::Find(krString::Format(u"%ls[%d]", action, player));
 }
 
 void TellCameraChanged(int32_t mode)

@@ -4,7 +4,7 @@
 // file name (64 UTF-16 units with its terminator), two counted arrays of ten
 // tuning floats, two words, a colour, the byte its builder gives (the
 // manual-gear switch) and three limits. The game menus build it with its
-// defaults (krCarSetupRecord).
+// defaults (krCarSetup).
 #include "game/base/krPlayerSetup.h"
 
 namespace krCarSetupLayout

@@ -24,6 +24,7 @@
 #include "game/camera/krCameraMessages.h"
 #include "game/car/crew/krCarOccupant.h"
 #include "game/characters/krCharacterDefinition.h"
+#include "game/characters/krCharacterScale.h"
 #include "game/characters/krDriverMessages.h"
 
 #include <array>
@@ -39,8 +40,6 @@ class krRunningGame;
 class krSkeleton;
 struct krBone;
 
-// The scale of a character when the variables give none.
-inline constexpr float kDefaultCharacterScale = 1.3091233f;
 // Launch forces are divided by the engine's slow-motion factor, never by less.
 inline constexpr float kMinForceDivisor = 0.01f;
 // A flying ragdoll whose bodies average less than this speed (units per
@@ -217,6 +216,3 @@ private:
 // The text of the level name after its first backslash up to its last dot;
 // empty without either.
 krString LevelShortName(const krString& levelName);
-// "CharacterScale", or "TrunkCharacterScale" for a car with a trunk; the
-// default when unset, not a finite number or not above 0 (with a line).
-float CharacterScaleFor(bool trunk);

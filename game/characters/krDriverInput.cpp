@@ -4,7 +4,7 @@
 #include "engine/core/base/krMessageNameRegistry.h"
 #include "engine/mesh/krAnimation.h"
 #include "engine/mesh/krSkeleton.h"
-#include "game/base/krKeyControl.h"
+#include "game/base/krKeyBinding.h"
 #include "game/base/krRunningGame.h"
 #include "game/camera/krEntityCamera.h"
 #include "game/car/krNewCar.h"
@@ -21,7 +21,7 @@ constexpr float kJumpAfterFlight = 0.1f;
 
 float KeyValue(const krString& name)
 {
-    const krKeyBinding* binding = krKeyControl::Find(name);
+    const krKeyBinding* binding = krKeyBinding::Find(name);
     return binding ? binding->GetValue() : 0.0f;
 }
 
@@ -32,7 +32,7 @@ float CharacterKey(int32_t action, int32_t player)
 
 bool JumpKeyPressed(int32_t player)
 {
-    const krKeyBinding* binding = krKeyControl::Find(krString::Format(u"%ls[%d]", u"CarJumpKey", player));
+    const krKeyBinding* binding = krKeyBinding::Find(krString::Format(u"%ls[%d]", u"CarJumpKey", player));
     return binding && binding->WasPressed();
 }
 

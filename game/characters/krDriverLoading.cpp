@@ -40,15 +40,16 @@ krString LevelShortName(const krString& levelName)
     return krString(text.substr(slash + 1, dot - slash - 1));
 }
 
-float CharacterScaleFor(bool trunk)
+float CharacterScaleFor(bool trunk, bool report)
 {
     const char16_t* name = trunk ? u"TrunkCharacterScale" : u"CharacterScale";
     const krProperty& variable = krVariables.Get(name);
-    if (!variable.IsPresent()) return kDefaultCharacterScale;
+    if (!variable.IsPresent() || variable.GetValue().IsEmpty()) return kDefaultCharacterScale;
     const float scale = variable.GetFloat(kDefaultCharacterScale);
-    if (std::isfinite(scale) && scale > 0.0f) return scale;
-    krConsoleHub::Printf("%ls is not a usable scale; %g is taken", krString(name),
-                         double(kDefaultCharacterScale));
+    if (std::isfinite(scale) && scale > 0.0f && scale <= kMaxCharacterScale) return scale;
+    if (report)
+        krConsoleHub::Printf("%ls is not a usable scale (above 0, at most %g); %g is taken", krString(name),
+                             double(kMaxCharacterScale), double(kDefaultCharacterScale));
     return kDefaultCharacterScale;
 }
 

@@ -5,7 +5,7 @@
 #include "engine/core/config/krVariables.h"
 #include "engine/core/scene/krScene.h"
 #include "engine/devices/input/krInput.h"
-#include "game/base/krKeyControl.h"
+#include "game/base/krKeyBinding.h"
 #include "game/base/krRunningGame.h"
 #include "game/base/krTurretMessages.h"
 #include "game/camera/krEntityCamera.h"
@@ -27,7 +27,7 @@ constexpr int32_t kChopperMouse2 = 0x102;
 // The first local player's binding of that action.
 bool ChopperBindingDown(const char16_t* action)
 {
-    const krKeyBinding* binding = krKeyControl::Find(krString::Format(u"%ls[0]", action));
+    const krKeyBinding* binding = krKeyBinding::Find(krString::Format(u"%ls[0]", action));
     return binding && binding->IsDown();
 }
 

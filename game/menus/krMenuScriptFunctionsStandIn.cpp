@@ -2,6 +2,7 @@
 
 #include "engine/app/lua/krLuaHost.h"
 #include "engine/app/lua/krScriptCommand.h"
+#include "game/menus/krLoadOptions.h"
 #include "game/modes/krPoliceManager.h"
 
 namespace
@@ -12,7 +13,14 @@ int LoadTheHeavyFunctions(lua_State* state)
     return 0;
 }
 
-constexpr krScriptCommand kMenuFunctions[] = {{"loadtheheavyfunctions", &LoadTheHeavyFunctions}};
+int LoadOptionsCommand(lua_State*)
+{
+    LoadOptions();
+    return 0;
+}
+
+constexpr krScriptCommand kMenuFunctions[] = {{"loadtheheavyfunctions", &LoadTheHeavyFunctions},
+                                              {"loadoptions", &LoadOptionsCommand}};
 } // namespace
 
 void RegisterMenuScriptFunctions(krLuaHost& host)

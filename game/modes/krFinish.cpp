@@ -81,10 +81,20 @@ void krFinish::Start()
     EndWhenAllFinished();
 }
 
+bool krFinish::HoldsTheRace(const krFinishRacer& racer)
+{
+    if (racer.finished) return false;
+    // A car that is gone, or wrecked for good (it counts no lap and is never
+    // put back), can no longer finish.
+    const krNewCar* car = FindCar(GetOwnerScene(), racer.car);
+    return car && car->condition.health != 0.0f;
+}
+
 void krFinish::EndWhenAllFinished()
 {
-    const auto finished = [](const krFinishRacer& racer) { return racer.finished != 0; };
-    if (raceOver_ || !std::all_of(racers.begin(), racers.end(), finished)) return;
+    if (raceOver_ || std::any_of(racers.begin(), racers.end(),
+                                 [this](const krFinishRacer& racer) { return HoldsTheRace(racer); }))
+        return;
     raceOver_ = true;
     raceDecided = 1;
     Fire(false);

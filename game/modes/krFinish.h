@@ -87,9 +87,11 @@ public:
     // the start checkpoint's racing path; the clock from 0. A race that was
     // decided stays decided.
     void Start();
-    // Once every racer has finished, the race is over and the node fires its
-    // links, once a start. A field without cars (none could be built) has
-    // finished at its start, so such a race ends rather than running forever.
+    // Once every racer has finished or is out of the race for good (its car
+    // gone or wrecked), the race is over and the node fires its links, once a
+    // start. A field without cars (none could be built) has finished at its
+    // start, so such a race ends rather than running forever. Asked at every
+    // lap and update.
     void EndWhenAllFinished();
 
     std::vector<krFinishRacer> racers;
@@ -121,6 +123,8 @@ private:
 
     // "HUD_Lap" with the car: true when the script's answer is.
     static bool AskHudLap(const krNewCar& car);
+    // The racer has not finished and its car still can.
+    bool HoldsTheRace(const krFinishRacer& racer);
     // The finished racer of index i: its driver by the game type, its
     // player's camera.
     void OnCarFinished(size_t index);

@@ -4,8 +4,8 @@
 // stood when.
 #include "engine/core/scene/krScene.h"
 #include "game/ai/krFastLength.h"
-#include "game/base/krGameOptions.h"
 #include "game/base/krGameMission.h"
+#include "game/base/krGameOptions.h"
 #include "game/car/krCarLookup.h"
 #include "game/car/krNewCar.h"
 #include "game/modes/krCheckpoint.h"
@@ -56,6 +56,7 @@ void krFinish::OnUpdate(const krUpdateData& step)
             racer.evalTimer = kEvaluationPeriod;
         }
         if (!raceDecided) FollowLeader();
+        EndWhenAllFinished();
     }
     PublishStandings();
 }

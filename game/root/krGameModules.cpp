@@ -15,10 +15,9 @@
 #include "game/fx/sound/krSoundEffectParts.h"
 #include "game/hud/krHudScriptType.h"
 #include "game/hud/krHudWorldMakers.h"
-#include "game/menus/krCarKeysStandIn.h"
-#include "game/menus/krMenuKeysStandIn.h"
+#include "game/menus/krGameKeyBindings.h"
 #include "game/menus/krMenuScriptFunctionsStandIn.h"
-#include "game/menus/krVideoModeStandIn.h"
+#include "game/menus/krVideoOptions.h"
 #include "game/missions/events/krActionTrigger.h"
 #include "game/modes/krFinish.h"
 #include "game/modes/krModeTriggerClasses.h"
@@ -60,7 +59,5 @@ void RegisterGameModules(krGameHouse& house)
     RegisterWeaponsWorldMakers();
     RegisterActionTriggerElement();
     SetVideoModeApplier(&ApplyVideoMode);
-    RegisterMenuKeys();
-    RegisterTrackKeys();
-    RegisterCarKeys();
+    RegisterGameKeyBindings();
 }

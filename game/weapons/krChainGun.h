@@ -6,6 +6,7 @@
 // The bullets find and damage what they hit.
 #include "engine/core/base/krClass.h"
 #include "engine/core/base/krString.h"
+#include "engine/core/base/krStringArray.h"
 #include "engine/core/math/krQuaternion.h"
 #include "engine/core/math/krVertex.h"
 #include "engine/core/scene/krPhaseMessages.h"
@@ -64,7 +65,7 @@ public:
     float bulletRate = 10.0f;           // bullets a second
     float spread = 0.001f;
     krBulletParams bulletParameters;
-    std::vector<krString> soundFiles;
+    krStringArray soundFiles;
 
     // The state.
     krVertex position;

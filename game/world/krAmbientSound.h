@@ -12,6 +12,7 @@
 // then never calls back.
 #include "engine/core/base/krClass.h"
 #include "engine/core/base/krString.h"
+#include "engine/core/base/krStringArray.h"
 #include "engine/core/math/krRandom.h"
 #include "engine/core/math/krVertex.h"
 #include "engine/core/scene/krPhaseMessages.h"
@@ -51,7 +52,7 @@ public:
     float minDistance = 0.0f;
     float maxDistance = 0.0f;
     krString name;
-    std::vector<krString> files;
+    krStringArray files;
     krSound* loop = nullptr;
     float timer = 0.0f;
 

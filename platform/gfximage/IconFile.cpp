@@ -184,4 +184,14 @@ ImageResult DecodeIconFromMemory(std::span<const uint8_t> file, uint32_t edge, I
     return {};
 }
 
+ImageResult GetIconEdges(std::span<const uint8_t> file, std::vector<uint32_t>& edges)
+{
+    std::vector<IconEntry> entries;
+    if (ImageResult result = ReadDirectory(file, entries); !result) return result;
+    edges.clear();
+    for (const IconEntry& entry : entries)
+        edges.push_back(entry.edge);
+    return {};
+}
+
 } // namespace gfx

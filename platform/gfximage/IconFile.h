@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace gfx
 {
@@ -18,5 +19,8 @@ constexpr uint32_t kMaxIconEdge = 256;
 // the nearest larger one, then the largest; more colours first among equals),
 // as A8R8G8B8 of exactly edge x edge, scaled when it has another size.
 ImageResult DecodeIconFromMemory(std::span<const uint8_t> file, uint32_t edge, Image& picture);
+
+// The edges of the file's pictures that lie inside it, in directory order.
+ImageResult GetIconEdges(std::span<const uint8_t> file, std::vector<uint32_t>& edges);
 
 } // namespace gfx

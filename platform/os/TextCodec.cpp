@@ -146,6 +146,24 @@ void AppendUtf8AsUtf16(std::u16string& out, std::string_view utf8)
     }
 }
 
+bool IsValidUtf8(std::string_view utf8)
+{
+    for (size_t i = 0; i < utf8.size();)
+    {
+        const uint8_t b = uint8_t(utf8[i++]);
+        if (b < 0x80) continue;
+        LeadByte lead;
+        if (!ClassifyLead(b, lead)) return false;
+        for (int k = 0; k < lead.trailing; ++k, ++i)
+        {
+            const uint8_t low = k == 0 ? lead.low : 0x80;
+            const uint8_t high = k == 0 ? lead.high : 0xBF;
+            if (i >= utf8.size() || uint8_t(utf8[i]) < low || uint8_t(utf8[i]) > high) return false;
+        }
+    }
+    return true;
+}
+
 size_t Utf8Length(std::u16string_view text)
 {
     size_t bytes = 0;

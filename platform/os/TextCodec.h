@@ -17,6 +17,9 @@ void AppendUtf8AsUtf16(std::u16string& out, std::string_view utf8);
 
 std::string Utf16ToUtf8(std::u16string_view text);
 
+// Well-formed: no broken or overlong sequence, no surrogate, nothing above U+10FFFF.
+bool IsValidUtf8(std::string_view utf8);
+
 // Bytes that Utf16ToUtf8 produces for the text.
 size_t Utf8Length(std::u16string_view text);
 

@@ -25,6 +25,12 @@ void SdlWindowSystem::Translate(const SDL_Event& event)
     case SDL_TEXTINPUT:
         TranslateText(event);
         break;
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEWHEEL:
+        TranslateMouse(event);
+        break;
     case SDL_DROPBEGIN:
     case SDL_DROPFILE:
     case SDL_DROPTEXT:
@@ -92,6 +98,76 @@ void SdlWindowSystem::TranslateKey(const SDL_Event& event)
     PostMessage(window, kMsgKeyDown, key, flags);
     // Keys without text still type a control character (text fields erase with it).
     if (const char16_t c = ControlCharacterOfKey(key)) PostMessage(window, kMsgChar, c, flags);
+}
+
+namespace
+{
+
+// The buttons held and the modifier keys, as mouse messages carry them.
+uintptr_t MouseKeys(uint32_t buttons)
+{
+    uintptr_t keys = 0;
+    if (buttons & SDL_BUTTON_LMASK) keys |= kMkLButton;
+    if (buttons & SDL_BUTTON_RMASK) keys |= kMkRButton;
+    if (buttons & SDL_BUTTON_MMASK) keys |= kMkMButton;
+    const SDL_Keymod mods = SDL_GetModState();
+    if (mods & KMOD_SHIFT) keys |= kMkShift;
+    if (mods & KMOD_CTRL) keys |= kMkControl;
+    return keys;
+}
+
+uint32_t ButtonMessage(uint8_t button, bool down, uint8_t clicks)
+{
+    switch (button)
+    {
+    case SDL_BUTTON_LEFT:
+        return down ? (clicks == 2 ? kMsgLButtonDblClk : kMsgLButtonDown) : kMsgLButtonUp;
+    case SDL_BUTTON_RIGHT:
+        return down ? kMsgRButtonDown : kMsgRButtonUp;
+    case SDL_BUTTON_MIDDLE:
+        return down ? kMsgMButtonDown : kMsgMButtonUp;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+void SdlWindowSystem::TranslateMouse(const SDL_Event& event)
+{
+    switch (event.type)
+    {
+    case SDL_MOUSEMOTION:
+        if (SdlWindow* window = FindWindow(event.motion.windowID))
+            PostMessage(window, kMsgMouseMove, MouseKeys(event.motion.state),
+                        PackPoint(event.motion.x, event.motion.y));
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    {
+        SdlWindow* window = FindWindow(event.button.windowID);
+        const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+        const uint32_t message = ButtonMessage(event.button.button, down, event.button.clicks);
+        if (window && message != 0)
+            PostMessage(window, message, MouseKeys(SDL_GetMouseState(nullptr, nullptr)),
+                        PackPoint(event.button.x, event.button.y));
+        break;
+    }
+    case SDL_MOUSEWHEEL:
+        if (SdlWindow* window = FindWindow(event.wheel.windowID))
+        {
+            int x = 0;
+            int y = 0;
+            const uint32_t buttons = SDL_GetMouseState(&x, &y);
+            const int32_t delta = (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1) * event.wheel.y;
+            const uintptr_t wParam = MouseKeys(buttons) | uintptr_t(uint16_t(int16_t(delta * kWheelDelta)))
+                                                              << 16;
+            PostMessage(window, kMsgMouseWheel, wParam, PackPoint(x, y));
+        }
+        break;
+    default:
+        break;
+    }
 }
 
 void SdlWindowSystem::TranslateText(const SDL_Event& event)

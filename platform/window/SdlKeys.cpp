@@ -34,6 +34,27 @@ uintptr_t VirtualKeyFromSdl(int32_t key)
         return kVkLeft + 2;
     case SDLK_DOWN:
         return kVkLeft + 3;
+    case SDLK_PAGEUP:
+        return kVkPrior;
+    case SDLK_PAGEDOWN:
+        return kVkPrior + 1;
+    case SDLK_END:
+        return kVkPrior + 2;
+    case SDLK_HOME:
+        return kVkPrior + 3;
+    case SDLK_INSERT:
+        return kVkInsert;
+    case SDLK_DELETE:
+        return kVkDelete;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT:
+        return kVkShift;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL:
+        return kVkControl;
+    case SDLK_LALT:
+    case SDLK_RALT:
+        return kVkMenu;
     default:
         return 0;
     }

@@ -90,6 +90,7 @@ private:
     void TranslateWindowEvent(const SDL_Event& event);
     void TranslateKey(const SDL_Event& event);
     void TranslateText(const SDL_Event& event);
+    void TranslateMouse(const SDL_Event& event);
     void TranslateDrop(const SDL_Event& event);
     SdlWindow* FindWindow(uint32_t id) const;
 

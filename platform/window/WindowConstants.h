@@ -19,6 +19,18 @@ constexpr uint32_t kMsgKeyDown = 0x0100; // wParam: virtual key (kVk*)
 constexpr uint32_t kMsgKeyUp = 0x0101;
 constexpr uint32_t kMsgChar = 0x0102;       // wParam: one UTF-16 code unit
 constexpr uint32_t kMsgSysCommand = 0x0112; // wParam: kSysCommand*
+// Mouse messages: wParam holds the buttons and keys (kMk*), lParam the client
+// point (PackPoint); the wheel's wParam has its delta (kWheelDelta a notch,
+// positive away from the user) in the high word.
+constexpr uint32_t kMsgMouseMove = 0x0200;
+constexpr uint32_t kMsgLButtonDown = 0x0201;
+constexpr uint32_t kMsgLButtonUp = 0x0202;
+constexpr uint32_t kMsgLButtonDblClk = 0x0203;
+constexpr uint32_t kMsgRButtonDown = 0x0204;
+constexpr uint32_t kMsgRButtonUp = 0x0205;
+constexpr uint32_t kMsgMButtonDown = 0x0207;
+constexpr uint32_t kMsgMButtonUp = 0x0208;
+constexpr uint32_t kMsgMouseWheel = 0x020A;
 constexpr uint32_t kMsgEnterSizeMove = 0x0231;
 constexpr uint32_t kMsgDropFiles = 0x0233; // wParam: drop handle (DragQueryFile)
 
@@ -33,12 +45,26 @@ constexpr uintptr_t kSysCommandKeyMenu = 0xF100;
 constexpr intptr_t kKeyRepeatBit = intptr_t(1) << 30;
 constexpr intptr_t kKeyReleasedBit = intptr_t(1) << 31;
 
+// Mouse-message keys.
+constexpr uintptr_t kMkLButton = 0x01;
+constexpr uintptr_t kMkRButton = 0x02;
+constexpr uintptr_t kMkShift = 0x04;
+constexpr uintptr_t kMkControl = 0x08;
+constexpr uintptr_t kMkMButton = 0x10;
+constexpr int32_t kWheelDelta = 120;
+
 // Virtual keys that have no character of their own.
 constexpr uintptr_t kVkBack = 0x08;
 constexpr uintptr_t kVkTab = 0x09;
 constexpr uintptr_t kVkReturn = 0x0D;
 constexpr uintptr_t kVkEscape = 0x1B;
+constexpr uintptr_t kVkShift = 0x10;
+constexpr uintptr_t kVkControl = 0x11;
+constexpr uintptr_t kVkMenu = 0x12; // Alt
 constexpr uintptr_t kVkSpace = 0x20;
+constexpr uintptr_t kVkPrior = 0x21; // then next, end, home
+constexpr uintptr_t kVkInsert = 0x2D;
+constexpr uintptr_t kVkDelete = 0x2E;
 constexpr uintptr_t kVkLeft = 0x25; // then up, right, down
 constexpr uintptr_t kVkF1 = 0x70;   // to F12
 

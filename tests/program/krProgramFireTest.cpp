@@ -1,20 +1,18 @@
 // The demo's race run by the program body in this process on the scripted
 // input backend, the player's car driven by the player's own driver: its fire
-// bindings, bound here to keys of the engine's input device as the options
-// will bind them, are held through the scripted keyboard, and the car's chain
+// bindings, tied here to keyboard keys through their variables as the options
+// tie them, are held through the scripted keyboard, and the car's chain
 // gun, rocket launcher and mine launcher put bullets, a rocket and a mine into
 // the game.
 #include "engine/app/program/krProgram.h"
 #include "engine/core/config/krVariables.h"
 #include "engine/devices/input/krInput.h"
-#include "engine/menu/krMenuFunc.h"
 #include "engine/net/krNetScene.h"
 #include "engine/runtime/krEngine.h"
 #include "engine/runtime/krEngineHooks.h"
 #include "game/base/krGameWorldAccess.h"
-#include "game/base/krKeyControl.h"
 #include "game/base/krRunningGame.h"
-#include "game/menus/krCarKeysStandIn.h"
+#include "game/menus/krKeyBindingTable.h"
 #include "game/root/context/krGameHouse.h"
 #include "game/root/krGameModules.h"
 #include "game/weapons/krMine.h"
@@ -31,7 +29,6 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <utility>
 #include <vector>
 
@@ -39,54 +36,31 @@ namespace
 {
 // The chain gun fires while its key is held, the rocket and the mine launcher
 // each time theirs goes down.
-constexpr std::array<const char16_t*, kCarFireKeys> kFireKeyNames = {u"KRK_SPACE", u"KRK_R", u"KRK_M"};
+constexpr std::array<const char16_t*, kFireKeyCount> kFireKeyNames = {u"KRK_SPACE", u"KRK_R", u"KRK_M"};
 // Sixty frames a second of game time: the start, the countdown and a few
 // seconds of fire are in well before this.
 constexpr int kFireFrameLimit = 60 * 40;
 
-// A key of the engine's input device as a binding.
-class DeviceKeyBinding final : public krKeyBinding
-{
-public:
-    explicit DeviceKeyBinding(int32_t code) : code_(code) {}
-    bool WasPressed() const override { return Input() && Input()->WasPressed(code_); }
-    bool WasReleased() const override { return Input() && Input()->WasReleased(code_); }
-    bool IsDown() const override { return Input() && Input()->IsDown(code_); }
-
-private:
-    static krInput* Input() { return krEngine::Global().GetInput(); }
-    int32_t code_;
-};
-
-krString FireKeyName(int32_t index)
-{
-    return krString::Format(u"FireKeys[%d][0]", index);
-}
-
-// Player 0's fire bindings are the device's keys while the object lives; the
-// ones registered before come back afterwards.
+// Player 0's fire bindings follow the keyboard's variables of their first slot
+// while the object lives, as the options tie them: each variable holds a key name.
 class DeviceFireKeys
 {
 public:
     DeviceFireKeys()
     {
-        for (int32_t i = 0; i < kCarFireKeys; ++i)
+        for (int32_t i = 0; i < kFireKeyCount; ++i)
         {
-            const size_t n = size_t(i);
-            codes_[n] = krInput::FindKeyCode(krString(kFireKeyNames[n])).value_or(0);
-            bindings_[n] = std::make_unique<DeviceKeyBinding>(codes_[n]);
-            controls_[n] = std::make_unique<krKeyControl>(*bindings_[n]);
-            before_[n] = FindMenuFuncByName(FireKeyName(i));
-            UnregisterMenuFuncByName(FireKeyName(i));
-            RegisterMenuFuncAs(controls_[n].get(), FireKeyName(i));
+            const krString name(kFireKeyNames[size_t(i)]);
+            codes_[size_t(i)] = krInput::FindKeyCode(name).value_or(0);
+            krVariables.AddListener(krString::Format(u"Keyboard_FireKeys[%d]_0", i), &Binding(i), name);
         }
     }
     ~DeviceFireKeys()
     {
-        for (int32_t i = 0; i < kCarFireKeys; ++i)
+        for (int32_t i = 0; i < kFireKeyCount; ++i)
         {
-            UnregisterMenuFuncByName(FireKeyName(i));
-            RegisterMenuFuncAs(before_[size_t(i)], FireKeyName(i));
+            krVariables.RemoveListenerFromAll(&Binding(i));
+            Binding(i).codes = {-1, -1, -1, -1};
         }
     }
     DeviceFireKeys(const DeviceFireKeys&) = delete;
@@ -95,10 +69,9 @@ public:
     uint32_t Code(size_t index) const { return uint32_t(codes_[index]); }
 
 private:
-    std::array<int32_t, kCarFireKeys> codes_{};
-    std::array<std::unique_ptr<DeviceKeyBinding>, kCarFireKeys> bindings_;
-    std::array<std::unique_ptr<krKeyControl>, kCarFireKeys> controls_;
-    std::array<krMessageReceiver*, kCarFireKeys> before_{};
+    static krKeyControl& Binding(int32_t index) { return GroupKey(krKeyGroup::FireKeys, index, 0); }
+
+    std::array<int32_t, kFireKeyCount> codes_{};
 };
 
 // Each frame: the keys through the scripted keyboard, what the game holds of
@@ -123,7 +96,7 @@ public:
         // The launchers' keys go down for half a second in every second.
         const uint32_t edge = frames_ % 60 == 0 ? input::kRecordDown : 0;
         if (frames_ % 30 == 0)
-            for (size_t i = 1; i < kCarFireKeys; ++i)
+            for (size_t i = 1; i < kFireKeyCount; ++i)
                 input_.GetKeyboard().Push(keys_.Code(i), edge);
         bullets += Count(*scene, krNewBullet::ClassId) > 0 ? 1 : 0;
         rockets += Count(*scene, krNewRocket::ClassId) > 0 ? 1 : 0;

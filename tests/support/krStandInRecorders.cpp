@@ -2,7 +2,7 @@
 
 #include "engine/menu/krMenuWidgetsStandIn.h"
 #include "engine/menu/krPanelScrollStandIn.h"
-#include "engine/vscript/krVisualScriptStandIn.h"
+#include "engine/vscript/compiler/krVisualScriptStandIn.h"
 
 #include <algorithm>
 

@@ -25,7 +25,7 @@ public:
     StandInRecorder& operator=(const StandInRecorder&) = delete;
 };
 
-// One line per call of the visual-script stand-in ("CallIn Entry", ...).
+// One line per call of the visual-script compiler stand-in ("ReadScriptXml A.XML", ...).
 class VisualScriptRecorder : StandInRecorder
 {
 public:

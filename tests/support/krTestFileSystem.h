@@ -51,7 +51,7 @@ public:
         return true;
     }
 
-    bool ListFiles(std::vector<krString>& list, const krString& pattern, bool, bool) override
+    bool ListFiles(krStringArray& list, const krString& pattern, bool, bool) override
     {
         const size_t before = list.size();
         for (const auto& [name, bytes] : files_)

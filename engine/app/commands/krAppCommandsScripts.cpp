@@ -5,9 +5,10 @@
 #include "engine/app/lua/krLuaHost.h"
 #include "engine/core/math/krMatrix.h"
 #include "engine/runtime/krGameAccess.h"
-#include "engine/vscript/krScriptCompiler.h"
-#include "engine/vscript/krScriptMain.h"
-#include "engine/vscript/krScriptNodes.h"
+#include "engine/vscript/compiler/krScriptCompiler.h"
+#include "engine/vscript/framework/krScriptMain.h"
+#include "engine/vscript/framework/krScriptStage.h"
+#include "engine/vscript/nodes/krScriptNodes.h"
 
 void GetObjectContext(const void*, krMatrix34& context)
 {
@@ -49,19 +50,21 @@ void ProvideObjectContext(void* object, krScheduler&, void* value)
 void LoadScript(lua_State* state, const char* name)
 {
     krScheduler* scheduler = GetGameScheduler();
-    if (scheduler == nullptr)
+    krScriptStage* stage = scheduler ? krScriptStage::Of(*scheduler) : nullptr;
+    if (stage == nullptr)
     {
         krConsoleHub::Printf(krLuaHost::FromState(state)->GetHub(), "scriptload: no game is running");
         return;
     }
-    // The script keeps itself alive for as long as it runs.
+    // The game's stage keeps the script until the game layer ends.
     krScriptMain* script = krScriptMain::Create();
-    script->LoadCompiledScript(krString::Format(u"%ls.XSC", krString::FromUtf8(name)));
+    stage->Adopt(*script);
+    script->LoadCompiledScript(krString::Format(u"%ls.XSC", krString::FromUtf8(name)), *scheduler);
     script->BindCallOut(krString(u"Finished"), nullptr, &IgnoreFinished);
     script->BindDataIn(krString(u"ObjectContext"), &ProvideObjectContext, nullptr);
     script->CallIn(*scheduler, krString(u"Entry"));
     float timePercentage = 0.0f;
-    script->ReadDataOut(*scheduler, krString(u"TimePercentage"), &timePercentage);
+    script->ReadDataOut(*scheduler, krString(u"TimePercentage"), timePercentage);
 }
 
 int ScriptLoadCommand(lua_State* state)

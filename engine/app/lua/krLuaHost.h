@@ -9,6 +9,7 @@
 #include "engine/core/base/krWeakHandle.h"
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/runtime/krEngineHooks.h"
+#include "engine/vscript/nodes/krScriptLineRunner.h"
 
 #include <cstddef>
 #include <memory>
@@ -16,7 +17,7 @@
 #include <vector>
 
 // Those that bind themselves to a host that may outlive them keep its weak handle.
-class krLuaHost : public krEngineScriptRunner, public krWeakTarget<krLuaHost>
+class krLuaHost : public krEngineScriptRunner, public krScriptLineRunner, public krWeakTarget<krLuaHost>
 {
 public:
     // Objects are larger on 64 bits than the 40 MiB of the original 32-bit pool
@@ -73,7 +74,7 @@ public:
     void CallGlobal(int results, const char* name, std::string_view argument);
     void CallGlobal(int results, const char* name);
 
-    // The engine's end-of-frame command lines.
+    // The engine's end-of-frame command lines and the visual scripts' lines.
     void RunScriptLine(const krString& line) override { RunString(0, line); }
     // A raw set of the global (no metamethod runs); an error (no memory) is reported.
     void SetScriptNumber(const char* name, double value) override;

@@ -4,21 +4,26 @@
 #include "engine/app/program/krGameStartupHooks.h"
 #include "engine/app/service/krService.h"
 #include "engine/app/service/krServiceControl.h"
+#include "engine/app/ui/krMFCApp.h"
 #include "engine/app/window/krWindowBase.h"
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/net/krSteamLayer.h"
 #include "engine/runtime/krEngine.h"
 
 #include <string>
+#include <vector>
 
 int krProgramMain(int argc, const char* const* argv)
 {
     std::string line;
+    std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i)
     {
         if (i > 1) line += ' ';
         line += argv[i];
+        arguments.emplace_back(argv[i]);
     }
+    StoreProgramArguments(std::move(arguments));
     SetServiceDispatcher(&DispatchService);
     return RunCommandLine(krString::FromUtf8(line.c_str()));
 }

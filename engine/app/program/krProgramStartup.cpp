@@ -1,13 +1,14 @@
 #include "engine/app/commands/krAppCommands.h"
+#include "engine/app/commands/krAppSettings.h"
 #include "engine/app/commands/krEngineCommands.h"
+#include "engine/app/commands/krLuaInputHost.h"
 #include "engine/app/console/krDebugConsole.h"
 #include "engine/app/console/krGUIConsole.h"
 #include "engine/app/lua/krLuaHost.h"
-#include "engine/app/commands/krLuaInputHost.h"
 #include "engine/app/lua/krLuaSteamScripts.h"
-#include "engine/app/commands/krAppSettings.h"
 #include "engine/app/program/krGameStartupHooks.h"
 #include "engine/app/program/krProgram.h"
+#include "engine/app/ui/krMFCApp.h"
 #include "engine/app/window/krEngineWindowFactory.h"
 #include "engine/app/window/krWindowListeners.h"
 #include "engine/core/config/krVariables.h"
@@ -37,6 +38,7 @@ struct ProgramObjects
         if (scriptHost == host.get())
         {
             krEngine::Global().SetScriptRunner(nullptr);
+            SetScriptLineRunner(nullptr);
             scriptHost = nullptr;
         }
     }
@@ -49,6 +51,9 @@ struct ProgramObjects
     std::unique_ptr<krLuaInputHost> inputHost;
     std::unique_ptr<krDirectInputDevice> input;
     std::unique_ptr<krDebugConsole> debugConsole;
+    std::unique_ptr<krMFCAppStartHook> consoleHook;
+    // Goes first: its loop on the worker thread ends before the console goes.
+    std::unique_ptr<krMFCApp> consoleApp;
 };
 
 ProgramObjects& Objects()
@@ -79,6 +84,7 @@ void CreateScriptHost(krEngine& engine)
     objects.host = std::make_unique<krLuaHost>(GetLuaPoolSize());
     scriptHost = objects.host.get();
     engine.SetScriptRunner(scriptHost);
+    SetScriptLineRunner(scriptHost);
     RegisterAppCommands(*scriptHost);
     RegisterEngineCommands(*scriptHost);
 }
@@ -123,13 +129,46 @@ void OpenWindowAndDevices(krEngine& engine, bool frame)
     objects.input->Init(shown, !settings.windowed);
 }
 
+// The debug console window of a run without a window is the terminal: the
+// application's start hook opens it.
+class TerminalConsoleHook : public krMFCAppStartHook
+{
+public:
+    explicit TerminalConsoleHook(krDebugConsole& console) : console_(console) {}
+    bool OnInitInstance(krMFCApp& /*app*/) override
+    {
+        console_.Open();
+        return true;
+    }
+
+private:
+    krDebugConsole& console_;
+};
+
 // On this system the terminal is where console lines are read and typed, with a
 // window as without one.
 void AttachTerminalConsole(krEngine& engine)
 {
     ProgramObjects& objects = Objects();
+    if (objects.consoleApp) objects.consoleApp->EndThreadLoop();
+    objects.consoleApp.reset();
     objects.debugConsole = std::make_unique<krDebugConsole>(engine, krConsoleHub::Global());
     objects.debugConsole->Open();
+}
+
+// Without a window the console is an application of its own on a worker
+// thread; start-up goes on once it has opened.
+void StartConsoleApplication(krEngine& engine)
+{
+    ProgramObjects& objects = Objects();
+    if (objects.consoleApp) objects.consoleApp->EndThreadLoop();
+    objects.consoleApp.reset();
+    objects.debugConsole = std::make_unique<krDebugConsole>(engine, krConsoleHub::Global());
+    objects.consoleHook = std::make_unique<TerminalConsoleHook>(*objects.debugConsole);
+    objects.consoleApp = std::make_unique<krMFCApp>();
+    objects.consoleApp->SetStartHook(objects.consoleHook.get());
+    krMFCApp::SetCurrent(objects.consoleApp.get());
+    StartMFCAppThread();
 }
 
 } // namespace
@@ -163,11 +202,14 @@ void InitializeEngine()
     const bool frame = krVariables.Get(u"WindowFrame").GetInt(1) != 0;
     // The engine makes its in-game console when it initialises, in both branches.
     InstallGUIConsole(engine);
-    AttachTerminalConsole(engine);
     if (settings.openWindow)
+    {
+        AttachTerminalConsole(engine);
         OpenWindowAndDevices(engine, frame);
+    }
     else
     {
+        StartConsoleApplication(engine);
         engine.Init(nullptr, nullptr, nullptr);
         RegisterGameStartHook(*scriptHost);
     }

@@ -22,6 +22,9 @@ public:
         if (event_) event_->Wait();
     }
 
+    // Takes the signal when it is there, without waiting; false after Close.
+    bool TryWait() { return event_ && event_->TryWait(); }
+
     // Owners close an event when no thread waits on it any more; the destructor
     // closes one that was left open.
     void Close() { event_.reset(); }

@@ -6,6 +6,7 @@
 #include "engine/core/io/krFileWritePath.h"
 
 #include <atomic>
+#include <utility>
 
 namespace
 {
@@ -112,7 +113,8 @@ krStringArray ListFilePaths(const krString& pattern)
     {
         krStringArray names;
         mount->ListFiles(names, pattern, false, true);
-        list.insert(list.end(), names.begin(), names.end());
+        for (krString& name : names)
+            list.push_back(std::move(name));
     }
     return list;
 }

@@ -4,6 +4,7 @@
 // mount has reads as an empty stream of size -1, and a file that no mount can
 // create writes into an empty stream that reports HasFailed.
 #include "engine/core/base/krString.h"
+#include "engine/core/base/krStringArray.h"
 #include "engine/core/io/krReadStream.h"
 #include "engine/core/io/krWriteStream.h"
 #include "platform/os/File.h"
@@ -12,8 +13,6 @@
 #include <memory>
 #include <optional>
 #include <vector>
-
-using krStringArray = std::vector<krString>;
 
 bool FileExists(const krString& name);
 bool FileCanRead(const krString& name);

@@ -4,6 +4,7 @@
 // first (krFile.h). Whoever mounts a file system owns it; destroying it takes it
 // out of the list, so a destroyed file system is never searched again.
 #include "engine/core/base/krString.h"
+#include "engine/core/base/krStringArray.h"
 #include "engine/core/io/krReadStream.h"
 #include "engine/core/io/krWriteStream.h"
 #include "platform/os/File.h"
@@ -33,7 +34,7 @@ public:
     // false when it has no such file or takes no writes.
     virtual bool Rename(const krString& /*from*/, const krString& /*to*/) { return false; }
     // Adds the names that match pattern to list; false when none did.
-    virtual bool ListFiles(std::vector<krString>&, const krString&, bool /*withFolder*/, bool /*sorted*/)
+    virtual bool ListFiles(krStringArray&, const krString&, bool /*withFolder*/, bool /*sorted*/)
     {
         return false;
     }

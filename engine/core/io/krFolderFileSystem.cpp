@@ -66,7 +66,7 @@ std::unique_ptr<krWriteStream> krFolderFS::OpenWrite(const krString& name, int32
     return std::make_unique<krFileWriteStream>(name);
 }
 
-bool krFolderFS::ListFiles(std::vector<krString>& list, const krString& pattern, bool withFolder, bool sorted)
+bool krFolderFS::ListFiles(krStringArray& list, const krString& pattern, bool withFolder, bool sorted)
 {
     const krString full = krJoinPath(path_, pattern);
     const size_t folderLength = FolderPartLength(full.View());

@@ -26,8 +26,7 @@ public:
     // Files and folders alike, in the system's order; with sorted the whole list
     // (earlier entries too) is put in case-insensitive order, equal names keeping
     // their order.
-    bool ListFiles(std::vector<krString>& list, const krString& pattern, bool withFolder,
-                   bool sorted) override;
+    bool ListFiles(krStringArray& list, const krString& pattern, bool withFolder, bool sorted) override;
     std::optional<os::FileIdentity> GetFolderIdentity(const krString& name) override;
 
 private:

@@ -42,8 +42,7 @@ public:
     std::unique_ptr<krWriteStream> OpenWrite(const krString&, int32_t) override { return nullptr; }
     // The entries of the pattern's folder (not its subfolders) whose stem and
     // extension match, in the map's case-insensitive order; sorted is not needed.
-    bool ListFiles(std::vector<krString>& list, const krString& pattern, bool withFolder,
-                   bool sorted) override;
+    bool ListFiles(krStringArray& list, const krString& pattern, bool withFolder, bool sorted) override;
 
     // A name split into its folder (up to and including the last '\'), its stem
     // (up to and including the last '.' after that) and its extension.

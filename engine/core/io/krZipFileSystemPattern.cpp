@@ -31,7 +31,7 @@ bool krZipFS::WildcardMatch(std::u16string_view text, std::u16string_view patter
     return true;
 }
 
-bool krZipFS::ListFiles(std::vector<krString>& list, const krString& pattern, bool withFolder, bool)
+bool krZipFS::ListFiles(krStringArray& list, const krString& pattern, bool withFolder, bool)
 {
     const NameParts wanted = SplitName(pattern.View());
     const krString wantedFolder(wanted.folder);

@@ -34,15 +34,16 @@ int krScheduler::Schedule(void* object, krScheduledEventHandler handler, uint32_
 
 void krScheduler::Cancel(krScheduledEventHandle handle)
 {
+    if (krScheduledEvent* event = FindPending(handle)) event->Clear();
+}
+
+krScheduledEvent* krScheduler::FindPending(krScheduledEventHandle handle)
+{
     const int32_t distance = int32_t(handle.tick - currentTick_);
-    if (distance < 0 || handle.index < 0) return;
-    if (distance >= int32_t(kWheelSlots))
-    {
-        if (krScheduledEvent* event = FindEvent(handle.tick, handle.index)) event->Clear();
-        return;
-    }
+    if (distance < 0 || handle.index < 0) return nullptr;
+    if (distance >= int32_t(kWheelSlots)) return FindEvent(handle.tick, handle.index);
     Slot& slot = wheel_[handle.tick % kWheelSlots];
-    if (size_t(handle.index) < slot.size()) slot[size_t(handle.index)].Clear();
+    return size_t(handle.index) < slot.size() ? &slot[size_t(handle.index)] : nullptr;
 }
 
 krScheduledEvent* krScheduler::FindEvent(uint32_t tick, int sequence)

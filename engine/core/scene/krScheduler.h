@@ -43,6 +43,9 @@ public:
     // Returns the handle index for the absolute tick.
     int Schedule(void* object, krScheduledEventHandler handler, uint32_t tick);
     void Cancel(krScheduledEventHandle handle);
+    // The record of the pending event, near or far, so that its owner can move it
+    // to another object; null once its tick has come or for a handle never given.
+    krScheduledEvent* FindPending(krScheduledEventHandle handle);
     // The pending far event (tick, sequence), or null when there is none.
     krScheduledEvent* FindEvent(uint32_t tick, int sequence);
     void Tick(float stepLength);

@@ -15,6 +15,7 @@
 #include "game/camera/krEntityCamera.h"
 #include "game/car/attach/krLuaGarageSkins.h"
 #include "game/car/data/krCarDescription.h"
+#include "game/characters/krCharacterScale.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,7 +27,6 @@ namespace krGarage
 constexpr int32_t kCarDamageModels = 3;
 constexpr int32_t kCarModelLod = 2;
 constexpr float kDefaultRotateSpeed = 1.0f;
-constexpr float kDefaultCharacterScale = 1.3091233f;
 // The first step of a newly played animation: one frame at 60 per second.
 constexpr float kFirstAnimationStep = 0.016666668f;
 
@@ -270,7 +270,9 @@ void krLuaGarage::Render(const krRenderContext& pass)
     const krMatrix34 place = krMatrix34::FromRotation(orientation.ToMatrix(), position);
     if (carModel) carModel->DrawOne(place * Translation(carOffset), pass.pass, pass.style);
     if (!character) return;
-    const float scale = Variable(u"CharacterScale", kDefaultCharacterScale);
+    // Read every frame, as the variable may change: a refused scale is not
+    // told each time.
+    const float scale = CharacterScaleFor(false, false);
     float lift = 0.0f;
     if (const krMeshInterface* mesh = character->GetMesh()) lift = Extents(*mesh).y;
     if (const krBone* root = character->GetRootBone()) lift -= root->head.y;

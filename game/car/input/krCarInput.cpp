@@ -11,7 +11,7 @@
 #include "game/base/krGamePlayers.h"
 #include "game/base/krGameSession.h"
 #include "game/base/krGameWorldAccess.h"
-#include "game/base/krKeyControl.h"
+#include "game/base/krKeyBinding.h"
 #include "game/camera/krCameraMessages.h"
 #include "game/car/crew/krCarOccupant.h"
 #include "game/car/krNewCar.h"
@@ -60,13 +60,13 @@ public:
     }
     const krKeyBinding* Fire(int32_t index) const
     {
-        return krKeyControl::Find(krString::Format(u"%ls[%d][%d]", u"FireKeys", index, player_));
+        return krKeyBinding::Find(krString::Format(u"%ls[%d][%d]", u"FireKeys", index, player_));
     }
 
 private:
     const krKeyBinding* Action(const char16_t* action) const
     {
-        return krKeyControl::Find(krString::Format(u"%ls[%d]", action, player_));
+        return krKeyBinding::Find(krString::Format(u"%ls[%d]", action, player_));
     }
 
     int32_t player_;

@@ -4,11 +4,15 @@
 #include "engine/core/io/krFile.h"
 #include "engine/core/math/krRandom.h"
 
+#include <algorithm>
+
 std::optional<krString> ChooseCarFolder(const krString& wanted, const krString& pattern)
 {
     krStringArray folders;
     ListFiles(folders, pattern, false, true);
-    std::erase_if(folders, [](const krString& name) { return name.View().starts_with(u'.'); });
+    folders.erase(std::remove_if(folders.begin(), folders.end(),
+                                 [](const krString& name) { return name.View().starts_with(u'.'); }),
+                  folders.end());
     for (const krString& folder : folders)
         if (folder.Equals(wanted)) return folder;
     if (folders.empty())

@@ -7,7 +7,7 @@
 #include "engine/net/krNetScene.h"
 #include "engine/net/krSteamLayer.h"
 #include "game/base/krFiringRecorder.h"
-#include "game/base/krKeyControl.h"
+#include "game/base/krKeyBinding.h"
 #include "game/base/krRunningGame.h"
 #include "game/base/krWireBytes.h"
 #include "game/missions/krNodeFields.h"
@@ -113,7 +113,7 @@ bool krKeyTrigger::AnyKeyWentDown() const
 
 bool krKeyTrigger::BindingHolds() const
 {
-    const krKeyBinding* binding = krKeyControl::Find(keyName);
+    const krKeyBinding* binding = krKeyBinding::Find(keyName);
     if (!binding) return false;
     if (keyMode == kWentDown) return binding->WasPressed();
     if (keyMode == kWentUp) return binding->WasReleased();

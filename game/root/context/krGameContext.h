@@ -118,6 +118,8 @@ public:
     bool IsPlayingReplay() const override { return replayPlayer != nullptr; }
     bool IsReplayEntity(const krMessageReceiver* entity) const override;
     bool HasActiveScriptCamera() const override { return activeScriptCamera != nullptr; }
+    const void* GetActiveScriptCamera() const override { return activeScriptCamera; }
+    void SetActiveScriptCamera(const void* node) override { activeScriptCamera = node; }
     void ForgetDecalRenderer() override { wiiDecalRenderer = nullptr; }
 
     // What the replay recorder and player use of their session.
@@ -171,7 +173,7 @@ public:
     krReplayRecorder* replayRecorder = nullptr;
     // Set by a visual script's camera node while it runs; the player cameras
     // then leave their pose to it.
-    krMessageReceiver* activeScriptCamera = nullptr;
+    const void* activeScriptCamera = nullptr;
     // The mission's scripted camera node whose shot runs; the node sets and
     // clears it.
     krCreateCamera* scriptedCamera = nullptr;

@@ -3,7 +3,7 @@
 #include "engine/core/config/krVariables.h"
 #include "engine/net/krNetClientConnection.h"
 #include "engine/net/krNetConnectionManager.h"
-#include "game/menus/krCarSetupRecordStandIn.h"
+#include "game/menus/krCarSetup.h"
 #include "game/root/context/krDirectGame.h"
 #include "game/root/context/krGameHouse.h"
 #include "game/root/context/krGameRoot.h"
@@ -27,14 +27,14 @@ void AppendSinglePlayerSetups(std::vector<krPlayerSetup>& setups)
 {
     krPlayerSetup& player = setups.emplace_back(DefaultPlayerSetup());
     player.name = krString(kHumanPlayerName);
-    player.carSetup = krCarSetupRecord(ManualGearChosen() ? 1 : 0).block;
+    player.carSetup = MakeCarSetupBlock(ManualGearChosen());
     for (int32_t i = 1; i <= kAIDrivers; ++i)
     {
         krPlayerSetup& driver = setups.emplace_back(DefaultPlayerSetup());
         driver.name = krString(u"AI");
         driver.ai = true;
         driver.aiNumber = i;
-        driver.carSetup = krCarSetupRecord(0).block;
+        driver.carSetup = MakeCarSetupBlock(false);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "engine/net/krNetScene.h"
 #include "engine/physics/viewray/krViewRay.h"
 #include "engine/runtime/krEngine.h"
+#include "engine/vscript/framework/krScriptStage.h"
 #include "game/base/krEntityMessages.h"
 #include "game/camera/krEntityCamera.h"
 #include "game/missions/krTriggerMessages.h"
@@ -71,6 +72,7 @@ krGameLayer::krGameLayer(krLayerSession* context, const krString& worldFile, con
     (void)fastLoad;
     const bool noRender = engine_.GetVideo() == nullptr;
     Scheduler = std::make_unique<krScheduler>();
+    ScriptStage = std::make_unique<krScriptStage>(*Scheduler, this);
     krWorldStepTargets targets;
     targets.engine = &engine_;
     targets.sessionScene = [this] { return Context->GetScene(); };
@@ -122,6 +124,7 @@ krGameLayer::krGameLayer(krLayerSession* context, const krString& worldFile, con
 
 krGameLayer::~krGameLayer()
 {
+    ScriptStage.reset();
     if (Scene)
     {
         // Every entity goes, the slot cameras too; the replay objects stay,

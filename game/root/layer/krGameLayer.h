@@ -10,6 +10,7 @@
 #include "engine/core/scene/krListenerList.h"
 #include "engine/net/krSessionField.h"
 #include "engine/runtime/krMLP.h"
+#include "engine/vscript/framework/krScriptCameraHost.h"
 #include "game/camera/krCameraOwner.h"
 #include "game/world/krWorldScene.h"
 #include "game/world/nets/krLevelNets.h"
@@ -29,6 +30,7 @@ class krMissionEditor;
 class krNetScene;
 class krPhysicsWorld;
 class krScheduler;
+class krScriptStage;
 class krViewRay;
 struct lua_State;
 
@@ -54,7 +56,8 @@ struct krTimeDemoStats
     float windowTime = 0.0f;
 };
 
-class krGameLayer : public krMLP, public krCameraOwner
+// Its visual scripts' camera nodes move its player cameras (krScriptCameraHost).
+class krGameLayer : public krMLP, public krCameraOwner, public krScriptCameraHost
 {
 public:
     // The world is built without rendering when the engine has no video device;
@@ -102,6 +105,13 @@ public:
     int32_t GetWorldStepCount() const override;
     bool HasActiveScriptCamera() const override;
     bool IsCameraEditOn() const override;
+    // What the visual scripts' camera nodes reach: every slot's camera and
+    // the session's slot of the node in charge.
+    int32_t GetPlayerCameraCount() const override { return int32_t(PlayerSlots.size()); }
+    void PlacePlayerCamera(int32_t slot, const krVertex& position, const krQuaternion& orientation,
+                           float fieldOfView) override;
+    const void* GetScriptedCamera() const override;
+    void SetScriptedCamera(const void* node) override;
     // The first slot's camera and car; null when missing.
     krEntityCamera* FirstCamera() const { return GetPlayerCamera(0); }
     krMessageReceiver* FirstCar() const { return GetPlayerCar(0); }
@@ -133,6 +143,8 @@ public:
     bool Paused = false;
     float TimeMultiplier = 1.0f;
     std::unique_ptr<krScheduler> Scheduler;
+    // The visual scripts started on the scheduler: they go first when the layer ends.
+    std::unique_ptr<krScriptStage> ScriptStage;
     // The layer's ray query, made once its world is set up.
     std::unique_ptr<krViewRay> ViewRay;
     krTimeDemoStats TimeDemoStats;

@@ -96,7 +96,8 @@ int MissionEditor(lua_State* state)
         window->BindWindowProc();
     }
     layer->MissionEditor = std::make_unique<krMissionEditor>();
-    RunMissionEditor(*layer->MissionEditor);
+    krMFCApp::SetCurrent(layer->MissionEditor.get());
+    RunMissionEditor();
     if (window) window->UnbindWindowProc();
     return 0;
 }

@@ -1,5 +1,5 @@
-#include "engine/app/lua/krLuaHost.h"
 #include "engine/app/commands/krAppSettings.h"
+#include "engine/app/lua/krLuaHost.h"
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/devices/input/krInput.h"
@@ -7,7 +7,7 @@
 #include "engine/runtime/krEngine.h"
 #include "game/base/krEntityMessages.h"
 #include "game/camera/krEntityCamera.h"
-#include "game/menus/krMenuKeysStandIn.h"
+#include "game/menus/krKeyBindingTable.h"
 #include "game/root/layer/krGameLayer.h"
 #include "game/root/layer/krGameLayerControls.h"
 
@@ -37,7 +37,7 @@ void ReportMenuKeys(float dt, float timeFactor)
     if (!scriptHost) return;
     for (int32_t i = 0; i < kMenuKeyCount; ++i)
     {
-        const krKeyBinding& key = MenuKeys()[size_t(i)];
+        const krKeyBinding& key = MenuKey(i);
         scriptHost->Runf(0, "MenuKeyDown(%d, %s, %s)", i, ScriptBool(key.WasPressed()),
                          ScriptBool(key.IsDown()));
     }

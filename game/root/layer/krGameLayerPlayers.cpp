@@ -84,6 +84,26 @@ int32_t krGameLayer::GetWorldStepCount() const
     return World ? World->stepIndex : 0;
 }
 
+void krGameLayer::PlacePlayerCamera(int32_t slot, const krVertex& position, const krQuaternion& orientation,
+                                    float fieldOfView)
+{
+    krEntityCamera* camera = GetPlayerCamera(slot);
+    if (!camera) return;
+    camera->position = position;
+    camera->orientation = orientation;
+    camera->SetFov(fieldOfView);
+}
+
+const void* krGameLayer::GetScriptedCamera() const
+{
+    return Context ? Context->GetActiveScriptCamera() : nullptr;
+}
+
+void krGameLayer::SetScriptedCamera(const void* node)
+{
+    if (Context) Context->SetActiveScriptCamera(node);
+}
+
 bool krGameLayer::HasActiveScriptCamera() const
 {
     return Context && Context->HasActiveScriptCamera();

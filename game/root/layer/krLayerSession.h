@@ -23,6 +23,9 @@ public:
     // The replay player and recorder outlive the level's entities.
     virtual bool IsReplayEntity(const krMessageReceiver* entity) const = 0;
     virtual bool HasActiveScriptCamera() const = 0;
+    // The visual script's camera node in charge of the player cameras; null when none.
+    virtual const void* GetActiveScriptCamera() const = 0;
+    virtual void SetActiveScriptCamera(const void* node) = 0;
     virtual bool IsSinglePlayer() const = 0;
     virtual void PollNetwork(float dt, bool flag) = 0;
     // Carries out a requested deferred load.

@@ -7,7 +7,7 @@
 #include "engine/net/krSteamIdValue.h"
 #include "engine/net/krSteamLayer.h"
 #include "game/base/krCarSetupFields.h"
-#include "game/menus/krCarSetupRecordStandIn.h"
+#include "game/menus/krCarSetup.h"
 #include "game/root/context/krGameHouse.h"
 #include "game/root/context/krGameRoot.h"
 #include "game/root/layer/krGameLayer.h"
@@ -132,7 +132,7 @@ krPlayerSetup& AppendPlayer(lua_State* state, int table, krGameRoot& root, int32
     setup.ai = ai;
     setup.name = StringField(state, table, "Name");
     setup.car = StringField(state, table, "Car");
-    setup.carSetup = krCarSetupRecord(0).block;
+    setup.carSetup = MakeCarSetupBlock(false);
     SetCarSetupSkin(setup.carSetup, IntField(state, table, "Skin"));
     SetCarSetupTuning(setup.carSetup, StringField(state, table, "Tuning"));
     setup.character = StringField(state, table, "Character");

@@ -8,6 +8,7 @@
 // another object's effect once a car has broken it. A game reset makes it
 // whole again.
 #include "engine/core/base/krString.h"
+#include "engine/core/base/krStringArray.h"
 #include "engine/core/math/krMatrix.h"
 #include "engine/core/math/krVertex.h"
 #include "engine/core/scene/krPhaseMessages.h"
@@ -107,7 +108,7 @@ public:
     // while broken; damage is passed on while it is 0 or more.
     int32_t contactCountdown = 0;
     krString explodeEffect;
-    std::vector<krString> destroySounds;
+    krStringArray destroySounds;
     float score = 0.0f;
     int32_t scoreType = -1;
     float extraSteer = 0.0f;

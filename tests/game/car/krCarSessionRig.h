@@ -8,7 +8,7 @@
 #include "engine/net/krNetScene.h"
 #include "game/base/krScriptGame.h"
 #include "game/car/script/krCarScriptTypes.h"
-#include "game/menus/krCarKeysStandIn.h"
+#include "tests/support/krTestKeys.h"
 #include "tests/game/car/krCarDrivingRig.h"
 #include "tests/support/krScriptEventRecorder.h"
 #include "tests/support/krTestNetServer.h"

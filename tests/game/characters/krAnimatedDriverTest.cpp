@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -97,6 +98,24 @@ TEST_F(AnimatedDriver, LoadingPicksTheLevelsFilesOrTheDefaults)
     EXPECT_TRUE(Printed(u"TrunkCharacterScale is not a usable scale"));
     EXPECT_EQ(odd.seatIndex, 0);
     EXPECT_TRUE(Printed(u"Character seat 7 is not 0 to 3"));
+
+    // Bounded above as well: a scale that would fill the level is refused once.
+    const struct
+    {
+        const char16_t* text;
+        float scale;
+        size_t lines;
+    } scales[] = {{u"100", 100.0f, 0}, {u"100.5", 1.3091233f, 1}, {u"1e38", 1.3091233f, 1}};
+    for (const auto& c : scales)
+    {
+        Set(u"CharacterScale", c.text);
+        console.lines.clear();
+        EXPECT_EQ(Driver(1).characterScale, c.scale) << krString(c.text).ToUtf8();
+        EXPECT_EQ(size_t(std::ranges::count_if(console.lines, [](const std::u16string& line)
+                                               { return line.starts_with(u"CharacterScale is not"); })),
+                  c.lines)
+            << krString(c.text).ToUtf8();
+    }
 }
 
 TEST_F(AnimatedDriver, TheCharactersArchiveIsReadFirstWhileTheBodyLoads)

@@ -14,7 +14,7 @@
 #include "game/car/script/krCarScriptTypes.h"
 #include "game/characters/krAnimatedDriver.h"
 #include "game/fx/core/krEffectSystem.h"
-#include "game/menus/krCarKeysStandIn.h"
+#include "tests/support/krTestKeys.h"
 #include "tests/support/krBareCar.h"
 #include "tests/support/krConsoleTestSink.h"
 #include "tests/support/krFileTestMount.h"

@@ -2,12 +2,13 @@
 #include "engine/core/scene/krScene.h"
 #include "engine/menu/krMenuFunc.h"
 #include "engine/net/krNetScene.h"
-#include "game/base/krKeyControl.h"
+#include "game/base/krKeyBinding.h"
 #include "game/base/krRunningGame.h"
 #include "game/base/krTurretMessages.h"
 #include "game/camera/krEntityCamera.h"
 #include "tests/game/helicopter/krChopperTestRig.h"
 #include "tests/support/krHeldKeysInput.h"
+#include "tests/support/krKeyBindingFunction.h"
 #include "tests/support/krSceneTestEntity.h"
 
 #include <gtest/gtest.h>
@@ -75,9 +76,9 @@ struct ChopperControlsRig : ChopperRig
     static constexpr const char16_t* kActions[] = {u"ForwardKey", u"ReverseKey", u"LeftKey", u"RightKey",
                                                    u"BoostKey"};
     ChopperTestBinding bindings[5];
-    krKeyControl controls[5] = {krKeyControl(bindings[0]), krKeyControl(bindings[1]),
-                                krKeyControl(bindings[2]), krKeyControl(bindings[3]),
-                                krKeyControl(bindings[4])};
+    krKeyBindingFunction controls[5] = {krKeyBindingFunction(bindings[0]), krKeyBindingFunction(bindings[1]),
+                                        krKeyBindingFunction(bindings[2]), krKeyBindingFunction(bindings[3]),
+                                        krKeyBindingFunction(bindings[4])};
     ChopperTestInput input;
     ChopperControlsGame game;
     std::unique_ptr<krChopper> chopper;

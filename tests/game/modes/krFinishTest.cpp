@@ -119,6 +119,33 @@ TEST(krFinish, TheRaceEndsOnceTheWholeFieldHasFinishedAtOnceForAFieldWithoutCars
     EXPECT_EQ(rig.finish->racers[1].finished, 1);
 }
 
+// A car wrecked for good is never put back and counts no lap: it does not keep
+// the others' race from ending, whether it is wrecked before or after they finish.
+TEST(krFinish, ACarWreckedForGoodNoLongerHoldsTheFinishBack)
+{
+    for (const bool wreckFirst : {true, false})
+    {
+        SCOPED_TRACE(wreckFirst ? "wrecked before the other finishes" : "wrecked after");
+        FinishRig rig;
+        TestRelay* end = rig.Add<TestRelay>();
+        rig.finish->links = {end->GetEntityId()};
+        TestRaceCar* a = rig.Car();
+        TestRaceCar* b = rig.Car();
+        rig.sources->ids = {a->GetEntityId(), b->GetEntityId()};
+        rig.finish->Start();
+        if (wreckFirst) b->condition.health = 0.0f;
+        rig.Lap(*a);
+        rig.Lap(*a);
+        rig.Update(*rig.finish);
+        EXPECT_EQ(end->heard.size(), wreckFirst ? 1u : 0u);
+        b->condition.health = 0.0f;
+        rig.Update(*rig.finish);
+        rig.Update(*rig.finish);
+        EXPECT_EQ(end->heard.size(), 1u) << "the race ends once";
+        EXPECT_EQ(rig.finish->racers[1].finished, 0);
+    }
+}
+
 TEST(krFinish, AFailingHUDScriptCountsTheLapWithoutFinishingAndLeavesTheStackAlone)
 {
     FinishRig rig;

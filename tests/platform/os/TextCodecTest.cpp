@@ -9,6 +9,8 @@ TEST(TextCodec, DecodesWellFormedUtf8)
 {
     EXPECT_EQ(os::Utf8ToUtf16("A\xC3\xA9\xE6\x97\xA5\xF0\x9F\x98\x80"), u"A\u00E9\u65E5\U0001F600");
     EXPECT_EQ(os::Utf8ToUtf16(std::string_view("a\0b", 3)), std::u16string(u"a\0b", 3));
+    EXPECT_TRUE(os::IsValidUtf8("A\xC3\xA9\xE6\x97\xA5\xF0\x9F\x98\x80"));
+    EXPECT_TRUE(os::IsValidUtf8(""));
 }
 
 TEST(TextCodec, BrokenSequencesBecomeReplacementCharacters)
@@ -32,6 +34,7 @@ TEST(TextCodec, BrokenSequencesBecomeReplacementCharacters)
     {
         SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
         EXPECT_EQ(os::Utf8ToUtf16(c.utf8), c.expected);
+        EXPECT_FALSE(os::IsValidUtf8(c.utf8));
     }
 }
 

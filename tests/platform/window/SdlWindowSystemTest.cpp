@@ -205,8 +205,69 @@ TEST(SdlWindowSystemTest, KeysMapToVirtualKeysAndControlCharacters)
     EXPECT_EQ(os::VirtualKeyFromSdl(SDLK_KP_ENTER), os::kVkReturn);
     EXPECT_EQ(os::VirtualKeyFromSdl(SDLK_DOWN), uintptr_t(0x28));
     EXPECT_EQ(os::VirtualKeyFromSdl(SDLK_CAPSLOCK), 0u);
+    EXPECT_EQ(os::VirtualKeyFromSdl(SDLK_DELETE), os::kVkDelete);
+    EXPECT_EQ(os::VirtualKeyFromSdl(SDLK_RCTRL), os::kVkControl);
+    EXPECT_EQ(os::VirtualKeyFromSdl(SDLK_LSHIFT), os::kVkShift);
+    EXPECT_EQ(os::VirtualKeyFromSdl(SDLK_HOME), uintptr_t(0x24));
     EXPECT_EQ(os::ControlCharacterOfKey(os::kVkEscape), u'\x1B');
     EXPECT_EQ(os::ControlCharacterOfKey('A'), 0);
+    EXPECT_EQ(os::ControlCharacterOfKey(os::kVkDelete), 0);
+}
+
+TEST(SdlWindowSystemTest, MouseEventsBecomeMouseMessagesInClientPoints)
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    os::SdlWindowSystem system;
+    ASSERT_TRUE(system.RegisterWindowClass({"Test", 0, RecordingProcedure}));
+    os::WindowCreateInfo info;
+    info.className = "Test";
+    info.rect = {0, 0, 320, 200};
+    auto created = system.CreateWindow(info);
+    ASSERT_NE(created, nullptr) << system.GetError();
+    os::Window* window = created.get();
+    const uint32_t id = static_cast<os::SdlWindow*>(window)->GetSdlId();
+    PumpAll(system);
+
+    const auto push = [id](uint32_t type, uint8_t button, uint8_t clicks, int32_t x, int32_t y)
+    {
+        SDL_Event event{};
+        event.type = type;
+        if (type == SDL_MOUSEMOTION)
+        {
+            event.motion.windowID = id;
+            event.motion.state = SDL_BUTTON_LMASK;
+            event.motion.x = x;
+            event.motion.y = y;
+        }
+        else
+        {
+            event.button.windowID = id;
+            event.button.button = button;
+            event.button.clicks = clicks;
+            event.button.x = x;
+            event.button.y = y;
+        }
+        SDL_PushEvent(&event);
+    };
+    push(SDL_MOUSEMOTION, 0, 0, 10, 20);
+    push(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 2, 11, 21);
+    push(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 1, 12, 22);
+    push(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_X1, 1, 0, 0);
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.windowID = id;
+    wheel.wheel.y = -2;
+    SDL_PushEvent(&wheel);
+    const Messages messages = PumpAll(system);
+    ASSERT_EQ(messages.size(), 4u);
+    EXPECT_EQ(messages[0].message, os::kMsgMouseMove);
+    EXPECT_EQ(messages[0].wParam & os::kMkLButton, os::kMkLButton);
+    EXPECT_EQ(messages[0].lParam, os::PackPoint(10, 20));
+    EXPECT_EQ(messages[1].message, os::kMsgLButtonDblClk);
+    EXPECT_EQ(messages[1].lParam, os::PackPoint(11, 21));
+    EXPECT_EQ(messages[2].message, os::kMsgRButtonUp);
+    EXPECT_EQ(messages[3].message, os::kMsgMouseWheel);
+    EXPECT_EQ(int16_t(uint16_t(messages[3].wParam >> 16)), -2 * os::kWheelDelta);
 }
 
 } // namespace

@@ -133,7 +133,7 @@ std::map<krString, ModelEntry, krStringLess> ReadModel(const std::string& path, 
 
 void CheckListing(krZipFS& zip, const krString& pattern)
 {
-    std::vector<krString> listed;
+    krStringArray listed;
     const bool any = zip.ListFiles(listed, pattern, true, false);
     FUZZ_CHECK(any == !listed.empty());
     for (const krString& name : listed)

@@ -143,6 +143,23 @@ TEST_F(AppMenusTest, PushMenuStacksTheElementsAndDeactivatesTheShownOnesWhenAske
     EXPECT_TRUE(log.empty());
 }
 
+// A file pushed again comes to the top: its elements are taken off first, not
+// left where they were.
+TEST_F(AppMenusTest, PushingAShownFileAgainBringsItsElementsToTheTop)
+{
+    DefineMenu(u"Main.krMenu", {});
+    DefineMenu(u"First.krMenu", {"a", "bb"});
+    DefineMenu(u"Second.krMenu", {"ccc"});
+    host.RunUtf8(0, "createmenu('Main') pushmenu('First') pushmenu('Second')");
+    TakeLines();
+    host.RunUtf8(0, "pushmenu('First')");
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"ccc", "a", "bb"}));
+    for (const std::u16string& line : TakeLines())
+        EXPECT_EQ(line.find(u"already on the stack"), std::u16string::npos) << krString(line).ToUtf8();
+    host.RunUtf8(0, "popmenu()");
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"ccc", "a"}));
+}
+
 TEST_F(AppMenusTest, PopMenuTakesTheTopOrTheElementsOfANamedFile)
 {
     DefineMenu(u"Main.krMenu", {});

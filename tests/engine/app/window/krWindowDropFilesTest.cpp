@@ -9,7 +9,7 @@ namespace
 using Strings = std::vector<std::string>;
 
 // Script functions that record their name and their arguments' bytes.
-constexpr const char* kRecorders = R"(
+constexpr const char* kDropRecorders = R"(
 calls = {}
 local function recorder(name)
     return function(...)
@@ -32,7 +32,7 @@ protected:
         hub.AddSink(&scriptLines);
         previousHost = scriptHost;
         scriptHost = &host;
-        host.RunUtf8(0, kRecorders);
+        host.RunUtf8(0, kDropRecorders);
         window = MakeWindow();
     }
     ~WindowDropTest() override

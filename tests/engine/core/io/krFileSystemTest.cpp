@@ -32,7 +32,7 @@ public:
         return std::make_unique<krMemoryReadStream>(std::vector<uint8_t>(bytes->begin(), bytes->end()), name);
     }
     std::unique_ptr<krWriteStream> OpenWrite(const krString&, int32_t) override { return nullptr; }
-    bool ListFiles(std::vector<krString>& list, const krString&, bool, bool) override
+    bool ListFiles(krStringArray& list, const krString&, bool, bool) override
     {
         for (const auto& [name, bytes] : files_)
             list.emplace_back(name.c_str());

@@ -73,7 +73,7 @@ TEST_F(PackedArchiveTest, OpensEntriesByTheirRecordWhateverTheCase)
     EXPECT_FALSE(archive->Exists(krString(u"A\\B.tga")));
     EXPECT_TRUE(archive->CanRead(krString(u"a\\b.TGA")));
     EXPECT_FALSE(archive->CanRead(krString(u"A\\C.tga")));
-    std::vector<krString> listed;
+    krStringArray listed;
     EXPECT_FALSE(archive->ListFiles(listed, krString(u"A\\*.*"), false, false));
 
     archive.reset();

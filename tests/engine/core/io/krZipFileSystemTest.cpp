@@ -119,7 +119,7 @@ TEST_F(ZipArchiveTest, ListsOneFolderMatchingStemAndExtensionAsPrefixes)
     const auto list = [&](const char16_t* pattern, bool withFolder)
     {
         std::vector<std::u16string> names;
-        std::vector<krString> found;
+        krStringArray found;
         zip.ListFiles(found, S(pattern), withFolder, false);
         for (const krString& name : found)
             names.emplace_back(name.View());
@@ -133,7 +133,7 @@ TEST_F(ZipArchiveTest, ListsOneFolderMatchingStemAndExtensionAsPrefixes)
     EXPECT_EQ(list(u"*.txt", false), Names{});
     EXPECT_EQ(list(u"*.bin", false), (Names{u"big.bin", u"stored.bin"}));
 
-    std::vector<krString> kept{S(u"earlier")};
+    krStringArray kept{S(u"earlier")};
     EXPECT_TRUE(zip.ListFiles(kept, S(u"Nothing\\*.*"), false, false));
     EXPECT_EQ(kept.size(), 1u);
 }

@@ -184,6 +184,21 @@ TEST_F(SchedulerTest, CancelWithAPastOrUnknownHandleChangesNothing)
     EXPECT_EQ(runs, (std::vector<Firing>{{1, 3}, {2, 515}}));
 }
 
+// Its owner moves a pending event to another object, near in the wheel or far in
+// the ordered store; once its tick has come there is nothing to move.
+TEST_F(SchedulerTest, APendingEventCanBeMovedToAnotherObject)
+{
+    const krScheduledEventHandle nearOne = Add(1, 3);
+    const krScheduledEventHandle farOne = Add(2, 600);
+    scheduler->FindPending(nearOne)->object = NewProbe(3);
+    scheduler->FindPending(farOne)->object = NewProbe(4);
+    EXPECT_EQ(scheduler->FindPending({scheduler->CurrentTick() + 5, 0}), nullptr);
+    RunTicks(601);
+    EXPECT_EQ(runs, (std::vector<Firing>{{3, 3}, {4, 600}}));
+    EXPECT_EQ(scheduler->FindPending(nearOne), nullptr);
+    EXPECT_EQ(scheduler->FindPending(farOne), nullptr);
+}
+
 TEST_F(SchedulerTest, TimeIsTheTickCountTimesTheStep)
 {
     RunTicks(512);

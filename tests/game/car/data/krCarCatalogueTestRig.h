@@ -25,10 +25,10 @@ inline void ClearCarCatalogueForTests()
 class ListedFiles : public MemoryFileSystem
 {
 public:
-    bool ListFiles(std::vector<krString>& list, const krString& pattern, bool withFolder,
+    bool ListFiles(krStringArray& list, const krString& pattern, bool withFolder,
                    bool sorted) override
     {
-        std::vector<krString> found;
+        krStringArray found;
         MemoryFileSystem::ListFiles(found, pattern, false, false);
         const std::u16string_view text = pattern.View();
         const size_t folderEnd = text.rfind(u'\\') == text.npos ? 0 : text.rfind(u'\\') + 1;

@@ -38,7 +38,7 @@ protected:
         input.seat = seat;
         krSendMessage<krHumanInput>(car, input);
     }
-    static krCarKeyStandIn& Key(const char16_t* action, int32_t player = 0) { return CarKey(action, player); }
+    static krTestKeyState& Key(const char16_t* action, int32_t player = 0) { return CarKey(action, player); }
 
     SessionRig rig;
     krNewCar& car;

@@ -45,7 +45,7 @@ public:
             std::vector<uint8_t>(it->second.begin(), it->second.end()), name);
     }
     std::unique_ptr<krWriteStream> OpenWrite(const krString&, int32_t) override { return nullptr; }
-    bool ListFiles(std::vector<krString>& list, const krString& pattern, bool, bool sorted) override
+    bool ListFiles(krStringArray& list, const krString& pattern, bool, bool sorted) override
     {
         std::u16string_view leaf = pattern.View();
         leaf.remove_prefix(leaf.rfind(u'\\') + 1);

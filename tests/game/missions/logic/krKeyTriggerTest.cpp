@@ -4,9 +4,10 @@
 #include "engine/menu/krMenuFunc.h"
 #include "engine/net/krDeliveryGate.h"
 #include "game/base/krFiringRecorder.h"
-#include "game/base/krKeyControl.h"
+#include "game/base/krKeyBinding.h"
 #include "tests/game/missions/krMissionTestKinds.h"
 #include "tests/support/krHeldKeysInput.h"
+#include "tests/support/krKeyBindingFunction.h"
 #include "tests/support/krSessionStandInRecorders.h"
 #include "tools/mission/DumpBuilder.h"
 
@@ -109,7 +110,7 @@ struct KeyRig : MissionRig
     static constexpr char16_t kBindingName[] = u"TestKeys[3]";
     PressedKeysInput input;
     TestBinding binding;
-    krKeyControl control{binding};
+    krKeyBindingFunction control{binding};
     krKeyTrigger* key;
     Listener* relay;
 };

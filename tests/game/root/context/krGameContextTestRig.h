@@ -39,7 +39,8 @@ public:
 // The mission most tests load.
 inline const std::u16string kRaceMission = u"Scripts\\Race01.krScript";
 
-inline std::vector<std::u16string> Texts(const std::vector<krString>& strings)
+// Of a std::vector<krString> or a krStringArray.
+template <class Strings> std::vector<std::u16string> Texts(const Strings& strings)
 {
     std::vector<std::u16string> texts;
     for (const krString& text : strings)

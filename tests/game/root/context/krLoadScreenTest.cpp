@@ -351,7 +351,7 @@ TEST(krLoadScreen, FurtherMissionsFireLocallyAndTheArchiveGoesAfterThem)
 {
     LoadRig rig;
     rig.AddMission(u"Scripts\\More.krScript", {}, 0);
-    krStringArray list{krString(kRaceMission), krString(u"Scripts\\More.krScript")};
+    std::vector<krString> list{krString(kRaceMission), krString(u"Scripts\\More.krScript")};
     rig.Root().LoadMissionList(list, true, true, true);
     auto* screen = dynamic_cast<krLoadScreen*>(rig.Session().engine.GetCurrentMLP());
     ASSERT_NE(screen, nullptr);

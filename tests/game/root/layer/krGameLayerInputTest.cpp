@@ -1,7 +1,8 @@
 #include "editor/krMissionEditorStandIn.h"
 #include "engine/core/scene/krPhaseMessages.h"
+#include "engine/runtime/krEngine.h"
 #include "game/fx/environment/krSky.h"
-#include "game/menus/krMenuKeysStandIn.h"
+#include "game/menus/krKeyBindingTable.h"
 #include "game/missions/krTriggerMessages.h"
 #include "tests/game/root/layer/krGameLayerTestRig.h"
 #include "tests/support/krSceneTestEntity.h"
@@ -72,12 +73,17 @@ TEST(krGameLayerInput, ScriptsMenusAndListenersHearEveryStepAndNothingMoreWhileP
 {
     LayerRig rig;
     auto* listener = krAddToScene(*rig.layer->Scene, std::make_unique<InputListener>());
-    MenuKeys()[3].down = true;
+    // Menu key 3 on the key M of the rig's device, which the bindings read as
+    // the program's input device.
+    krInput* programInput = krEngine::Global().ReplaceInput(&rig.input);
+    MenuKey(3).codes = {krInput::FindKeyCode(krString(u"KRK_M")).value_or(-1), -1, -1, -1};
+    rig.input.Hold(u"KRK_M");
     rig.engine.SetTimeFactor(0.5f);
     rig.layer->Paused = true;
     rig.input.Hold(u"KRK_F5");
     rig.layer->Input(0.25f);
-    MenuKeys()[3].down = false;
+    MenuKey(3).codes = {-1, -1, -1, -1};
+    krEngine::Global().ReplaceInput(programInput);
 
     const std::vector<std::string> calls = rig.TakeCalls();
     ASSERT_EQ(calls.size(), 41u);

@@ -1,5 +1,10 @@
+#include "engine/vscript/framework/krScriptMain.h"
+#include "engine/vscript/framework/krScriptStage.h"
+#include "engine/vscript/nodes/krScriptNodes.h"
 #include "tests/game/root/layer/krGameLayerTestRig.h"
 #include "tests/support/krSceneTestEntity.h"
+#include "tests/support/krTestFileSystem.h"
+#include "tools/vscript/XscBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -54,6 +59,37 @@ TEST(krGameLayerPlayers, TheNearestSlotCameraGivesTheDistance)
     EXPECT_FLOAT_EQ(rig.layer->DistanceToNearestPlayerCamera({0.0f, 0.0f, 0.0f}), 5.0f);
     rig.layer->PlayerSlots.clear();
     EXPECT_FLOAT_EQ(rig.layer->DistanceToNearestPlayerCamera({0.0f, 0.0f, 0.0f}), std::sqrt(1e21f));
+}
+
+// A visual script's camera node, through the layer's stage: while it runs it
+// places the slot cameras each step and holds the session's slot, so that the
+// cameras leave their pose to it; when it ends both go back.
+TEST(krGameLayerPlayers, AVisualScriptsCameraNodeTakesTheSlotCameras)
+{
+    LayerRig rig;
+    RegisterScriptNodes();
+    MemoryFileSystem files;
+    XscBuilder file;
+    file.ExportCallIn("Activate", 3, 0).ExportCallIn("Deactivate", 3, 1);
+    file.Node("krScriptMatrix34")
+        .Matrix(krMatrix34::FromRotation(krMatrix33::Identity, {0.0f, 10.0f, -20.0f}).m);
+    file.Node("krScriptReal").Float(1.0f);
+    file.Node("krScriptCamera").Ref(1, 2).Ref(2, 3);
+    files.Put(u"Camera.XSC", file.Build());
+    krScheduler& scheduler = *rig.layer->Scheduler;
+    krScriptStage* stage = krScriptStage::Of(scheduler);
+    ASSERT_NE(stage, nullptr);
+    krScriptMain* script = krScriptMain::Create();
+    stage->Adopt(*script);
+    script->LoadCompiledScript(krString(u"Camera.XSC"), scheduler);
+    script->CallIn(scheduler, krString(u"Activate"));
+    EXPECT_TRUE(rig.layer->HasActiveScriptCamera());
+    scheduler.Tick(1.0f / 60.0f);
+    EXPECT_EQ(rig.camera->position.y, 10.0f);
+    EXPECT_EQ(rig.camera->position.z, -20.0f);
+    EXPECT_EQ(rig.camera->fov, 1.0f);
+    script->CallIn(scheduler, krString(u"Deactivate"));
+    EXPECT_FALSE(rig.layer->HasActiveScriptCamera());
 }
 
 } // namespace

@@ -3,13 +3,13 @@
 // tests: recording on unless a test turns it off, and the replay files kept in
 // memory.
 #include "engine/core/io/krFile.h"
-#include "game/menus/krMenuKeysStandIn.h"
 #include "game/missions/logic/krCountTrigger.h"
 #include "game/missions/logic/krKeyTrigger.h"
 #include "game/root/replay/krReplay.h"
 #include "game/root/replay/krReplayRecorder.h"
 #include "tests/game/root/context/krGameContextTestRig.h"
 #include "tests/support/krStandInRecorders.h"
+#include "tests/support/krTestKeys.h"
 #include "tools/replay/ReplayWriter.h"
 
 #include <algorithm>
@@ -55,13 +55,13 @@ inline int32_t KeyFirings(krNetScene* scene, const krKeyTrigger& trigger)
 // this input phase, the trigger armed as a firing arms it.
 inline void Press(krKeyTrigger& trigger, size_t n)
 {
-    RegisterMenuKeys();
+    RegisterCarKeys();
     int32_t instigator = 0;
     krSendMessage<krTriggerMessage>(trigger, instigator);
-    MenuKeys()[n].pressed = true;
+    MenuKeyState(int32_t(n)).pressed = true;
     krUserInputData input{0.1f, 10.0f, 1};
     krSendMessage<krUserInput>(trigger, input);
-    MenuKeys()[n].pressed = false;
+    MenuKeyState(int32_t(n)).pressed = false;
 }
 
 // Names of the replay files written so far.

@@ -1,0 +1,6 @@
+#include "editor/CChildFrame.h"
+
+bool CChildFrame::PreCreateWindow(ui::WindowCreate& create)
+{
+    return ui::ChildFrame::PreCreateWindow(create);
+}

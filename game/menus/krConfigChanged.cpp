@@ -1,0 +1,75 @@
+#include "game/menus/krConfigChanged.h"
+
+#include "engine/core/config/krPropertyTable.h"
+#include "engine/core/console/krConsoleHub.h"
+#include "engine/menu/krMenuStack.h"
+#include "game/menus/krMenuServices.h"
+
+namespace
+{
+krConfigChanged* tracker = nullptr;
+} // namespace
+
+krConfigChanged* ConfigChangeTracker()
+{
+    return tracker;
+}
+
+void SetConfigChangeTracker(krConfigChanged* newTracker)
+{
+    tracker = newTracker;
+}
+
+void NoteConfigChange()
+{
+    if (tracker != nullptr) tracker->Note();
+}
+
+void krConfigChanged::Note()
+{
+    if (tracking) changesPending = true;
+}
+
+void krConfigChanged::OnMenuColor(krMenuColorData* record)
+{
+    const bool inverted = record->properties.Get(u"Not").GetInt(0) != 0;
+    if (changesPending == inverted) record->colour[3] = 0.0f;
+}
+
+void krConfigChanged::OnMenuEnabled(krMenuEnabledData* record)
+{
+    record->enabled = changesPending;
+}
+
+void krConfigChanged::OnMenuClicked(krMenuCallData* record)
+{
+    const krPropertyTable& attributes = record->properties;
+    if (attributes.Get(u"SAVE").GetInt(0) != 0)
+    {
+        if (MenuVariables().SaveVars(krString(u"Config.cfg")))
+            changesPending = false;
+        else
+            krConsoleHub::Printf("^1Config.cfg could not be saved");
+        return;
+    }
+    if (attributes.Get(u"NOTRACKCHANGES").GetInt(0) != 0)
+    {
+        tracking = false;
+        return;
+    }
+    if (attributes.Get(u"TRACKCHANGES").GetInt(0) != 0)
+    {
+        backgroundMenu = attributes.Get(u"Background").GetValue();
+        tracking = true;
+        return;
+    }
+    if (attributes.HasW(u"Link"))
+    {
+        if (changesPending) OpenMenu(attributes.Get(u"Link").GetValue());
+        tracking = false;
+        return;
+    }
+    if (!changesPending) return;
+    OpenMenu(backgroundMenu);
+    tracking = false;
+}

@@ -1,0 +1,135 @@
+#include "game/menus/krKeyControl.h"
+
+#include "engine/core/config/krPropertyTable.h"
+#include "engine/devices/input/krInput.h"
+#include "engine/menu/krGameMenuItem.h"
+#include "game/menus/krMenuServices.h"
+
+#include <algorithm>
+
+namespace
+{
+
+// Never destroyed, so bindings torn down at exit still find it.
+std::vector<krKeyControl*>& KeyControlList()
+{
+    static auto& list = *new std::vector<krKeyControl*>;
+    return list;
+}
+
+constexpr float kKeyDownValue = 0.5f;
+
+int32_t KeyCodeOfText(const krString& value)
+{
+    if (!value.IsEmpty())
+        if (const std::optional<int32_t> code = krInput::FindKeyCode(value)) return *code;
+    const int32_t code = value.ToInt();
+    return code > 0 ? code : -1;
+}
+
+} // namespace
+
+const std::vector<krKeyControl*>& AllKeyControls()
+{
+    return KeyControlList();
+}
+
+int32_t KeySlotOfItemName(const krString& name)
+{
+    if (name.IsEmpty()) return -1;
+    const int32_t slot = int32_t(name.View().back()) - int32_t(u'0');
+    return slot >= 0 && slot < krKeyControl::kSlotCount ? slot : -1;
+}
+
+krKeyControl::krKeyControl()
+{
+    KeyControlList().push_back(this);
+}
+
+krKeyControl::~krKeyControl()
+{
+    MenuVariables().RemoveListenerFromAll(this);
+    std::vector<krKeyControl*>& list = KeyControlList();
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+}
+
+bool krKeyControl::IsDown() const
+{
+    krInput* input = MenuInput();
+    if (input == nullptr) return false;
+    for (const int32_t code : codes)
+        if (code >= 0 && input->GetValue(code) >= kKeyDownValue) return true;
+    return false;
+}
+
+float krKeyControl::GetValue() const
+{
+    krInput* input = MenuInput();
+    float value = 0.0f;
+    if (input == nullptr) return value;
+    for (const int32_t code : codes)
+        if (code >= 0) value = std::max(value, input->GetValue(code));
+    return value;
+}
+
+bool krKeyControl::WasPressed() const
+{
+    krInput* input = MenuInput();
+    if (input == nullptr) return false;
+    return std::any_of(codes.begin(), codes.end(),
+                       [input](int32_t code) { return code >= 0 && input->WasPressed(code); });
+}
+
+bool krKeyControl::WasReleased() const
+{
+    krInput* input = MenuInput();
+    if (input == nullptr) return false;
+    return std::any_of(codes.begin(), codes.end(),
+                       [input](int32_t code) { return code >= 0 && input->WasReleased(code); });
+}
+
+bool krKeyControl::OnPropertyChanged(const krString& name, const krString& value)
+{
+    for (int32_t slot = 0; slot < kSlotCount; ++slot)
+    {
+        const char16_t digit[2] = {char16_t(u'0' + slot), 0};
+        if (name.EndsWithW(digit)) codes[size_t(slot)] = KeyCodeOfText(value);
+    }
+    return true;
+}
+
+void krKeyControl::OnGameMenuInput(krGameMenuInputData*) {}
+
+void krKeyControl::OnGameMenuUpdate(krGameMenuUpdateData* record)
+{
+    krGameMenuItem* source = record->item;
+    if (source == nullptr) return;
+    const auto self = std::find(source->functions.begin(), source->functions.end(), this);
+    if (self == source->functions.end() || self == source->functions.begin()) return;
+    krSendMessage<krGameMenuUpdate>(**(self - 1), *record);
+}
+
+void krKeyControl::OnGameMenuRender(krGameMenuRenderData*) {}
+
+void krKeyControl::OnMenuItemInit(krMenuItemInitData*) {}
+
+void krKeyControl::OnMenuEnabled(krMenuEnabledData*) {}
+
+void krKeyControl::OnMenuClicked(krMenuCallData* record)
+{
+    krGameMenuItem* item = record->item;
+    if (item == nullptr) return;
+    const int32_t slot = KeySlotOfItemName(item->GetIntName());
+    if (slot < 0) return;
+    capturingSlot = slot;
+    std::vector<krMessageReceiver*>& functions = item->functions;
+    if (std::find(functions.begin(), functions.end(), this) == functions.end()) functions.push_back(this);
+}
+
+void krKeyControl::OnMenuText(krMenuTextData* record)
+{
+    if (record->item == nullptr) return;
+    const int32_t slot = KeySlotOfItemName(record->item->GetIntName());
+    if (slot < 0 || slot == capturingSlot) return;
+    if (krInput* input = MenuInput()) record->text = input->GetKeyName(codes[size_t(slot)]);
+}

@@ -1,0 +1,130 @@
+#include "game/menus/krMenuFlowFunctions.h"
+
+#include "engine/core/config/krPropertyTable.h"
+#include "engine/menu/krGameMenuItem.h"
+#include "engine/menu/krMenuColorBlend.h"
+#include "engine/runtime/krEngine.h"
+#include "game/menus/krMenuServices.h"
+
+namespace
+{
+krHandle currentEntry = 0;
+} // namespace
+
+krGameMenuItem* krMultiListSelectFunc::CurrentEntry()
+{
+    return krWeakTarget<krGameMenuItem>::FromHandle(currentEntry);
+}
+
+void krMultiListSelectFunc::SetCurrentEntry(krGameMenuItem* entry)
+{
+    currentEntry = krWeakTarget<krGameMenuItem>::HandleOf(entry);
+}
+
+namespace
+{
+
+// The first entry whose name, read as a number, is the variable's value; the
+// first entry when none is or no variable is named.
+krGameMenuItem* EntryOfVariable(const krMenuItemList& entries, const krString& variable)
+{
+    if (!variable.IsEmpty())
+    {
+        const float value = MenuVariables().GetByName(variable).GetFloat(0.0f);
+        for (const auto& entry : entries)
+            if (entry->GetIntName().ToFloat() == value) return entry.get();
+    }
+    return entries.front().get();
+}
+
+} // namespace
+
+void krMultiListSelectFunc::OnMenuItemInitSelection(krMenuItemInitSelectionData* record)
+{
+    if (record->item == nullptr || record->item->children.empty()) return;
+    const krMenuItemList& entries = record->item->children;
+    const krString& variable = record->properties.Get(u"Var").GetValue();
+    const krProperty& select = record->properties.Get(u"Select");
+    if (select.IsPresent() && select.GetInt(0) == 0)
+    {
+        record->selection = EntryOfVariable(entries, variable)->GetIntName();
+        return;
+    }
+    if (CurrentEntry() == nullptr) SetCurrentEntry(EntryOfVariable(entries, variable));
+    record->selection = CurrentEntry()->GetIntName();
+}
+
+void krMultiListSelectFunc::OnMenuItemSelectionChanged(krMenuItemSelectionChangedData* record)
+{
+    const krProperty& select = record->properties.Get(u"Select");
+    if (!select.IsPresent() || select.GetInt(0) != 0) SetCurrentEntry(record->entry);
+    if (record->properties.Get(u"ClickOnChange").GetInt(0) != 0 && record->item != nullptr)
+    {
+        krMenuClickedData click;
+        click.properties = record->properties;
+        click.stack = record->stack;
+        click.item = record->item;
+        krSendMessage<krMenuClicked>(*record->item, click);
+    }
+}
+
+void krMultiListSelectFunc::OnMenuColor(krMenuColorData* record)
+{
+    krGameMenuItem* item = record->item;
+    if (item == nullptr) return;
+    if (!item->IsEnabled())
+    {
+        BlendMenuColor(*record, record->properties.Get(u"DisabledColor").GetValue(), 1.0f);
+        return;
+    }
+    const krGameMenuItem* current = CurrentEntry();
+    if (current != nullptr && item->GetIntName().Equals(current->GetIntName()))
+        BlendMenuColor(*record, record->properties.Get(u"SelectedColor").GetValue(), 1.0f);
+}
+
+void krMultiListSelectFunc::OnMenuEnabled(krMenuEnabledData* record)
+{
+    const krGameMenuItem* current = CurrentEntry();
+    record->enabled =
+        current != nullptr && record->properties.Get(u"Index").GetValue().Equals(current->GetIntName());
+}
+
+void krMultiListSelectFunc::OnMenuClicked(krMenuCallData* record)
+{
+    krGameMenuItem* current = CurrentEntry();
+    if (current == nullptr) return;
+    if (record->properties.Get(u"Flush").GetInt(0) == 1)
+        SetCurrentEntry(nullptr);
+    else
+        krSendMessage<krMenuClicked>(*current, *record);
+}
+
+void krMultiListSelectFunc::OnMenuActivate(krMenuCallData* record)
+{
+    SetCurrentEntry(record->item);
+}
+
+void krStartReplay::OnMenuActivate(krMenuCallData*) {}
+void krStartReplay::StartPendingReplay(float) {}
+
+void krMovieFunc::OnMenuClicked(krMenuCallData*) {}
+
+void krContinueFunc::OnMenuEnabled(krMenuEnabledData*) {}
+void krContinueFunc::OnMenuClicked(krMenuCallData*) {}
+void krContinueFunc::OnMenuColor(krMenuColorData*) {}
+
+void krShowMenu::OnMenuClicked(krMenuCallData*) {}
+
+void krExitFunc::OnMenuClicked(krMenuCallData*)
+{
+    krEngine::Global().SetRunning(false);
+}
+
+void krSignalFunc::OnMenuClicked(krMenuCallData*) {}
+
+void krPulseEffect::OnMenuColor(krMenuColorData*) {}
+
+void krWiiRemoteCursor::OnMenuColor(krMenuColorData* record)
+{
+    BlendMenuColor(*record, record->properties.Get(u"ActiveColor").GetValue(), 1.0f);
+}

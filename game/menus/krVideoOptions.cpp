@@ -1,0 +1,101 @@
+#include "game/menus/krVideoOptions.h"
+
+#include "engine/app/lua/krLuaHost.h"
+#include "engine/core/config/krPropertyTable.h"
+#include "engine/menu/krGameMenuItem.h"
+#include "engine/runtime/krEngineHooks.h"
+#include "engine/video/krVideo.h"
+#include "game/base/krVideoMode.h"
+#include "game/menus/krConfigChanged.h"
+#include "game/menus/krMenuServices.h"
+
+#include <algorithm>
+
+namespace
+{
+
+constexpr int32_t kSmallestModeSide = 16;
+constexpr int32_t kLargestModeSide = 16384;
+
+// A text without a size (empty, a missing height) is the desktop; a size is
+// kept within what a device can make.
+krVideoModeSize ModeSize(const krString& mode, const krVideo& video)
+{
+    krVideoModeSize size = ParseVideoMode(mode, &video);
+    if (size.width <= 0 || size.height <= 0) size = ParseVideoMode(krString(u"desktop"), &video);
+    const int32_t largest = video.MaxTextureSize > 0 ? video.MaxTextureSize : kLargestModeSide;
+    size.width = std::clamp(size.width, kSmallestModeSide, std::max(largest, kSmallestModeSide));
+    size.height = std::clamp(size.height, kSmallestModeSide, std::max(largest, kSmallestModeSide));
+    return size;
+}
+
+} // namespace
+
+void ApplyVideoModeText(const krString& mode)
+{
+    if (krVideo* video = MenuVideo())
+    {
+        const krVideoModeSize size = ModeSize(mode, *video);
+        const int32_t dimensions[2] = {size.width, size.height};
+        video->CreateRenderer(MenuWindow(), dimensions, 1);
+    }
+    RestartMenuFrameTimer();
+}
+
+void ApplyVideoMode()
+{
+    ApplyVideoModeText(MenuVariables().Get(u"VideoMode").GetValue());
+}
+
+void krVideoDevice::OnMenuItemSelectionChanged(krMenuItemSelectionChangedData*) {}
+
+void krVideoDevice::OnMenuEnabled(krMenuEnabledData* record)
+{
+    record->enabled = false;
+}
+
+void krVideoDevice::OnMenuItemUpdateItems(krMenuItemUpdateItemsData*) {}
+
+void krVideoPreset::OnMenuItemSelectionChanged(krMenuItemSelectionChangedData* record)
+{
+    if (record->entry == nullptr) return;
+    if (krLuaHost* host = MenuScriptHost())
+        host->RunFile(krString::Format(u"Misc\\VideoPreset%ls.cfg", record->entry->GetIntName()));
+    krConfigFunc::OnMenuItemSelectionChanged(record);
+}
+
+void krVideoPreset::OnMenuEnabled(krMenuEnabledData* record)
+{
+    if (record->item != nullptr) record->enabled = record->item->GetIntName().ToInt() >= 0;
+}
+
+void krVideoMode::OnMenuItemInitSelection(krMenuItemInitSelectionData* record)
+{
+    if (pendingMode.IsEmpty()) pendingMode = MenuVariables().Get(u"VideoMode").GetValue();
+    record->selection = pendingMode;
+}
+
+void krVideoMode::OnMenuItemSelectionChanged(krMenuItemSelectionChangedData* record)
+{
+    if (record->entry != nullptr) pendingMode = record->entry->GetIntName();
+}
+
+void krVideoMode::OnMenuItemUpdateItems(krMenuItemUpdateItemsData*) {}
+
+void krVideoMode::OnMenuEnabled(krMenuEnabledData* record)
+{
+    const krEngineWindow* window = MenuWindow();
+    record->enabled = window != nullptr && window->IsFullscreen();
+}
+
+void krVideoMode::OnMenuClicked(krMenuCallData*)
+{
+    ApplyVideoModeText(pendingMode);
+    MenuVariables().Set(krString(u"VideoMode"), pendingMode);
+}
+
+bool krVideoMode::OnPropertyChanged(const krString&, const krString& value)
+{
+    ApplyVideoModeText(value);
+    return true;
+}

@@ -1,0 +1,43 @@
+#pragma once
+// What the menu-function tests share: an input device whose values, presses,
+// releases and key names the test sets, made the engine's while it lives, and
+// the configuration variables put back afterwards.
+#include "engine/core/config/krVariables.h"
+#include "engine/runtime/krEngine.h"
+#include "tests/support/krHeldKeysInput.h"
+
+#include <set>
+
+class MenuTestInput final : public HeldKeysInput
+{
+public:
+    MenuTestInput() : previous_(krEngine::Global().ReplaceInput(this)) {}
+    ~MenuTestInput() override { krEngine::Global().ReplaceInput(previous_); }
+    MenuTestInput(const MenuTestInput&) = delete;
+    MenuTestInput& operator=(const MenuTestInput&) = delete;
+
+    bool WasPressed(int32_t code) override { return pressed.count(code) != 0; }
+    bool WasReleased(int32_t code) override { return released.count(code) != 0; }
+    krString GetKeyName(int32_t code) override
+    {
+        return code == -1 ? krString(u"Empty") : krString::Format(u"Key%d", code);
+    }
+
+    std::set<int32_t> pressed;
+    std::set<int32_t> released;
+
+private:
+    krInput* previous_;
+};
+
+class SavedVariables
+{
+public:
+    SavedVariables() : saved_(krVariables) {}
+    ~SavedVariables() { krVariables = saved_; }
+    SavedVariables(const SavedVariables&) = delete;
+    SavedVariables& operator=(const SavedVariables&) = delete;
+
+private:
+    krPropertyTable saved_;
+};
