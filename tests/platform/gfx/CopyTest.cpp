@@ -246,14 +246,20 @@ TEST(Copies, PresentPutsTheBackBufferOnTheScreen)
 
 namespace
 {
-// A backend that draws nothing but makes the copies it is given (from the
-// bytes, as it holds them) and counts what it is asked to give back.
+// A backend that draws nothing but makes the clears and copies it is given (in
+// the bytes, as it holds them) and counts what it is asked to give back.
 class CopyingBackend : public DrawBackend
 {
 public:
     explicit CopyingBackend(std::map<const Surface*, int>& accesses) : accesses_(accesses) {}
     bool Draw(const raster::DrawCall&) override { return false; }
-    bool ClearColor(Surface&, const Rect&, uint32_t) override { return false; }
+    bool ClearColor(Surface& target, const Rect& r, uint32_t argb) override
+    {
+        for (int32_t y = r.top; y < r.bottom; ++y)
+            for (int32_t x = r.left; x < r.right; ++x)
+                std::memcpy(target.RasterBytes() + size_t(y) * target.Pitch() + size_t(x) * 4, &argb, 4);
+        return true;
+    }
     bool ClearDepth(Surface&, const Rect&, bool, float, bool, uint32_t) override { return false; }
     bool Copy(const Surface& source, const Rect& sr, Surface& dest, const Rect& dr, TextureFilter) override
     {
@@ -303,6 +309,7 @@ TEST(Copies, APresentReadsTheBackBufferOnlyWhenTheScreenIsAskedFor)
     std::map<const Surface*, int> accesses;
     Ref<Device> d = CopyingDevice(accesses, 16, 8);
     ASSERT_TRUE(d);
+    d->SetWindowOrigin(0, 0);
     d->Clear(0, nullptr, ClearFlags::Target, 0x00204060, 1.0f, 0);
     Ref<Surface> back;
     d->GetBackBuffer(0, 0, back);
