@@ -139,13 +139,6 @@ void krPhysicsMeshEmitterBase::ReadOwnElement(const char** attributes)
                          else if (StrEqualNoCase(key, "Gravity"))
                              Gravity = os::ParseInt32(value) != 0;
                      });
-    // Said once for the definition, not once for every mesh it throws.
-    if (!(Mass >= krPhysicsMeshBase::kMinMass))
-    {
-        krConsoleHub::Printf("^1Physics mesh: mass %g is raised to %g", double(Mass),
-                             double(krPhysicsMeshBase::kMinMass));
-        Mass = krPhysicsMeshBase::kMinMass;
-    }
 }
 
 void krPhysicsMeshEmitterBase::AddEffectFiles(std::vector<krString>& list, const char* pattern) const
@@ -179,6 +172,16 @@ bool krPhysicsMeshEmitterBase::Throw(std::unique_ptr<krPhysicsMeshBase> thrown, 
     geometry.SetCategoryBits(CategoryBits);
     static_cast<krThrownMeshSettings&>(*entity) = *this;
     entity->RemainingPhysicsTime = PhysicsTimeout;
+    // Raised here, as the mesh would raise it, but said once for the definition,
+    // not once for every mesh it throws.
+    if (!(Mass >= krPhysicsMeshBase::kMinMass))
+    {
+        if (!massRaiseSaid_)
+            krConsoleHub::Printf("^1Physics mesh: mass %g is raised to %g", double(Mass),
+                                 double(krPhysicsMeshBase::kMinMass));
+        massRaiseSaid_ = true;
+        entity->Mass = krPhysicsMeshBase::kMinMass;
+    }
     if (krEffectSystem* parent = krEffectSystem::SteppingEffect()) entity->Thrower = parent->ParentLineage();
     if (!scene || scene->AddEntity(std::move(thrown)) == 0) return false;
 

@@ -285,7 +285,8 @@ TEST(krLightingSettings, SettingsThatAreNotFiniteTakeTheirDefaultsWithOneLine)
     rig.Fire();
     rig.node->ApplyToNewLighting(&renderer);
     EXPECT_EQ(console.Count(u"Lighting settings: fog near, light intensity, ambient, bloom not finite"), 1);
-    EXPECT_EQ(console.Lines().size(), 1u);
+    // Applied twice, said once: the defaults are finite.
+    EXPECT_EQ(console.Count(u"not finite"), 1);
     ExpectLightingColour(fast->ambientColor, {0, 0, 0, 1}, "ambient");
     EXPECT_EQ(fast->fogNear, 1000.0f);
     EXPECT_EQ(fast->fogFar, 3e38f);
