@@ -33,7 +33,12 @@ void PairedReporter::ReportRuns(const std::vector<Run>& runs)
     {
         // With repetitions the median stands for the case; single runs count until it comes.
         const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-        if (run.error_occurred || (run.run_type != Run::RT_Iteration && !median)) continue;
+        if (run.error_occurred)
+        {
+            failed_[run.benchmark_name()] = run.error_message;
+            continue;
+        }
+        if (run.run_type != Run::RT_Iteration && !median) continue;
         // The case's own name and arguments, without the suffixes that run options
         // (iterations, real time) add.
         std::string name = run.run_name.function_name;
@@ -60,6 +65,8 @@ void PairedReporter::Finalize()
         std::printf("%-48s %11.3f %-2s %11.3f %-2s %7.2fx\n", name.c_str(), pair.ours.time, pair.unit.c_str(),
                     pair.baseline.time, pair.unit.c_str(), pair.ours.time / pair.baseline.time);
     }
+    for (const auto& [name, why] : failed_)
+        std::printf("%-48s STOPPED: %s\n", name.c_str(), why.c_str());
     std::fflush(stdout);
 }
 
@@ -70,7 +77,7 @@ int RunPaired(int argc, char** argv)
     PairedReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    return 0;
+    return reporter.Failed() == 0 ? 0 : 1;
 }
 
 } // namespace bench

@@ -44,9 +44,10 @@ struct krCommandBinding
     krString command;
 };
 
-// What the engine needs of the script host: running one line of script text. The
-// engine runs its queued command lines and its per-frame "EngineTime = ..." line
-// through it; the Lua host implements it, tests use a recording runner.
+// What the engine needs of the script host: running one line of script text and
+// setting a global number. The engine runs its queued command lines through it
+// and sets "EngineTime" every frame; the Lua host implements it, tests use a
+// recording runner.
 class krEngineScriptRunner
 {
 public:
@@ -55,6 +56,8 @@ public:
     // Compiles and runs the line as one chunk, expecting no results. Errors are the
     // runner's to report; the engine goes on with the next line either way.
     virtual void RunScriptLine(const krString& line) = 0;
+    // Sets the global `name` to the number, compiling nothing.
+    virtual void SetScriptNumber(const char* name, double value) = 0;
 };
 
 // What the engine needs of its window: whether the user is working in it, and

@@ -67,7 +67,8 @@ krEngine::MLPStep krEngine::StepMLPStack()
                                    current->GetTime());
         current->SetTime(current->GetTime() + dt);
         SetTime(GetTime() + dt);
-        RunScriptLine(krString::Format(u"EngineTime = %f", GetTime()));
+        // Set every frame: as a number, not a line whose text differs each time.
+        if (scriptRunner_ != nullptr) scriptRunner_->SetScriptNumber("EngineTime", double(GetTime()));
 
         // The line may have changed or deleted the current MLP.
         if (krMLP* now = GetCurrentMLP(); now == nullptr || !now->HasFlag(krMLPFlag::SkipEngineInput))

@@ -8,6 +8,8 @@
 #include "platform/gfx/Rasterizer.h"
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 namespace gfx
 {
@@ -72,6 +74,7 @@ Device::~Device()
     if (!params_.windowed) factory_->SetShownMode(adapter_, nullptr);
     backBuffer_.Reset();
     autoDepth_.Reset();
+    shown_.Reset();
     // Objects the caller still holds outlive the queue; it has nothing left.
     // Their bytes must hold what the backend drew before it goes.
     core_->backend.reset();
@@ -238,7 +241,8 @@ void Device::ShowMode()
                       DisplayFormatOf(params_.backBufferFormat)};
         factory_->SetShownMode(adapter_, &shownMode_);
     }
-    frontBuffer_.assign(size_t(shownMode_.width) * shownMode_.height, 0xFF000000u);
+    // A new mode shows black until the next present.
+    shown_.Reset();
 }
 
 Result Device::TestCooperativeLevel()
@@ -340,12 +344,17 @@ void Device::SetWindowOrigin(int32_t x, int32_t y)
 uint32_t Device::FrontBufferPixel(uint32_t x, uint32_t y) const
 {
     if (x >= shownMode_.width || y >= shownMode_.height) return 0;
-    return frontBuffer_[size_t(y) * shownMode_.width + x];
+    std::vector<uint8_t> screen(size_t(shownMode_.width) * shownMode_.height * 4);
+    ComposeScreen(screen.data(), size_t(shownMode_.width) * 4);
+    uint32_t argb;
+    std::memcpy(&argb, screen.data() + (size_t(y) * shownMode_.width + x) * 4, 4);
+    return argb;
 }
 
 int64_t Device::LiveObjects() const
 {
-    return core_->LiveObjects() - (autoDepth_ ? 2 : 1);
+    // The swap chain's own surfaces are none of the caller's.
+    return core_->LiveObjects() - (autoDepth_ ? 2 : 1) - (shown_ ? 1 : 0);
 }
 
 int64_t Device::LiveDefaultPoolObjects() const

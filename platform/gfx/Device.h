@@ -270,6 +270,11 @@ private:
     };
     void Rasterize(PrimitiveType type, uint32_t primitiveCount, uint32_t elementCount, RasterSource source);
     void ShowInWindow();
+    // Keeps the back buffer as the shown picture, at that place on the screen.
+    void KeepShownPicture(int32_t x, int32_t y);
+    // The screen as the shown picture makes it, A8R8G8B8 rows of the display
+    // mode's width `pitch` bytes apart, black where no picture is.
+    void ComposeScreen(uint8_t* screen, size_t pitch) const;
 
     Ref<Factory> factory_;
     uint32_t adapter_;
@@ -287,7 +292,12 @@ private:
 
     Ref<Surface> backBuffer_;
     Ref<Surface> autoDepth_;
-    std::vector<uint32_t> frontBuffer_;
+    // The picture presented last, copied from the back buffer where it was
+    // drawn (on the backend, which gives it back only when it is read), and
+    // where on the screen it landed; null before the first present of a mode.
+    Ref<Surface> shown_;
+    int32_t shownX_ = 0;
+    int32_t shownY_ = 0;
 
     // Bindings: the references; the state blocks name the same objects by id.
     std::array<Ref<BaseTexture>, kSamplerSlots> textures_;

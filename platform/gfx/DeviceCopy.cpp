@@ -94,10 +94,7 @@ Result Device::GetFrontBufferData(uint32_t swapChain, Surface* dest)
         dest->Height() == shownMode_.height)
     {
         r = level_ != CooperativeLevel::Ok ? Result::DeviceLost : Result::Ok;
-        if (Succeeded(r))
-            for (uint32_t y = 0; y < shownMode_.height; ++y)
-                std::memcpy(dest->Bytes() + size_t(y) * dest->Pitch(),
-                            frontBuffer_.data() + size_t(y) * shownMode_.width, size_t(shownMode_.width) * 4);
+        if (Succeeded(r)) ComposeScreen(dest->Bytes(), dest->Pitch());
     }
     return Log(Call::GetFrontBufferData, r, {swapChain}, 0, IdOf(dest));
 }

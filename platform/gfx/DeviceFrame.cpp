@@ -36,39 +36,69 @@ Result Device::Present()
     else
     {
         // The back buffer lands on the screen at the window's place (the whole
-        // screen in full-screen mode).
-        const int32_t ox = params_.windowed ? windowX_ : 0;
-        const int32_t oy = params_.windowed ? windowY_ : 0;
-        const Surface& bb = *backBuffer_;
-        const Format format = bb.GetFormat();
-        const uint8_t* bits = bb.Bytes();
-        const uint32_t bytes = GetFormatInfo(format).bytesPerPixel;
-        const bool words = format == Format::X8R8G8B8 || format == Format::A8R8G8B8;
-        Rect screen = Intersect(Rect{ox, oy, ox + int32_t(bb.Width()), oy + int32_t(bb.Height())},
-                                Rect{0, 0, int32_t(shownMode_.width), int32_t(shownMode_.height)});
-        for (int32_t y = screen.top; y < screen.bottom; ++y)
-        {
-            const uint8_t* row = bits + size_t(y - oy) * bb.Pitch();
-            uint32_t* shown = frontBuffer_.data() + size_t(y) * shownMode_.width;
-            for (int32_t x = screen.left; x < screen.right; ++x)
-            {
-                const uint8_t* pixel = row + size_t(x - ox) * bytes;
-                uint32_t argb;
-                if (words)
-                    std::memcpy(&argb, pixel, 4);
-                else
-                {
-                    ColorValue c;
-                    DecodeColor(format, pixel, c);
-                    argb = ColorToArgb(c);
-                }
-                shown[x] = argb | 0xFF000000u;
-            }
-        }
+        // screen in full-screen mode). It is kept, not read: the screen's
+        // pixels are made only when someone asks for them.
+        KeepShownPicture(params_.windowed ? windowX_ : 0, params_.windowed ? windowY_ : 0);
         ShowInWindow();
         ++presents_;
     }
     return Log(Call::Present, r, {});
+}
+
+void Device::KeepShownPicture(int32_t x, int32_t y)
+{
+    const Surface& bb = *backBuffer_;
+    if (!shown_ || shown_->Width() != bb.Width() || shown_->Height() != bb.Height() ||
+        shown_->GetFormat() != bb.GetFormat())
+    {
+        Surface::Params p;
+        p.format = bb.GetFormat();
+        p.width = bb.Width();
+        p.height = bb.Height();
+        p.pool = Pool::SystemMem;
+        p.lockable = true;
+        shown_ = Surface::Create(core_, p);
+    }
+    Copy(bb, WholeRect(bb), *shown_, WholeRect(bb), TextureFilter::None);
+    shownX_ = x;
+    shownY_ = y;
+}
+
+void Device::ComposeScreen(uint8_t* screen, size_t pitch) const
+{
+    for (uint32_t y = 0; y < shownMode_.height; ++y)
+    {
+        auto* row = reinterpret_cast<uint32_t*>(screen + size_t(y) * pitch);
+        std::fill(row, row + shownMode_.width, 0xFF000000u);
+    }
+    if (!shown_) return;
+    const Surface& picture = *shown_;
+    const Format format = picture.GetFormat();
+    const uint8_t* bits = picture.Bytes();
+    const uint32_t bytes = GetFormatInfo(format).bytesPerPixel;
+    const bool words = format == Format::X8R8G8B8 || format == Format::A8R8G8B8;
+    const int32_t ox = shownX_, oy = shownY_;
+    const Rect area = Intersect(Rect{ox, oy, ox + int32_t(picture.Width()), oy + int32_t(picture.Height())},
+                                Rect{0, 0, int32_t(shownMode_.width), int32_t(shownMode_.height)});
+    for (int32_t y = area.top; y < area.bottom; ++y)
+    {
+        const uint8_t* row = bits + size_t(y - oy) * picture.Pitch();
+        auto* shown = reinterpret_cast<uint32_t*>(screen + size_t(y) * pitch);
+        for (int32_t x = area.left; x < area.right; ++x)
+        {
+            const uint8_t* pixel = row + size_t(x - ox) * bytes;
+            uint32_t argb;
+            if (words)
+                std::memcpy(&argb, pixel, 4);
+            else
+            {
+                ColorValue c;
+                DecodeColor(format, pixel, c);
+                argb = ColorToArgb(c);
+            }
+            shown[x] = argb | 0xFF000000u;
+        }
+    }
 }
 
 Result Device::Clear(uint32_t rectCount, const Rect* rects, uint32_t flags, uint32_t argb, float z,

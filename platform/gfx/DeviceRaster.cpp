@@ -138,6 +138,8 @@ void Device::ShowInWindow()
     if (!window) return;
     const Surface& bb = *backBuffer_;
     if (core_->backend && core_->backend->Present(bb, window)) return;
+    // The back buffer's bytes are made for a window that shows them, not for one nobody sees.
+    if (!window->ShowsImages()) return;
     const Format f = bb.GetFormat();
     os::WindowImage image{bb.Bytes(), int(bb.Width()), int(bb.Height()), int(bb.Pitch())};
     std::vector<uint32_t> converted;

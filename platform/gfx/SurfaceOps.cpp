@@ -15,9 +15,10 @@ namespace
 // Writes one encoded pixel over every pixel of the rectangle.
 void Splat(Surface& s, const Rect& r, const uint8_t* pixel, uint32_t bytes)
 {
+    uint8_t* const base = s.Bytes();
     for (int32_t y = r.top; y < r.bottom; ++y)
     {
-        uint8_t* row = s.Bytes() + size_t(y) * s.Pitch() + size_t(r.left) * bytes;
+        uint8_t* row = base + size_t(y) * s.Pitch() + size_t(r.left) * bytes;
         for (int32_t x = r.left; x < r.right; ++x, row += bytes)
             std::memcpy(row, pixel, bytes);
     }
@@ -37,24 +38,39 @@ Result CopyBytes(const Surface& src, const Rect& sr, Surface& dst, const Rect& d
     const uint32_t unitBytes = info.blockBytes ? info.blockBytes : info.bytesPerPixel;
     const uint32_t rows = (uint32_t(sr.Height()) + unit - 1) / unit;
     const size_t rowBytes = size_t((uint32_t(sr.Width()) + unit - 1) / unit) * unitBytes;
+    const uint8_t* const source = src.Bytes();
+    uint8_t* const target = dst.Bytes();
     for (uint32_t i = 0; i < rows; ++i)
     {
         const uint8_t* from =
-            src.Bytes() + size_t(sr.top / unit + i) * src.Pitch() + size_t(sr.left / unit) * unitBytes;
-        uint8_t* to =
-            dst.Bytes() + size_t(dr.top / unit + i) * dst.Pitch() + size_t(dr.left / unit) * unitBytes;
+            source + size_t(sr.top / unit + i) * src.Pitch() + size_t(sr.left / unit) * unitBytes;
+        uint8_t* to = target + size_t(dr.top / unit + i) * dst.Pitch() + size_t(dr.left / unit) * unitBytes;
         std::memmove(to, from, rowBytes);
     }
     return Result::Ok;
 }
 
-ColorValue Pixel(const Surface& s, int32_t x, int32_t y)
+// A surface's pixels as one read takes them: asking the surface for its bytes
+// may bring them back from a backend, which is no work for every pixel.
+struct PixelSource
 {
-    ColorValue c;
-    const uint32_t bytes = GetFormatInfo(s.GetFormat()).bytesPerPixel;
-    DecodeColor(s.GetFormat(), s.Bytes() + size_t(y) * s.Pitch() + size_t(x) * bytes, c);
-    return c;
-}
+    explicit PixelSource(const Surface& s)
+        : bytes(s.Bytes()), pitch(s.Pitch()), format(s.GetFormat()),
+          bytesPerPixel(GetFormatInfo(s.GetFormat()).bytesPerPixel)
+    {
+    }
+    ColorValue Pixel(int32_t x, int32_t y) const
+    {
+        ColorValue c;
+        DecodeColor(format, bytes + size_t(y) * pitch + size_t(x) * bytesPerPixel, c);
+        return c;
+    }
+
+    const uint8_t* bytes;
+    uint32_t pitch;
+    Format format;
+    uint32_t bytesPerPixel;
+};
 
 ColorValue Mix(const ColorValue& a, const ColorValue& b, float t)
 {
@@ -62,13 +78,13 @@ ColorValue Mix(const ColorValue& a, const ColorValue& b, float t)
 }
 
 // Sample at a position in source pixels (pixel centres at .5), clamped to `sr`.
-ColorValue Sample(const Surface& s, const Rect& sr, float u, float v, bool linear)
+ColorValue Sample(const PixelSource& s, const Rect& sr, float u, float v, bool linear)
 {
     if (!linear)
     {
         int32_t x = std::clamp(int32_t(std::floor(u)), sr.left, sr.right - 1);
         int32_t y = std::clamp(int32_t(std::floor(v)), sr.top, sr.bottom - 1);
-        return Pixel(s, x, y);
+        return s.Pixel(x, y);
     }
     const float fx = u - 0.5f;
     const float fy = v - 0.5f;
@@ -77,7 +93,7 @@ ColorValue Sample(const Surface& s, const Rect& sr, float u, float v, bool linea
     const float tx = fx - float(x0);
     const float ty = fy - float(y0);
     auto at = [&](int32_t x, int32_t y)
-    { return Pixel(s, std::clamp(x, sr.left, sr.right - 1), std::clamp(y, sr.top, sr.bottom - 1)); };
+    { return s.Pixel(std::clamp(x, sr.left, sr.right - 1), std::clamp(y, sr.top, sr.bottom - 1)); };
     return Mix(Mix(at(x0, y0), at(x0 + 1, y0), tx), Mix(at(x0, y0 + 1), at(x0 + 1, y0 + 1), tx), ty);
 }
 
@@ -125,21 +141,23 @@ Result CopyRect(const Surface& src, const Rect& sr, Surface& dst, const Rect& dr
     if (!src.ByteSize() || !dst.ByteSize()) return Result::Ok; // surfaces without memory: nothing to move
     const bool sameSize = sr.Width() == dr.Width() && sr.Height() == dr.Height();
     if (src.GetFormat() == dst.GetFormat() && sameSize) return CopyBytes(src, sr, dst, dr);
+    const PixelSource source(src);
     ColorValue probe;
-    if (!DecodeColor(src.GetFormat(), src.Bytes(), probe) || !CanEncodeColor(dst.GetFormat()))
+    if (!DecodeColor(src.GetFormat(), source.bytes, probe) || !CanEncodeColor(dst.GetFormat()))
         return Result::InvalidCall;
     const bool linear = filter == TextureFilter::Linear && !sameSize;
     const uint32_t bytes = GetFormatInfo(dst.GetFormat()).bytesPerPixel;
     const float sx = float(sr.Width()) / float(dr.Width());
     const float sy = float(sr.Height()) / float(dr.Height());
+    uint8_t* const target = dst.Bytes();
     for (int32_t y = dr.top; y < dr.bottom; ++y)
     {
-        uint8_t* out = dst.Bytes() + size_t(y) * dst.Pitch() + size_t(dr.left) * bytes;
+        uint8_t* out = target + size_t(y) * dst.Pitch() + size_t(dr.left) * bytes;
         const float v = float(sr.top) + (float(y - dr.top) + 0.5f) * sy;
         for (int32_t x = dr.left; x < dr.right; ++x, out += bytes)
         {
             const float u = float(sr.left) + (float(x - dr.left) + 0.5f) * sx;
-            EncodeColor(dst.GetFormat(), Sample(src, sr, u, v, linear), out);
+            EncodeColor(dst.GetFormat(), Sample(source, sr, u, v, linear), out);
         }
     }
     return Result::Ok;

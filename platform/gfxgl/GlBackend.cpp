@@ -129,11 +129,11 @@ bool GlBackend::Draw(const gfx::raster::DrawCall& call)
     return drawn;
 }
 
-bool GlBackend::BindTextures(const gfx::raster::DrawCall& call, uint32_t stages, uint32_t program)
+bool GlBackend::BindTextures(const gfx::raster::DrawCall& call, const FixedProgram& program)
 {
     for (uint32_t i = 0; i < gfx::kTextureStages; ++i)
     {
-        if (!(stages & (1u << i))) continue;
+        if (!(program.sampledStages & (1u << i))) continue;
         const gfx::BaseTexture& t = *call.textures[i];
         // Drawing into what the draw samples is left to the CPU, which copies it first.
         if (DrawsInto(call, t)) return false;
@@ -143,7 +143,7 @@ bool GlBackend::BindTextures(const gfx::raster::DrawCall& call, uint32_t stages,
         if (!mirrors_.SyncTexture(t, place)) return false;
         ApplyFirstLevel(*call.state, i, t, place.target, place.texture);
         samplers_.Bind(*call.state, i, i);
-        glUniform1i(glGetUniformLocation(program, ("uSampler" + std::to_string(i)).c_str()), int32_t(i));
+        glUniform1i(program.samplers[i], int32_t(i));
     }
     glActiveTexture(GL_TEXTURE0);
     return true;
@@ -185,16 +185,44 @@ void GlBackend::Submit(const gfx::raster::DrawCall& call, const GlDrawRange& ran
         if (s) mirrors_.NoteDrawn(*s);
 }
 
+const GlBackend::FixedProgram* GlBackend::FixedFunctionProgramOf(const gfx::raster::DrawCall& call)
+{
+    FixedFunctionKey key;
+    if (!FixedFunctionKeyOf(call, context_.ClipControl(), key)) return nullptr;
+    auto it = fixedPrograms_.find(key);
+    if (it != fixedPrograms_.end()) return &it->second;
+    FixedProgram made;
+    FixedFunctionProgram ff;
+    if (WriteFixedFunction(call, context_.ClipControl(), ff))
+    {
+        context_.MakeCurrent();
+        made.name = context_.Programs().Get(ff.vertex, ff.pixel).name;
+        made.sampledStages = ff.sampledStages;
+    }
+    if (made.name)
+    {
+        const uint32_t p = made.name;
+        made.transform = glGetUniformLocation(p, "uTransform");
+        made.viewport = glGetUniformLocation(p, "uViewport");
+        made.halfPixel = glGetUniformLocation(p, "uHalfPixel");
+        made.factor = glGetUniformLocation(p, "uFactor");
+        made.constant = glGetUniformLocation(p, "uConstant");
+        made.alphaRef = glGetUniformLocation(p, "uAlphaRef");
+        for (uint32_t i = 0; i < gfx::kTextureStages; ++i)
+            made.samplers[i] = glGetUniformLocation(p, ("uSampler" + std::to_string(i)).c_str());
+    }
+    return &fixedPrograms_.emplace(key, made).first->second;
+}
+
 bool GlBackend::DrawFixedFunction(const gfx::raster::DrawCall& call)
 {
-    FixedFunctionProgram ff;
-    if (!WriteFixedFunction(call, context_.ClipControl(), ff)) return false;
+    const FixedProgram* found = FixedFunctionProgramOf(call);
+    // Our own text that does not link: the CPU draws it rather than nothing.
+    if (!found || !found->name) return false;
+    const FixedProgram& program = *found;
     context_.MakeCurrent();
-    const GlProgram& program = context_.Programs().Get(ff.vertex, ff.pixel);
-    if (!program.name) return false; // our own text: the CPU draws it rather than nothing
     glUseProgram(program.name);
-    if (!BindTargets({call.target}, call.depth) || !BindTextures(call, ff.sampledStages, program.name))
-        return false;
+    if (!BindTargets({call.target}, call.depth) || !BindTextures(call, program)) return false;
     GlDrawRange range;
     vertices_->SetDefault(kDiffuseLocation, 1, 1, 1, 1);
     vertices_->SetDefault(kSpecularLocation, 0, 0, 0, 0);
@@ -206,15 +234,14 @@ bool GlBackend::DrawFixedFunction(const gfx::raster::DrawCall& call)
     const gfx::Matrix4 wvp =
         Multiply(Multiply(s.Transform(gfx::TransformType::World), s.Transform(gfx::TransformType::View)),
                  s.Transform(gfx::TransformType::Projection));
-    const uint32_t p = program.name;
-    glUniformMatrix4fv(glGetUniformLocation(p, "uTransform"), 1, GL_FALSE, wvp.m);
+    glUniformMatrix4fv(program.transform, 1, GL_FALSE, wvp.m);
     const gfx::Viewport& vp = s.viewport;
-    glUniform4f(glGetUniformLocation(p, "uViewport"), float(vp.x), float(vp.y), float(std::max(vp.width, 1u)),
+    glUniform4f(program.viewport, float(vp.x), float(vp.y), float(std::max(vp.width, 1u)),
                 float(std::max(vp.height, 1u)));
-    glUniform2f(glGetUniformLocation(p, "uHalfPixel"), 1.0f / float(std::max(vp.width, 1u)),
+    glUniform2f(program.halfPixel, 1.0f / float(std::max(vp.width, 1u)),
                 1.0f / float(std::max(vp.height, 1u)));
     const gfx::ColorValue factor = gfx::ArgbToColor(s.Get(gfx::RenderState::TextureFactor));
-    glUniform4f(glGetUniformLocation(p, "uFactor"), factor.r, factor.g, factor.b, factor.a);
+    glUniform4f(program.factor, factor.r, factor.g, factor.b, factor.a);
     float constants[4 * gfx::kTextureStages];
     for (uint32_t i = 0; i < gfx::kTextureStages; ++i)
     {
@@ -222,8 +249,8 @@ bool GlBackend::DrawFixedFunction(const gfx::raster::DrawCall& call)
         constants[4 * i] = c.r, constants[4 * i + 1] = c.g, constants[4 * i + 2] = c.b,
                       constants[4 * i + 3] = c.a;
     }
-    glUniform4fv(glGetUniformLocation(p, "uConstant"), int32_t(gfx::kTextureStages), constants);
-    glUniform1f(glGetUniformLocation(p, "uAlphaRef"), float(s.Get(gfx::RenderState::AlphaRef) & 0xFF));
+    glUniform4fv(program.constant, int32_t(gfx::kTextureStages), constants);
+    glUniform1f(program.alphaRef, float(s.Get(gfx::RenderState::AlphaRef) & 0xFF));
     Submit(call, range);
     return true;
 }

@@ -72,21 +72,40 @@ private:
     // The colour targets and the depth a draw writes.
     static std::array<gfx::Surface*, 5> AllTargets(const gfx::raster::DrawCall& call);
     static bool DrawsInto(const gfx::raster::DrawCall& call, const gfx::BaseTexture& texture);
+    // The linked fixed-function programs of a key and where their uniforms are,
+    // found once: no draw writes or hashes their text again.
+    struct FixedProgram
+    {
+        uint32_t name = 0; // 0: they do not link (or the draw needs the CPU)
+        uint32_t sampledStages = 0;
+        int32_t transform = -1, viewport = -1, halfPixel = -1, factor = -1, constant = -1, alphaRef = -1;
+        std::array<int32_t, gfx::kTextureStages> samplers{};
+    };
+    const FixedProgram* FixedFunctionProgramOf(const gfx::raster::DrawCall& call);
     bool DrawFixedFunction(const gfx::raster::DrawCall& call);
     // Binds the textures of the stages in `stages` to the units of their numbers.
-    bool BindTextures(const gfx::raster::DrawCall& call, uint32_t stages, uint32_t program);
+    bool BindTextures(const gfx::raster::DrawCall& call, const FixedProgram& program);
     void Submit(const gfx::raster::DrawCall& call, const GlDrawRange& range);
 
     // Draws with shader programs (GlProgramDraws.cpp).
     bool DrawWithPrograms(const gfx::raster::DrawCall& call);
     // The GLSL of a program, translated once; null (and one line) when it cannot be.
     const TranslatedProgram* Translated(const gfx::Shader& shader);
-    const GlProgram* Linked(const TranslatedProgram& vertex, const TranslatedProgram& pixel);
+    // A linked pair of programs and the places of the uniforms every draw sets.
+    struct LinkedProgram
+    {
+        uint32_t name = 0; // 0: they do not link
+        int32_t halfPixel = -1, alphaFunc = -1, alphaRef = -1;
+    };
+    // Found by the pair's code, once: no draw joins or hashes their text again.
+    const LinkedProgram* Linked(const gfx::Shader& vertexShader, const TranslatedProgram& vertex,
+                                const gfx::Shader& pixelShader, const TranslatedProgram& pixel);
     void LoadConstants(const TranslatedProgram& program, const gfx::ConstantRegisters& registers,
                        uint32_t binding);
-    static const gfx::BaseTexture* SampledTexture(const gfx::raster::DrawCall& call, const TranslatedSampler& s,
-                                                  bool vertex);
-    static bool SamplesWhatItDraws(const gfx::raster::DrawCall& call, const TranslatedProgram& program, bool vertex);
+    static const gfx::BaseTexture* SampledTexture(const gfx::raster::DrawCall& call,
+                                                  const TranslatedSampler& s, bool vertex);
+    static bool SamplesWhatItDraws(const gfx::raster::DrawCall& call, const TranslatedProgram& program,
+                                   bool vertex);
     void BindProgramTextures(const gfx::raster::DrawCall& call, const TranslatedProgram& program,
                              bool vertex);
 
@@ -96,7 +115,16 @@ private:
         TranslatedProgram program;
     };
     std::unordered_map<const gfx::ShaderCode*, Translation> translations_;
-    std::unordered_set<uint32_t> preparedPrograms_;
+    struct CodePairHash
+    {
+        size_t operator()(const std::pair<const gfx::ShaderCode*, const gfx::ShaderCode*>& pair) const
+        {
+            return std::hash<const void*>()(pair.first) * 31 + std::hash<const void*>()(pair.second);
+        }
+    };
+    std::unordered_map<std::pair<const gfx::ShaderCode*, const gfx::ShaderCode*>, LinkedProgram, CodePairHash>
+        linked_;
+    std::unordered_map<FixedFunctionKey, FixedProgram, FixedFunctionKeyHash> fixedPrograms_;
     bool saidVertexOnly_ = false, saidPixelOnly_ = false;
     uint32_t constantBuffers_[2] = {};
     std::vector<uint8_t> constantBytes_;

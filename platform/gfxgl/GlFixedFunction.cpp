@@ -1,5 +1,6 @@
 #include "platform/gfxgl/GlFixedFunction.h"
 
+#include <iterator>
 #include <string_view>
 
 namespace gfxgl
@@ -240,6 +241,50 @@ int32_t FixedFunctionLocation(const gfx::VertexElement& e)
     default:
         return -1;
     }
+}
+
+size_t FixedFunctionKeyHash::operator()(const FixedFunctionKey& key) const
+{
+    uint64_t hash = 1469598103934665603ull;
+    for (const uint32_t word : key.words)
+        hash = (hash ^ word) * 1099511628211ull;
+    return size_t(hash);
+}
+
+bool FixedFunctionKeyOf(const gfx::raster::DrawCall& call, bool clipControl, FixedFunctionKey& key)
+{
+    const gfx::PipelineState& s = *call.state;
+    const bool pretransformed = IsPretransformed(*call.elements);
+    if (NeedsTheCpu(call, pretransformed)) return false;
+    key.words.fill(0);
+    const bool alphaTest = s.Get(gfx::RenderState::AlphaTestEnable) != 0;
+    key.words[0] = uint32_t(pretransformed) | uint32_t(clipControl) << 1 |
+                   uint32_t(s.Get(gfx::RenderState::SpecularEnable) != 0) << 2 | uint32_t(alphaTest) << 3;
+    key.words[1] = alphaTest ? s.Get(gfx::RenderState::AlphaFunc) : 0;
+    static constexpr TextureStageState kStageStates[] = {TextureStageState::ColorOp,
+                                                         TextureStageState::AlphaOp,
+                                                         TextureStageState::ColorArg0,
+                                                         TextureStageState::ColorArg1,
+                                                         TextureStageState::ColorArg2,
+                                                         TextureStageState::AlphaArg0,
+                                                         TextureStageState::AlphaArg1,
+                                                         TextureStageState::AlphaArg2,
+                                                         TextureStageState::ResultArg,
+                                                         TextureStageState::TexCoordIndex,
+                                                         TextureStageState::TextureTransformFlags};
+    static_assert(std::size(kStageStates) + 1 == FixedFunctionKey::kStageWords);
+    uint32_t stages = 0;
+    for (uint32_t i = 0; i < gfx::kTextureStages; ++i, ++stages)
+    {
+        if (s.Get(i, TextureStageState::ColorOp) == uint32_t(TextureOp::Disable)) break;
+        uint32_t* words = key.words.data() + 3 + i * FixedFunctionKey::kStageWords;
+        for (size_t k = 0; k < std::size(kStageStates); ++k)
+            words[k] = s.Get(i, kStageStates[k]);
+        const gfx::BaseTexture* t = call.textures[i];
+        words[std::size(kStageStates)] = t ? 1u + uint32_t(t->GetType()) : 0u;
+    }
+    key.words[2] = stages;
+    return true;
 }
 
 bool WriteFixedFunction(const gfx::raster::DrawCall& call, bool clipControl, FixedFunctionProgram& out)

@@ -8,6 +8,8 @@
 // with the CPU rasteriser.
 #include "platform/gfx/Rasterizer.h"
 
+#include <array>
+#include <cstddef>
 #include <string>
 
 namespace gfxgl
@@ -30,6 +32,23 @@ struct FixedFunctionProgram
 
 // False when the draw needs what the generated programs do not do.
 bool WriteFixedFunction(const gfx::raster::DrawCall& call, bool clipControl, FixedFunctionProgram& out);
+
+// Everything the programs WriteFixedFunction writes for a draw depend on: draws
+// with equal keys take the same programs, written once.
+struct FixedFunctionKey
+{
+    static constexpr size_t kStageWords = 12;
+    std::array<uint32_t, 3 + gfx::kTextureStages * kStageWords> words{};
+    bool operator==(const FixedFunctionKey&) const = default;
+};
+
+struct FixedFunctionKeyHash
+{
+    size_t operator()(const FixedFunctionKey& key) const;
+};
+
+// False where WriteFixedFunction would be (the draw needs the CPU).
+bool FixedFunctionKeyOf(const gfx::raster::DrawCall& call, bool clipControl, FixedFunctionKey& key);
 
 // The location a fixed-function program reads an element from (-1: not read).
 int32_t FixedFunctionLocation(const gfx::VertexElement& element);

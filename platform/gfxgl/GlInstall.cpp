@@ -23,10 +23,14 @@ BackendChoice ChooseBackend(gfx::Factory& factory, std::string_view setting, Lin
     std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](unsigned char c) { return char(std::tolower(c)); });
     factory.SetBackendMaker(nullptr);
-    if (lower == "cpu") return {};
+    // The CPU rasteriser draws the fixed-function draws alone: the shader
+    // programs of the lit world leave its frames empty.
+    const std::string cpu = "drawing on the CPU rasteriser, which runs no shader programs: the lit world is "
+                            "not drawn.";
+    if (lower == "cpu") return {false, "Graphics: " + cpu};
     std::string why;
     GlContext* context = source(why);
-    if (!context) return {false, "Graphics: no OpenGL context (" + why + "); drawing on the CPU rasteriser."};
+    if (!context) return {false, "Graphics: no OpenGL context (" + why + "); " + cpu};
     factory.SetBackendMaker([context, report](os::Window* window) -> std::unique_ptr<gfx::DrawBackend>
                             { return MakeBackend(*context, window, report); });
     return {true, {}};

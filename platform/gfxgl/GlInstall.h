@@ -18,7 +18,8 @@ using ContextSource = std::function<GlContext*(std::string& why)>;
 struct BackendChoice
 {
     bool gl = false;
-    // The console line of a fall-back to the CPU; empty otherwise.
+    // The console line of drawing on the CPU (asked for, or a fall-back),
+    // which says what it cannot draw; empty for OpenGL.
     std::string line;
 };
 

@@ -35,10 +35,17 @@ const TranslatedProgram* GlBackend::Translated(const gfx::Shader& shader)
     return it->second.program.ok ? &it->second.program : nullptr;
 }
 
-const GlProgram* GlBackend::Linked(const TranslatedProgram& vertex, const TranslatedProgram& pixel)
+const GlBackend::LinkedProgram* GlBackend::Linked(const gfx::Shader& vertexShader,
+                                                  const TranslatedProgram& vertex,
+                                                  const gfx::Shader& pixelShader,
+                                                  const TranslatedProgram& pixel)
 {
+    const std::pair key{&vertexShader.Code(), &pixelShader.Code()};
+    auto it = linked_.find(key);
+    if (it != linked_.end()) return it->second.name ? &it->second : nullptr;
     bool fresh = false;
     const GlProgram& p = context_.Programs().Get(vertex.glsl, pixel.glsl, &fresh);
+    LinkedProgram& made = linked_[key];
     if (!p.name)
     {
         if (fresh && report_)
@@ -48,7 +55,11 @@ const GlProgram* GlBackend::Linked(const TranslatedProgram& vertex, const Transl
         }
         return nullptr;
     }
-    if (preparedPrograms_.insert(p.name).second)
+    made.name = p.name;
+    made.halfPixel = glGetUniformLocation(p.name, "ruvexHalfPixel");
+    made.alphaFunc = glGetUniformLocation(p.name, "ruvexAlphaFunc");
+    made.alphaRef = glGetUniformLocation(p.name, "ruvexAlphaRef");
+    if (fresh)
     {
         glUseProgram(p.name);
         for (const auto& [program, unit, binding, block] :
@@ -61,7 +72,7 @@ const GlProgram* GlBackend::Linked(const TranslatedProgram& vertex, const Transl
             if (index != GL_INVALID_INDEX) glUniformBlockBinding(p.name, index, binding);
         }
     }
-    return &p;
+    return &made;
 }
 
 void GlBackend::LoadConstants(const TranslatedProgram& program, const gfx::ConstantRegisters& registers,
@@ -95,8 +106,8 @@ void GlBackend::LoadConstants(const TranslatedProgram& program, const gfx::Const
     glBindBufferBase(GL_UNIFORM_BUFFER, binding, constantBuffers_[binding]);
 }
 
-const gfx::BaseTexture* GlBackend::SampledTexture(const gfx::raster::DrawCall& call, const TranslatedSampler& s,
-                                                  bool vertex)
+const gfx::BaseTexture* GlBackend::SampledTexture(const gfx::raster::DrawCall& call,
+                                                  const TranslatedSampler& s, bool vertex)
 {
     const uint32_t limit = vertex ? gfx::kVertexSamplers : gfx::kPixelSamplers;
     if (s.reg >= limit) return nullptr;
@@ -109,7 +120,8 @@ bool GlBackend::SamplesWhatItDraws(const gfx::raster::DrawCall& call, const Tran
 {
     // Textures left on stages the program never reads are no feedback.
     for (const TranslatedSampler& s : program.samplers)
-        if (const gfx::BaseTexture* t = SampledTexture(call, s, vertex); t && DrawsInto(call, *t)) return true;
+        if (const gfx::BaseTexture* t = SampledTexture(call, s, vertex); t && DrawsInto(call, *t))
+            return true;
     return false;
 }
 
@@ -154,7 +166,8 @@ bool GlBackend::DrawWithPrograms(const gfx::raster::DrawCall& call)
     context_.MakeCurrent();
     const TranslatedProgram* vertex = Translated(*call.vertexShader);
     const TranslatedProgram* pixel = Translated(*call.pixelShader);
-    const GlProgram* program = vertex && pixel ? Linked(*vertex, *pixel) : nullptr;
+    const LinkedProgram* program =
+        vertex && pixel ? Linked(*call.vertexShader, *vertex, *call.pixelShader, *pixel) : nullptr;
     if (!program) return false;
     if (SamplesWhatItDraws(call, *vertex, true) || SamplesWhatItDraws(call, *pixel, false)) return false;
     if (!BindTargets({call.target, call.moreTargets[0], call.moreTargets[1], call.moreTargets[2]},
@@ -176,13 +189,11 @@ bool GlBackend::DrawWithPrograms(const gfx::raster::DrawCall& call)
     if (call.vertexConstants) LoadConstants(*vertex, *call.vertexConstants, kVertexBinding);
     if (call.pixelConstants) LoadConstants(*pixel, *call.pixelConstants, kPixelBinding);
     const gfx::Viewport& vp = call.state->viewport;
-    glUniform2f(glGetUniformLocation(program->name, "ruvexHalfPixel"), 1.0f / float(std::max(vp.width, 1u)),
+    glUniform2f(program->halfPixel, 1.0f / float(std::max(vp.width, 1u)),
                 1.0f / float(std::max(vp.height, 1u)));
     const bool alphaTest = call.state->Get(gfx::RenderState::AlphaTestEnable);
-    glUniform1i(glGetUniformLocation(program->name, "ruvexAlphaFunc"),
-                alphaTest ? int32_t(call.state->Get(gfx::RenderState::AlphaFunc)) : 8);
-    glUniform1f(glGetUniformLocation(program->name, "ruvexAlphaRef"),
-                float(call.state->Get(gfx::RenderState::AlphaRef) & 0xFF));
+    glUniform1i(program->alphaFunc, alphaTest ? int32_t(call.state->Get(gfx::RenderState::AlphaFunc)) : 8);
+    glUniform1f(program->alphaRef, float(call.state->Get(gfx::RenderState::AlphaRef) & 0xFF));
     Submit(call, range);
     return true;
 }

@@ -81,6 +81,7 @@ void GlPrograms::Clear()
 
 const GlProgram& GlPrograms::Get(const std::string& vertex, const std::string& pixel, bool* fresh)
 {
+    ++lookups_;
     std::string key = vertex;
     key += '\0';
     key += pixel;

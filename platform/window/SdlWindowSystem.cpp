@@ -49,6 +49,12 @@ bool SdlWindow::ShowImage(const WindowImage& image)
     return result == 0 && SDL_UpdateWindowSurface(native_) == 0;
 }
 
+bool SdlWindow::ShowsImages() const
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return !driver || (std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0);
+}
+
 void SdlWindow::SetIcon(const WindowIcon& icon)
 {
     if (icon.IsEmpty() || icon.pixels.size() < size_t(icon.width) * size_t(icon.height)) return;

@@ -39,6 +39,7 @@ public:
     void* GetNativeHandle() const override { return native_; }
     // Through the window's own surface, without a renderer.
     bool ShowImage(const WindowImage& image) override;
+    bool ShowsImages() const override;
     // Only windows made for a display (not SDL's dummy or offscreen driver) have one.
     std::unique_ptr<WindowGlContext> MakeGlContext(std::string& why) override;
     void SetIcon(const WindowIcon& icon) override;

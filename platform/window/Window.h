@@ -72,6 +72,9 @@ public:
     // Shows the picture over the client area, scaled when the sizes differ;
     // false for an empty picture or where nothing can be shown.
     virtual bool ShowImage(const WindowImage& image);
+    // Whether a picture shown in it can be seen: a window of a driver without a
+    // screen (SDL's dummy or offscreen one) shows nobody, so nobody need make it.
+    virtual bool ShowsImages() const { return true; }
     // An OpenGL 3.3 core context of the client area; null, with the reason in
     // `why`, where the window has no GL surface (headless drivers, tests).
     virtual std::unique_ptr<WindowGlContext> MakeGlContext(std::string& why);

@@ -1,45 +1,42 @@
 #!/usr/bin/env bash
 # DemoRaceTest.sh <ruvex> <demo folder>
-# The demo as the run command starts it, copied into a fresh folder: its race
-# runs to the end by itself, one lap ("DemoLaps=1") on a small window to keep
-# the run short, its random numbers seeded. The program must end with status 0 after eight cars have finished, the standings
-# and the shutdown lines printed, no error line ("^6", a failed script) and no
-# gate left without the AI's net, no mission file read only in part, the helicopter beside the start made from
-# its folder, every effect container found, no shader program the graphics backend could not translate, no
-# texture missing but the one the demo asks for on purpose, and leave the race's replay below "Replays" in the
-# write folder (the working folder here) beside the four lit screenshots the HUD script takes, each a PNG
-# of the render size (the window's, 320 x 200) that is not one colour. A driver thrown from the camera
-# after the start must land (the HUD script's line).
+# The demo as the run command starts it, copied into two fresh folders and run
+# in both at once, so that each runs on a machine the other keeps busy: its
+# race runs to the end by itself, one lap ("DemoLaps=1") on a small window to
+# keep the run short, its random numbers seeded. The program must end with
+# status 0 after eight cars have finished, the standings and the shutdown
+# lines printed, no error line ("^6", a failed script) and no gate left
+# without the AI's net, no mission file read only in part, the helicopter
+# beside the start made from its folder, every effect container found, no
+# shader program the graphics backend could not translate, no texture missing
+# but the one the demo asks for on purpose, and leave the race's replay below
+# "Replays" in the write folder (the working folder here) beside the four lit
+# screenshots the HUD script takes, each a PNG of the render size (the
+# window's, 320 x 200) that is not one colour. The driver the script throws
+# from the camera once the shot over the start has ended must land (the HUD
+# script's line). Both runs must write the same pictures, byte for byte.
 set -euo pipefail
 ruvex=$(realpath "$1") demo=$2
 folder=$(mktemp -d)
-trap 'rm -rf "$folder"' EXIT
-cp -r "$demo/Autoexec.lua" "$demo/Data.bin" "$demo/KRD" "$demo/Maps" "$demo/Movies" "$demo/Vehicles" "$demo/Choppers" \
-  "$folder/"
-
-# Once the shot over the start has ended, a driver thrown from the camera, as
-# the run command types it, however long the start takes on a loaded machine;
-# then the input ends. The race runs to its end by itself.
-mkfifo "$folder/in"
-(cd "$folder" && exec "$ruvex" DemoLaps=1 RandomSeed=3 RESX=320 RESY=200 <"$folder/in" >"$folder/out.txt" 2>&1) &
-pid=$!
-trap 'kill "$pid" 2>/dev/null || true; rm -rf "$folder"' EXIT
-exec 3>"$folder/in"
-until grep -q "shot over the start ended" "$folder/out.txt" 2>/dev/null; do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.5
+other=$(mktemp -d)
+trap 'rm -rf "$folder" "$other"' EXIT
+for to in "$folder" "$other"; do
+  cp -r "$demo/Autoexec.lua" "$demo/Data.bin" "$demo/KRD" "$demo/Maps" "$demo/Movies" "$demo/Vehicles" \
+    "$demo/Choppers" "$to/"
 done
-# In a subshell: a program already gone ends only that with SIGPIPE.
-(echo "SpawnDriver()" >&3) 2>/dev/null || true
-exec 3>&-
-status=0
-wait "$pid" || status=$?
+race() { (cd "$1" && "$ruvex" DemoLaps=1 RandomSeed=3 RESX=320 RESY=200 </dev/null >"$1/out.txt" 2>&1); }
+status=0 otherStatus=0
+race "$other" &
+otherRace=$!
+race "$folder" || status=$?
+wait "$otherRace" || otherStatus=$?
 fail() {
   echo "$1" >&2
   tail -40 "$folder/out.txt" >&2
   exit 1
 }
 [ "$status" -eq 0 ] || fail "ruvex ended with status $status"
+[ "$otherStatus" -eq 0 ] || fail "the second run ended with status $otherStatus"
 finishers=$(grep -c "finished the race in place" "$folder/out.txt" || true)
 [ "$finishers" -eq 8 ] || fail "$finishers cars finished, not 8"
 grep -q "^Demo: Race over$" "$folder/out.txt" || fail "no heading from the language file"
@@ -57,4 +54,10 @@ grep -q "^Demo: a driver thrown out of .* landed after" "$folder/out.txt" || fai
 ls "$folder"/Replays/* >/dev/null 2>&1 || fail "no replay was left below Replays"
 for n in 1 2 3 4; do [ -f "$folder/Shot000$n.png" ] || fail "no Shot000$n.png"; done
 fault=$(python3 "$(dirname "$0")/CheckScreenshots.py" 320 200 "$folder"/Shot000[1234].png) || fail "$fault"
-echo "the demo race ran to its end: 8 finishers, a thrown driver landed, a replay, four lit screenshots"
+# The script's own screenshot of the frame shown at its race point, and the end menu's.
+shots=$(cd "$folder" && ls Shot*.png Shot*.TGA)
+[ "$(cd "$other" && ls Shot*.png Shot*.TGA)" = "$shots" ] || fail "the two runs took other screenshots"
+for shot in $shots; do
+  cmp -s "$folder/$shot" "$other/$shot" || fail "$shot differs between two runs of the same seed"
+done
+echo "the demo race ran to its end twice: 8 finishers, a thrown driver landed, a replay, the same screenshots"

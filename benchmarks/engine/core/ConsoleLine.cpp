@@ -29,6 +29,7 @@ void HubLine(benchmark::State& state)
         krConsoleHub::Printf(&hub, "Loaded %ls: %d vertices in %.3f s (%S)", name, count, seconds, "cached");
     }
     hub.RemoveSink(&sink);
+    if (sink.characters == 0) state.SkipWithError("no line reached the sink");
 }
 
 void SnprintfLine(benchmark::State& state)
@@ -58,6 +59,7 @@ void HubShortLine(benchmark::State& state)
         krConsoleHub::Printf(&hub, "Step %d", count);
     }
     hub.RemoveSink(&sink);
+    if (sink.characters == 0) state.SkipWithError("no line reached the sink");
 }
 
 void SnprintfShortLine(benchmark::State& state)

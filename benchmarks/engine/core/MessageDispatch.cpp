@@ -93,6 +93,7 @@ template <class Receiver> void SendPing(benchmark::State& state)
     for (auto _ : state)
         krSendMessage<BenchPing>(*receiver, value);
     benchmark::DoNotOptimize(object.sum);
+    if (object.sum != state.iterations()) state.SkipWithError("the message was not handled");
 }
 
 void VirtualPing(benchmark::State& state)
@@ -112,6 +113,8 @@ void SendAlternating(benchmark::State& state)
     Counter object;
     krMessageReceiver* receiver = Opaque<krMessageReceiver>(&object);
     int32_t value = 1;
+    krSendMessage<BenchPing>(*receiver, value);
+    if (object.sum != 1) return state.SkipWithError("the message was not handled");
     for (auto _ : state)
     {
         krSendMessage<BenchPing>(*receiver, value);

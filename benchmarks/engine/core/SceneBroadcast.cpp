@@ -82,9 +82,18 @@ struct Populated
     krListenerList list;
 };
 
+// The scene holds every entity and, once a send has gone, the list has each as a member.
+bool Holds(Populated& world)
+{
+    int32_t value = 0;
+    world.list.Send<BenchTick>(value);
+    return world.scene.GetEntityCount() == kEntities && world.list.GetMembers().size() == size_t(kEntities);
+}
+
 void Broadcast(benchmark::State& state)
 {
     Populated world;
+    if (!Holds(world)) return state.SkipWithError("the scene does not hold every entity");
     int32_t value = 1;
     for (auto _ : state)
         benchmark::DoNotOptimize(world.scene.Broadcast<BenchTick>(value));
@@ -93,6 +102,7 @@ void Broadcast(benchmark::State& state)
 void ListenerSend(benchmark::State& state)
 {
     Populated world;
+    if (!Holds(world)) return state.SkipWithError("the list does not hold every entity");
     int32_t value = 1;
     for (auto _ : state)
         benchmark::DoNotOptimize(world.list.Send<BenchTick>(value));

@@ -34,8 +34,8 @@ struct Archives
         const std::string content = (folder.Path() / "content").string();
         encrypted = (folder.Path() / "Encrypted.bin").string();
         plain = (folder.Path() / "Plain.bin").string();
-        Run("cd '" + content + "' && zip -q -r -D -X -P " + kPassword + " '" + encrypted + "' .");
-        Run("cd '" + content + "' && zip -q -r -D -X '" + plain + "' .");
+        packed = Run("cd '" + content + "' && zip -q -r -D -X -P " + kPassword + " '" + encrypted + "' .") &&
+                 Run("cd '" + content + "' && zip -q -r -D -X '" + plain + "' .");
     }
 
     void Add(const bench::TempFolder& root, const std::string& name, const std::vector<uint8_t>& bytes)
@@ -47,12 +47,10 @@ struct Archives
         content.bytes += int64_t(bytes.size());
     }
 
-    static void Run(const std::string& command)
-    {
-        if (std::system(command.c_str()) != 0) std::abort();
-    }
+    static bool Run(const std::string& command) { return std::system(command.c_str()) == 0; }
 
     bench::TempFolder folder;
+    bool packed = false;
     Content content;
     std::string encrypted, plain;
 };
@@ -66,6 +64,7 @@ Archives& TheArchives()
 void ReadEveryEntry(benchmark::State& state, bool encrypted)
 {
     Archives& archives = TheArchives();
+    if (!archives.packed) return state.SkipWithError("zip did not pack the archives");
     const krString path = krString::FromUtf8((encrypted ? archives.encrypted : archives.plain).c_str());
     krZipFS zip({path}, kPassword);
     std::vector<uint8_t> buffer(size_t(64) << 10);
@@ -75,11 +74,11 @@ void ReadEveryEntry(benchmark::State& state, bool encrypted)
         for (const std::string& name : archives.content.names)
         {
             const auto stream = zip.OpenRead(krString::FromUtf8(name.c_str()));
-            if (!stream) std::abort();
+            if (!stream) return state.SkipWithError("an entry does not open");
             for (int32_t got; (got = stream->Read(buffer.data(), int32_t(buffer.size()))) > 0;)
                 total += got;
         }
-        if (total != archives.content.bytes) std::abort();
+        if (total != archives.content.bytes) return state.SkipWithError("the entries did not read whole");
     }
     state.SetBytesProcessed(state.iterations() * archives.content.bytes);
 }
@@ -90,8 +89,9 @@ void UnzipEveryEntry(benchmark::State& state, bool encrypted)
     const std::string command =
         encrypted ? "unzip -qq -P " + std::string(kPassword) + " -p '" + archives.encrypted + "' > /dev/null"
                   : "unzip -qq -p '" + archives.plain + "' > /dev/null";
+    if (!archives.packed) return state.SkipWithError("zip did not pack the archives");
     for (auto _ : state)
-        Archives::Run(command);
+        if (!Archives::Run(command)) return state.SkipWithError("unzip failed");
     state.SetBytesProcessed(state.iterations() * archives.content.bytes);
 }
 

@@ -49,6 +49,8 @@ void TableLookups(benchmark::State& state)
     krLanguageTable table;
     table.Load(krString(u"Misc\\Bench.KRL"));
     const std::vector<krString> keys = LanguageBenchLookups();
+    if (!table.GetText(keys.back()).EqualsW((u"The text of " + std::u16string(keys.back().View())).c_str()))
+        return state.SkipWithError("the language file did not load");
     for (auto _ : state)
         for (const krString& key : keys)
         {

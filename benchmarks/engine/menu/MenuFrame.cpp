@@ -73,10 +73,11 @@ struct MenuBenchScene
         files.Put(u"Menu\\Bench.krMenu", MenuBenchFile());
         menu = std::make_unique<krMenu>(krString(u"Bench.krMenu"), false, false);
         menu->enabled = true;
-        for (int i = 0; i < kButtons; ++i)
+        for (int i = 0; i < kButtons && font; ++i)
         {
             auto* button =
                 static_cast<krTextButton*>(krGameMenuItem::FindByIntName(krString::Format(u"Bench%d", i)));
+            if (!button) break;
             button->SetText(krString::Format(u"Line %d of the standings: Racer %d, 3 laps", i, i % 8));
             texts.push_back(button->GetShownText());
         }
@@ -131,6 +132,8 @@ struct MenuBenchScene
 void MenuOfTextButtons(benchmark::State& state)
 {
     MenuBenchScene scene;
+    if (scene.texts.size() != size_t(kButtons))
+        return state.SkipWithError("the font or the menu did not load");
     scene.MenuFrame(); // glyph pages and the pooled target are made once
     for (auto _ : state)
         scene.MenuFrame();
@@ -139,6 +142,8 @@ void MenuOfTextButtons(benchmark::State& state)
 void TextBlocksAlone(benchmark::State& state)
 {
     MenuBenchScene scene;
+    if (scene.texts.size() != size_t(kButtons))
+        return state.SkipWithError("the font or the menu did not load");
     scene.TextFrame();
     for (auto _ : state)
         scene.TextFrame();

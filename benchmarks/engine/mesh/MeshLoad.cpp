@@ -39,9 +39,18 @@ struct Rig
     std::unique_ptr<D3D9Video> video;
 };
 
+// The grid's vertices in video buffers.
+bool LoadedWhole(const krMeshData& data)
+{
+    return !data.bufferSets.empty() && data.bufferSets[0].vertexCount == kGridSide * kGridSide &&
+           !data.bufferSets[0].vertexBuffers.empty() && data.bufferSets[0].vertexBuffers[0] != nullptr;
+}
+
 void FirstLoad(benchmark::State& state)
 {
     Rig rig;
+    if (!LoadedWhole(krMeshData(rig.video.get(), krString(u"Grid.KRM"), krString(), 1)))
+        return state.SkipWithError("the grid did not load into video buffers");
     for (auto _ : state)
     {
         krMeshData data(rig.video.get(), krString(u"Grid.KRM"), krString(), 1);
@@ -52,6 +61,8 @@ void FirstLoad(benchmark::State& state)
 void PlainRead(benchmark::State& state)
 {
     Rig rig;
+    if (OpenFileRead(krString(u"Grid.KRM"))->GetSize() <= 0)
+        return state.SkipWithError("the grid file is empty");
     for (auto _ : state)
     {
         // Into memory of its own, as the load's buffers are.

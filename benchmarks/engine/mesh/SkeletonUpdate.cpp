@@ -64,9 +64,18 @@ struct Rig
     krAnimationInstance layers[2];
 };
 
+// Both swings read and the skeleton's bones made.
+bool Ready(Rig& rig)
+{
+    rig.skeleton.Update(kStep);
+    return rig.walk->GetTrackCount() == kBones - 1 && rig.wave->GetTrackCount() == kBones - 1 &&
+           rig.skeleton.GetMatrices().size() == size_t(kBones);
+}
+
 void Update(benchmark::State& state)
 {
     Rig rig;
+    if (!Ready(rig)) return state.SkipWithError("the skeleton or its swings did not read");
     int64_t updates = 0;
     const int64_t before = allocations.load();
     for (auto _ : state)
@@ -81,6 +90,7 @@ void Update(benchmark::State& state)
 void BareSamples(benchmark::State& state)
 {
     Rig rig;
+    if (!Ready(rig)) return state.SkipWithError("the skeleton or its swings did not read");
     const int32_t tracks = rig.walk->GetTrackCount();
     const int32_t frames = rig.walk->GetFrameCount();
     float time = 0.0f;

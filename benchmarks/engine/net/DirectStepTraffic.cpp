@@ -11,6 +11,7 @@
 #include "tests/support/krSceneTestEntity.h"
 
 #include <array>
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -26,21 +27,28 @@ struct DirectBenchLinks
     DirectBenchLinks()
     {
         net::Sockets& sockets = net::SystemSockets();
+        clients.fill(net::kInvalidHandle);
+        servers.fill(net::kInvalidHandle);
         listener = sockets.Listen({net::kLoopbackIp, 0});
+        if (listener == net::kInvalidHandle) return;
+        // A connection not accepted within ten seconds will not be.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         for (int i = 0; i < kDirectBenchCars; ++i)
         {
             clients[size_t(i)] = sockets.Connect(sockets.LocalAddress(listener));
             net::Handle accepted = net::kInvalidHandle;
-            while (accepted == net::kInvalidHandle)
+            while (accepted == net::kInvalidHandle && std::chrono::steady_clock::now() < deadline)
                 accepted = sockets.Accept(listener, &peers[size_t(i)]);
+            if (clients[size_t(i)] == net::kInvalidHandle || accepted == net::kInvalidHandle) return;
             servers[size_t(i)] = accepted;
         }
+        linked = true;
     }
     ~DirectBenchLinks()
     {
         for (const net::Handle client : clients)
-            net::SystemSockets().Close(client);
-        net::SystemSockets().Close(listener);
+            if (client != net::kInvalidHandle) net::SystemSockets().Close(client);
+        if (listener != net::kInvalidHandle) net::SystemSockets().Close(listener);
     }
     // Reads from the socket until that many bytes came.
     static void Drain(net::Handle socket, std::span<uint8_t> into, size_t count)
@@ -52,6 +60,7 @@ struct DirectBenchLinks
         }
     }
 
+    bool linked = false;
     net::Handle listener = net::kInvalidHandle;
     std::array<net::Handle, kDirectBenchCars> clients{};
     std::array<net::Handle, kDirectBenchCars> servers{};
@@ -67,6 +76,7 @@ void ThroughTheManager(benchmark::State& state)
 {
     DeclareNetTestRules();
     DirectBenchLinks links;
+    if (!links.linked) return state.SkipWithError("the loopback connections were refused");
     krNetScene scene;
     std::vector<NetProbe*> cars;
     for (int car = 0; car < kDirectBenchCars; ++car)
@@ -102,6 +112,7 @@ void ThroughTheManager(benchmark::State& state)
 void PlainSendsAndReceives(benchmark::State& state)
 {
     DirectBenchLinks links;
+    if (!links.linked) return state.SkipWithError("the loopback connections were refused");
     std::vector<uint8_t> stateBytes;
     for (int car = 0; car < kDirectBenchCars; ++car)
     {

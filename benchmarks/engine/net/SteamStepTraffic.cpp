@@ -57,7 +57,7 @@ void PumpedThroughTheGate(benchmark::State& state)
             peer->scene.AddEntityWithId(std::make_unique<SteamBenchCar>(), kSteamBenchFirstCar + car);
     const std::array<uint8_t, 76> carState{1, 2, 3, 4};
     const std::array<uint8_t, 1> controls{5};
-    for (auto _ : state)
+    const auto step = [&]
     {
         for (int car = 0; car < kSteamBenchCars; ++car)
             session.Host().layer.BroadcastP2PPacketUnreliable(kSteamBenchFirstCar + car,
@@ -66,7 +66,14 @@ void PumpedThroughTheGate(benchmark::State& state)
             session.peers[client]->layer.BroadcastP2PPacket(kSteamBenchFirstCar + int32_t(client),
                                                             NetTestReport::ClassId, controls);
         session.PumpAll();
-    }
+    };
+    step();
+    const auto* heard =
+        static_cast<const SteamBenchCar*>(session.Client(0).scene.GetEntity(kSteamBenchFirstCar));
+    if (!heard || heard->states == 0)
+        return state.SkipWithError("the host's states did not reach the clients' cars");
+    for (auto _ : state)
+        step();
 }
 
 void HandlersCalledDirectly(benchmark::State& state)

@@ -2,12 +2,12 @@
 // the quad-tree pass on more threads against one, and the world step against the
 // library's bare quick step of the same world.
 #include "benchmarks/support/PairedReporter.h"
-#include "engine/physics/world/krBody.h"
-#include "engine/physics/world/krShapeGeometries.h"
-#include "engine/physics/world/krJointKinds.h"
 #include "engine/physics/library/krPhysicsLibrary.h"
 #include "engine/physics/space/krQuadTreeSpace.h"
+#include "engine/physics/world/krBody.h"
+#include "engine/physics/world/krJointKinds.h"
 #include "engine/physics/world/krPhysicsWorld.h"
+#include "engine/physics/world/krShapeGeometries.h"
 
 #include <atomic>
 #include <cmath>
@@ -66,6 +66,8 @@ void QuadTreePass(benchmark::State& state, int count, int threads)
     krQuadTreeSpace space({0, 0, 0}, {scene.half, 0, scene.half}, 8, threads - 1, threads > 1);
     for (size_t i = 0; i < scene.geometries.size(); ++i)
         space.Add(scene.geometries[i], scene.isStatic[i]);
+    space.Collide(nullptr, &CountPair);
+    if (s_pairs.exchange(0) == 0) return state.SkipWithError("the space found no pair");
     for (auto _ : state)
         space.Collide(nullptr, &CountPair);
     state.counters["pairs"] = double(s_pairs.exchange(0)) / double(state.iterations());
@@ -83,12 +85,18 @@ void HashSpacePass(benchmark::State& state, int count)
         dGeomSetCollideBits(scene.geometries[i], scene.isStatic[i] ? 1 : 3);
         dSpaceAdd(space, scene.geometries[i]);
     }
+    dSpaceCollide(space, nullptr, &CountPair);
+    const bool paired = s_pairs.exchange(0) > 0;
     for (auto _ : state)
+    {
+        if (!paired) break;
         dSpaceCollide(space, nullptr, &CountPair);
-    state.counters["pairs"] = double(s_pairs.exchange(0)) / double(state.iterations());
+    }
+    state.counters["pairs"] = double(s_pairs.exchange(0)) / double(std::max<int64_t>(state.iterations(), 1));
     for (dGeomID geometry : scene.geometries)
         dSpaceRemove(space, geometry);
     dSpaceDestroy(space);
+    if (!paired) state.SkipWithError("the hash space found no pair");
 }
 
 // 1000 boxes in 100 stacks of 10, each stack a chain of ball joints standing on
@@ -141,9 +149,20 @@ struct Stacks
     std::vector<std::unique_ptr<krJoint>> joints;
 };
 
+// Every box has its body in the world: a step moves the stacks.
+bool Stacked(Stacks& stacks)
+{
+    const krVertex before = stacks.bodies.back()->GetPosition();
+    stacks.world.Step(1.0f / 60);
+    const krVertex after = stacks.bodies.back()->GetPosition();
+    return stacks.bodies.size() == 1000 &&
+           (before.x != after.x || before.y != after.y || before.z != after.z);
+}
+
 void WorldStep(benchmark::State& state)
 {
     Stacks stacks;
+    if (!Stacked(stacks)) return state.SkipWithError("the stacks do not move");
     for (auto _ : state)
     {
         stacks.Wake();
@@ -154,6 +173,7 @@ void WorldStep(benchmark::State& state)
 void BareQuickStep(benchmark::State& state)
 {
     Stacks stacks;
+    if (!Stacked(stacks)) return state.SkipWithError("the stacks do not move");
     dWorldSetQuickStepNumIterations(stacks.world.odeWorld, 30);
     for (auto _ : state)
     {

@@ -58,29 +58,44 @@ Scene& TheScene()
     return scene;
 }
 
-void WaitForWorkers()
+// False when the workers did not finish within a minute.
+bool WaitForWorkers()
 {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
     while (ImageWriterFreeSurfaces() != 64)
+    {
+        if (std::chrono::steady_clock::now() > deadline) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
 }
 
 void Ours(benchmark::State& state)
 {
     Scene& scene = TheScene();
+    if (!scene.target) return state.SkipWithError("the render target was refused");
+    std::filesystem::remove(scene.folder / "Queued.png");
     scene.target->SaveImageQueued(krString(u"Queued.png"), krString(u"png"));
-    WaitForWorkers();
+    if (!WaitForWorkers() || !std::filesystem::exists(scene.folder / "Queued.png"))
+        return state.SkipWithError("the queued save wrote no file");
     for (auto _ : state)
     {
         scene.target->SaveImageQueued(krString(u"Queued.png"), krString(u"png"));
         state.PauseTiming();
-        WaitForWorkers();
+        const bool finished = WaitForWorkers();
         state.ResumeTiming();
+        if (!finished) return state.SkipWithError("the workers did not finish");
     }
 }
 
 void Baseline(benchmark::State& state)
 {
     Scene& scene = TheScene();
+    if (!scene.target) return state.SkipWithError("the render target was refused");
+    std::filesystem::remove(scene.folder / "Immediate.png");
+    scene.target->SaveImage(krString(u"Immediate.png"), krString(u"png.immediate"));
+    if (!std::filesystem::exists(scene.folder / "Immediate.png"))
+        return state.SkipWithError("the save wrote no file");
     for (auto _ : state)
         scene.target->SaveImage(krString(u"Immediate.png"), krString(u"png.immediate"));
 }

@@ -69,13 +69,16 @@ void Ours(benchmark::State& state)
     for (auto _ : state)
     {
         std::unique_ptr<krTexture> texture(video.LoadTexture(krString(u"Big.KRT")));
-        if (!texture || texture->GetLevelCount() != 12) state.SkipWithError("the texture did not load");
+        if (!texture || texture->GetLevelCount() != 12)
+            return state.SkipWithError("the texture did not load");
     }
 }
 
 void Baseline(benchmark::State& state)
 {
     TheArchive();
+    if (!OpenFileRead(krString(u"Big.KRT")) || OpenFileRead(krString(u"Big.KRT"))->GetSize() <= 0)
+        return state.SkipWithError("the archive holds no texture");
     for (auto _ : state)
     {
         const std::unique_ptr<krReadStream> stream = OpenFileRead(krString(u"Big.KRT"));

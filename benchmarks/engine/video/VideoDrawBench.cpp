@@ -104,11 +104,18 @@ struct Frame
         video->BeginScene();
     }
     ~Frame() { video->EndScene(); }
+    // Every resource made and both programs bound.
+    bool Ready() const
+    {
+        return vertices && indices && format && texture && texture->texture && shader && vertexProgram &&
+               pixelProgram;
+    }
 };
 
 void Ours(benchmark::State& state)
 {
     Frame frame;
+    if (!frame.Ready()) return state.SkipWithError("the frame's resources were refused");
     D3D9Video& video = *frame.video;
     const int32_t worldRegisters[2] = {0, 4};
     const int32_t colourRegisters[2] = {0, 1};
@@ -130,6 +137,7 @@ void Ours(benchmark::State& state)
 void Baseline(benchmark::State& state)
 {
     Frame frame;
+    if (!frame.Ready()) return state.SkipWithError("the frame's resources were refused");
     gfx::Device& device = *frame.video->GetDevice();
     gfx::BaseTexture* texture = frame.texture->texture.Get();
     gfx::VertexDeclaration* declaration =

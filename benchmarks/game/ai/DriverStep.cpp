@@ -120,6 +120,7 @@ public:
         for (int32_t i = 0; i < carCount; ++i)
         {
             krNewCar* car = game_.AddCar();
+            if (!car) return;
             if (worldScale)
             {
                 // At a corner of its own block, the blocks of one colour of
@@ -167,6 +168,7 @@ public:
                 driver = krSmartRaceDriver::Activate(std::move(smart), 0);
             }
             if (driver) driver->Enable();
+            driven += driver ? 1 : 0;
         }
         for (int32_t i = 0; i < kWarmUpSteps; ++i)
             Step();
@@ -185,6 +187,8 @@ public:
 
     std::vector<krNewCar*> cars;
     std::vector<krVertex> starts;
+    // The drivers that were activated.
+    int32_t driven = 0;
     bool recording;
     ControlRecord recorded;
 
@@ -217,6 +221,10 @@ void WorldStep(benchmark::State& state, int32_t cars, Drivers drivers, bool worl
         const ControlRecord record = replayed ? RecordDrivers(cars, drivers) : ControlRecord{};
         auto city = std::make_unique<CityDrive>(cars, replayed ? Drivers::None : drivers, worldScale,
                                                 replayed ? &record : nullptr);
+        const bool driven = replayed || drivers == Drivers::None || city->driven == cars;
+        if (city->cars.size() != size_t(cars) || !driven ||
+            (replayed && record.size() != size_t(kWarmUpSteps + kTimedSteps)))
+            return state.SkipWithError("the cars or their drivers were not made");
         state.ResumeTiming();
         for (int32_t i = 0; i < kTimedSteps; ++i)
             city->Step();

@@ -105,6 +105,9 @@ void Ours(benchmark::State& state, int32_t side)
     krNetNodeList path;
     const krNetNode* start = &net->Nodes[0];
     const krNetNode* goal = &net->Nodes[net->Nodes.GetCount() - 1];
+    if (net->Nodes.GetCount() != uint32_t(side * side) ||
+        finder.FindPath(goal, start, path) == krPathFinder::kNoPath || path.size() == 0)
+        return state.SkipWithError("no path across the grid");
     for (auto _ : state)
         benchmark::DoNotOptimize(finder.FindPath(goal, start, path));
     state.counters["nodes on path"] = double(path.size());
@@ -115,6 +118,8 @@ void Textbook(benchmark::State& state, int32_t side)
     const std::unique_ptr<krCarNet> net = GridNet(side);
     TextbookAStar search(*net);
     std::vector<uint32_t> path;
+    if (search.FindPath(0, net->Nodes.GetCount() - 1, path) == krPathFinder::kNoPath)
+        return state.SkipWithError("no path across the grid");
     for (auto _ : state)
         benchmark::DoNotOptimize(search.FindPath(0, net->Nodes.GetCount() - 1, path));
     state.counters["nodes on path"] = double(path.size());

@@ -27,6 +27,7 @@ std::unique_ptr<DrivingRig> StandingCars()
 template <class Phases> void RunPhases(benchmark::State& state, Phases phases)
 {
     const std::unique_ptr<DrivingRig> rig = StandingCars();
+    if (rig->cars.size() != size_t(kCars)) return state.SkipWithError("the cars were not made");
     krUpdateData update{{kStep, 1.0f / kStep, 1}, 0};
     krStepData step{kStep, 1.0f / kStep, 1};
     for (auto _ : state)

@@ -34,6 +34,7 @@ void DriveCircles(benchmark::State& state, int32_t cars, int32_t runs)
             }
             // Settled on their wheels before the clock runs.
             rig->Step(30);
+            if (rig->cars.size() != size_t(cars)) return state.SkipWithError("the cars were not made");
             state.ResumeTiming();
             rig->Step(kSteps);
             state.PauseTiming();

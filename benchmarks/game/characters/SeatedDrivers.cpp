@@ -51,6 +51,8 @@ void SeatedDrivers(benchmark::State& state)
     for (int32_t i = 0; i < kDrivers; ++i)
         drivers.push_back(krAddToScene(
             game.scene, std::make_unique<krAnimatedDriver>(game, krString(u"Characters\\Player01"), car, 0)));
+    for (const krAnimatedDriver* driver : drivers)
+        if (!driver || !driver->skeleton) return state.SkipWithError("a driver's character did not load");
     float steer = 0.0f;
     for (auto _ : state)
     {
@@ -78,6 +80,8 @@ void BareSkeletons(benchmark::State& state)
         skeleton->AddAnimation(&sit);
         skeleton->AddAnimation(&boost);
     }
+    if (sit.GetFrameCount() == 0 || boost.GetFrameCount() == 0)
+        return state.SkipWithError("the character's animations did not load");
     float time = 0.0f;
     for (auto _ : state)
     {

@@ -27,8 +27,14 @@ void AddDeferredFrameLights(LightingRig& rig)
     }
 }
 
-void RunDeferredFrames(benchmark::State& state, LightingRig& rig)
+// lights: the light volumes the first frame must draw.
+void RunDeferredFrames(benchmark::State& state, LightingRig& rig, size_t lights)
 {
+    rig.ClearCalls();
+    rig.Frame();
+    if (!rig.lighting || rig.Calls({gfx::Call::DrawIndexedPrimitive, gfx::Call::DrawPrimitive}).empty() ||
+        rig.LightDraws().size() < lights)
+        return state.SkipWithError("the frame drew less than its lights");
     for (auto _ : state)
     {
         rig.Frame();
@@ -43,14 +49,14 @@ void OursDeferredFrame(benchmark::State& state)
     LightingRig rig;
     AddDeferredFrameLights(rig);
     rig.MakeLighting();
-    RunDeferredFrames(state, rig);
+    RunDeferredFrames(state, rig, kDeferredFrameLights);
 }
 
 void BaselineDeferredFrame(benchmark::State& state)
 {
     LightingRig rig;
     rig.MakeLighting();
-    RunDeferredFrames(state, rig);
+    RunDeferredFrames(state, rig, 0);
 }
 
 BENCHMARK(OursDeferredFrame)->Name("deferred frame with 128 omni lights/ours");

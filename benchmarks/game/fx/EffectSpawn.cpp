@@ -5,9 +5,11 @@
 #include "game/fx/core/krEffectCache.h"
 #include "game/fx/core/krEffectSystem.h"
 #include "tests/support/krTestFileSystem.h"
+#include "tests/support/krTestRunningGame.h"
 #include "tools/fx/EffectFileWriter.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace
@@ -34,11 +36,19 @@ void Spawn(benchmark::State& state, bool cached)
     MemoryFileSystem files;
     files.Put(u"FX\\Bench.xml", TenPartEffect());
     const krString name(u"FX\\Bench.xml");
-    krRunningGame& game = NoRunningGame();
+    // The game whose lookups hold the cache, as a level's global effect makes it.
+    TestRunningGame game;
     const std::unique_ptr<krEffectSystem> definition = std::make_unique<krEffectSystem>(game, name, true);
-    if (definition->timedParts.size() != 10) state.SkipWithError("the effect did not read");
-    krEffectCache cache(game);
-    if (cached) cache.Insert(name.Hash(), definition.get());
+    if (definition->timedParts.size() != 10) return state.SkipWithError("the effect did not read");
+    std::optional<krEffectCache> cache;
+    if (cached)
+    {
+        cache.emplace(game);
+        cache->Insert(name.Hash(), definition.get());
+    }
+    const krEffectCache* found = krEffectCache::Of(game);
+    if ((found && found->Find(name.Hash()) == definition.get()) != cached)
+        return state.SkipWithError(cached ? "the cache does not hold the definition" : "a cache answers");
     for (auto _ : state)
     {
         const krEffectSystem effect(game, name, true);

@@ -70,14 +70,22 @@ void OursEmitterMeshStep(benchmark::State& state)
     updates.AddMessageId(krUpdate::ClassId);
     updates.SetDeferDeletes(true);
     scene->AddListener(&updates);
-    PlaceEmitterMeshes(*scene, &MakeThrownEmitterMesh);
+    const std::vector<krEmitterMesh*> meshes = PlaceEmitterMeshes(*scene, &MakeThrownEmitterMesh);
     krUpdateData update{};
     update.stepTime = kEmitterMeshStep;
+    const krVertex before = meshes.back()->GetMatrix().GetTranslation();
+    updates.Send<krUpdate>(update);
+    const krVertex after = meshes.back()->GetMatrix().GetTranslation();
+    const bool moved = updates.GetMembers().size() == size_t(kEmitterMeshes) && after.y != before.y;
     for (auto _ : state)
+    {
+        if (!moved) break;
         updates.Send<krUpdate>(update);
+    }
     state.SetItemsProcessed(state.iterations() * kEmitterMeshes);
     scene->RemoveListener(&updates);
     scene->Destroy();
+    if (!moved) state.SkipWithError("the update did not move every mesh");
 }
 
 // What the plain loop keeps of each mesh beside it, as the emitter mesh keeps

@@ -47,7 +47,9 @@ struct FoliageBench
 void Ours(benchmark::State& state)
 {
     FoliageBench bench;
-    int32_t count = 0;
+    int32_t count = GenerateFoliageInstances(bench.generator, bench.slot, bench.out);
+    if (count < kFoliageBenchSide * kFoliageBenchSide)
+        return state.SkipWithError("the cycle made less than an instance a cell");
     for (auto _ : state)
         benchmark::DoNotOptimize(count = GenerateFoliageInstances(bench.generator, bench.slot, bench.out));
     state.SetItemsProcessed(int64_t(state.iterations()) * count);
@@ -59,6 +61,8 @@ void Baseline(benchmark::State& state)
 {
     FoliageBench bench;
     const int32_t count = GenerateFoliageInstances(bench.generator, bench.slot, bench.out);
+    if (count < kFoliageBenchSide * kFoliageBenchSide)
+        return state.SkipWithError("the cycle made less than an instance a cell");
     for (auto _ : state)
     {
         uint32_t s = 12345u;

@@ -77,7 +77,7 @@ template <int Bodies> void OursForceFieldPass(benchmark::State& state)
 {
     ForceFieldScene scene(Bodies);
     krManualUpdateData update{kForceFieldStep};
-    for (auto _ : state)
+    const auto pass = [&]
     {
         // The pass sends its records by reference; the field writes only its answers.
         for (size_t pair = 0; pair < scene.pairs.size(); ++pair)
@@ -91,7 +91,14 @@ template <int Bodies> void OursForceFieldPass(benchmark::State& state)
                 senders.first.Send(scene.field, scene.contacts[pair * size_t(kForceFieldContacts) + k]);
         }
         krSendMessage<krManualUpdate>(scene.field, update);
-    }
+    };
+    // The first pass must push the bodies: the field took their pairs and contacts.
+    pass();
+    const krVertex pushed = scene.bodies.back()->body.GetLinearVelocity();
+    if (pushed.x == 0.0f && pushed.y == 0.0f && pushed.z == 0.0f)
+        return state.SkipWithError("the field pushed no body");
+    for (auto _ : state)
+        pass();
     state.SetItemsProcessed(state.iterations() * int64_t(scene.contacts.size()));
 }
 

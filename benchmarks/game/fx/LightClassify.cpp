@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace
@@ -43,6 +44,10 @@ void OursLightClassify(benchmark::State& state)
 {
     const krCamera camera = LightClassifyCamera();
     const auto lights = LightClassifyLights();
+    std::set<int32_t> answers;
+    for (const auto& light : lights)
+        answers.insert(light->Classify(camera));
+    if (answers.size() < 3) return state.SkipWithError("the lights do not give every answer");
     for (auto _ : state)
     {
         int32_t sum = 0;

@@ -57,6 +57,8 @@ void OursParticleRender(benchmark::State& state)
         krRenderContext pass;
         pass.style = GetShaderStyleId(krString(u"RenderWorldPostAlpha"));
         pass.passBit = 1;
+        if (particles.GetRing().Capacity() != size_t(kParticleRenderCount + 1) || !particles.GetShader())
+            state.SkipWithError("the pool or its shader was refused");
         for (auto _ : state)
         {
             for (const krParticleRecord& p : records)

@@ -47,11 +47,14 @@ const char* ParticleStepVel[] = {"Emitter", "Cone", "ConeMin", "1", "ConeMax", "
                                  "Min",     "1",    "Max",     "2", nullptr};
 const char* ParticleStepTtl[] = {"Min", "0.01", "Max", "0.02", nullptr};
 
+// Room for two steps of particles, within the pool's largest size.
+template <int64_t n> constexpr int64_t kParticleStepSlots = std::min<int64_t>(2 * n + 2, 16384);
+
 template <int64_t n> void OursParticleStep(benchmark::State& state)
 {
     ParticleStepGame game;
     krParticleContainer pool(game);
-    const std::string slots = std::to_string(2 * n + 2);
+    const std::string slots = std::to_string(kParticleStepSlots<n>);
     const char* poolAttributes[] = {"Name", "Smoke", "MaxParticles", slots.c_str(), nullptr};
     krXmlParseContext poolContext(pool);
     pool.OnStartElement(poolContext, "ParticleContainer", poolAttributes);
@@ -72,6 +75,11 @@ template <int64_t n> void OursParticleStep(benchmark::State& state)
     update.stepTime = 1.0f / 60.0f;
     update.stepsPerSecond = 60.0f;
     update.speedMultiplier = 1;
+    if (pool.GetRing().Capacity() != size_t(kParticleStepSlots<n>))
+        return state.SkipWithError("the pool was refused");
+    emitter.OnManualUpdate(&step);
+    if (pool.GetRing().Size() < size_t(std::min<int64_t>(n, kParticleStepSlots<n> - 1)))
+        return state.SkipWithError("the emitter fed the pool less than a step's particles");
     for (auto _ : state)
     {
         emitter.OnManualUpdate(&step);
@@ -83,7 +91,7 @@ template <int64_t n> void OursParticleStep(benchmark::State& state)
 
 template <int64_t n> void BaselineParticleStep(benchmark::State& state)
 {
-    std::vector<krParticleRecord> records(size_t(2 * n + 2));
+    std::vector<krParticleRecord> records(size_t(kParticleStepSlots<n>));
     krEmitterPlacement placement;
     placement.ReadPos(ParticleStepPos);
     placement.ReadVel(ParticleStepVel);
@@ -109,8 +117,8 @@ template <int64_t n> void BaselineParticleStep(benchmark::State& state)
         benchmark::DoNotOptimize(ParticleStepCull(
             [&](auto&& visit)
             {
-                for (int64_t i = 0; i < n; ++i)
-                    visit(records[size_t(i)]);
+                for (size_t i = 0; i < std::min(size_t(n), records.size()); ++i)
+                    visit(records[i]);
             }));
     }
     state.SetItemsProcessed(state.iterations() * n);

@@ -48,6 +48,8 @@ struct ChopperLevel
             record.hp = record.maxHp = 100.0f;
             record.position = {20.0f + 20.0f * float(i), 120.0f, 200.0f, 0.0f};
             std::unique_ptr<krChopper> chopper = krChopper::Create(&game, record);
+            if (!chopper) continue;
+            ++made;
             chopper->input.forward = 1.0f;
             chopper->input.turn = 5.0f;
             scene.AddEntity(std::move(chopper));
@@ -67,6 +69,7 @@ struct ChopperLevel
         owner.world.Step(kStep);
     }
 
+    int32_t made = 0;
     MemoryFileSystem files;
     krNoRunningGame game;
     TestWorldOwner owner;
@@ -78,6 +81,8 @@ struct ChopperLevel
 void Steps(benchmark::State& state, int32_t helicopters)
 {
     ChopperLevel level(helicopters);
+    if (level.made != helicopters || level.pieces.size() != size_t(kLevelPieces))
+        return state.SkipWithError("the helicopters or the level were not made");
     for (auto _ : state)
         level.Step();
 }

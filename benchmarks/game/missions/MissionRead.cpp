@@ -48,7 +48,7 @@ void ReadMissions(benchmark::State& state, int32_t nodes, int32_t reads)
             krMemoryReadStream stream(bytes);
             std::vector<int32_t> roots;
             reader.ReadDump(stream, roots, 1);
-            if (scene->GetEntityCount() != nodes) state.SkipWithError("the mission did not read");
+            if (scene->GetEntityCount() != nodes) return state.SkipWithError("the mission did not read");
             state.PauseTiming();
             scene.reset();
             state.ResumeTiming();

@@ -34,6 +34,10 @@ struct FiringScene
 void Firing(benchmark::State& state)
 {
     FiringScene fixture;
+    fixture.source->Fire(false);
+    const auto* last = static_cast<const BenchRelay*>(fixture.scene->GetEntity(fixture.source->links.back()));
+    if (fixture.source->links.size() != size_t(kLinks) || !last || last->fired != 1)
+        return state.SkipWithError("the firing did not reach the relays");
     for (auto _ : state)
         benchmark::DoNotOptimize(fixture.source->Fire(false));
 }
@@ -41,6 +45,8 @@ void Firing(benchmark::State& state)
 void LookUpAndSend(benchmark::State& state)
 {
     FiringScene fixture;
+    if (fixture.source->links.size() != size_t(kLinks))
+        return state.SkipWithError("the relays were not made");
     for (auto _ : state)
         for (const int32_t id : fixture.source->links)
             if (krMessageReceiver* entity = fixture.scene->GetEntity(id))

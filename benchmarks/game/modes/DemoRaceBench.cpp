@@ -70,6 +70,8 @@ void Ours(benchmark::State& state)
             "whole demo race, %zu cars: %.1f simulated s in %.2f wall s, %.1f simulated s per wall-clock "
             "s; budget 1.0 (real time); ratio %.1fx (goal 100x)%s\n",
             race.cars, race.simulated, race.wall, rate, rate, race.over ? "" : "; THE RACE DID NOT END");
+        if (race.cars != kDemoCars || !race.over)
+            return state.SkipWithError("the race did not run to its end");
     }
 }
 
@@ -80,6 +82,7 @@ void Baseline(benchmark::State& state)
     for (auto _ : state)
     {
         const RaceFigures empty = RaceDemo(false, int(raceSeconds / double(kStep)));
+        if (empty.simulated <= 0.0) return state.SkipWithError("the mission did not load");
         state.SetIterationTime(empty.wall);
         state.counters["sim s per wall s"] = empty.simulated / empty.wall;
         std::printf("demo mission without players: %.1f simulated s per wall-clock s\n",

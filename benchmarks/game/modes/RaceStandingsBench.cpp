@@ -37,6 +37,9 @@ void Ours(benchmark::State& state)
     }
     finish->racerSources = {field->GetEntityId()};
     finish->Start();
+    course.Update(*finish, 1.0f / 60.0f);
+    if (finish->racers.size() != size_t(kRacers))
+        return state.SkipWithError("the finish line took no racers");
     constexpr int32_t kPerGate = kMainNodes / bench::LoopAndForkCourse::kGates;
     int32_t step = 0;
     for (auto _ : state)
@@ -68,6 +71,8 @@ void Baseline(benchmark::State& state)
     krNetNodeList route;
     const krNetNode* start = course.Node(0);
     const krNetNode* goal = course.Node(kMainNodes / 2);
+    if (finder.FindPath(goal, start, route) == krPathFinder::kNoPath)
+        return state.SkipWithError("no path across the course");
     for (auto _ : state)
         benchmark::DoNotOptimize(finder.FindPath(goal, start, route));
     state.counters["route nodes"] = double(route.size());

@@ -57,6 +57,10 @@ void BuildCourse(bench::LoopAndForkCourse& course)
 void Ours(benchmark::State& state, int32_t nodes)
 {
     bench::LoopAndForkCourse course(nodes);
+    BuildCourse(course);
+    for (const krCheckpoint* gate : course.gates)
+        if (!gate->pathNodes || gate->pathNodes->size() == 0)
+            return state.SkipWithError("a gate grew no racing path");
     for (auto _ : state)
         BuildCourse(course);
     size_t records = 0;
@@ -71,6 +75,7 @@ void Baseline(benchmark::State& state, int32_t nodes)
     std::vector<Search> searches;
     for (krCheckpoint* gate : course.gates)
         RecordingBuilder(*gate, *course.net, searches).Build();
+    if (searches.empty()) return state.SkipWithError("the build made no search");
     krPathFinder finder;
     finder.net = course.net.get();
     for (auto _ : state)

@@ -271,6 +271,7 @@ void Baseline(benchmark::State& state)
         state.counters["ms per step"] = baselinePerStep;
         std::printf("single-player demo race, %zu race-AI cars: %d steps, %.3f ms a step%s\n", kRaceCars,
                     run.frames, baselinePerStep, run.done ? "" : "; THE RACE DID NOT END");
+        if (!run.done) return state.SkipWithError("the single-player race did not end");
     }
 }
 
@@ -288,6 +289,8 @@ void Ours(benchmark::State& state)
                     kRaceCars, connected, run.frames, perStep, baselinePerStep,
                     baselinePerStep > 0.0 ? perStep / baselinePerStep : 0.0,
                     run.done ? "" : "; THE RACE DID NOT END");
+        if (connected != kRaceCars) return state.SkipWithError("the clients did not all connect");
+        if (!run.done) return state.SkipWithError("the served race did not end");
     }
 }
 

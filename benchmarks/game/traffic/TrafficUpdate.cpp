@@ -87,6 +87,8 @@ struct PlainMover
 void Traffic(benchmark::State& state, int32_t count)
 {
     TrafficCity city(count);
+    // Most of the pool on the lanes, or the figure is not that of the count.
+    if (city.Placed() < size_t(count) / 2) return state.SkipWithError("the traffic placed too few cars");
     for (auto _ : state)
     {
         city.traffic->Update(kTrafficStep);
@@ -112,6 +114,7 @@ void PlainLoop(benchmark::State& state, int32_t count)
             city.game.world.AddGeometry(mover.geometry.get());
             movers.push_back(std::move(mover));
         }
+    if (movers.size() < size_t(count) / 2) return state.SkipWithError("the traffic placed too few cars");
     for (auto _ : state)
     {
         for (PlainMover& mover : movers)

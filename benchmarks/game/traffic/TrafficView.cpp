@@ -33,6 +33,8 @@ struct TrafficViewScene
 void MarkVisible(benchmark::State& state)
 {
     TrafficViewScene scene;
+    if (scene.rig.traffic->cars.size() != 5000 || scene.cameras.size() != 4)
+        return state.SkipWithError("the pool or the players were not made");
     for (auto _ : state)
     {
         scene.rig.traffic->MarkVisible(scene.cameras, nullptr);
@@ -44,6 +46,8 @@ void MarkVisible(benchmark::State& state)
 void PlainLoop(benchmark::State& state)
 {
     TrafficViewScene scene;
+    if (scene.rig.traffic->cars.size() != 5000 || scene.cameras.size() != 4)
+        return state.SkipWithError("the pool or the players were not made");
     std::vector<krVertex> points;
     for (const krTrafficCar& car : scene.rig.traffic->cars)
         points.push_back(car.position);

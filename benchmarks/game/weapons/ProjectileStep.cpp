@@ -66,6 +66,12 @@ public:
 
     // The projectiles leave the world through the door while it stands.
     ~ProjectileWorld() { rig.scene.reset(); }
+    // Every car made and, with projectiles, all of them in flight.
+    bool Ready(bool withProjectiles) const
+    {
+        return rig.sceneCars.size() == size_t(kCars) &&
+               (!withProjectiles || projectiles.size() == size_t(kBullets + kRockets));
+    }
     ProjectileWorld(const ProjectileWorld&) = delete;
     ProjectileWorld& operator=(const ProjectileWorld&) = delete;
 
@@ -119,6 +125,7 @@ void Steps(benchmark::State& state, bool projectiles)
 {
     SeedRandom(7);
     auto world = std::make_unique<ProjectileWorld>(projectiles);
+    if (!world->Ready(projectiles)) return state.SkipWithError("the cars or the projectiles were not made");
     for (auto _ : state)
         world->Step();
 }

@@ -37,7 +37,7 @@ void LoadCity(benchmark::State& state, int32_t nodes, int32_t loads)
                                                               krString(u"Scripts\\City.krScript"), true);
             context.gameLayer->LoadStep();
             if (context.gameLayer->World->worldRender->objects.size() != size_t(nodes))
-                state.SkipWithError("the generated level did not load");
+                return state.SkipWithError("the generated level did not load");
             state.PauseTiming();
             context.gameLayer.reset();
             state.ResumeTiming();

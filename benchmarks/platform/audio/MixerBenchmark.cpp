@@ -6,6 +6,7 @@
 #include "platform/audio/Mixer.h"
 #include "platform/audio/Positioning.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -122,6 +123,7 @@ public:
             const std::vector<int16_t>& sample = samples[v % kDistinctSamples];
             audio::SourceVoice* voice =
                 mixer_->CreateSourceVoice(audio::PcmFormat(1, rate, 16), 2.0f, nullptr);
+            if (!voice) return;
             audio::VoiceBuffer buffer;
             buffer.data = reinterpret_cast<const uint8_t*>(sample.data());
             buffer.bytes = uint32_t(sample.size() * 2);
@@ -218,6 +220,10 @@ template <class Mixer> void Mix(benchmark::State& state, int voices, uint32_t ra
     Mixer mixer(scene, rate, samples);
     std::vector<float> out(kPassFrames * 2);
     int pass = 0;
+    // Every voice made and the first pass heard.
+    mixer.Pass(pass++, out.data());
+    if (std::all_of(out.begin(), out.end(), [](float sample) { return sample == 0.0f; }))
+        return state.SkipWithError("the mixer made no sound");
     for (auto _ : state)
     {
         for (uint32_t p = 0; p < kPassesPerIteration; ++p)

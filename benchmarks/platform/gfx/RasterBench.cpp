@@ -77,11 +77,15 @@ struct Scene
         device->SetSamplerState(0, SamplerState::MinFilter, uint32_t(TextureFilter::Linear));
         device->BeginScene();
     }
+    // The device and its vertex layout were made.
+    bool Ready() const { return device && layout; }
 
+    // Null when the device refuses it.
     Ref<Texture> MakeTexture(uint32_t size, uint32_t seed)
     {
         Ref<Texture> t;
         device->CreateTexture(size, size, 1, 0, Format::A8R8G8B8, Pool::Managed, t);
+        if (!t) return t;
         Surface& s = *t->Level(0);
         uint8_t* bytes = s.Bytes();
         for (uint32_t y = 0; y < size; ++y)
@@ -130,7 +134,9 @@ const float kWhite[4] = {1, 1, 1, 1};
 void Sprites(benchmark::State& state, float scale)
 {
     Scene scene(1);
+    if (!scene.Ready()) return state.SkipWithError("the device was refused");
     Ref<Texture> sprite = scene.MakeTexture(64, 1);
+    if (!sprite) return state.SkipWithError("the texture was refused");
     scene.device->SetTexture(0, sprite.Get());
     const float size = 64 * scale;
     const int count = 256;
@@ -154,8 +160,10 @@ void Sprites(benchmark::State& state, float scale)
 void Console(benchmark::State& state, uint32_t threads)
 {
     Scene scene(threads);
+    if (!scene.Ready()) return state.SkipWithError("the device was refused");
     Ref<Texture> font = scene.MakeTexture(256, 2);
     Ref<Texture> panel = scene.MakeTexture(1, 3);
+    if (!font || !panel) return state.SkipWithError("the textures were refused");
     const float shade[4] = {0.1f, 0.1f, 0.2f, 0.75f};
     const float colours[4][4] = {{1, 1, 1, 1}, {1, 0.8f, 0.2f, 1}, {0.4f, 1, 0.4f, 1}, {1, 0.3f, 0.3f, 1}};
     for (auto _ : state)
@@ -189,9 +197,11 @@ void Console(benchmark::State& state, uint32_t threads)
 void GlyphDraws(benchmark::State& state, bool batched)
 {
     Scene scene(1);
+    if (!scene.Ready()) return state.SkipWithError("the device was refused");
     std::vector<Ref<Texture>> pages;
     for (uint32_t i = 0; i < 4; ++i)
-        pages.push_back(scene.MakeTexture(128, 4 + i));
+        if (!pages.emplace_back(scene.MakeTexture(128, 4 + i)))
+            return state.SkipWithError("a page was refused");
     for (auto _ : state)
     {
         for (uint32_t page = 0; page < pages.size(); ++page)

@@ -53,6 +53,7 @@ Ref<Texture> Noise(Device& device, uint32_t size, uint32_t seed)
 {
     Ref<Texture> t;
     device.CreateTexture(size, size, 1, 0, Format::A8R8G8B8, Pool::Managed, t);
+    if (!t) return t;
     Surface& s = *t->Level(0);
     uint8_t* bytes = s.Bytes();
     for (uint32_t y = 0; y < size; ++y)
@@ -73,11 +74,19 @@ struct Frame
     Ref<IndexBuffer> groundIndices;
     Ref<Texture> road, font;
     std::vector<ScreenVertex> glyphs;
+    bool drawsWithGl = false;
+
+    // Every resource made, and OpenGL drawing when it was asked for.
+    bool Ready(bool gl) const
+    {
+        return device && ground && screen && groundVertices && groundIndices && road && font &&
+               drawsWithGl == gl;
+    }
 
     explicit Frame(bool gl)
     {
         factory->SetRecording(false);
-        if (gl) gfxgl::ChooseBackend(*factory, "gl");
+        drawsWithGl = gl && gfxgl::ChooseBackend(*factory, "gl").gl;
         PresentParameters p;
         p.backBufferWidth = kWidth;
         p.backBufferHeight = kHeight;
@@ -86,6 +95,7 @@ struct Frame
         p.autoDepthStencilFormat = Format::D24S8;
         p.presentationInterval = PresentInterval::Immediate;
         factory->CreateDevice(0, DeviceType::Hal, nullptr, CreateFlags::HardwareVertexProcessing, p, device);
+        if (!device) return;
         device->CreateVertexDeclaration(kGroundLayout, ground);
         device->CreateVertexDeclaration(kScreenLayout, screen);
         road = Noise(*device, 256, 1);
@@ -117,6 +127,7 @@ struct Frame
             }
         device->CreateVertexBuffer(uint32_t(v.size() * sizeof v[0]), 0, Pool::Managed, groundVertices);
         device->CreateIndexBuffer(uint32_t(ix.size() * 2), 0, Format::Index16, Pool::Managed, groundIndices);
+        if (!groundVertices || !groundIndices) return;
         std::memcpy(groundVertices->Bytes(), v.data(), v.size() * sizeof v[0]);
         std::memcpy(groundIndices->Bytes(), ix.data(), ix.size() * 2);
     }
@@ -179,6 +190,8 @@ struct Frame
 void DrawFrames(benchmark::State& state, bool gl)
 {
     Frame frame(gl);
+    if (!frame.Ready(gl))
+        return state.SkipWithError("the device, its resources or its OpenGL context were refused");
     frame.Draw(); // GL compiles its programs on the first frame
     for (auto _ : state)
         frame.Draw();

@@ -10,6 +10,7 @@
 #include "platform/lobby/service/LobbyServer.h"
 
 #include <array>
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -35,14 +36,17 @@ void RelayStep(benchmark::State& state)
     {
         instances.push_back(std::make_unique<lobby::LanLobbyPlatform>(address));
         instances.back()->SetStartStep([&] { server.Pump(); });
-        if (!instances.back()->Start()) state.SkipWithError("no service");
+        if (!instances.back()->Start()) return state.SkipWithError("no service");
     }
     uint64_t lobbyId = 0;
     instances[0]->RegisterCallback(lobby::kLobbyCreated,
                                    [&](const lobby::Event& event) { lobbyId = event.lobby; });
     instances[0]->CreateLobby(2, kInstances);
+    // A lobby not made within ten seconds will not be.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (lobbyId == 0)
     {
+        if (std::chrono::steady_clock::now() > deadline) return state.SkipWithError("the lobby was not made");
         server.Pump();
         instances[0]->RunCallbacks();
     }
@@ -54,6 +58,8 @@ void RelayStep(benchmark::State& state)
         for (auto& instance : instances)
             instance->RunCallbacks();
     }
+    if (instances[0]->GetNumLobbyMembers(lobbyId) != kInstances)
+        return state.SkipWithError("not every instance joined the lobby");
     std::vector<uint8_t> carState(kStateBytes, 0x5A);
     std::array<uint8_t, lobby::wire::kMaxPacketBytes> buffer;
     lobby::ReceivedPacket packet;
@@ -85,26 +91,39 @@ struct DirectMesh
             for (int b = a + 1; b < kInstances; ++b)
             {
                 const net::Handle listener = sockets.Listen({net::kLoopbackIp, 0});
+                if (listener == net::kInvalidHandle) return;
                 links[a][b] = sockets.Connect(sockets.LocalAddress(listener));
-                while ((links[b][a] = sockets.Accept(listener, nullptr)) == net::kInvalidHandle)
+                const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+                while ((links[b][a] = sockets.Accept(listener, nullptr)) == net::kInvalidHandle &&
+                       std::chrono::steady_clock::now() < deadline)
                 {
                 }
                 sockets.Close(listener);
+                if (links[a][b] == net::kInvalidHandle || links[b][a] == net::kInvalidHandle) return;
             }
+        linked = true;
     }
     ~DirectMesh()
     {
         for (auto& row : links)
             for (const net::Handle link : row)
-                net::SystemSockets().Close(link);
+                if (link != net::kInvalidHandle) net::SystemSockets().Close(link);
     }
-    std::array<std::array<net::Handle, kInstances>, kInstances> links{};
+    bool linked = false;
+    std::array<std::array<net::Handle, kInstances>, kInstances> links = []
+    {
+        std::array<std::array<net::Handle, kInstances>, kInstances> none;
+        for (auto& row : none)
+            row.fill(net::kInvalidHandle);
+        return none;
+    }();
     std::array<lobby::wire::FrameSplitter, kInstances * kInstances> frames;
 };
 
 void DirectStep(benchmark::State& state)
 {
     DirectMesh mesh;
+    if (!mesh.linked) return state.SkipWithError("the loopback connections were refused");
     net::Sockets& sockets = net::SystemSockets();
     const std::vector<uint8_t> carState(kStateBytes, 0x5A);
     std::vector<uint8_t> frame;

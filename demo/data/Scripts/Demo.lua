@@ -24,7 +24,9 @@ end
 -- What the loaded level asks of its mission script every frame.
 function MenuKeyDown(key, pressed, down) end
 function MenuInput(dt) end
-function OnUpdate(dt) end
+function OnUpdate(dt)
+    DemoRunDuePoints()
+end
 
 -- The settings of the demo's races, set before the game is made.
 function DemoRaceVariables()
@@ -44,8 +46,11 @@ function DemoRaceVariables()
     -- driver's would be.
     var("CharacterScale", "10")
     -- The shadow cascades of lights that ask for them (the mission's sun)
-    -- are small, so that a software rasteriser keeps up with the race.
-    var("ShadowSize", "256")
+    -- are small, so that a software rasteriser keeps up with the race, unless
+    -- the command line sets their size.
+    if getvar("ShadowSize") == "" then
+        var("ShadowSize", "256")
+    end
     if not demoDrawn then
         return
     end
@@ -106,6 +111,7 @@ function GameInit()
     scriptcompile("Scripts\\DemoStart")
     scriptcompile("Scripts\\FinishCam")
     print("Demo: scriptcompile() compiled Scripts\\DemoStart and Scripts\\FinishCam")
+    DemoAtRaceTime(demoExtraShotAt, DemoExtraShot)
     DemoMakeGame(createspgame, "Demo")
     printmlpstack()
     for _, name in ipairs({"SPGame", "MPGame", "MPServer", "MPClient", "SPOrServer", "SteamMP"}) do
@@ -136,7 +142,17 @@ SteamEvents = {
     end,
 }
 
--- Typed into the terminal console by the run command.
+-- Once the scripted camera's shot over the start has ended (3 s after the
+-- drivers' start), at the same point of every run: a screenshot of the frame
+-- shown last ("Shot*.TGA"), a driver thrown from the camera (the HUD
+-- script says so), then what DemoFrames prints and writes.
+demoExtraShotAt = 4
+function DemoExtraShot()
+    screenshot()
+    SpawnDriver()
+    DemoFrames()
+end
+
 function DemoFrames()
     print("Demo: " .. StopFPSCounting() .. " frames drawn")
     -- The load screen has given way to the game layer.

@@ -43,9 +43,33 @@ function HUD:StartEvent(step)
     end
 end
 
+-- What the demo does at fixed points of the race ({at = race seconds, run =
+-- function}), so that a run draws the same frames however fast its machine
+-- is; Demo.lua adds them with DemoAtRaceTime. A point falls due in the world
+-- step that reaches its time and runs in the frame's update after it
+-- (DemoRunDuePoints), outside the step: what it does may change the world.
+demoRacePoints = {}
+demoDuePoints = {}
+function DemoAtRaceTime(at, run)
+    table.insert(demoRacePoints, {at = at, run = run})
+end
+
+function DemoRunDuePoints()
+    local due = demoDuePoints
+    demoDuePoints = {}
+    for _, point in ipairs(due) do
+        point.run()
+    end
+end
+
 function MenuUpdatePhysics(dt)
     if demoRaceTime then
         demoRaceTime = demoRaceTime + dt
+        for i = #demoRacePoints, 1, -1 do
+            if demoRaceTime >= demoRacePoints[i].at then
+                table.insert(demoDuePoints, table.remove(demoRacePoints, i))
+            end
+        end
     end
     if demoBreakShotAt and demoRaceTime and demoRaceTime >= demoBreakShotAt then
         demoBreakShotAt = nil

@@ -252,6 +252,32 @@ void krLuaHost::RunfV(int results, const char* format, krFormatArgs args)
     RunString(results, krString(line));
 }
 
+namespace
+{
+struct NumberToSet
+{
+    const char* name;
+    double value;
+};
+} // namespace
+
+int krLuaHost::SetNumberProtected(lua_State* state)
+{
+    const auto* number = static_cast<const NumberToSet*>(lua_touserdata(state, 1));
+    lua_pushstring(state, number->name);
+    lua_pushnumber(state, number->value);
+    lua_rawset(state, LUA_GLOBALSINDEX);
+    return 0;
+}
+
+void krLuaHost::SetScriptNumber(const char* name, double value)
+{
+    KR_ASSERT_MAIN_THREAD();
+    if (!state_) return;
+    NumberToSet number{name, value};
+    if (lua_cpcall(state_, &SetNumberProtected, &number) != 0) ReportError();
+}
+
 void krLuaHost::RunLine(int results, std::string_view text)
 {
     KR_ASSERT_MAIN_THREAD();

@@ -76,6 +76,8 @@ public:
 
     // The engine's end-of-frame command lines and the visual scripts' lines.
     void RunScriptLine(const krString& line) override { RunString(0, line); }
+    // A raw set of the global (no metamethod runs); an error (no memory) is reported.
+    void SetScriptNumber(const char* name, double value) override;
 
     // Prints the error value on top of the stack in the script colour and pops it.
     void ReportError();
@@ -91,6 +93,7 @@ private:
     static int CallGlobalProtected(lua_State* state);
 
     static int CacheLine(lua_State* state);
+    static int SetNumberProtected(lua_State* state);
 
     bool CreatePool(size_t poolSize);
     void RunLine(int results, std::string_view text);

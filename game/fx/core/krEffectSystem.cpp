@@ -12,28 +12,25 @@
 
 namespace
 {
-int32_t effectSteppingChainDepth = -1;
+krEffectSystem* effectStepping = nullptr;
 
-// The depth of the effect stepping its components, for as long as it lives.
-class EffectSteppingDepth
+// The effect stepping its components, for as long as it lives.
+class EffectStepping
 {
 public:
-    explicit EffectSteppingDepth(int32_t depth) : outer_(effectSteppingChainDepth)
-    {
-        effectSteppingChainDepth = depth;
-    }
-    ~EffectSteppingDepth() { effectSteppingChainDepth = outer_; }
-    EffectSteppingDepth(const EffectSteppingDepth&) = delete;
-    EffectSteppingDepth& operator=(const EffectSteppingDepth&) = delete;
+    explicit EffectStepping(krEffectSystem* effect) : outer_(effectStepping) { effectStepping = effect; }
+    ~EffectStepping() { effectStepping = outer_; }
+    EffectStepping(const EffectStepping&) = delete;
+    EffectStepping& operator=(const EffectStepping&) = delete;
 
 private:
-    int32_t outer_;
+    krEffectSystem* outer_;
 };
 } // namespace
 
-int32_t krEffectSystem::SteppingChainDepth()
+krEffectSystem* krEffectSystem::SteppingEffect()
 {
-    return effectSteppingChainDepth;
+    return effectStepping;
 }
 
 krEffectSystem::krEffectSystem(krRunningGame& game, const krString& path, bool autoRelease)
@@ -78,7 +75,7 @@ std::unique_ptr<krMessageReceiver> krEffectSystem::Clone()
     std::unique_ptr<krEffectSystem> copy(new krEffectSystem(game_, Empty{}));
     copy->name_ = name_;
     copy->autoRelease_ = autoRelease_;
-    copy->chainDepth_ = chainDepth_;
+    copy->lineage_.Set(lineage_.Get());
     copy->CopyDefinition(*this);
     return copy;
 }
@@ -154,7 +151,7 @@ void krEffectSystem::OnPostUpdate(krStepData* step)
 {
     if (timedParts.empty() && !permanentParts.empty()) return;
     const float dt = step->stepTime;
-    const EffectSteppingDepth stepping(chainDepth_);
+    const EffectStepping stepping(this);
     for (size_t i = 0; i < timedParts.size();)
     {
         TimedPart& record = timedParts[i];
@@ -219,16 +216,12 @@ void krEffectSystem::OnSceneDel(uint8_t quiet)
 void krEffectSystem::StartDestroyEffect()
 {
     const krString path = destroyEffects[size_t(RandomInt()) % destroyEffects.size()];
-    if (chainDepth_ >= kMaxChainDepth)
-    {
-        krConsoleHub::Printf("^1Destroy effect %ls not started: effects started by effects %d deep", path,
-                             kMaxChainDepth);
-        return;
-    }
     krScene* scene = GetOwnerScene();
     if (!scene) return;
+    krEffectLineage lineage;
+    if (!ParentLineage().Child(krString::Format(u"Destroy effect %ls not started", path), lineage)) return;
     auto effect = std::make_unique<krEffectSystem>(game_, path, true);
-    effect->chainDepth_ = chainDepth_ + 1;
+    effect->SetLineage(lineage);
     if (ownerId != 0)
     {
         const krString owner = krString::Format(u"%d", ownerId);

@@ -18,6 +18,7 @@
 #include "engine/mesh/krMeshEntityMessages.h"
 #include "game/base/krEntityMessages.h"
 #include "game/base/krRunningGame.h"
+#include "game/fx/core/krEffectLineage.h"
 #include "game/fx/core/krXmlElementHandler.h"
 
 #include <cstdint>
@@ -48,7 +49,7 @@ public:
     static constexpr float kUnlimited = 1e14f;
     // Destroy effects of destroy effects (and effects started by components of
     // effects) stop at this depth, so a file that names itself ends.
-    static constexpr int32_t kMaxChainDepth = 8;
+    static constexpr int32_t kMaxChainDepth = krEffectLineage::kMaxChainDepth;
 
     // A component that stays with the effect: a container, or a preloaded definition.
     // The effect holds it until it enters a scene, which then owns it.
@@ -108,12 +109,16 @@ public:
     const krString& GetFileName() const { return name_; }
     bool GetAutoRelease() const { return autoRelease_; }
     // How many effects started this one (0 for one that no effect started).
-    int32_t GetChainDepth() const { return chainDepth_; }
-    // For effects started by a component of another effect: one deeper than it.
-    void SetChainDepth(int32_t depth) { chainDepth_ = depth; }
-    // The chain depth of the effect whose components are being stepped now
-    // (their timing); -1 outside one. What a component starts goes one deeper.
-    static int32_t SteppingChainDepth();
+    int32_t GetChainDepth() const { return lineage_.Get().Depth(); }
+    // As the parent of the effects it starts: its place in the chain and the
+    // family they join.
+    krEffectLineage& ParentLineage() { return lineage_.Get().AsParent(name_); }
+    // For effects started by another effect (or by what it threw): counted
+    // in that family while it lives.
+    void SetLineage(const krEffectLineage& lineage) { lineage_.Set(lineage); }
+    // The effect whose components are being stepped now (their timing); null
+    // outside one. What a component starts is that effect's child.
+    static krEffectSystem* SteppingEffect();
     // The global effect of a level owns its game's cache of definitions.
     void AdoptCache(std::unique_ptr<krEffectCache> cache);
     // Null for every effect but a level's global one.
@@ -160,7 +165,7 @@ private:
     krRunningGame& game_;
     krString name_;
     bool autoRelease_ = false;
-    int32_t chainDepth_ = 0;
+    krEffectMembership lineage_;
     bool preloadRequested_ = false;
     std::unique_ptr<krEffectCache> cache_;
 };

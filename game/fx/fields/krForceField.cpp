@@ -104,8 +104,9 @@ void krForceField::OnCollision(krCollisionData* collision)
     link_.Veto(*collision, canHitOwner);
 }
 
-// Inlined into its message handler: it runs for every contact point.
-[[gnu::always_inline]] inline void krForceField::OnContact(krContact* contact)
+// Not inline: the message map in the header names it from every unit that
+// sends the field a contact.
+void krForceField::OnContact(krContact* contact)
 {
     contact->createJoint = false;
     contact->keepOffering = false;

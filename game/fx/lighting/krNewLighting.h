@@ -225,6 +225,9 @@ private:
     LightListener lightListener_{*this};
     DeviceListener deviceListener_{*this};
     OptionListener optionListener_{*this};
+    // The texts of "PixelScale" and "AlphaScale" last refused, so that each
+    // refusal is said once however many options read it again.
+    krString refusedScales_[2];
 
     krTexture* rt0 = nullptr;
     krTexture* rt1 = nullptr;

@@ -74,14 +74,11 @@ void krEffectEmitter::Spawn(krScene* scene, const krVertex& position, const krQu
                             const krVertex& velocity, const krVertex& angularVelocity)
 {
     if (names.empty() || !scene) return;
-    const int32_t depth = krEffectSystem::SteppingChainDepth() + 1;
-    if (depth > krEffectSystem::kMaxChainDepth)
-    {
-        krConsoleHub::Printf("^1Child effect not thrown: effects started by effects %d deep",
-                             krEffectSystem::kMaxChainDepth);
-        return;
-    }
+    // Thrown from outside any effect, it starts a chain of its own.
+    krEffectLineage lineage;
+    if (krEffectSystem* parent = krEffectSystem::SteppingEffect())
+        if (!parent->ParentLineage().Child(krString(u"Child effect not thrown"), lineage)) return;
     std::unique_ptr<krEmitterEffect> child = Make(position, orientation, velocity, angularVelocity);
-    child->SetChainDepth(depth);
+    child->SetLineage(lineage);
     scene->AddEntity(std::move(child));
 }

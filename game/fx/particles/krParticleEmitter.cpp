@@ -39,6 +39,10 @@ krParticleRecord krParticleEmitter::MakeRecord(const krMatrix33& rotation, int32
 
 void krParticleEmitter::OnManualUpdate(krManualUpdateData* update)
 {
-    Emit(update->stepTime, [this](krParticleContainer& container, const krMatrix33& rotation, int32_t k)
-         { container.AddParticle(MakeRecord(rotation, k)); });
+    Emit(update->stepTime,
+         [this](krParticleContainer* container, const krMatrix33& rotation, int32_t k)
+         {
+             const krParticleRecord record = MakeRecord(rotation, k);
+             if (container) container->AddParticle(record);
+         });
 }

@@ -61,17 +61,23 @@ protected:
     }
 
     // Spawns what the step makes due: add(container, rotation, k) for the
-    // k-th of this update. Looked up by name each update, so a container
-    // that left is never reached.
+    // k-th of this update, the container null when the name finds none (the
+    // spawn still makes its draws, so that seeded runs stay in step). Looked
+    // up by name each update, so a container that left is never reached.
     template <class Add> void Emit(float dt, Add&& add)
     {
         if (!spawn.Begin(game_, dt, placement.position)) return;
         Container* container = krContainerRegistry<Container>::Find(game_, containerName.Hash());
         const size_t capacity = container ? container->GetRing().Capacity() : 0;
         const krMatrix33 rotation = placement.rotation.ToMatrix();
-        spawn.Emit(capacity, [&](int32_t k) { add(*container, rotation, k); });
+        // Without a ring as many as the largest pool holds.
+        spawn.Emit(capacity > 0 ? capacity : size_t(kMaxUnpooledSpawns) + 1,
+                   [&](int32_t k) { add(container, rotation, k); });
     }
 
 private:
+    // What the largest pool holds in one update.
+    static constexpr int32_t kMaxUnpooledSpawns = 16383;
+
     krRunningGame& game_;
 };

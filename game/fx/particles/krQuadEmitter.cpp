@@ -62,6 +62,10 @@ krQuadRecord krQuadEmitter::MakeRecord(const krMatrix33& rotation) const
 
 void krQuadEmitter::OnManualUpdate(krManualUpdateData* update)
 {
-    Emit(update->stepTime, [this](krQuadContainer& container, const krMatrix33& rotation, int32_t)
-         { container.AddQuad(MakeRecord(rotation)); });
+    Emit(update->stepTime,
+         [this](krQuadContainer* container, const krMatrix33& rotation, int32_t)
+         {
+             const krQuadRecord record = MakeRecord(rotation);
+             if (container) container->AddQuad(record);
+         });
 }

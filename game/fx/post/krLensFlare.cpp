@@ -11,6 +11,7 @@
 #include "game/fx/post/krLensFlarePlacement.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -102,10 +103,14 @@ void krLensFlare::Render(const krRenderContext& render)
     const bool test = render.pass == kTestGroup && render.style == LensFlareWorldPreAlphaStyle();
     const bool draw = render.pass == kDrawGroup && render.style == 0;
     if (!test && !draw) return;
-    if (!CurrentSky()) return;
+    const krSky* sky = CurrentSky();
+    if (!sky) return;
     const int32_t slot = SlotOf(render.camera);
     if (slot < 0) return;
-    if (test)
+    // A sun without a direction is nowhere: never in view, never drawn.
+    if (!HasSunDirection(sky->flareDirection))
+        inView[size_t(slot)] = false;
+    else if (test)
         Test(render, slot);
     else
         Draw(render, slot);
@@ -156,6 +161,7 @@ void krLensFlare::Draw(const krRenderContext& render, int32_t slot)
     const krVertex sun = FlareSunPosition(render.camera->position, sky.GetRotation(), sky.flareDirection);
     float screen[2];
     render.camera->ProjectToScreen(screen, sun);
+    if (!std::isfinite(screen[0]) || !std::isfinite(screen[1])) return;
     const krFlarePlacement placed = PlaceFlares(screen[0], screen[1], video->ViewportRect, flareScale);
     sprites->SetFrameGrid(placed.virtualSize[0], placed.virtualSize[1]);
     const krColor colour{1.0f, 1.0f, 1.0f, FlareAlpha(strength)};

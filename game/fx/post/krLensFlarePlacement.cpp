@@ -15,6 +15,12 @@ constexpr float kFlareSunDistance = 10000.0f;
 constexpr float kFlareMaxScale = 16.0f;
 } // namespace
 
+bool HasSunDirection(const krVertex& d)
+{
+    const float squared = d.x * d.x + d.y * d.y + d.z * d.z;
+    return std::isfinite(squared) && squared > 0.0f;
+}
+
 krVertex FlareSunPosition(const krVertex& camera, float rotationY, const krVertex& d)
 {
     const float c = std::cos(rotationY), s = std::sin(rotationY);
@@ -34,12 +40,13 @@ krFlarePlacement PlaceFlares(float px, float py, const float viewport[4], float 
     const float cx = 0.5f * vw + left, cy = 0.5f * vh + top;
     const float dx = float(TruncateToInt32((cx - u) * 0.5f));
     const float dy = float(TruncateToInt32((cy - v) * 0.5f));
-    const float before[5][2] = {
-        {u, v},
-        {u + dx, v + dy},
-        {cx, cy},
-        {cx + dx, cy + dy},
-        {float(TruncateToInt32(vw) - TruncateToInt32(u)), float(TruncateToInt32(vh) - TruncateToInt32(v))}};
+    const float before[5][2] = {{u, v},
+                                {u + dx, v + dy},
+                                {cx, cy},
+                                {cx + dx, cy + dy},
+                                // The difference of two whole parts may leave the 32-bit range.
+                                {float(int64_t(TruncateToInt32(vw)) - TruncateToInt32(u)),
+                                 float(int64_t(TruncateToInt32(vh)) - TruncateToInt32(v))}};
     for (size_t k = 0; k < 5; ++k)
         placed.positions[k] = {before[k][0] - left, before[k][1] - top};
     placed.ghosts = left <= u && u < right && top <= v && v < bottom;

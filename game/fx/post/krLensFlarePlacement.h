@@ -18,12 +18,17 @@ struct krFlarePlacement
     bool ghosts = false;
 };
 
+// Whether the sky gives the sun a way: a direction that is finite and not 0
+// (a missing or short flare file leaves it at 0). Without one no flare is drawn.
+bool HasSunDirection(const krVertex& flareDirection);
+
 // camera + 10000 x the flare direction turned about the vertical axis by
 // rotationY radians.
 krVertex FlareSunPosition(const krVertex& camera, float rotationY, const krVertex& flareDirection);
 
 // The sprites for the sun projected at pixel (px, py) of a viewport (left,
-// top, right, bottom, in pixels) at that scale.
+// top, right, bottom, in pixels) at that scale. A point far off the screen
+// (or not finite) places its mirrored ghost at the end of the range.
 krFlarePlacement PlaceFlares(float px, float py, const float viewport[4], float scale);
 
 // The square root of fade / 5 through the fast inverse square root, so at

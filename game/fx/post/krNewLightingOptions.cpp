@@ -23,15 +23,20 @@ constexpr VideoOption kVideoOptions[] = {{u"VideoMode", u""},
                                          {u"PostFX", u"0"}};
 
 // A scale that is no number or below 0 would make sizes no truncation can
-// take: it counts as 1.
-float VideoOptionScale(const char16_t* name, float whenMissing)
+// take: it counts as 1, said once for each text refused (`refused` keeps the last).
+float VideoOptionScale(const char16_t* name, float whenMissing, krString& refused)
 {
-    const float scale = krVariables.Get(name).GetFloat(whenMissing);
+    const krProperty& option = krVariables.Get(name);
+    const float scale = option.GetFloat(whenMissing);
     if (std::isnan(scale) || scale < 0.0f)
     {
-        krConsoleHub::Printf("%ls %f is no scale: 1 is used", krString(name), scale);
+        const krString text = option.IsPresent() ? option.GetValue() : krString();
+        if (text.NotEquals(refused))
+            krConsoleHub::Printf("%ls %f is no scale: 1 is used", krString(name), scale);
+        refused = text;
         return 1.0f;
     }
+    refused = krString();
     return scale;
 }
 } // namespace
@@ -59,8 +64,8 @@ bool krNewLighting::OnVideoOptionChanged(const krString& name, const krString& v
     {
         const krProperty& mode = krVariables.Get(u"VideoMode");
         const krVideoModeSize size = ParseVideoMode(mode.IsPresent() ? mode.GetValue() : krString(), video);
-        const float pixelScale = VideoOptionScale(u"PixelScale", 1.0f);
-        const float alphaScale = VideoOptionScale(u"AlphaScale", 0.5f);
+        const float pixelScale = VideoOptionScale(u"PixelScale", 1.0f, refusedScales_[0]);
+        const float alphaScale = VideoOptionScale(u"AlphaScale", 0.5f, refusedScales_[1]);
         options.renderWidth = float(size.width);
         options.renderHeight = float(size.height);
         if (pixelScale != 0.0f)

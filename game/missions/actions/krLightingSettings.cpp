@@ -9,7 +9,11 @@
 #include "game/fx/lighting/krWiiLighting.h"
 #include "game/missions/krNodeFields.h"
 
+#include "engine/core/console/krConsoleHub.h"
+
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 namespace
 {
@@ -41,6 +45,12 @@ krMessageReceiver* FirstOfClass(krScene* scene, int32_t classId)
 krMessageReceiver* FirstOfGame(const krRunningGame& game, int32_t classId)
 {
     return game.HasGameLayer() ? FirstOfClass(game.GetScene(), classId) : nullptr;
+}
+
+bool Finite(const krColor& c, float fourth)
+{
+    return std::isfinite(c.r * fourth) && std::isfinite(c.g * fourth) && std::isfinite(c.b * fourth) &&
+           std::isfinite(c.a) && std::isfinite(fourth);
 }
 } // namespace
 
@@ -107,11 +117,63 @@ void krLightingSettings::Read(krSerializeLoad& reader)
     krTrigger::Read(reader);
 }
 
+void krLightingSettings::KeepFinite()
+{
+    using Self = krLightingSettings;
+    struct Number
+    {
+        const char* name;
+        float Self::*field;
+    };
+    static constexpr Number kNumbers[] = {{"fog near", &Self::fogNear},
+                                          {"fog far", &Self::fogFar},
+                                          {"bloom start", &Self::bloomStart},
+                                          {"bloom end", &Self::bloomEnd},
+                                          {"water value 1", &Self::waterParam1},
+                                          {"water value 2", &Self::waterParam2},
+                                          {"world reflection power", &Self::worldReflectionPower},
+                                          {"car reflection power", &Self::carReflectionPower},
+                                          {"light intensity", &Self::lightIntensity}};
+    // The models take them as they stand or times their fourth component.
+    struct Colour
+    {
+        const char* name;
+        krColor Self::*field;
+    };
+    static constexpr Colour kColours[] = {{"ambient", &Self::ambientColor},
+                                          {"fog", &Self::fogColor},
+                                          {"bloom", &Self::bloomColor},
+                                          {"water", &Self::waterColor},
+                                          {"lerp fog", &Self::lerpFogColor},
+                                          {"world reflection", &Self::worldReflectionColor},
+                                          {"car reflection", &Self::carReflectionColor}};
+    const krLightingSettings defaults;
+    std::string refused;
+    const auto refuse = [&](const char* name)
+    { refused += (refused.empty() ? "" : ", ") + std::string(name); };
+    for (const Number& n : kNumbers)
+        if (!std::isfinite(this->*n.field))
+        {
+            this->*n.field = defaults.*n.field;
+            refuse(n.name);
+        }
+    for (const Colour& c : kColours)
+    {
+        const krColor& colour = this->*c.field;
+        if (Finite(colour, colour.a) && Finite(colour, 1.0f)) continue;
+        this->*c.field = defaults.*c.field;
+        refuse(c.name);
+    }
+    if (!refused.empty())
+        krConsoleHub::Printf("^1Lighting settings: %s not finite; the defaults are used", refused.c_str());
+}
+
 void krLightingSettings::OnTrigger(int32_t* instigator)
 {
     if (!enabled) return;
     ReplicateTriggerFire(GetEntityId(), *instigator);
     if (!krEngine::Global().GetVideo()) return;
+    KeepFinite();
     ServeModels();
     Fire(false);
 }
@@ -168,6 +230,7 @@ void krLightingSettings::ApplyToNewLighting(krNewLighting* target)
 {
     if (!target) target = static_cast<krNewLighting*>(FirstOfGame(Game(), krNewLighting::ClassId));
     if (!target) return;
+    KeepFinite();
     target->worldReflection = Premultiplied(worldReflectionColor, worldReflectionPower);
     target->carReflection = Premultiplied(carReflectionColor, carReflectionPower);
     target->lightingSettingsApplied = true;

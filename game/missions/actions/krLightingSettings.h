@@ -61,4 +61,8 @@ private:
     krMessageReceiver* FindModel(int32_t classId) const;
     void ServeModels();
     template <class Model> void SendSettings(Model& model, float fogFourth) const;
+    // Numbers that are not finite, and colours whose products with their
+    // intensity are not, take their defaults before they reach a model, with
+    // one console line naming them.
+    void KeepFinite();
 };

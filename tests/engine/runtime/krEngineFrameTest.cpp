@@ -111,7 +111,10 @@ TEST(krEngineFrame, StepPublishesEngineTimeAndTracesAtLevelThree)
     ConsoleCapture verbose(3);
     rig.Frames(1);
     EXPECT_EQ(verbose.Count(u"krEngine: Using game for 0.10 seconds"), 1);
-    EXPECT_EQ(rig.runner.lines, (std::vector<std::string>{"EngineTime = 0.100000", "EngineTime = 0.200000"}));
+    // Set as a number each frame: no line is compiled for it.
+    EXPECT_EQ(rig.runner.numbers,
+              (std::vector<std::string>{"EngineTime = 0.100000", "EngineTime = 0.200000"}));
+    EXPECT_TRUE(rig.runner.lines.empty());
 }
 
 // Frames come as the wall clock makes them: however many of them were drawn,

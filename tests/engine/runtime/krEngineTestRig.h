@@ -60,7 +60,13 @@ public:
         if (text.rfind("EngineTime", 0) != 0) log_.push_back("run " + text);
         if (onLine) onLine(text);
     }
+    // Each set as "name = value" with six decimals.
+    void SetScriptNumber(const char* name, double value) override
+    {
+        numbers.push_back(krString::Format(u"%s = %f", name, value).ToUtf8());
+    }
     std::vector<std::string> lines;
+    std::vector<std::string> numbers;
     std::function<void(const std::string&)> onLine;
 
 private:

@@ -1,6 +1,10 @@
 #include "TestDevice.h"
 
+#include "platform/gfx/DrawBackend.h"
+#include "platform/gfx/SurfaceOps.h"
+
 #include <cstring>
+#include <map>
 
 using namespace gfx;
 using gfxtest::TestDevice;
@@ -238,6 +242,97 @@ TEST(Copies, PresentPutsTheBackBufferOnTheScreen)
     d->SetWindowOrigin(-8, int32_t(mode.height) - 4);
     EXPECT_EQ(d->Present(), Result::Ok);
     EXPECT_EQ(d->FrontBufferPixel(7, mode.height - 1), 0xFF204060u);
+}
+
+namespace
+{
+// A backend that draws nothing but makes the clears and copies it is given (in
+// the bytes, as it holds them) and counts what it is asked to give back.
+class CopyingBackend : public DrawBackend
+{
+public:
+    explicit CopyingBackend(std::map<const Surface*, int>& accesses) : accesses_(accesses) {}
+    bool Draw(const raster::DrawCall&) override { return false; }
+    bool ClearColor(Surface& target, const Rect& r, uint32_t argb) override
+    {
+        for (int32_t y = r.top; y < r.bottom; ++y)
+            for (int32_t x = r.left; x < r.right; ++x)
+                std::memcpy(target.RasterBytes() + size_t(y) * target.Pitch() + size_t(x) * 4, &argb, 4);
+        return true;
+    }
+    bool ClearDepth(Surface&, const Rect&, bool, float, bool, uint32_t) override { return false; }
+    bool Copy(const Surface& source, const Rect& sr, Surface& dest, const Rect& dr, TextureFilter) override
+    {
+        if (sr.Width() != dr.Width() || sr.Height() != dr.Height() || source.GetFormat() != dest.GetFormat())
+            return false;
+        const uint32_t bytes = 4;
+        for (int32_t y = 0; y < sr.Height(); ++y)
+            std::memcpy(dest.RasterBytes() + size_t(dr.top + y) * dest.Pitch() + size_t(dr.left) * bytes,
+                        source.RasterBytes() + size_t(sr.top + y) * source.Pitch() + size_t(sr.left) * bytes,
+                        size_t(sr.Width()) * bytes);
+        return true;
+    }
+    void BeforeAccess(const Surface& surface) override { ++accesses_[&surface]; }
+    void Forget(const Surface&) override {}
+    void Forget(const BaseTexture&) override {}
+    void Forget(const Buffer&) override {}
+    void OpenCounter(const std::shared_ptr<std::atomic<uint64_t>>&) override {}
+    void CloseCounter(const std::shared_ptr<std::atomic<uint64_t>>&) override {}
+    void SettleCounters() override {}
+    uint64_t InsertFence() override { return 0; }
+    bool FenceDone(uint64_t, bool) override { return true; }
+    void ForgetFence(uint64_t) override {}
+
+private:
+    std::map<const Surface*, int>& accesses_;
+};
+
+// A device of that size drawing through a CopyingBackend that counts into `accesses`.
+Ref<Device> CopyingDevice(std::map<const Surface*, int>& accesses, uint32_t width, uint32_t height)
+{
+    Ref<Factory> factory = Factory::Create();
+    factory->SetBackendMaker([counts = &accesses](os::Window*)
+                             { return std::make_unique<CopyingBackend>(*counts); });
+    PresentParameters params = gfxtest::Windowed(width, height);
+    Ref<Device> d;
+    EXPECT_EQ(
+        factory->CreateDevice(0, DeviceType::Hal, nullptr, CreateFlags::HardwareVertexProcessing, params, d),
+        Result::Ok);
+    return d;
+}
+} // namespace
+
+// A present keeps the picture where the backend holds it and reads nothing
+// back; the screen's pixels are made when they are asked for.
+TEST(Copies, APresentReadsTheBackBufferOnlyWhenTheScreenIsAskedFor)
+{
+    std::map<const Surface*, int> accesses;
+    Ref<Device> d = CopyingDevice(accesses, 16, 8);
+    ASSERT_TRUE(d);
+    d->SetWindowOrigin(0, 0);
+    d->Clear(0, nullptr, ClearFlags::Target, 0x00204060, 1.0f, 0);
+    Ref<Surface> back;
+    d->GetBackBuffer(0, 0, back);
+    accesses.clear();
+    for (int frame = 0; frame < 5; ++frame)
+        ASSERT_EQ(d->Present(), Result::Ok);
+    EXPECT_EQ(accesses[back.Get()], 0) << "presents read no back buffer";
+    EXPECT_EQ(d->FrontBufferPixel(3, 3), 0xFF204060u);
+    EXPECT_EQ(accesses[back.Get()], 0);
+}
+
+// A scaled copy between formats asks for each surface's bytes once, not once a pixel.
+TEST(Copies, AStretchAsksForTheBytesOfEachSurfaceOnce)
+{
+    std::map<const Surface*, int> accesses;
+    Ref<Device> d = CopyingDevice(accesses, 64, 64);
+    ASSERT_TRUE(d);
+    Ref<Surface> from = Target(*d, 32, 32, Format::A8R8G8B8);
+    Ref<Surface> to = Target(*d, 64, 64, Format::X8R8G8B8);
+    accesses.clear();
+    ASSERT_EQ(d->StretchRect(from.Get(), nullptr, to.Get(), nullptr, TextureFilter::Linear), Result::Ok);
+    EXPECT_LE(accesses[from.Get()], 1);
+    EXPECT_LE(accesses[to.Get()], 1);
 }
 
 TEST(Copies, CursorCallsAreRecorded)

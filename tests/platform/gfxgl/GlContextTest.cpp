@@ -27,7 +27,9 @@ TEST(GlContext, SettingChoosesTheBackend)
         const gfxgl::BackendChoice choice = gfxgl::ChooseBackend(*factory, c.setting);
         EXPECT_EQ(choice.gl, c.gl) << c.setting;
         EXPECT_EQ(bool(factory->BackendMaker()), c.gl) << c.setting;
-        EXPECT_TRUE(choice.line.empty()) << c.setting;
+        // The CPU's line says that the lit world is not drawn.
+        EXPECT_EQ(choice.line.find("the lit world is not drawn") != std::string::npos, !c.gl) << c.setting;
+        EXPECT_EQ(choice.line.empty(), c.gl) << c.setting;
     }
 }
 
@@ -41,7 +43,9 @@ TEST(GlContext, WithoutAContextTheCpuDrawsAndOneLineSaysSo)
                                                                  return nullptr;
                                                              });
     EXPECT_FALSE(choice.gl);
-    EXPECT_EQ(choice.line, "Graphics: no OpenGL context (none here); drawing on the CPU rasteriser.");
+    EXPECT_EQ(choice.line,
+              "Graphics: no OpenGL context (none here); drawing on the CPU rasteriser, which runs "
+              "no shader programs: the lit world is not drawn.");
     EXPECT_FALSE(canvas.factory->BackendMaker());
     canvas.Rect(4, 4, 12, 12, 0xFF00FF00u);
     EXPECT_EQ(canvas.Pixel(8, 8), 0xFF00FF00u);

@@ -89,6 +89,31 @@ TEST(GlShader, ShaderSceneMatchesTheFixedFunctionPictureAndItsGolden)
     EXPECT_EQ(CompareWithGolden(gl.BackBuffer(), "tests/platform/gfxgl/golden/shader_mesh.png", 2), "");
 }
 
+// Draws find their linked programs once: later draws of the same programs, or
+// of the same fixed-function states, neither write nor look up their text.
+TEST(GlShader, RepeatedDrawsLookTheirProgramsUpOnce)
+{
+    Canvas gl(Backend::Gl);
+    ASSERT_NE(gl.gl, nullptr);
+    std::string why;
+    const gfxgl::GlPrograms& programs = gfxgl::GlContext::Shared(why)->Programs();
+    const auto lookupsOf = [&](const std::function<void()>& draw)
+    {
+        draw();
+        const uint64_t before = programs.Lookups();
+        for (int i = 0; i < 4; ++i)
+            draw();
+        return programs.Lookups() - before;
+    };
+    EXPECT_EQ(lookupsOf([&] { gl.Rect(4, 4, 20, 20, 0xFF00FF00u); }), 0u) << "fixed-function draws";
+    Mesh mesh = MakeMesh(gl);
+    gfx::Ref<gfx::VertexShader> vs;
+    gfx::Ref<gfx::PixelShader> ps;
+    UsePrograms(gl, vs, ps, 1.0f);
+    EXPECT_EQ(lookupsOf([&] { DrawMesh(gl); }), 0u) << "program draws";
+    EXPECT_EQ(gl.gl->Drawn(), 10u);
+}
+
 // Programs that cannot run give one line each and draw nothing; nothing breaks.
 TEST(GlShader, HostileProgramsAreReportedAndSkipped)
 {

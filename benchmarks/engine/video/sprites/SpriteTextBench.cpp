@@ -88,6 +88,8 @@ struct ConsoleScene
 void Console(benchmark::State& state, uint32_t threads)
 {
     ConsoleScene scene(threads);
+    if (!scene.font || !scene.sprites)
+        return state.SkipWithError("the font or the sprite renderer was refused");
     scene.Frame(); // the glyph pages are made once
     for (auto _ : state)
         scene.Frame();

@@ -46,6 +46,15 @@ struct Thrown
         Throw(HomingMeshEmitter<krSphereGeometry>(game), kHomingMeshes);
     }
     ~Thrown() { scene->Destroy(); }
+    // Every mesh thrown with its body in the world, every car made.
+    bool Ready() const
+    {
+        if (meshes.size() != size_t(kPhysicsMeshes + kHomingMeshes) || cars.size() != size_t(kCars))
+            return false;
+        for (krPhysicsMeshBase* mesh : meshes)
+            if (!mesh || !mesh->HasBody()) return false;
+        return true;
+    }
 
     template <class Kind> void Throw(Kind kind, int count)
     {
@@ -75,6 +84,7 @@ struct Thrown
 void UpdateStep(benchmark::State& state)
 {
     Thrown thrown;
+    if (!thrown.Ready()) return state.SkipWithError("the meshes were not thrown into the world");
     krUpdateData update{};
     update.stepTime = 1.0f / 60;
     for (auto _ : state)
@@ -96,6 +106,7 @@ void PlainPhysics(krBody& body, krAdvancedMesh& mesh)
 void PlainLoop(benchmark::State& state)
 {
     Thrown thrown;
+    if (!thrown.Ready()) return state.SkipWithError("the meshes were not thrown into the world");
     std::vector<krMessageReceiver*> cars;
     for (auto _ : state)
     {

@@ -84,11 +84,25 @@ struct DetectorField
     std::unique_ptr<krNetScene> scene = mission::MakeMissionScene();
     std::vector<BenchCar*> cars;
     std::vector<krEntityDetector*> detectors;
+
+    // The first update tested every pair, and some cars are inside a sphere.
+    bool Tested() const
+    {
+        bool someInside = false;
+        for (const krEntityDetector* detector : detectors)
+            for (const krEntityDetector::WatchEntry& entry : detector->watchList)
+            {
+                if (entry.inside < 0) return false;
+                someInside = someInside || entry.inside == 1;
+            }
+        return detectors.size() == size_t(kDetectors) && someInside;
+    }
 };
 
 void DetectorUpdates(benchmark::State& state)
 {
     DetectorField field;
+    if (!field.Tested()) return state.SkipWithError("the detectors did not test their cars");
     for (auto _ : state)
         field.Update();
 }
@@ -96,6 +110,7 @@ void DetectorUpdates(benchmark::State& state)
 void DirectPairTests(benchmark::State& state)
 {
     DetectorField field;
+    if (!field.Tested()) return state.SkipWithError("the detectors did not test their cars");
     for (auto _ : state)
         for (krEntityDetector* detector : field.detectors)
             for (BenchCar* car : field.cars)

@@ -23,12 +23,11 @@ void ReadCity(benchmark::State& state, int32_t nodes, int32_t reads)
         {
             krMemoryReadStream stream(bytes);
             std::unique_ptr<krLevelData> level = krReadLevel(stream, krString(u"City.KRW"));
-            if (!level) state.SkipWithError("the generated level did not read");
+            if (!level) return state.SkipWithError("the generated level did not read");
             benchmark::DoNotOptimize(level.get());
         }
-    state.counters["per node"] =
-        benchmark::Counter(double(nodes) * reads, benchmark::Counter::kIsIterationInvariantRate |
-                                                      benchmark::Counter::kInvert);
+    state.counters["per node"] = benchmark::Counter(
+        double(nodes) * reads, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void LargeCity(benchmark::State& state)

@@ -7,6 +7,7 @@
 #include "game/world/viscompiler/krVisUnitBox.h"
 
 #include <cstring>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -79,7 +80,8 @@ struct Ground
         std::uniform_real_distribution<float> bump(-3.0f, 3.0f);
         for (int32_t j = 0; j <= kQuads; ++j)
             for (int32_t i = 0; i <= kQuads; ++i)
-                positions.insert(positions.end(), {float(i - kQuads / 2) * 16.0f, bump(random) - 10.0f, float(j) * 16.0f});
+                positions.insert(positions.end(),
+                                 {float(i - kQuads / 2) * 16.0f, bump(random) - 10.0f, float(j) * 16.0f});
         for (uint32_t j = 0; j < uint32_t(kQuads); ++j)
             for (uint32_t i = 0; i < uint32_t(kQuads); ++i)
             {
@@ -102,10 +104,21 @@ void FillView(krVisDepthRaster& raster, const std::vector<krMatrix44>& occluders
         raster.Fill(krVisUnitBoxMesh(), box);
 }
 
+// The town (or the ground) must cover the buffer's centre.
+bool CoversTheCentre(krVisDepthRaster& raster, const std::function<void()>& fill)
+{
+    raster.Clear();
+    const auto cleared = raster.DepthAt(kSize / 2, kSize / 2);
+    fill();
+    return raster.DepthAt(kSize / 2, kSize / 2) != cleared;
+}
+
 void Fill(benchmark::State& state)
 {
     const std::vector<krMatrix44> occluders = Occluders();
     krVisDepthRaster raster(kSize);
+    if (!CoversTheCentre(raster, [&] { FillView(raster, occluders); }))
+        return state.SkipWithError("the occluders drew nothing at the centre");
     for (auto _ : state)
     {
         FillView(raster, occluders);
@@ -119,6 +132,8 @@ void FillGround(benchmark::State& state)
 {
     const Ground ground;
     krVisDepthRaster raster(kSize);
+    if (!CoversTheCentre(raster, [&] { raster.Fill(ground.View(), Camera()); }))
+        return state.SkipWithError("the ground drew nothing at the centre");
     for (auto _ : state)
     {
         raster.Clear();
@@ -135,6 +150,10 @@ void Test(benchmark::State& state)
     krVisDepthRaster raster(kSize);
     FillView(raster, Occluders());
     int32_t visible = 0;
+    for (const krMatrix44& box : candidates)
+        visible += raster.TestBox(box) >= 2 ? 1 : 0;
+    if (visible == 0 || visible == kCandidates)
+        return state.SkipWithError("the tests do not tell boxes apart");
     for (auto _ : state)
     {
         visible = 0;
@@ -177,10 +196,16 @@ void CopyBuffer(benchmark::State& state)
 
 BENCHMARK(Fill)->Name("depth fill: 300 occluder boxes, 1024^2/ours")->Unit(benchmark::kMicrosecond);
 BENCHMARK(CopyBuffer)->Name("depth fill: 300 occluder boxes, 1024^2/baseline")->Unit(benchmark::kMicrosecond);
-BENCHMARK(FillGround)->Name("depth fill: ground of 32768 small triangles/ours")->Unit(benchmark::kMicrosecond);
-BENCHMARK(CopyBuffer)->Name("depth fill: ground of 32768 small triangles/baseline")->Unit(benchmark::kMicrosecond);
+BENCHMARK(FillGround)
+    ->Name("depth fill: ground of 32768 small triangles/ours")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(CopyBuffer)
+    ->Name("depth fill: ground of 32768 small triangles/baseline")
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(Test)->Name("occlusion tests: 3000 candidate boxes, stop at 2/ours")->Unit(benchmark::kMicrosecond);
-BENCHMARK(CopyBuffer)->Name("occlusion tests: 3000 candidate boxes, stop at 2/baseline")->Unit(benchmark::kMicrosecond);
+BENCHMARK(CopyBuffer)
+    ->Name("occlusion tests: 3000 candidate boxes, stop at 2/baseline")
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(View)->Name("one view: clear, fill, test/ours")->Unit(benchmark::kMicrosecond);
 BENCHMARK(CopyBuffer)->Name("one view: clear, fill, test/baseline")->Unit(benchmark::kMicrosecond);
 

@@ -61,6 +61,8 @@ void CompileCity(benchmark::State& state, int32_t blocks, int32_t threads)
         bytes = city.Save();
         bytesAgree = bytesAgree && (threads == 1 || bytes == one.bytes);
         state.ResumeTiming();
+        if (nodes == 0 || bytes.empty())
+            return state.SkipWithError("the city placed no node or saved nothing");
     }
     state.counters["nodes/s"] = seconds > 0.0 ? double(nodes) / seconds : 0.0;
     if (threads == 1)

@@ -21,11 +21,18 @@ struct krContactEffectStart
     krString name;
     int32_t ownerId;
     krUpdateOrientationData placement;
+    krEffectLineage thrower;
 };
 
-void StartContactEffect(krRunningGame& game, krScene* scene, const krContactEffectStart& start)
+void StartContactEffect(krRunningGame& game, krScene* scene, krContactEffectStart& start)
 {
+    // What an effect threw starts that effect's children, within its family's limits.
+    krEffectLineage lineage;
+    if (start.thrower.HasFamily() &&
+        !start.thrower.Child(krString::Format(u"Contact effect %ls not started", start.name), lineage))
+        return;
     auto effect = std::make_unique<krEffectSystem>(game, start.name, true);
+    effect->SetLineage(lineage);
     if (start.ownerId != 0)
     {
         const krString owner = krString::Format(u"%d", start.ownerId);
@@ -191,12 +198,15 @@ void krPhysicsMeshBase::OnContact(krContact* contact)
 
 void krPhysicsMeshBase::StartEffect(const krString& name)
 {
-    const krContactEffectStart start{
-        name, OwnerId, {body_.GetTransform(), body_.GetLinearVelocity(), body_.GetAngularVelocity()}};
+    krContactEffectStart start{name,
+                               OwnerId,
+                               {body_.GetTransform(), body_.GetLinearVelocity(), body_.GetAngularVelocity()},
+                               Thrower};
     krScene* scene = GetOwnerScene();
     krPhysicsWorld* world = body_.GetWorld();
     if (world)
-        world->RunOnMainThread([game = game_, scene, start] { StartContactEffect(*game, scene, start); });
+        world->RunOnMainThread([game = game_, scene, start]() mutable
+                               { StartContactEffect(*game, scene, start); });
     else
         StartContactEffect(*game_, scene, start);
 }

@@ -19,10 +19,11 @@
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/mesh/krAdvancedMesh.h"
 #include "engine/mesh/krMeshEntityMessages.h"
-#include "engine/physics/world/krBody.h"
 #include "engine/physics/krPhysicsMessages.h"
+#include "engine/physics/world/krBody.h"
 #include "game/base/krEntityMessages.h"
 #include "game/base/krVisibilityMessages.h"
+#include "game/fx/core/krEffectLineage.h"
 
 #include <cfloat>
 #include <cstdint>
@@ -101,6 +102,9 @@ public:
     float ContactEffectDelay = 0.0f;
     float ContactEffectTimer = 0.0f;
     int32_t OwnerId = 0;
+    // The effect that threw it, as a parent: its hit and contact effects are
+    // that effect's children (none when no effect threw it).
+    krEffectLineage Thrower;
     // At 0 the body is frozen.
     float RemainingPhysicsTime = FLT_MAX;
 

@@ -5,7 +5,9 @@
 #include "engine/core/math/krRandom.h"
 #include "engine/core/scene/krScene.h"
 #include "engine/physics/world/krGeometry.h"
+#include "game/car/attach/emitters/krPhysicsMeshBase.h"
 #include "game/car/attach/files/krAttachFileNames.h"
+#include "game/fx/core/krEffectSystem.h"
 #include "game/fx/mesh/krThrownSpin.h"
 #include "platform/os/NumberText.h"
 
@@ -170,6 +172,17 @@ bool krPhysicsMeshEmitterBase::Throw(std::unique_ptr<krPhysicsMeshBase> thrown, 
     geometry.SetCategoryBits(CategoryBits);
     static_cast<krThrownMeshSettings&>(*entity) = *this;
     entity->RemainingPhysicsTime = PhysicsTimeout;
+    // Raised here, as the mesh would raise it, but said once for the definition,
+    // not once for every mesh it throws.
+    if (!(Mass >= krPhysicsMeshBase::kMinMass))
+    {
+        if (!massRaiseSaid_)
+            krConsoleHub::Printf("^1Physics mesh: mass %g is raised to %g", double(Mass),
+                                 double(krPhysicsMeshBase::kMinMass));
+        massRaiseSaid_ = true;
+        entity->Mass = krPhysicsMeshBase::kMinMass;
+    }
+    if (krEffectSystem* parent = krEffectSystem::SteppingEffect()) entity->Thrower = parent->ParentLineage();
     if (!scene || scene->AddEntity(std::move(thrown)) == 0) return false;
 
     const krThrownSpin drawn = DrawThrownSpin(RollMin, RollMax, Speed0, Speed1, Start0, Start1);

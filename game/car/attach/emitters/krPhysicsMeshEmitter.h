@@ -72,6 +72,8 @@ private:
 
     krRunningGame* game_;
     const char* elementName_;
+    // The raised mass is said with the first mesh thrown.
+    mutable bool massRaiseSaid_ = false;
 };
 
 template <class G> class PhysicsMeshEmitter : public krPhysicsMeshEmitterBase

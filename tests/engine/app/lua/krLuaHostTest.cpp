@@ -151,6 +151,22 @@ TEST_F(LuaHostTest, TheEngineRunsItsQueuedLinesThroughTheHost)
     EXPECT_EQ(GlobalText("queued"), "2");
 }
 
+// The engine's time every frame: a number set, no line compiled, even where
+// the globals refuse new names through a metamethod.
+TEST_F(LuaHostTest, TheEngineSetsItsTimeAsANumber)
+{
+    krEngineScriptRunner& runner = host;
+    runner.SetScriptNumber("EngineTime", 0.25);
+    EXPECT_EQ(GlobalText("EngineTime"), "0.25");
+    host.RunUtf8(0, "setmetatable(_G, {__newindex = function() error('no new globals') end})");
+    runner.SetScriptNumber("EngineTime", 1.5);
+    runner.SetScriptNumber("OtherTime", 2);
+    EXPECT_EQ(GlobalText("EngineTime"), "1.5");
+    EXPECT_EQ(GlobalText("OtherTime"), "2");
+    EXPECT_TRUE(TakeLines().empty());
+    host.RunUtf8(0, "setmetatable(_G, nil)");
+}
+
 TEST_F(LuaHostTest, OnUpdateGetsTheFrameTimeOutOfTheEnginesTimeScale)
 {
     host.RunUtf8(0, "function OnUpdate(seconds) print(seconds) end");

@@ -118,25 +118,31 @@ TEST(BillboardFoliageDraw, PassesThatDraw)
 
 TEST(BillboardFoliageDraw, TheRingWrapsWithADiscard)
 {
-    BillboardRig rig(400000);
-    const int32_t simple = BillboardStyle(u"SimpleRender");
-    krBufferHandle& ring = *rig.layer->GetInstanceBuffer();
-    const auto upload = [&](int32_t frame)
-    {
-        const auto locks = rig.Render(simple, frame).second;
-        return std::pair(locks.size() == 1 ? locks[0] : 0u, ring.BatchStart);
-    };
     const uint32_t keep = gfx::LockFlags::NoOverwrite;
     const uint32_t discard = gfx::LockFlags::Discard;
-    EXPECT_EQ(upload(0), std::pair(keep, 0));
-    EXPECT_EQ(rig.layer->GetDrawnCount(), 400000);
-    // Odd frames draw the last upload again without locking.
-    const auto [draws, locks] = rig.Render(simple, 1);
-    EXPECT_EQ(draws.size(), 1u);
-    EXPECT_TRUE(locks.empty());
-    EXPECT_EQ(upload(2), std::pair(keep, 400000));
-    EXPECT_EQ(upload(4), std::pair(discard, 0)) << "1,200,000 do not fit";
-    EXPECT_EQ(upload(6), std::pair(keep, 400000));
+    // 3 x 400,000 do not fit the ring's 1,179,648; 3 x 393,216 fill it
+    // exactly, and a batch that reaches the end wraps too.
+    for (const int32_t amount : {400000, 393216})
+    {
+        SCOPED_TRACE(amount);
+        BillboardRig rig(amount);
+        const int32_t simple = BillboardStyle(u"SimpleRender");
+        krBufferHandle& ring = *rig.layer->GetInstanceBuffer();
+        const auto upload = [&](int32_t frame)
+        {
+            const auto locks = rig.Render(simple, frame).second;
+            return std::pair(locks.size() == 1 ? locks[0] : 0u, ring.BatchStart);
+        };
+        EXPECT_EQ(upload(0), std::pair(keep, 0));
+        EXPECT_EQ(rig.layer->GetDrawnCount(), amount);
+        // Odd frames draw the last upload again without locking.
+        const auto [draws, locks] = rig.Render(simple, 1);
+        EXPECT_EQ(draws.size(), 1u);
+        EXPECT_TRUE(locks.empty());
+        EXPECT_EQ(upload(2), std::pair(keep, amount));
+        EXPECT_EQ(upload(4), std::pair(discard, 0));
+        EXPECT_EQ(upload(6), std::pair(keep, amount));
+    }
 }
 
 TEST(BillboardFoliageDraw, OnlyLocalPlayersCamerasSeeFoliage)

@@ -2,6 +2,7 @@
 // cycle for a default camera, takes each camera slot the main thread fills,
 // and stops when the layer goes, a cycle under way or not. Threaded: run
 // under ThreadSanitizer too.
+#include "engine/core/config/krVariables.h"
 #include "game/camera/krCamera.h"
 #include "game/fx/environment/krBillboardFoliage.h"
 #include "game/fx/environment/krFoliage.h"
@@ -68,4 +69,18 @@ TEST(BillboardFoliageThreads, TheWorkerGeneratesAndStops)
     // A layer never built has no worker to wait for.
     krBillboardFoliage idle(nullptr);
     EXPECT_FALSE(idle.WaitForCycle());
+}
+
+TEST(BillboardFoliageThreads, WithoutFoliageRangeTheGrassReaches75Units)
+{
+    ASSERT_FALSE(krVariables.HasW(u"FoliageRange"));
+    // 128 x 128 cells of one unit: 75 units are 75 cells.
+    krLevelFoliage record = BillboardThreadsRecord();
+    record.width = record.height = 128;
+    record.size = {128.0f, 1.0f, 128.0f, 0.0f};
+    record.map.assign(size_t(4) * 128 * 128, 0);
+    krFoliage foliage(NoRunningGame(), nullptr, nullptr, record);
+    auto& billboards = static_cast<krBillboardFoliage&>(*foliage.layers[0]);
+    ASSERT_TRUE(billboards.WaitForCycle());
+    EXPECT_EQ(billboards.Slot(0).range, 75);
 }

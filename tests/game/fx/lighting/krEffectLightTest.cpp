@@ -148,9 +148,10 @@ TEST(krEffectLight, ItFadesOverItsLifeAndGoesOutAtItsEnd)
         float speed;
         float age;
         krColor colour;
-    } cases[] = {{1, 0.25f, {1, 0, 0, 2}}, {1, 0.5f, {1, 0, 0, 2}},     {1, 1.25f, {0.5f, 0, 0.5f, 1}},
-                 {1, 2.0f, {0, 0, 1, 0}},  {0.5f, 1.25f, {0, 0, 1, 0}}, {2, 2.0f, {0.5f, 0, 0.5f, 1}},
-                 {0, 0.5f, {0, 0, 1, 0}}};
+    } cases[] = {{1, 0.25f, {1, 0, 0, 2}},       {1, 0.5f, {1, 0, 0, 2}},
+                 {1, 1.25f, {0.5f, 0, 0.5f, 1}}, {1, 2.0f, {0, 0, 1, 0}},
+                 {0.5f, 1.25f, {0, 0, 1, 0}},    {2, 2.0f, {0.5f, 0, 0.5f, 1}},
+                 {0, 0.5f, {0, 0, 1, 0}},        {1, 1.75f, {1.0f / 6, 0, 5.0f / 6, 1.0f / 3}}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(testing::Message() << "speed " << c.speed << " age " << c.age);
@@ -166,6 +167,7 @@ TEST(krEffectLight, ItFadesOverItsLifeAndGoesOutAtItsEnd)
         EXPECT_NEAR(light.diffuse.r, c.colour.r, 1e-6f);
         EXPECT_NEAR(light.diffuse.b, c.colour.b, 1e-6f);
         EXPECT_NEAR(light.diffuse.a, c.colour.a, 1e-6f);
+        // Out once its age reaches its time to live (1.75 + 0.25 is exactly 2).
         EXPECT_EQ(light.enabled, c.age + 0.25f < 2.0f);
     }
 }

@@ -216,6 +216,37 @@ TEST(krEffectEmitterTest, AnEffectThatThrowsItselfEndsAtTheChainLimit)
     EXPECT_EQ(depths, (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
     EXPECT_EQ(rig.console.Count(u"Child effect not thrown"), 1);
 }
+// A file that throws itself thirty times a second and starts itself again as
+// the destroy effect of each copy: its family keeps to its limit with one line
+// said, and the scene stops growing, so that a minute of it holds no more than
+// its first seconds.
+TEST(krEffectEmitterTest, AnEffectThatThrowsItselfStaysWithinItsFamilyForAMinute)
+{
+    ChildEffectRig rig;
+    rig.Put("FX\\Swarm.xml",
+            R"(<FX><EffectEmitter FileName="FX\Swarm.xml" SpawnFreq0="30" SpawnFreq1="30">)"
+            R"(<TTL Min="1" Max="1"/></EffectEmitter><DestroyEffect FileName="FX\Swarm.xml"/></FX>)");
+    krEffectSystem* root = rig.Spawn("FX\\Swarm.xml");
+    // Each effect is itself and its emitter in the scene.
+    const int32_t most = 2 * (krEffectLineage::kMaxLive + 1) + 8;
+    std::vector<int32_t> entities;
+    for (int second = 0; second < 60; ++second)
+    {
+        for (int step = 0; step < 20; ++step)
+        {
+            rig.WorldStep(1.0f / 20.0f);
+            ASSERT_LE(rig.scene.GetEntityCount(), most) << second << " s";
+        }
+        entities.push_back(rig.scene.GetEntityCount());
+        EXPECT_LE(root->ParentLineage().LiveInFamily(), krEffectLineage::kMaxLive);
+    }
+    const int32_t early = *std::max_element(entities.begin(), entities.begin() + 10);
+    const int32_t late = *std::max_element(entities.begin() + 10, entities.end());
+    EXPECT_LE(late, early);
+    EXPECT_GT(late, krEffectLineage::kMaxLive) << "the family reached its limit";
+    EXPECT_EQ(rig.console.Count(u"not thrown") + rig.console.Count(u"not started"), 1);
+}
+
 std::string DemoEmberFile(const char* path)
 {
     std::ifstream in(krSourcePath(std::string("demo/data/") + path), std::ios::binary);

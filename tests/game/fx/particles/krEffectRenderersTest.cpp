@@ -74,6 +74,11 @@ TEST(krEffectRenderersTest, AParticleIsWrittenOnceIntoItsSlotWithoutOverwritingD
     p.size[1] = 1.0f;
     p.textureExtent[0] = 0.5f;
     p.textureExtent[1] = 0.25f;
+    const float gravity[3] = {0, -9, 0}, velocity[3] = {4, 5, 6};
+    std::copy_n(gravity, 3, p.gravity);
+    std::copy_n(velocity, 3, p.velocity);
+    p.rollStart = 0.75f;
+    p.rollSpeed = -1.5f;
     rig.video->GetDevice()->GetRecorder().Clear();
     particles.AddParticle(p);
 
@@ -87,6 +92,8 @@ TEST(krEffectRenderersTest, AParticleIsWrittenOnceIntoItsSlotWithoutOverwritingD
         const uint8_t* v = slot + i * 116;
         EXPECT_EQ(EffectFloats(v, 0, 3), (std::vector<float>{1, 2, 3}));
         EXPECT_EQ(EffectFloats(v, 44, 2), (std::vector<float>{corners[i][0], corners[i][1]})) << i;
+        // Gravity with the start roll, velocity with the roll speed.
+        EXPECT_EQ(EffectFloats(v, 52, 8), (std::vector<float>{0, -9, 0, 0.75f, 4, 5, 6, -1.5f})) << i;
         EXPECT_EQ(EffectFloats(v, 84, 4), (std::vector<float>{1.0f, 0.4375f, 0.5f, 2.0f}));
         EXPECT_EQ(EffectFloats(v, 100, 2), (std::vector<float>{corners[i][2], corners[i][3]})) << i;
     }

@@ -2,6 +2,7 @@
 // accumulator step by step, the record an emitter fills, the distance gate
 // and amount variable, and hostile settings.
 #include "game/fx/particles/krParticleEmitter.h"
+#include "engine/core/math/krRandom.h"
 #include "game/fx/particles/krParticleContainer.h"
 #include "game/fx/particles/krQuadContainer.h"
 #include "game/fx/particles/krScreenParticleContainer.h"
@@ -116,6 +117,48 @@ TEST(krParticleEmitterTest, TheRecordCarriesTheEmittersSettingsAndDrawsInOrder)
             EXPECT_EQ(p.growSpeed, 4.0f);
             EXPECT_EQ(p.size[1], 2.0f);
         });
+}
+
+// Each further particle of one update starts 1/120 s further along the
+// emitter's motion.
+TEST(krParticleEmitterTest, ParticlesOfOneUpdateSpreadAlongTheEmittersMotion)
+{
+    ParticleRig rig;
+    krParticleContainer* pool = rig.Pool(16);
+    rig.Put("FX\\Trail.xml", R"(<FX><ParticleEmitter Container="Smoke" SpawnFreq0="30" SpawnFreq1="30">)"
+                             R"(<TTL Min="1" Max="1"/></ParticleEmitter></FX>)");
+    krEffectSystem* effect = rig.Spawn("FX\\Trail.xml");
+    krUpdateOrientationData moving{};
+    moving.transform = krMatrix34::Identity;
+    moving.velocity = {120.0f, 0.0f, 0.0f, 0.0f};
+    krSendMessage<krUpdateOrientation>(*effect, moving);
+    // 0.09 s at 30 a second: three particles in the one update.
+    rig.WorldStep(0.09f);
+    std::vector<float> x;
+    pool->GetRing().ForEach([&](const krParticleRecord& p) { x.push_back(p.worldPosition[0]); });
+    EXPECT_EQ(x, (std::vector<float>{0.0f, 1.0f, 2.0f}));
+}
+
+// Without its container an emitter adds nothing but draws its random numbers
+// as it would with it, so that a seeded run stays in step.
+TEST(krParticleEmitterTest, WithoutItsContainerAnEmitterStillDraws)
+{
+    std::vector<int32_t> next;
+    for (const std::string container : {"Smoke", "Nowhere"})
+    {
+        ParticleRig rig;
+        krParticleContainer* pool = rig.Pool(64);
+        rig.Put("FX\\Puff.xml",
+                "<FX><ParticleEmitter Container=\"" + container +
+                    R"(" SpawnFreq0="20" SpawnFreq1="40"><Pos Emitter="Sphere" Min="1" Max="2"/>)"
+                    R"(<Roll Start0="0" Start1="1"/><TTL Min="1" Max="2"/></ParticleEmitter></FX>)");
+        rig.Spawn("FX\\Puff.xml");
+        SeedRandom(5);
+        rig.WorldStep(0.25f);
+        next.push_back(RandomInt());
+        EXPECT_EQ(Live(*pool) > 0, container == "Smoke") << container;
+    }
+    EXPECT_EQ(next[0], next[1]);
 }
 
 TEST(krParticleEmitterTest, NothingSpawnsWithoutAPlayerNearOrAnAmount)

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace
@@ -116,6 +117,14 @@ struct FlareRig
         render.style = GetShaderStyleId(krString(u"RenderWorldPreAlpha"));
         krSendMessage<krRender>(*flare, render);
     }
+    void Draw(krCamera& camera)
+    {
+        krRenderContext render;
+        render.camera = &camera;
+        render.pass = krLensFlare::kDrawGroup;
+        render.style = 0;
+        krSendMessage<krRender>(*flare, render);
+    }
     void Update(float seconds, int steps)
     {
         krUpdateData step{};
@@ -191,6 +200,38 @@ TEST(krLensFlareTest, NoTestRunsWithoutASkyAQueryOrAPlayersCamera)
     rig.sky.reset();
     rig.Test(rig.second);
     EXPECT_EQ(rig.flare->GetQuery(1), nullptr);
+}
+
+// A missing or short flare file leaves the sun's way at 0: such a sun (or one
+// not finite) is never tested, never in view and draws nothing, even at full fade.
+TEST(krLensFlareTest, ASunWithoutADirectionDrawsNoFlare)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const krVertex nowhere[] = {{0, 0, 0, 0}, {std::nanf(""), 0, 1, 0}, {0, inf, 0, 0}};
+    for (const krVertex& direction : nowhere)
+    {
+        FlareRig rig;
+        rig.sky->flareDirection = direction;
+        rig.flare->inView[0] = true;
+        rig.Test(rig.first);
+        EXPECT_FALSE(rig.flare->inView[0]);
+        EXPECT_EQ(rig.Issued(), 0u);
+        // Drawn at full fade it places nothing (the sanitizers caught the overflow here).
+        rig.flare->fade[0] = 1.0f;
+        rig.Draw(rig.first);
+        EXPECT_FALSE(rig.flare->inView[0]);
+    }
+    FlareRig lit;
+    lit.Test(lit.first);
+    EXPECT_GT(lit.Issued(), 0u) << "a sun with a direction is tested";
+    // A projected point far off (or not finite) still places every sprite.
+    const float screen[4] = {0, 0, 1920, 1080};
+    for (const float far : {-3e38f, 3e38f, inf, -inf, std::nanf("")})
+    {
+        const krFlarePlacement placed = PlaceFlares(far, far, screen, 1.0f);
+        EXPECT_FALSE(placed.ghosts);
+        EXPECT_FALSE(std::isnan(placed.positions[4][0]) && !std::isnan(far));
+    }
 }
 
 TEST(krLensFlareTest, AGameResetReleasesTheFlare)

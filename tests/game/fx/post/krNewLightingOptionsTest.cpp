@@ -88,6 +88,26 @@ TEST(krNewLightingOptions, SizesFollowTheModeAndTheScales)
     }
 }
 
+// A refused scale is said once, not once for each option that reads it again
+// (attaching reads it for three of them); a new refused text is said again.
+TEST(krNewLightingOptions, ARefusedScaleIsSaidOnce)
+{
+    SetOption(u"PixelScale", u"nan");
+    {
+        ConsoleCapture console;
+        OptionsRig rig;
+        EXPECT_EQ(console.Count(u"PixelScale nan is no scale"), 1);
+        SetOption(u"VideoMode", u"1280x720");
+        SetOption(u"AlphaScale", u"0.25");
+        EXPECT_EQ(console.Count(u"no scale"), 1);
+        SetOption(u"PixelScale", u"-1");
+        SetOption(u"PixelScale", u"-1");
+        EXPECT_EQ(console.Count(u"PixelScale -1"), 1);
+        EXPECT_EQ(rig.Bottom().renderWidth, 1280.0f);
+    }
+    SetOption(u"PixelScale", u"1");
+}
+
 TEST(krNewLightingOptions, PostEffectsAndMotionBlurAreOnForANumberOtherThanZero)
 {
     OptionsRig rig;

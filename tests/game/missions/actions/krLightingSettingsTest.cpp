@@ -263,3 +263,36 @@ TEST(krLightingSettings, ApplyingServesTheGivenRendererOrTheGamesFirst)
     node.ApplyToNewLighting(nullptr);
     EXPECT_TRUE(found->lightingSettingsApplied);
 }
+
+// Settings that are not finite numbers (or whose colours times their intensity
+// are not) reach no model: they take their defaults, with one line naming them.
+// A far fog of 3e38 is a number, and stays.
+TEST(krLightingSettings, SettingsThatAreNotFiniteTakeTheirDefaultsWithOneLine)
+{
+    MenuTestVideo video;
+    LightingSettingsRig rig;
+    auto* fast = rig.AddModel<krFastLighting>();
+    krNewLighting renderer(NoRunningGame());
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    rig.node->ambientColor = {nan, 0.5f, 0.5f, 1};
+    rig.node->fogNear = nan;
+    rig.node->fogFar = 3e38f;
+    rig.node->lightIntensity = inf;
+    rig.node->bloomColor = {3e38f, 1, 1, 10};
+    rig.node->carReflectionColor = {1, 1, 1, 3e38f};
+    ConsoleCapture console;
+    rig.Fire();
+    rig.node->ApplyToNewLighting(&renderer);
+    EXPECT_EQ(console.Count(u"Lighting settings: fog near, light intensity, ambient, bloom not finite"), 1);
+    // Applied twice, said once: the defaults are finite.
+    EXPECT_EQ(console.Count(u"not finite"), 1);
+    ExpectLightingColour(fast->ambientColor, {0, 0, 0, 1}, "ambient");
+    EXPECT_EQ(fast->fogNear, 1000.0f);
+    EXPECT_EQ(fast->fogFar, 3e38f);
+    EXPECT_EQ(fast->lightIntensity, 1.0f);
+    ExpectLightingColour(renderer.bloomColor, {1, 1, 1, 1}, "bloom");
+    EXPECT_EQ(renderer.fogNear, 1000.0f);
+    // Times its intensity the car's reflection is finite: it reaches the renderer.
+    EXPECT_EQ(renderer.carReflection.r, 3e38f);
+}

@@ -84,6 +84,7 @@ public:
         // As the program makes it: the texture loaders registered, the backend "gl".
         std::unique_ptr<krVideo> device = krVideo::Create();
         video = static_cast<D3D9Video*>(device.get());
+        onGl = bool(video->Direct3D->BackendMaker());
         CreateTestRenderer(*video, window_, width, height);
         krEngine::Global().Init(std::move(device), nullptr, nullptr);
         krEngine::Global().Start();
@@ -93,6 +94,8 @@ public:
     GlobalGlVideo& operator=(const GlobalGlVideo&) = delete;
 
     D3D9Video* video = nullptr;
+    // Whether the device draws on OpenGL (no context leaves it on the CPU).
+    bool onGl = false;
 
 private:
     TestVideoWindow window_;

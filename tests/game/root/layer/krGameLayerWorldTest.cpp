@@ -244,6 +244,7 @@ class LineRecorder : public krEngineScriptRunner
 {
 public:
     void RunScriptLine(const krString& line) override { lines.emplace_back(line.View()); }
+    void SetScriptNumber(const char*, double) override {}
     std::vector<std::u16string> lines;
 };
 

@@ -86,6 +86,9 @@ TEST_F(krPhysicsMeshShapeTest, AMassOfZeroIsRaisedSoTheBodyStillFlies)
     ASSERT_NE(mesh, nullptr);
     ASSERT_TRUE(mesh->HasBody());
     EXPECT_FLOAT_EQ(mesh->Body().GetMass(), krPhysicsMeshBase::kMinMass);
+    // Said once for the definition, however many meshes it throws.
+    for (int i = 0; i < 3; ++i)
+        ASSERT_NE(Throw(emitter), nullptr);
     EXPECT_EQ(console.Count(u"mass 0 is raised"), 1);
 }
 

@@ -1,0 +1,66 @@
+-- DemoScriptsTest.lua <demo scripts folder>
+-- The demo's start-up and race scripts under a stand-in of the program's
+-- script commands: the drawing settings the start-up gives only where the
+-- command line set none (the shadow cascades' size included), and the race
+-- points that fall due in a world step but run once, in the frame's update
+-- after it, outside the step.
+local folder = arg[1]
+local vars = {}
+function getvar(name)
+    return vars[name] or ""
+end
+function var(name, value)
+    vars[name] = value
+end
+function note() end
+demoRole = ""
+demoDrawn = true
+local load = dofile
+function dofile(name)
+    return load(folder .. "/" .. name:gsub("^Scripts\\", ""):gsub("\\", "/"))
+end
+load(folder .. "/Demo.lua")
+
+local function expect(what, actual, wanted)
+    if actual ~= wanted then
+        error(string.format("%s: %s, not %s", what, tostring(actual), tostring(wanted)), 2)
+    end
+end
+
+-- The command line's settings stay; the others take the demo's.
+vars = {ShadowSize = "1024", FoliageRange = "80"}
+DemoRaceVariables()
+expect("ShadowSize set on the command line", vars.ShadowSize, "1024")
+expect("FoliageRange set on the command line", vars.FoliageRange, "80")
+expect("PostFX", vars.PostFX, "1")
+vars = {}
+DemoRaceVariables()
+expect("ShadowSize unset", vars.ShadowSize, "256")
+
+-- A point falls due in the step that reaches it and runs in the next update, once.
+local ran = {}
+DemoAtRaceTime(1, function() table.insert(ran, demoRaceTime) end)
+demoRaceTime = 0
+for _ = 1, 3 do
+    MenuUpdatePhysics(0.25)
+end
+OnUpdate(0.25)
+expect("runs before its time", #ran, 0)
+MenuUpdatePhysics(0.25)
+expect("runs inside the world step", #ran, 0)
+OnUpdate(0.25)
+expect("runs in the update after its step", #ran, 1)
+expect("at its race time", ran[1], 1)
+MenuUpdatePhysics(0.25)
+OnUpdate(0.25)
+expect("runs once", #ran, 1)
+
+-- The extra shot: the frame shown last, then the driver thrown, then the frames' report.
+local calls = {}
+function screenshot() table.insert(calls, "screenshot") end
+function SpawnDriver() table.insert(calls, "SpawnDriver") end
+function DemoFrames() table.insert(calls, "DemoFrames") end
+DemoExtraShot()
+expect("the extra shot's order", table.concat(calls, " "), "screenshot SpawnDriver DemoFrames")
+expect("the extra shot's race time", demoExtraShotAt, 4)
+print("the demo's scripts keep the command line's settings and run their race points once, after the step")
