@@ -1,6 +1,6 @@
 #include "engine/video/shaders/krDataFileNames.h"
 
-#include "engine/core/config/krResourceFactory.h"
+#include "engine/core/io/krResourceFactory.h"
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/core/io/krFileWritePath.h"
 
