@@ -5,26 +5,27 @@
 // helicopter type, its fill colours, its normal links as the graph's arrows,
 // its pose taken from the editor's camera and its values edited in the
 // "Create Chopper" dialog.
-#include "editor/krEditTriggerNodeStandIn.h"
+#include "editor/krEditTrigger.h"
 #include "game/missions/actions/krCreateChopper.h"
 
-class krEditCreateChopper : public krCreateChopper, public krEditTriggerNode
+class krEditCreateChopper : public krEditTrigger<krCreateChopper>
 {
-    // Named as the editor's node, identified as the run-time kind.
-    KR_CLASS_AS(krEditCreateChopper, krCreateChopper, "krCreateChopper", u"krEditCreateChopper")
+    KR_EDIT_TRIGGER(krEditCreateChopper, krCreateChopper)
 public:
     static void DeclareMessages(krMessageDeclarer<krEditCreateChopper>& messages);
 
     krEditCreateChopper();
+    // The node's parameters and links; not the helicopter a pre-cache loaded.
+    krEditCreateChopper(const krEditCreateChopper& source);
 
-protected:
+    // The kind's record, then the text line and the colours.
+    void Read(krSerializeLoad& reader) override;
     // The dialog; on OK its values, the text line and the colours are set.
-    void OnSettings() override;
+    bool ShowSettings(ui::WindowId parent) override;
 
 private:
-    void ShowColours();
+    // The type as the line, and the colours.
+    void UpdateTexts();
     // The first 32 bytes: position, then orientation.
     void OnSendOrientation(krTriggerSendOrientationData* pose);
-    void OnSerializeLoad(krSerializeLoad* reader);
-    void OnGetNode(krEditTriggerNode** node);
 };

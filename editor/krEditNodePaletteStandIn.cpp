@@ -1,17 +1,9 @@
 #include "editor/krEditNodePaletteStandIn.h"
 
-#include "editor/krEditCreateChopper.h"
-
-#include <array>
-#include <new>
 #include <utility>
 
 namespace
 {
-template <class Node> krMessageReceiver* MakeNode()
-{
-    return new (std::nothrow) Node;
-}
 
 krEditorPaletteWatcher& Watcher()
 {
@@ -19,14 +11,6 @@ krEditorPaletteWatcher& Watcher()
     return watcher;
 }
 } // namespace
-
-std::span<const krEditNodeFactory* const> EditorPalette()
-{
-    static const krEditNodeFactory createChopper(u"Create Chopper", krEditCreateChopper::ClassId,
-                                                 &MakeNode<krEditCreateChopper>);
-    static const std::array<const krEditNodeFactory*, 1> entries = {&createChopper};
-    return entries;
-}
 
 void EditorPaletteRefreshToolChecks()
 {

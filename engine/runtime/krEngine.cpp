@@ -98,6 +98,8 @@ void krEngine::RemoveFrameListener(krFrameListener* listener)
 void krEngine::LoadLanguage(const krString& name)
 {
     KR_ASSERT_MAIN_THREAD();
+    // Named first, so that a listener of "Language" sees it loaded.
+    languageTable_.SetLanguageName(name);
     krVariables.Set(krString(u"Language"), name);
     const krString path = name.EndsWithW(u".KRL") ? name : krString::Format(u"Misc\\%ls.KRL", name);
     languageTable_.Load(FileExists(path) ? path : krString(u"Misc\\English.KRL"));

@@ -30,8 +30,10 @@ public:
     virtual bool GetDefaultCarLights() const { return false; }
     // The game settings' player variables, in order; none without a game.
     virtual const std::vector<krPlayerVar>& GetPlayerVars() const;
-    // The game's own menu flag, which the menu's continue function reads.
+    // The game's own menu flag: while it is set the menu's continue function
+    // is locked. Clear without a game.
     virtual void SetMenuEnabled(bool /*enabled*/) {}
+    virtual bool GetMenuEnabled() const { return false; }
     // Loads the mission's level as the game root's StartLevel does.
     virtual void StartLevel(const krString& missionPath, bool restart, bool rename, bool rebuild)
     {

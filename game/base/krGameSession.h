@@ -48,6 +48,8 @@ public:
     virtual krReplay* GetReplayPlayer() const { return nullptr; }
     // The recorder of the replay being recorded; null when none is.
     virtual krFiringRecorder* GetReplayRecorder() const { return nullptr; }
+    // Ends the recording and plays it back once; nothing when none runs.
+    virtual void PlayRecordingBack() {}
     // How deep client scripts run: raised by the scripts' PushClientScript and
     // lowered by PopClientScript, without bounds; above 0 every peer fires
     // mission links and nothing is replicated. 0 without a game, which keeps

@@ -2,12 +2,16 @@
 
 #include "engine/app/lua/krLuaHost.h"
 #include "engine/core/config/krPropertyTable.h"
-#include "engine/runtime/krEngine.h"
+#include "engine/devices/input/krInput.h"
+#include "engine/menu/krMenuText.h"
 #include "game/menus/krConfigChanged.h"
 #include "game/menus/krKeyControl.h"
 #include "game/menus/krMenuServices.h"
+#include "game/menus/krOptionListEntries.h"
 
+#include <algorithm>
 #include <array>
+#include <string>
 
 namespace
 {
@@ -58,7 +62,45 @@ void SetPlayerInputFunctions(int32_t player, krInputType* inputType, krFFLevel* 
     if (IsInputPlayer(player)) playerInputFunctions[size_t(player)] = {inputType, ffLevel};
 }
 
-void krInputDevice::OnMenuItemUpdateItems(krMenuItemUpdateItemsData*) {}
+void krInputDevice::OnMenuItemUpdateItems(krMenuItemUpdateItemsData* record)
+{
+    // Built once: controllers connected later show in lists built later.
+    krMenuItemList* entries = OptionEntriesOf(*record);
+    if (entries == nullptr || !entries->empty()) return;
+    const krPropertyTable& attributes = record->properties;
+    const krProperty& templateName = attributes.Get(u"Template");
+    const krString entryTemplate = templateName.IsPresent()
+                                       ? templateName.GetValue()
+                                       : krString(u"Options_Controls_ListBoxTemplate.krMenu");
+    const auto append = [&](const krString& device, const krString& text)
+    {
+        std::unique_ptr<krGameMenuItem> entry = MakeOptionEntry(entryTemplate, record->item);
+        if (!entry) return false;
+        LabelOptionEntry(*entry, device, text);
+        AppendMenuItem(*entries, record->item, std::move(entry));
+        return true;
+    };
+    if (!append(krString(u"Keyboard"), GetLanguageText(krString(u"Keyboard")))) return;
+    krInput* input = MenuInput();
+    const int32_t controllers = input != nullptr ? input->GetJoystickCount() : 0;
+    for (int32_t i = 0; i < controllers; ++i)
+    {
+        krJoystickInfo info;
+        input->GetJoystickInfo(i, info);
+        // The name becomes part of variable names: no blanks in it.
+        std::u16string device(info.name.View());
+        std::replace(device.begin(), device.end(), u' ', u'_');
+        if (!append(krString(device), info.name)) return;
+    }
+    // Laid out from the list's origin, whatever the template's own place.
+    const float offsetX = attributes.Get(u"OffsetX").GetFloat(0.0f);
+    const float offsetY = attributes.Get(u"OffsetY").GetFloat(24.0f);
+    for (size_t n = 0; n < entries->size(); ++n)
+    {
+        (*entries)[n]->x = offsetX * float(n);
+        (*entries)[n]->y = offsetY * float(n);
+    }
+}
 
 bool krInputDevice::OnPropertyChanged(const krString&, const krString& value)
 {
@@ -81,7 +123,7 @@ void krInputType::OnMenuText(krMenuTextData* record)
 {
     const bool analog = MenuVariables().GetByName(variableName).GetInt(0) != 0;
     const int32_t textId = record->properties.Get(analog ? u"Analog" : u"Digital").GetInt(0);
-    record->text = krEngine::Global().GetLanguageTable().GetTextByNumber(textId);
+    record->text = GetLanguageTextByNumber(textId);
 }
 
 void krFFLevel::OnMenuValue(krMenuValueData* record)

@@ -1,15 +1,17 @@
 #include "game/menus/krLoadOptions.h"
 
+#include "engine/app/window/krWindowListener.h"
 #include "engine/core/config/krPropertyTable.h"
 #include "engine/menu/krMenuFunc.h"
-#include "engine/runtime/krEngine.h"
 #include "game/menus/krConfigChanged.h"
 #include "game/menus/krInputOptions.h"
 #include "game/menus/krKeyBindingTable.h"
+#include "game/menus/krLanguageFunc.h"
 #include "game/menus/krMenuFlowFunctions.h"
 #include "game/menus/krMenuServices.h"
 #include "game/menus/krOptionFunctions.h"
 #include "game/menus/krVideoOptions.h"
+#include "game/menus/krWindowSizeListener.h"
 
 #include <memory>
 #include <utility>
@@ -29,6 +31,7 @@ struct krOptionSet
 {
     std::vector<std::unique_ptr<krMessageReceiver>> functions;
     std::vector<krOptionAttachment> attachments;
+    krWindowSizeListener windowSize;
 
     template <class C, class... Args> C& Make(Args&&... args)
     {
@@ -60,7 +63,7 @@ void BuildOptions(krOptionSet& set)
     RegisterMenuFuncAs(&set.Make<krMultiListSelectFunc>(), krString(u"krMultiListSelectFunc"));
     RegisterMenuFuncAs(&set.Make<krConfigFunc>(), krString(u"krAspectRatio"));
     RegisterMenuFuncAs(&set.Make<krConfigFunc>(), krString(u"krLocalShadowQuality"));
-    krEngine::Global().AddFrameListener(&set.Register<krStartReplay>());
+    AddMenuFrameListener(&set.Register<krStartReplay>());
     set.Register<krShadowQuality>();
     set.Listen(krString(u"TextureQuality"), set.Register<krTextureQuality>());
     set.Listen(krString(u"ReflectionQuality"), set.Register<krReflectionQuality>());
@@ -100,6 +103,7 @@ void BuildOptions(krOptionSet& set)
     set.Register<krSignalFunc>();
     set.Register<krPulseEffect>();
     set.Register<krWiiRemoteCursor>();
+    AddWindowListener(&set.windowSize);
 }
 
 } // namespace

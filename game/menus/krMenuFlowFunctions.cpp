@@ -3,8 +3,12 @@
 #include "engine/core/config/krPropertyTable.h"
 #include "engine/menu/krGameMenuItem.h"
 #include "engine/menu/krMenuColorBlend.h"
-#include "engine/runtime/krEngine.h"
+#include "engine/menu/krMenuFunc.h"
+#include "game/base/krRunningGame.h"
 #include "game/menus/krMenuServices.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -104,25 +108,79 @@ void krMultiListSelectFunc::OnMenuActivate(krMenuCallData* record)
     SetCurrentEntry(record->item);
 }
 
-void krStartReplay::OnMenuActivate(krMenuCallData*) {}
-void krStartReplay::StartPendingReplay(float) {}
+void krStartReplay::OnMenuActivate(krMenuCallData*)
+{
+    if (MenuGame().GetReplayRecorder() != nullptr) replayPending = true;
+}
+
+void krStartReplay::StartPendingReplay(float)
+{
+    if (!replayPending) return;
+    replayPending = false;
+    // The recording may have ended since the click; then there is nothing to play.
+    MenuGame().PlayRecordingBack();
+}
 
 void krMovieFunc::OnMenuClicked(krMenuCallData*) {}
 
-void krContinueFunc::OnMenuEnabled(krMenuEnabledData*) {}
-void krContinueFunc::OnMenuClicked(krMenuCallData*) {}
-void krContinueFunc::OnMenuColor(krMenuColorData*) {}
+void krContinueFunc::OnMenuEnabled(krMenuEnabledData* record)
+{
+    record->enabled = !MenuGame().GetMenuEnabled();
+}
 
-void krShowMenu::OnMenuClicked(krMenuCallData*) {}
+void krContinueFunc::OnMenuClicked(krMenuCallData* record)
+{
+    const krPropertyTable& attributes = record->properties;
+    if (attributes.Get(u"DisableMenu").GetInt(0) != 0)
+        MenuGame().SetMenuEnabled(false);
+    else if (attributes.Get(u"EnableMenu").GetInt(0) != 0)
+        MenuGame().SetMenuEnabled(true);
+    else
+        SetMenusShown(false);
+}
+
+void krContinueFunc::OnMenuColor(krMenuColorData* record)
+{
+    if (!MenuGame().GetMenuEnabled()) return;
+    for (int i = 0; i < 3; ++i)
+        record->colour[i] = 0.5f;
+    record->colour[3] = 1.0f;
+}
+
+void krShowMenu::OnMenuClicked(krMenuCallData* record)
+{
+    const krProperty& enabled = record->properties.Get(u"Enabled");
+    SetMenusShown(!enabled.IsPresent() || enabled.GetInt(0) != 0);
+}
 
 void krExitFunc::OnMenuClicked(krMenuCallData*)
 {
-    krEngine::Global().SetRunning(false);
+    EndMainLoop();
 }
 
 void krSignalFunc::OnMenuClicked(krMenuCallData*) {}
 
-void krPulseEffect::OnMenuColor(krMenuColorData*) {}
+void krPulseEffect::OnMenuColor(krMenuColorData* record)
+{
+    if (record->highlighted) return;
+    const krPropertyTable& attributes = record->properties;
+    if (krMessageReceiver* condition = FindMenuFuncByName(attributes.Get(u"Enabled").GetValue()))
+    {
+        krMenuEnabledData enabled;
+        enabled.properties = attributes;
+        enabled.item = record->item;
+        krSendMessage<krMenuEnabled>(*condition, enabled);
+        if (!enabled.enabled) return;
+    }
+    const float speed = attributes.Get(u"FadeSpeed").GetFloat(1.0f);
+    const float t = std::clamp(std::sin(speed * MenuEngineTime()) * 0.5f + 0.5f, 0.0f, 1.0f);
+    const char16_t* targets[4] = {u"PulseR", u"PulseG", u"PulseB", u"PulseA"};
+    for (int i = 0; i < 4; ++i)
+    {
+        const float target = attributes.Get(targets[i]).GetFloat(1.0f);
+        record->colour[i] = std::clamp(record->colour[i] + (target - record->colour[i]) * t, 0.0f, 1.0f);
+    }
+}
 
 void krWiiRemoteCursor::OnMenuColor(krMenuColorData* record)
 {

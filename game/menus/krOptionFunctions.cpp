@@ -127,7 +127,7 @@ bool krGamma::OnPropertyChanged(const krString&, const krString& value)
 bool krFXVolume::OnPropertyChanged(const krString&, const krString& value)
 {
     FXVolumeGroup().SetVolume(OptionNumber(value));
-    krEngine::Global().GetVolumeGroup().SetVolume(OptionNumber(value));
+    MenuSoundGroup().SetVolume(OptionNumber(value));
     return true;
 }
 
@@ -145,17 +145,4 @@ bool krMusicPreference::OnPropertyChanged(const krString&, const krString&)
 void krSavePhoto::OnMenuItemSelectionChanged(krMenuItemSelectionChangedData* record)
 {
     krConfigFunc::OnMenuItemSelectionChanged(record);
-}
-
-void krLanguageFunc::OnMenuClicked(krMenuCallData*) {}
-void krLanguageFunc::OnMenuItemUpdateItems(krMenuItemUpdateItemsData*) {}
-void krLanguageFunc::OnMenuImage(krMenuImageData*) {}
-
-bool krLanguageFunc::OnPropertyChanged(const krString&, const krString& value)
-{
-    if (value.Equals(LoadedLanguageName())) return true;
-    // Outside debug mode the platform's game language wins; the platform here
-    // names none, so the language stays English.
-    LoadMenuLanguage(MenuDebugMode() ? value : krString(u"English"));
-    return true;
 }

@@ -102,21 +102,3 @@ public:
     }
     void OnMenuItemSelectionChanged(krMenuItemSelectionChangedData* record) override;
 };
-
-// The language list: one entry per "Misc\*.KRL", each with its image, and the
-// "Language" variable loading the language chosen.
-class krLanguageFunc : public krConfigFunc, public krPropertyListener
-{
-    KR_CLASS(krLanguageFunc, krConfigFunc)
-public:
-    static void DeclareMessages(krMessageDeclarer<krLanguageFunc>& messages)
-    {
-        messages.Handle<krMenuClicked, &krLanguageFunc::OnMenuClicked>();
-        messages.Handle<krMenuItemUpdateItems, &krLanguageFunc::OnMenuItemUpdateItems>();
-        messages.Handle<krMenuImage, &krLanguageFunc::OnMenuImage>();
-    }
-    virtual void OnMenuClicked(krMenuCallData* record);
-    virtual void OnMenuItemUpdateItems(krMenuItemUpdateItemsData* record);
-    virtual void OnMenuImage(krMenuImageData* record);
-    bool OnPropertyChanged(const krString& name, const krString& value) override;
-};

@@ -2,12 +2,15 @@
 
 #include "engine/app/lua/krLuaHost.h"
 #include "engine/core/config/krPropertyTable.h"
+#include "engine/core/console/krConsoleHub.h"
 #include "engine/menu/krGameMenuItem.h"
 #include "engine/runtime/krEngineHooks.h"
 #include "engine/video/krVideo.h"
 #include "game/base/krVideoMode.h"
 #include "game/menus/krConfigChanged.h"
 #include "game/menus/krMenuServices.h"
+#include "game/menus/krOptionListEntries.h"
+#include "game/menus/krSelectableDisplayModes.h"
 
 #include <algorithm>
 
@@ -59,8 +62,17 @@ void krVideoDevice::OnMenuItemUpdateItems(krMenuItemUpdateItemsData*) {}
 void krVideoPreset::OnMenuItemSelectionChanged(krMenuItemSelectionChangedData* record)
 {
     if (record->entry == nullptr) return;
+    // The name comes from a menu file and becomes part of a path: a plain name only.
+    const krString& name = record->entry->GetIntName();
+    const std::u16string_view text = name.View();
+    if (text.find_first_of(u"\\/:") != std::u16string_view::npos ||
+        text.find(u"..") != std::u16string_view::npos)
+    {
+        krConsoleHub::Printf("^1Video preset %ls is not a plain name", name);
+        return;
+    }
     if (krLuaHost* host = MenuScriptHost())
-        host->RunFile(krString::Format(u"Misc\\VideoPreset%ls.cfg", record->entry->GetIntName()));
+        host->RunFile(krString::Format(u"Misc\\VideoPreset%ls.cfg", name));
     krConfigFunc::OnMenuItemSelectionChanged(record);
 }
 
@@ -80,7 +92,30 @@ void krVideoMode::OnMenuItemSelectionChanged(krMenuItemSelectionChangedData* rec
     if (record->entry != nullptr) pendingMode = record->entry->GetIntName();
 }
 
-void krVideoMode::OnMenuItemUpdateItems(krMenuItemUpdateItemsData*) {}
+void krVideoMode::OnMenuItemUpdateItems(krMenuItemUpdateItemsData* record)
+{
+    // Built once: a list that has entries keeps them.
+    krMenuItemList* entries = OptionEntriesOf(*record);
+    const krVideo* video = MenuVideo();
+    if (entries == nullptr || !entries->empty() || video == nullptr) return;
+    std::vector<krModeSize> sizes = SelectableDisplayModes(video->DisplayModes);
+    std::sort(sizes.begin(), sizes.end());
+    const krPropertyTable& attributes = record->properties;
+    const krString& templateName = attributes.Get(u"Template").GetValue();
+    const float offsetX = attributes.Get(u"OffsetX").GetFloat(0.0f);
+    const float offsetY = attributes.Get(u"OffsetY").GetFloat(20.0f);
+    for (const krModeSize& size : sizes)
+    {
+        std::unique_ptr<krGameMenuItem> entry = MakeOptionEntry(templateName, record->item);
+        if (!entry) return;
+        const krString mode = krString::Format(u"%dx%d", size.width, size.height);
+        LabelOptionEntry(*entry, mode, mode);
+        const float place = float(entries->size());
+        entry->x += offsetX * place;
+        entry->y += offsetY * place;
+        AppendMenuItem(*entries, record->item, std::move(entry));
+    }
+}
 
 void krVideoMode::OnMenuEnabled(krMenuEnabledData* record)
 {

@@ -15,8 +15,9 @@
 #include "game/fx/sound/krSoundEffectParts.h"
 #include "game/hud/krHudScriptType.h"
 #include "game/hud/krHudWorldMakers.h"
+#include "game/hud/krRacingHudFunctionsStandIn.h"
 #include "game/menus/krGameKeyBindings.h"
-#include "game/menus/krMenuScriptFunctionsStandIn.h"
+#include "game/menus/krOptionScript.h"
 #include "game/menus/krVideoOptions.h"
 #include "game/missions/events/krActionTrigger.h"
 #include "game/modes/krFinish.h"
@@ -44,9 +45,9 @@ void RegisterGameModules(krGameHouse& house)
     AddScriptRegistrar(&RegisterHudType);
     AddScriptRegistrar(&RegisterCarScriptTypes);
     AddScriptRegistrar(&RegisterReplayScript);
-    AddScriptRegistrar(&RegisterMenuScriptFunctions);
     AddScriptRegistrar(&krFinish::RegisterFinishStart);
     house.Hook(&RegisterGameStartCommands);
+    SetRacingHudFunctionsLoader(&RegisterRacingHudFunctions);
     RegisterModeTriggerClasses();
     RegisterHudWorldMakers();
     RegisterFxWorldMakers();

@@ -187,6 +187,10 @@ public:
     virtual bool GetImageSize(int32_t image, uint32_t& width, uint32_t& height) const = 0;
     virtual bool GetImageRGBA(int32_t image, std::span<uint8_t> pixels) const = 0;
 
+    // The language the user plays the game in, as the platform names it
+    // (lower-case English words, UTF-8); the backends here all play in English.
+    virtual std::string GetCurrentGameLanguage() const { return "english"; }
+
 protected:
     // What a backend does first in each RunCallbacks: takes in what its
     // service sent, so that the events it brings run in this one.

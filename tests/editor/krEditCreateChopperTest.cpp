@@ -2,10 +2,13 @@
 // shows in the graph, its pose from the editor's camera, its dialog, and the
 // missions saved from it.
 #include "editor/krEditCreateChopper.h"
-#include "editor/krCreateChopperDialogStandIn.h"
-#include "editor/krEditNodePaletteStandIn.h"
+#include "editor/krEditNodeFactory.h"
+#include "editor/shell/krEditorPalette.h"
 #include "engine/core/base/krClassId.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Dialog.h"
 #include "tests/game/missions/krMissionTestKinds.h"
+#include "tests/support/krUiTestDriver.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -13,22 +16,11 @@
 namespace
 {
 
-// Plays the user of the dialog while it lives.
-class DialogUser
-{
-public:
-    explicit DialogUser(krCreateChopperDialogAnswerer answerer)
-    {
-        SetCreateChopperDialogAnswerer(std::move(answerer));
-    }
-    ~DialogUser() { SetCreateChopperDialogAnswerer(nullptr); }
-};
-
 // The palette's node, in the scene.
 krEditCreateChopper* AddFromPalette(krScene& scene)
 {
-    for (const krEditNodeFactory* entry : EditorPalette())
-        if (std::u16string_view(entry->label) == u"Create Chopper")
+    for (const krEditNodeFactory* entry : EditorFactories())
+        if (entry->name.View() == u"Create Chopper")
         {
             std::unique_ptr<krMessageReceiver> made = entry->Create();
             auto* node = dynamic_cast<krEditCreateChopper*>(made.get());
@@ -44,13 +36,16 @@ TEST(krEditCreateChopper, IsNamedAsTheEditorsNodeAndIdentifiedAsTheRunTimeKind)
     EXPECT_EQ(node.GetClassId(), ComputeClassId("krCreateChopper"));
     for (const int32_t kind : {krCreateChopper::ClassId, krCreateEntityBase::ClassId, krTrigger::ClassId})
         EXPECT_TRUE(node.IsKindOf(kind));
-    ASSERT_EQ(node.textLines.lines.size(), 1u);
+    ASSERT_EQ(node.textLines.GetCount(), 1);
     EXPECT_TRUE(node.textLines.lines[0].IsEmpty());
-    EXPECT_EQ(node.fillColor, 0xFF9B9Bu);
-    EXPECT_EQ(node.selectedFillColor, 0xFF9B00u);
-    ASSERT_EQ(node.linkStorages.size(), 1u);
-    EXPECT_EQ(node.linkStorages[0].links, &node.links);
-    EXPECT_EQ(node.linkStorages[0].kind, 0);
+    EXPECT_EQ(node.GetFillColor(), 0xFF9B9Bu);
+    EXPECT_EQ(node.GetSelectedFillColor(), 0xFF9B00u);
+    // Its normal links are the trigger's link list; it has no other kind.
+    krEditCreateChopper linked;
+    linked.links = {4, 5};
+    EXPECT_EQ(linked.GetLinkIds(krLinkKind::Normal), (std::vector<int32_t>{4, 5}));
+    for (const int32_t kind : {krLinkKind::Target, krLinkKind::Subject, krLinkKind::Alternate})
+        EXPECT_FALSE(node.SupportsLinkKind(kind));
     EXPECT_EQ(node.spawn.orientation.w, 1.0f);
     EXPECT_EQ(node.precached, nullptr);
 }
@@ -70,61 +65,47 @@ TEST(krEditCreateChopper, TheCameraGivesItsPoseAndTheShellFindsTheNode)
     EXPECT_EQ(node->spawn.orientation.y, 0.6f);
     EXPECT_EQ(node->spawn.orientation.w, 0.8f);
 
-    krEditTriggerNode* found = nullptr;
+    krEditNode* found = nullptr;
     ASSERT_EQ(krSendMessage<krGetNodeMessage>(*node, found), 1);
-    EXPECT_EQ(found, static_cast<krEditTriggerNode*>(node));
+    EXPECT_EQ(found, static_cast<krEditNode*>(node));
 }
 
 TEST(krEditCreateChopper, TheDialogOpensWithTheValuesAndOnlyOkKeepsItsChanges)
 {
+    ui::Application app;
+    UiTestDriver driver(app);
     krEditCreateChopper node;
     node.spawn.type = krString(u"Heli");
     node.spawn.ammo = {1, 2, 3};
-    krCreateChopperValues opened;
-    const auto edit = [&](krCreateChopperValues& values)
+    std::vector<std::string> opened;
+    const auto edit = [&](ui::Dialog& dialog, int32_t button)
     {
-        opened = values;
-        values.type = krString(u"Gunship");
-        values.hitPoints = 250.5f;
-        values.maxHitPoints = 500.25f;
-        values.ammunition = {7, 8, 9};
+        for (const int32_t id : {1033, 1100, 1102, 1103, 1104, 1105})
+            opened.push_back(dialog.GetControl(id)->GetText());
+        driver.SetControlText(dialog, 1033, "Gunship");
+        driver.SetControlText(dialog, 1097, "999");
+        driver.SetControlText(dialog, 1100, "250.5");
+        driver.SetControlText(dialog, 1102, "500.25");
+        for (const int32_t id : {1103, 1104, 1105})
+            driver.SetControlText(dialog, id, std::to_string(id - 1096));
+        driver.ClickControl(dialog, button);
     };
     node.SetFillColor(0);
-    {
-        DialogUser user(
-            [&](krCreateChopperValues& values)
-            {
-                edit(values);
-                return kDialogCancel;
-            });
-        node.OpenSettings();
-    }
-    EXPECT_EQ(opened.type.View(), u"Heli");
-    EXPECT_EQ(opened.hitPoints, 1000.0f);
-    EXPECT_EQ(opened.ammunition, (std::array<int32_t, 3>{1, 2, 3}));
+    driver.AnswerModal([&](ui::Dialog& dialog) { edit(dialog, ui::kIdCancel); });
+    EXPECT_FALSE(node.ShowSettings(ui::kNoWindow));
+    EXPECT_EQ(opened, (std::vector<std::string>{"Heli", "1000", "1000", "1", "2", "3"}));
     EXPECT_EQ(node.spawn.type.View(), u"Heli");
     EXPECT_EQ(node.spawn.hp, 1000.0f);
-    EXPECT_EQ(node.fillColor, 0u) << "Cancel changes nothing";
+    EXPECT_EQ(node.GetFillColor(), 0u) << "Cancel changes nothing";
 
-    {
-        DialogUser user(
-            [&](krCreateChopperValues& values)
-            {
-                edit(values);
-                return kDialogOk;
-            });
-        node.OpenSettings();
-    }
+    driver.AnswerModal([&](ui::Dialog& dialog) { edit(dialog, ui::kIdOk); });
+    EXPECT_TRUE(node.ShowSettings(ui::kNoWindow));
     EXPECT_EQ(node.spawn.type.View(), u"Gunship");
     EXPECT_EQ(node.spawn.hp, 250.5f);
     EXPECT_EQ(node.spawn.maxHp, 500.25f);
     EXPECT_EQ(node.spawn.ammo, (std::array<int32_t, 3>{7, 8, 9}));
-    EXPECT_EQ(node.textLines.lines.at(0).View(), u"Gunship");
-    EXPECT_EQ(node.fillColor, 0xFF9B9Bu);
-
-    // Without a window nobody answers: the dialog is cancelled.
-    node.OpenSettings();
-    EXPECT_EQ(node.spawn.type.View(), u"Gunship");
+    EXPECT_EQ(node.textLines.lines[0].View(), u"Gunship");
+    EXPECT_EQ(node.GetFillColor(), 0xFF9B9Bu);
 }
 
 TEST(krEditCreateChopper, AMissionSavedFromTheEditorNamesTheRunTimeKind)
@@ -137,7 +118,7 @@ TEST(krEditCreateChopper, AMissionSavedFromTheEditorNamesTheRunTimeKind)
     node->spawn.hp = 300.0f;
     node->spawn.position = {5.0f, 6.0f, 7.0f, 0.0f};
     node->spawn.ammo = {4, 5, 6};
-    const std::vector<uint8_t> saved = editor.Save({node->GetEntityId()});
+    const std::vector<uint8_t> saved = editor.Save({node->GetTriggerId()});
     const int32_t id = krCreateChopper::ClassId;
     const uint8_t classId[4] = {uint8_t(id), uint8_t(id >> 8), uint8_t(id >> 16), uint8_t(id >> 24)};
     EXPECT_NE(std::search(saved.begin(), saved.end(), std::begin(classId), std::end(classId)), saved.end());
@@ -156,7 +137,7 @@ TEST(krEditCreateChopper, AMissionSavedFromTheEditorNamesTheRunTimeKind)
     krSerializeLoad reader;
     MissionRig again;
     reader.scene = &again.scene;
-    for (const krEditNodeFactory* entry : EditorPalette())
+    for (krEditNodeFactory* entry : EditorFactories())
         reader.AddFactory(*entry);
     krMemoryReadStream in(saved, krString(u"Missions\\Edited.krScript"));
     std::vector<int32_t> editorRoots;

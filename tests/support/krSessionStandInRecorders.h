@@ -6,7 +6,6 @@
 #include "engine/menu/krMenuStack.h"
 #include "engine/net/krNetScene.h"
 #include "engine/net/krSteamLayer.h"
-#include "game/root/start/krGameStartCallsStandIn.h"
 #include "tests/support/krStandInRecorders.h"
 
 #include <string>
@@ -56,20 +55,15 @@ private:
     krSteamLayer* previous_;
 };
 
-// Lines of the menu and game-start stand-ins.
+// Lines of the menu stand-in.
 class SessionCallRecorder : StandInRecorder
 {
 public:
     SessionCallRecorder()
     {
         SetOpenMenuWatcher([this](const krString& name) { calls.push_back("OpenMenu " + name.ToUtf8()); });
-        SetGameStartCallWatcher([this](std::string_view call) { calls.emplace_back(call); });
     }
-    ~SessionCallRecorder()
-    {
-        SetOpenMenuWatcher(nullptr);
-        SetGameStartCallWatcher(nullptr);
-    }
+    ~SessionCallRecorder() { SetOpenMenuWatcher(nullptr); }
 
     std::vector<std::string> calls;
 };

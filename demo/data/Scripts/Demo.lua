@@ -93,6 +93,11 @@ function GameInit()
     -- A single-player game on an empty mission, and how it answers the
     -- session questions. Its level loads behind the load screen, also in a
     -- run without a window.
+    -- The racing HUD's menu functions, and the display modes an options
+    -- screen would list (kept in the global "videomodes").
+    loadracinghudfunctions()
+    getvideomodes()
+    print("Demo: getvideomodes() found " .. #videomodes .. " display modes")
     DemoRaceVariables()
     DemoMakeGame(createspgame, "Demo")
     printmlpstack()

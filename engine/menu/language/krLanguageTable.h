@@ -25,8 +25,10 @@ public:
     krString GetTextByNumber(int32_t number);
 
     const krString& GetPath() const { return filePath_; }
-    // Nothing here writes it; the language option compares with it.
+    // The name the engine loaded the table by; the language option compares
+    // with it. Load leaves it alone.
     const krString& GetLanguageName() const { return languageName_; }
+    void SetLanguageName(const krString& name) { languageName_ = name; }
     size_t GetCount() const { return texts_.size(); }
 
 private:

@@ -3,6 +3,7 @@
 // states, stencil reference and clip planes.
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/core/math/krMatrix.h"
+#include "engine/core/math/krPlane.h"
 #include "engine/core/math/krTruncate.h"
 #include "engine/video/shaders/krShaderDescription.h"
 #include "engine/video/shaders/krShaderDevice.h"
@@ -46,23 +47,6 @@ krShaderPass* ExactPass(krShaderTechnique& technique, int32_t passIndex)
     for (krShaderPass& pass : technique.Passes)
         if (pass.Index == passIndex) return &pass;
     return nullptr;
-}
-
-// The plane carried along by the transform whose 3x4 rows m holds.
-std::array<float, 4> TransformPlane(const float plane[4], const float m[12])
-{
-    krMatrix44 forward{{{m[0], m[4], m[8], 0.0f},
-                        {m[1], m[5], m[9], 0.0f},
-                        {m[2], m[6], m[10], 0.0f},
-                        {m[3], m[7], m[11], 1.0f}}};
-    krMatrix44 inverse;
-    forward.Inverse(inverse);
-    std::array<float, 4> out{};
-    // By the transpose of the inverse, as a row vector.
-    for (int j = 0; j < 4; ++j)
-        for (int i = 0; i < 4; ++i)
-            out[size_t(j)] += plane[i] * inverse.m[j][i];
-    return out;
 }
 
 // The entry's first floats, when it holds that many bytes.
@@ -170,8 +154,12 @@ void SetClipPlanes(krShaderDevice& video, const krShaderFragment& f, krShaderPar
         const float* p = FloatsOf(plane, kPlaneBytes);
         const float* m = FloatsOf(viewProj, kViewProjBytes);
         if (p == nullptr || m == nullptr) continue;
-        const std::array<float, 4> transformed = TransformPlane(p, m);
-        video.GetDevice()->SetClipPlane(uint32_t(i), transformed.data());
+        krMatrix34 transform;
+        std::memcpy(transform.m, m, sizeof(transform.m));
+        krPlane transformed;
+        TransformPlane({p[0], p[1], p[2], p[3]}, transformed, transform);
+        const float clip[4] = {transformed.a, transformed.b, transformed.c, transformed.d};
+        video.GetDevice()->SetClipPlane(uint32_t(i), clip);
         mask |= 1u << i;
     }
     video.SetRenderState(RenderState::ClipPlaneEnable, mask);

@@ -2,6 +2,7 @@
 
 #include "engine/core/config/krVariables.h"
 #include "engine/core/math/krMathOrientation.h"
+#include "engine/core/math/krSphere.h"
 #include "game/world/krWorldScene.h"
 
 namespace
@@ -69,13 +70,12 @@ int32_t krFastLight::Classify(const krCamera& camera) const
     if (lightClass == ClassDirectional) return 1;
     if (lightClass != ClassOmni && lightClass != ClassSpot) return 0;
     const float r = zFar;
-    const float distanceSquared = DistanceSquared(position, camera.position);
-    const float reach = 10000.0f + r;
-    if (distanceSquared > reach * reach) return 0;
+    const krSphere lit{position, r};
+    constexpr float kFarthestLitDistance = 10000.0f;
+    if (!lit.Overlaps({camera.position, kFarthestLitDistance})) return 0;
     for (int i = 0; i < 6; ++i)
         if (Dot(camera.planes[i].normal, position) - camera.planes[i].distance <= -r) return 0;
-    const float nearReach = camera.nearClip + r;
-    if (distanceSquared <= nearReach * nearReach) return 1;
+    if (lit.Overlaps({camera.position, camera.nearClip})) return 1;
     return lightClass == ClassOmni ? 2 : 3;
 }
 

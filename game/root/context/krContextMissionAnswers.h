@@ -24,6 +24,7 @@ public:
     {
         if (this->Context()) this->Context()->menusEnabled = enabled;
     }
+    bool GetMenuEnabled() const override { return this->Context() && this->Context()->menusEnabled; }
     void StartLevel(const krString& missionPath, bool restart, bool rename, bool rebuild) override
     {
         if (this->Context()) this->Context()->StartLevel(missionPath, restart, rename, rebuild);

@@ -4,6 +4,7 @@
 // client script depth. Base gives Context() and Layer(), null while there is
 // none; every answer is then that of no game.
 #include "game/root/context/krContextAnswersBase.h"
+#include "game/root/replay/krReplay.h"
 #include "game/root/replay/krReplayRecorder.h"
 
 #include <array>
@@ -57,6 +58,12 @@ public:
     krFiringRecorder* GetReplayRecorder() const override
     {
         return this->Context() ? this->Context()->replayRecorder : nullptr;
+    }
+    void PlayRecordingBack() override
+    {
+        krGameContext* context = this->Context();
+        if (!context || !context->replayRecorder) return;
+        if (krReplay* replay = context->replayRecorder->Finish()) replay->LoopAtEnd = false;
     }
     int32_t GetClientScriptDepth() const override
     {

@@ -11,11 +11,11 @@
 #include "engine/runtime/krEngine.h"
 #include "game/car/attach/krLuaGarageScript.h"
 #include "game/car/attach/krMeshObjectKinds.h"
+#include "game/menus/krMenuScriptFunctions.h"
 #include "game/root/context/krGameHouse.h"
 #include "game/root/context/krGameRoot.h"
 #include "game/root/context/krSinglePlayerGame.h"
 #include "game/root/layer/krGameLayer.h"
-#include "game/root/start/krGameStartCallsStandIn.h"
 
 #include <memory>
 
@@ -167,6 +167,6 @@ void RegisterGameStartCommands(krLuaHost& host, krGameHouse& house)
     RegisterScriptCommands(host, kGameStartCommands);
     if (krEngine::Global().GetVideo()) RegisterMeshObjectKinds();
     WireGlobalVolumeGroups();
-    RegisterMenuScriptFunctions();
+    RegisterMenuScriptFunctions(host);
     RegisterGarageScriptType(host.GetState(), house.Game());
 }

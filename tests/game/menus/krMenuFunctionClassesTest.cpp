@@ -7,6 +7,7 @@
 #include "game/menus/krConfigChanged.h"
 #include "game/menus/krInputOptions.h"
 #include "game/menus/krKeyControl.h"
+#include "game/menus/krLanguageFunc.h"
 #include "game/menus/krMenuFlowFunctions.h"
 #include "game/menus/krOptionFunctions.h"
 #include "game/menus/krVideoOptions.h"

@@ -7,6 +7,7 @@
 #include "tests/support/krHeldKeysInput.h"
 
 #include <set>
+#include <vector>
 
 class MenuTestInput final : public HeldKeysInput
 {
@@ -22,9 +23,18 @@ public:
     {
         return code == -1 ? krString(u"Empty") : krString::Format(u"Key%d", code);
     }
+    int32_t GetJoystickCount() override { return int32_t(joysticks.size()); }
+    bool GetJoystickInfo(int32_t joystick, krJoystickInfo& info) override
+    {
+        if (joystick < 0 || size_t(joystick) >= joysticks.size()) return false;
+        info.name = joysticks[size_t(joystick)];
+        return true;
+    }
 
     std::set<int32_t> pressed;
     std::set<int32_t> released;
+    // Their names.
+    std::vector<krString> joysticks;
 
 private:
     krInput* previous_;

@@ -2,6 +2,9 @@
 // listeners hand the device, the change tracker, the multi-list selection, the
 // video mode and presets, the default-input reset and the option loading.
 #include "game/menus/krOptionFunctions.h"
+#include "engine/app/commands/krAppCommandsTables.h"
+#include "engine/app/lua/krLuaHost.h"
+#include "engine/app/lua/krScriptCommand.h"
 #include "engine/core/config/krPropertyTable.h"
 #include "engine/devices/audio/krVolumeGroup.h"
 #include "engine/menu/krGameMenuItem.h"
@@ -14,11 +17,15 @@
 #include "game/menus/krLoadOptions.h"
 #include "game/menus/krMenuFlowFunctions.h"
 #include "game/menus/krVideoOptions.h"
+#include "game/menus/krWindowSizeListener.h"
 #include "tests/game/menus/krMenuTestInput.h"
 #include "tests/support/krMenuTestVideo.h"
 #include "tests/support/krTestEngineWindow.h"
+#include "tests/support/krTestFileSystem.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <memory>
 #include <string>
@@ -260,8 +267,10 @@ TEST(krVideoMode, TextsWithoutASizeAreTheDesktopAndSizesStayWithinTheDevice)
         int32_t width;
         int32_t height;
     };
-    for (const Case& c : {Case{u"1280x720@60", 1280, 720}, Case{u"", 1920, 1080}, Case{u"abc", 1920, 1080},
-                          Case{u"1280", 1920, 1080}, Case{u"2x3", 16, 16}})
+    for (const Case& c :
+         {Case{u"1280x720@60", 1280, 720}, Case{u"", 1920, 1080}, Case{u"abc", 1920, 1080},
+          Case{u"1280", 1920, 1080}, Case{u"2x3", 16, 16}, Case{u"x", 1920, 1080}, Case{u"0x0", 1920, 1080},
+          Case{u"-5x-5", 1920, 1080}, Case{u"1280x", 1920, 1080}, Case{u"1280x720@abc", 1280, 720}})
     {
         ApplyVideoModeText(krString(c.mode));
         EXPECT_EQ(device.Width, c.width) << krString(c.mode).ToUtf8();
@@ -313,8 +322,66 @@ TEST(LoadOptions, MakesTheFunctionsOnceAndAppliesTheStoredValues)
     LoadOptions();
     EXPECT_EQ(FindMenuFunc(uint32_t(krVideoMode::ClassId)), mode) << "nothing new is made";
     EXPECT_EQ(MusicVolumeGroup().GetVolume(), 0.5f) << "the stored value applied again";
+    const auto& listeners = WindowListeners();
+    EXPECT_EQ(std::count_if(listeners.begin(), listeners.end(),
+                            [](krWindowListener* listener)
+                            { return dynamic_cast<krWindowSizeListener*>(listener) != nullptr; }),
+              1)
+        << "one window-size listener";
     MusicVolumeGroup().SetVolume(1.0f);
     FXVolumeGroup().SetVolume(1.0f);
+}
+
+TEST(OptionHostileInputs, PresetsListsAndPlayersOutsideWhatTheMenusOffer)
+{
+    SavedVariables saved;
+    // Presets: a plain name runs its file, one naming other folders nothing.
+    MemoryFileSystem files;
+    files.Put(u"Misc\\VideoPresetHigh.cfg",
+              "var('TextureQuality', '2') var('ShadowQuality', '1') var('LightingQuality', '0')");
+    files.Put(u"Misc\\VideoPreset..\\..\\x.cfg", "var('Escaped', '1')");
+    krLuaHost host{size_t(4) << 20};
+    RegisterScriptCommands(host, GetAppVariableCommands());
+    krLuaHost* const previousHost = scriptHost;
+    scriptHost = &host;
+    krVideoPreset preset;
+    NamedItem list(u"VideoPreset");
+    for (const char16_t* name : {u"High", u"..\\..\\x", u"a/b", u"C:x"})
+    {
+        NamedItem entry(name);
+        krMenuItemSelectionChangedData chosen;
+        chosen.item = &list.item;
+        chosen.entry = &entry.item;
+        krSendMessage<krMenuItemSelectionChanged>(preset, chosen);
+    }
+    scriptHost = previousHost;
+    EXPECT_EQ(krVariables.Get(u"TextureQuality").GetValue().View(), u"2");
+    EXPECT_EQ(krVariables.Get(u"ShadowQuality").GetValue().View(), u"1");
+    EXPECT_EQ(krVariables.Get(u"LightingQuality").GetValue().View(), u"0");
+    EXPECT_FALSE(krVariables.Get(u"Escaped").IsPresent());
+    EXPECT_EQ(krVariables.Get(u"VideoPreset").GetValue().View(), u"High") << "a refused name is not stored";
+
+    // List entries that are no ordinary numbers: exact float equality or the first entry.
+    krMultiListSelectFunc::SetCurrentEntry(nullptr);
+    ListOfEntries laps({u"1", u"nan", u"1e40"});
+    krVariables.Set(krString(u"Laps"), krString(u"nan"));
+    EXPECT_EQ(laps.Selection(u"0", u"Laps").View(), u"1");
+    krVariables.Set(krString(u"Laps"), krString(u"1e40"));
+    EXPECT_EQ(laps.Selection(u"0", u"Laps").View(), u"1e40");
+
+    // A default-input reset for a player there is not resets nobody.
+    RegisterKeyBindings();
+    krKeyControl& forward0 = ActionKey(krKeyAction::ForwardKey, 0);
+    forward0.codes = {5, 5, 5, 5};
+    krDefaultInput reset;
+    for (const char16_t* player : {u"7", u"-1"})
+    {
+        krMenuClickedData click;
+        click.properties.Set(krString(u"PlayerIndex"), krString(player));
+        krSendMessage<krMenuClicked>(reset, click);
+        EXPECT_EQ(forward0.codes, (std::array<int32_t, 4>{5, 5, 5, 5})) << krString(player).ToUtf8();
+    }
+    forward0.codes = {-1, -1, -1, -1};
 }
 
 } // namespace

@@ -213,10 +213,13 @@ TEST(GameStartCommands, RegistrationWiresTheGarageAndMenuFunctions)
     krLuaHost host{size_t(1) << 20};
     krGameHouse house;
     RegisterGameStartCommands(host, house);
-    EXPECT_EQ(recorder.calls, (std::vector<std::string>{"RegisterMenuScriptFunctions"}))
-        << "no mesh kinds without a video device";
+    EXPECT_TRUE(recorder.calls.empty()) << "no mesh kinds without a video device";
     host.RunUtf8(1, "return type(Garage) == 'function' and getmetatable(Garage('None')) == 'ruvex.Garage'");
     EXPECT_TRUE(lua_toboolean(host.GetState(), -1));
+    host.RunUtf8(1,
+                 "return type(menurefresh) == 'function' and type(isxboxcontroller_connected) == 'function' "
+                 "and wii_input.connected() == true");
+    EXPECT_TRUE(lua_toboolean(host.GetState(), -1)) << "the menu script functions";
 }
 
 TEST(GameStartCommands, ArchivesAreClosedOnlyByTheNameThatOpenedThem)

@@ -10,6 +10,7 @@
 #include "platform/ui/View.h"
 #include "platform/window/WindowConstants.h"
 #include "tests/support/krGoldenImage.h"
+#include "tests/support/krImGuiTestEditor.h"
 
 #include <gtest/gtest.h>
 
@@ -66,45 +67,19 @@ const ui::DialogTemplate kSettings = {
     },
 };
 
-struct Editor
+// The editor's windows: with a document, a main frame with menus and bars and
+// a graph in a child window; else the backend alone.
+struct Editor : ImGuiTestEditor
 {
-    std::unique_ptr<ui::ImGuiBackend> backend;
-    ui::Application app;
-    ui::FrameWindow* main = nullptr;
-
-    explicit Editor(bool withDocument)
+    explicit Editor(bool withDocument) : ImGuiTestEditor(400, 300)
     {
-        ui::ImGuiBackendOptions options;
-        options.width = 400;
-        options.height = 300;
-        options.fixedFrameTime = 1.0 / 60.0;
-        std::string why;
-        backend = ui::ImGuiBackend::Create(options, why);
-        EXPECT_NE(backend, nullptr) << why;
-        if (!backend) return;
-        app.MakeCurrent();
-        app.SetBackend(backend.get());
-        if (!withDocument) return;
-        main = new ui::FrameWindow;
+        if (!backend || !withDocument) return;
         const ui::Menu menu = {ui::MenuPopup("&File", {ui::MenuCommand("&New\tCtrl+N", ui::kIdFileNew)}),
                                ui::MenuPopup("&Help", {})};
-        EXPECT_TRUE(main->LoadFrame({"Editor", menu, {}}, ui::kWsOverlappedWindow | ui::kWsVisible));
-        main->LoadToolBar({ui::kIdFileNew, ui::kIdFileOpen, ui::kIdSeparator, ui::kIdAppAbout});
-        main->SetIndicators({ui::kIdSeparator, ui::kIdIndicatorCaps, ui::kIdIndicatorNum});
-        app.SetMainWindow(main);
-        ui::DocTemplateInfo info;
-        info.docString = "\nMission\nMission\n";
-        info.makeDocument = [] { return std::make_unique<ui::Document>(); };
-        info.makeFrame = [] { return new ui::ChildFrame; };
-        info.makeView = [] { return new GraphView; };
-        app.AddDocTemplate(std::make_unique<ui::DocTemplate>(std::move(info)));
-        app.OnFileNew();
-        main->GetActiveChild()->SetRect({8, 8, 300, 220});
-    }
-    ~Editor()
-    {
-        if (main && app.GetMainWindow()) main->DestroyWindow();
-        app.SetBackend(nullptr);
+        ui::FrameWindow& frame = OpenMainFrame(menu);
+        frame.LoadToolBar({ui::kIdFileNew, ui::kIdFileOpen, ui::kIdSeparator, ui::kIdAppAbout});
+        frame.SetIndicators({ui::kIdSeparator, ui::kIdIndicatorCaps, ui::kIdIndicatorNum});
+        NewDocument([] { return new GraphView; }, {8, 8, 300, 220});
     }
 };
 

@@ -1,0 +1,54 @@
+#pragma once
+// The document of one mission: the scene its nodes live in (each node's
+// trigger is an entity of it under its id), the root node, and the nodes in
+// the order they were made. A new mission is its root alone; an opened one is
+// read through the palette's factories and the root's own; saving writes what
+// the root reaches, and the byte-reversed copy beside it ("WII" appended).
+// A document always has a root: a file whose first root is not a mission start
+// gets a fresh one.
+#include "platform/ui/Document.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class krEditMission;
+class krEditNode;
+class krNetScene;
+class krScene;
+
+// The scene of the mission document last made or pointed at; null without one.
+krScene* CurrentEditorScene();
+void SetCurrentEditorScene(krScene* scene);
+
+class CRelationalEditorDoc : public ui::Document
+{
+public:
+    CRelationalEditorDoc();
+    ~CRelationalEditorDoc() override;
+    CRelationalEditorDoc(const CRelationalEditorDoc&) = delete;
+    CRelationalEditorDoc& operator=(const CRelationalEditorDoc&) = delete;
+
+    bool OnNewDocument() override;
+    // False, without a word, for a path no mounted file system can read.
+    bool OnOpenDocument(const std::string& path) override;
+    // "Mission saved" only when both files were written; the writer's line says why not.
+    bool OnSaveDocument(const std::string& path) override;
+    // The mission and its byte-reversed copy; false when either was not
+    // written or the path is too long to name the copy.
+    bool SaveMission(const std::string& path);
+    // A dump whose roots are those entities, in order; no copy.
+    bool SaveNodeList(const std::string& path, const std::vector<int32_t>& ids);
+
+    krNetScene& GetScene() const { return *scene; }
+
+    std::unique_ptr<krNetScene> scene;
+    krEditMission* root = nullptr;
+    // Not owned: the nodes belong to the scene through their triggers.
+    std::vector<krEditNode*> nodes;
+
+private:
+    // A root with its constructor's values at (100, 100), in the scene and the list.
+    void MakeFreshRoot();
+};

@@ -1,0 +1,36 @@
+// Opening a mission: the palette's factories and the document's root factory
+// make the nodes the reader finds.
+#include "editor/CRelationalEditorDoc.h"
+#include "editor/krEditMission.h"
+#include "editor/krEditorGame.h"
+#include "editor/shell/krEditorReadFactories.h"
+#include "engine/core/console/krConsoleHub.h"
+#include "engine/core/io/krFile.h"
+#include "engine/net/krNetScene.h"
+
+bool CRelationalEditorDoc::OnOpenDocument(const std::string& path)
+{
+    const krString name = krString::FromUtf8(path.c_str());
+    if (!FileCanRead(name)) return false;
+    RestoreGameWorkingDirectory();
+    krSerializeLoad reader;
+    reader.context = CurrentGameLayerOrNull();
+    reader.scene = scene.get();
+    std::vector<int32_t> roots;
+    {
+        const krEditorReadFactories kinds(reader, *this);
+        krEditMissionFactory rootFactory;
+        rootFactory.document = this;
+        reader.AddFactory(rootFactory);
+        reader.ReadDump(name, roots, 1);
+    }
+    // Only a mission start can be the root; anything else would be taken for one.
+    krMessageReceiver* first = roots.empty() ? nullptr : scene->GetEntity(roots.front());
+    root = dynamic_cast<krEditMission*>(first);
+    if (!root)
+    {
+        krConsoleHub::Printf("^3%ls: no mission start comes first; the mission gets a new root", name);
+        MakeFreshRoot();
+    }
+    return true;
+}

@@ -1,0 +1,55 @@
+// Seeds of EditorMissionFuzz: the mission writer's missions (with helicopters,
+// relays, enable, disable and reset nodes, and one of each kind), and graphs of
+// helicopter nodes linked to each other as the editor saves them, whole and
+// cut short.
+#include "engine/net/krNetScene.h"
+#include "fuzz/support/SeedFolder.h"
+#include "game/missions/actions/krCreateChopper.h"
+#include "tools/mission/DumpBuilder.h"
+#include "tools/mission/MissionWriter.h"
+
+#include <algorithm>
+#include <iterator>
+#include <string>
+
+namespace
+{
+// A chain of helicopters, each linked to the next and the last to the first, in
+// boxes side by side; one pair with the same centre, one box of no size.
+std::vector<uint8_t> ChopperGraph()
+{
+    const std::unique_ptr<krNetScene> scene = mission::MakeMissionScene();
+    const int32_t boxes[][4] = {
+        {100, 100, 250, 160}, {400, 300, 550, 360}, {420, 310, 530, 350}, {0, 500, 0, 500}};
+    std::vector<krCreateChopper*> nodes;
+    std::vector<int32_t> ids;
+    for (const auto& box : boxes)
+    {
+        int32_t id = 0;
+        krCreateChopper* node = mission::AddNode<krCreateChopper>(*scene, id);
+        std::copy(std::begin(box), std::end(box), node->editorRect);
+        node->spawn.type = krString(u"Heli");
+        nodes.push_back(node);
+        ids.push_back(id);
+    }
+    for (size_t i = 0; i < nodes.size(); ++i)
+        nodes[i]->links = {ids[(i + 1) % ids.size()], 0x7654321};
+    return mission::SaveMission(*scene, {ids[0]});
+}
+} // namespace
+
+FUZZ_SEEDS_MAIN(argc, argv)
+{
+    const fuzz::SeedFolder seeds(argc, argv);
+    const std::vector<uint8_t> graph = ChopperGraph();
+    seeds.Add("chopper graph", graph);
+    for (const size_t cut : {size_t(9), size_t(30), graph.size() / 2, graph.size() - 1})
+        seeds.Add("chopper graph cut at " + std::to_string(cut), mission::Cut(graph, cut));
+    seeds.Add("level with choppers", mission::LevelMission({}, 3, 2));
+    seeds.Add("demo", mission::DemoMission());
+    seeds.Add("linked", mission::LinkedMission());
+    seeds.Add("logic", mission::LogicMission());
+    for (const auto& [kind, bytes] : mission::KindMissions())
+        seeds.Add("kind " + kind, bytes);
+    return 0;
+}

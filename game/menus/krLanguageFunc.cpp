@@ -1,0 +1,93 @@
+#include "game/menus/krLanguageFunc.h"
+
+#include "engine/core/config/krPropertyTable.h"
+#include "engine/core/io/krFile.h"
+#include "engine/video/krTexture.h"
+#include "game/menus/krMenuServices.h"
+#include "game/menus/krOptionListEntries.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+
+namespace
+{
+
+// The images handed out, by name; a name that loaded nothing keeps null until
+// the next flush. Elements only borrow what they were given and keep drawing
+// it when a later request answers null, so a loaded image stays for the run
+// (the handle is weak: it goes with its device).
+using krLanguageImages = std::map<krString, std::unique_ptr<krTextureRef>, krStringLess>;
+
+krLanguageImages& LanguageImages()
+{
+    static krLanguageImages* images = new krLanguageImages;
+    return *images;
+}
+
+constexpr int32_t kExtensionLength = 4; // ".KRL"
+
+} // namespace
+
+std::vector<krString> LanguageFileNames()
+{
+    std::vector<krString> names;
+    for (const krString& file : ListFilePaths(krString(u"Misc\\*.KRL")))
+    {
+        const krString name = file.Substring({0, file.Length() - kExtensionLength});
+        const auto same = [&](const krString& known) { return known.Equals(name); };
+        if (std::none_of(names.begin(), names.end(), same)) names.push_back(name);
+    }
+    return names;
+}
+
+void krLanguageFunc::OnMenuClicked(krMenuCallData*)
+{
+    // Names that loaded nothing are tried again; the images of the language
+    // now chosen are asked for under their own names anyway.
+    std::erase_if(LanguageImages(), [](const auto& entry) { return entry.second->Get() == nullptr; });
+}
+
+void krLanguageFunc::OnMenuItemUpdateItems(krMenuItemUpdateItemsData* record)
+{
+    krMenuItemList* entries = OptionEntriesOf(*record);
+    if (entries == nullptr) return;
+    const std::vector<krString> languages = LanguageFileNames();
+    if (entries->size() > languages.size()) entries->resize(languages.size());
+    const krPropertyTable& attributes = record->properties;
+    const krString& templateName = attributes.Get(u"Template").GetValue();
+    const float offsetX = attributes.Get(u"OffsetX").GetFloat(0.0f);
+    const float offsetY = attributes.Get(u"OffsetY").GetFloat(24.0f);
+    while (entries->size() < languages.size())
+    {
+        std::unique_ptr<krGameMenuItem> entry = MakeOptionEntry(templateName, record->item);
+        if (!entry) break;
+        const float place = float(entries->size());
+        entry->x += offsetX * place;
+        entry->y += offsetY * place;
+        AppendMenuItem(*entries, record->item, std::move(entry));
+    }
+    for (size_t i = 0; i < entries->size(); ++i)
+        LabelOptionEntry(*(*entries)[i], languages[i], languages[i]);
+}
+
+void krLanguageFunc::OnMenuImage(krMenuImageData* record)
+{
+    const krString name = krString::Format(u"%ls_%ls", MenuVariables().Get(u"Language").GetValue(),
+                                           record->properties.Get(u"Name").GetValue());
+    krLanguageImages& images = LanguageImages();
+    auto found = images.find(name);
+    if (found == images.end())
+        found = images.emplace(name, std::make_unique<krTextureRef>(LoadMenuTexture(name))).first;
+    record->texture = found->second->Get();
+}
+
+bool krLanguageFunc::OnPropertyChanged(const krString&, const krString& value)
+{
+    if (value.IsEmpty() || value.Equals(LoadedLanguageName())) return true;
+    if (MenuDebugMode())
+        LoadMenuLanguage(value);
+    else if (const std::optional<krString> platformLanguage = PlatformGameLanguage())
+        LoadMenuLanguage(*platformLanguage);
+    return true;
+}

@@ -1,0 +1,58 @@
+#include "game/menus/krWindowSizeListener.h"
+
+#include "engine/app/window/krWindow.h"
+#include "engine/core/config/krPropertyTable.h"
+#include "engine/core/console/krConsoleHub.h"
+#include "engine/video/krVideo.h"
+#include "game/menus/krMenuServices.h"
+#include "game/menus/krVideoOptions.h"
+#include "platform/window/WindowConstants.h"
+
+#include <algorithm>
+
+namespace
+{
+constexpr int32_t kSmallestSide = 16;
+} // namespace
+
+krWindowSizeListener::krWindowSizeListener() : krWindowListener({os::kMsgSize}) {}
+
+intptr_t krWindowSizeListener::OnWindowMessage(krWindow* window, uint32_t, uintptr_t wParam, intptr_t lParam)
+{
+    int32_t width = os::PackedLow(lParam);
+    int32_t height = os::PackedHigh(lParam);
+    if (window != nullptr)
+    {
+        window->RefreshWindowRect();
+        const os::Rect client = window->GetClientRect();
+        width = client.Width();
+        height = client.Height();
+    }
+    krConsoleHub::Printf("Received WM_SIZE");
+    krConsoleHub::Printf("WindowSize = %d, %d", width, height);
+    if (wParam == os::kSizeMinimized || width <= 0 || height <= 0 || applying_) return 0;
+    krPropertyTable& variables = MenuVariables();
+    if (variables.Get(u"NewLighting").GetInt(0) != 0) return 0;
+    if (window != nullptr && window->IsFullscreen()) return 0;
+    const krVideo* video = MenuVideo();
+    const int32_t largest =
+        video != nullptr && video->MaxTextureSize > kSmallestSide ? video->MaxTextureSize : 0;
+    width = std::max(width, kSmallestSide);
+    height = std::max(height, kSmallestSide);
+    if (largest > 0)
+    {
+        width = std::min(width, largest);
+        height = std::min(height, largest);
+    }
+    if (video != nullptr && video->Width == width && video->Height == height) return 0;
+    const krString mode = krString::Format(u"%dx%d@32", width, height);
+    applying_ = true;
+    // The "VideoMode" listener applies a changed text; an unchanged one is
+    // applied here.
+    if (variables.Get(u"VideoMode").GetValue().Equals(mode))
+        ApplyVideoModeText(mode);
+    else
+        variables.Set(krString(u"VideoMode"), mode);
+    applying_ = false;
+    return 0;
+}
