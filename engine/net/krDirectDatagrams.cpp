@@ -51,22 +51,49 @@ std::optional<krServerInfo> ReadDiscoveryDatagram(std::span<const uint8_t> datag
     return info;
 }
 
-std::array<uint8_t, kUdpHelloSize> WriteUdpHello(int32_t connectionId)
+std::array<uint8_t, kUdpHelloSize> WriteUdpHello(int32_t connectionId, uint64_t token)
 {
     std::array<uint8_t, kUdpHelloSize> hello{};
     WriteNetPacketWord(hello.data(), kUdpHelloMarker);
     WriteNetPacketWord(hello.data() + 4, krUDPConnect::ClassId);
     WriteNetPacketWord(hello.data() + 8, int32_t(kUdpHelloSize));
     WriteNetPacketWord(hello.data() + 12, connectionId);
+    const std::array<uint8_t, kDirectTokenSize> tokenBytes = WriteDirectToken(token);
+    std::copy(tokenBytes.begin(), tokenBytes.end(), hello.begin() + 16);
     return hello;
 }
 
-std::optional<int32_t> ReadUdpHello(std::span<const uint8_t> datagram)
+std::optional<krUdpHello> ReadUdpHello(std::span<const uint8_t> datagram)
 {
     if (datagram.size() != kUdpHelloSize || ReadNetPacketWord(datagram.data() + 4) != krUDPConnect::ClassId ||
         ReadNetPacketWord(datagram.data() + 8) != int32_t(kUdpHelloSize))
         return std::nullopt;
-    return ReadNetPacketWord(datagram.data() + 12);
+    return krUdpHello{ReadNetPacketWord(datagram.data() + 12),
+                      ReadDirectToken(datagram.subspan<16, kDirectTokenSize>())};
+}
+
+std::array<uint8_t, kDirectLoginPacketSize> WriteDirectLogin()
+{
+    std::array<uint8_t, kDirectLoginPacketSize> packet{};
+    WriteNetPacketHeader(packet.data(), 0, krDirectLogin::ClassId, kDirectLoginSize);
+    WriteNetPacketWord(packet.data() + kNetPacketHeaderSize, kDirectSessionVersion);
+    return packet;
+}
+
+std::array<uint8_t, kDirectTokenSize> WriteDirectToken(uint64_t token)
+{
+    std::array<uint8_t, kDirectTokenSize> bytes{};
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = uint8_t(token >> (8 * i));
+    return bytes;
+}
+
+uint64_t ReadDirectToken(std::span<const uint8_t, kDirectTokenSize> bytes)
+{
+    uint64_t token = 0;
+    for (size_t i = 0; i < bytes.size(); ++i)
+        token |= uint64_t(bytes[i]) << (8 * i);
+    return token;
 }
 
 krString NetAddressText(const net::Address& address)

@@ -8,6 +8,7 @@
 #include "engine/net/krPeerDelivery.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -19,6 +20,24 @@ krNetClientConnection::krNetClientConnection(net::Sockets& sockets, const krNetC
       udpBuffer_(std::make_unique_for_overwrite<uint8_t[]>(kReceiveCapacity)),
       sendBuffer_(std::make_unique_for_overwrite<uint8_t[]>(kSendCapacity))
 {
+    if (IsOpen()) SendLogin();
+}
+
+void krNetClientConnection::SendLogin()
+{
+    const std::array<uint8_t, kDirectLoginPacketSize> login = WriteDirectLogin();
+    const std::span<const uint8_t> payload = std::span(login).subspan(kNetPacketHeaderSize);
+    Send(0, krDirectLogin::ClassId, payload);
+}
+
+bool krNetClientConnection::TakeSessionPacket(int32_t target, int32_t messageId,
+                                              std::span<const uint8_t> payload, bool stream)
+{
+    if (target != 1 || messageId != krDirectToken::ClassId) return false;
+    // Only the server's stream hands out the token, once.
+    if (stream && token_ == 0 && payload.size() == size_t(kDirectTokenSize))
+        token_ = ReadDirectToken(payload.first<kDirectTokenSize>());
+    return true;
 }
 
 krNetClientConnection::~krNetClientConnection()
@@ -115,11 +134,12 @@ int32_t krNetClientConnection::DeliverPackets(const uint8_t* bytes, int32_t coun
         }
         if (count - used < length) return used;
         used += length;
-        if (!scene) continue;
         const int32_t target = ReadNetPacketWord(packet);
-        DeliverFromPeer(scene->FindTarget(target), ReadNetPacketWord(packet + 4),
-                        {packet + kNetPacketHeaderSize, size_t(length - kNetPacketHeaderSize)},
-                        krDeliveryHostToClient, 0, 0);
+        const int32_t messageId = ReadNetPacketWord(packet + 4);
+        const std::span<const uint8_t> payload{packet + kNetPacketHeaderSize,
+                                               size_t(length - kNetPacketHeaderSize)};
+        if (TakeSessionPacket(target, messageId, payload, stream) || !scene) continue;
+        DeliverFromPeer(scene->FindTarget(target), messageId, payload, krDeliveryHostToClient, 0, 0);
         // A receiver may have ended the session.
         if (stream && (!IsOpen() || failed_)) return used;
     }
@@ -193,6 +213,7 @@ bool krNetClientConnection::Join(const net::Address& server)
     udp_ = net::kInvalidHandle;
     searching_ = false;
     silence_ = 0.0f;
+    SendLogin();
     return true;
 }
 
@@ -206,6 +227,6 @@ void krNetClientConnection::OpenUnreliable(int32_t id)
         krConsoleHub::Printf("Failed opening UDP connection");
         return;
     }
-    const bool sent = sockets_.SendTo(socket, WriteUdpHello(id), server_).error == net::IoError::None;
+    const bool sent = sockets_.SendTo(socket, WriteUdpHello(id, token_), server_).error == net::IoError::None;
     krConsoleHub::Printf(sent ? "Opening UDP connection" : "Failed opening UDP connection");
 }

@@ -2,9 +2,11 @@
 // The client side of a direct session: one TCP stream to the server and one
 // UDP socket, packets reassembled from both and handed through the delivery
 // gate to the bound client scene, the client's own packets queued and sent on
-// the stream, and the session ended after 30 s without a send. Before a
-// session it searches: it reads the servers' discovery broadcasts and tells
-// its session object of each. Main thread only; no call waits.
+// the stream, and the session ended after 30 s without a send. The stream
+// opens with the session's login; the token the server answers with goes into
+// the UDP hello. Before a session it searches: it reads the servers' discovery
+// broadcasts and tells its session object of each. Main thread only; no call
+// waits.
 #include "platform/net/Sockets.h"
 
 #include <cstdint>
@@ -47,7 +49,8 @@ public:
     void Receive();
     // One packet to the server, queued behind what is still unsent.
     void Send(int32_t target, int32_t messageId, std::span<const uint8_t> payload);
-    // Opens the UDP path to the server and sends the hello for the connection id once.
+    // Opens the UDP path to the server and sends the hello for the connection
+    // id, with the token the server gave, once.
     void OpenUnreliable(int32_t connectionId);
     // Ends the search: a TCP stream to the server at that address (its UDP port
     // the same); false, still searching, when it cannot be opened.
@@ -69,6 +72,8 @@ public:
     // The first word of the pair the server gave this client; set by the
     // session object when the server confirms it.
     int32_t connectionId = 0;
+    // What the server's stream handed out for the hello; 0 until it has.
+    uint64_t GetToken() const { return token_; }
 
 private:
     void ReceiveStream();
@@ -78,6 +83,10 @@ private:
     // A length below the header or above the buffer is a protocol error.
     int32_t DeliverPackets(const uint8_t* bytes, int32_t count, bool stream);
     void FlushSends();
+    // The first packet of a stream: who this client is.
+    void SendLogin();
+    // The session layer's own packet from the server; false for any other.
+    bool TakeSessionPacket(int32_t target, int32_t messageId, std::span<const uint8_t> payload, bool stream);
     // A broken stream: one line, the buffers dropped, the session ended at the next poll.
     void Fail(const char* why);
     // Closes both sockets and tells the session object.
@@ -91,6 +100,7 @@ private:
     float sinceReceptionLine_ = kReceptionLineInterval;
     bool searching_;
     bool failed_ = false;
+    uint64_t token_ = 0;
     int32_t tcpFill_ = 0;
     int32_t sendFill_ = 0;
     // On the heap: each is larger than a thread's stack should carry.

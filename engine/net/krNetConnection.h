@@ -72,6 +72,8 @@ public:
     // Seconds since admission, while no UDP hello has come.
     float sinceAdmission = 0.0f;
     int32_t pair[2] = {0, 0};
+    // What the UDP hello for this connection must carry; handed out on its stream.
+    uint64_t token = 0;
     krString addressText;
     std::map<int32_t, ReceiverEntry> receivers;
     float silence = 0.0f;

@@ -3,7 +3,9 @@
 #include "engine/net/krDirectDatagrams.h"
 #include "engine/net/krNetScene.h"
 #include "engine/net/krNetSessionMessages.h"
+#include "platform/net/SessionToken.h"
 
+#include <algorithm>
 #include <array>
 
 krNetConnectionManager::krNetConnectionManager(net::Sockets& sockets, const krNetServerSetup& setup)
@@ -18,6 +20,8 @@ krNetConnectionManager::~krNetConnectionManager()
 {
     for (const std::unique_ptr<krNetConnection>& connection : connections_)
         if (connection->IsOpen()) connection->Disconnect();
+    for (const WaitingLogin& waiting : waiting_)
+        sockets_.Close(waiting.socket);
     for (const net::Handle socket : {listener_, datagram_, broadcast_})
         if (socket != net::kInvalidHandle) sockets_.Close(socket);
 }
@@ -48,26 +52,95 @@ void krNetConnectionManager::Broadcast(float dt)
         krConsoleHub::Printf("Sending broadcast");
 }
 
-void krNetConnectionManager::Admit()
+void krNetConnectionManager::Accept()
 {
     if (listener_ == net::kInvalidHandle) return;
     net::Address peer;
     const net::Handle accepted = sockets_.Accept(listener_, &peer);
     if (accepted == net::kInvalidHandle) return;
+    if (waiting_.size() >= kWaitingLoginLimit)
+    {
+        Log("Blocking incoming connection from %ls at TCP port %d: too many waiting", NetAddressText(peer),
+            int32_t(peer.port));
+        ++refusedConnections_;
+        sockets_.Close(accepted);
+        return;
+    }
+    waiting_.push_back({accepted, peer});
+}
+
+void krNetConnectionManager::TakeLogins(float dt)
+{
+    // Admitted once the list is settled: the session object may change what the manager holds.
+    std::vector<WaitingLogin> loggedIn;
+    std::erase_if(waiting_,
+                  [&](WaitingLogin& waiting)
+                  {
+                      const LoginState state = TakeLogin(waiting, dt);
+                      if (state == LoginState::LoggedIn) loggedIn.push_back(waiting);
+                      return state != LoginState::Waiting;
+                  });
+    for (const WaitingLogin& waiting : loggedIn)
+        Admit(waiting);
+}
+
+krNetConnectionManager::LoginState krNetConnectionManager::TakeLogin(WaitingLogin& waiting, float dt)
+{
+    waiting.waited += dt;
+    // Only the login's own bytes: whatever the client sends after it is the
+    // admitted connection's to read.
+    const net::IoResult read =
+        sockets_.Receive(waiting.socket, std::span(waiting.bytes).subspan(waiting.fill));
+    const char* refusal = nullptr;
+    if (read.error == net::IoError::None && read.bytes > 0)
+    {
+        waiting.fill += size_t(read.bytes);
+        const std::array<uint8_t, kDirectLoginPacketSize> login = WriteDirectLogin();
+        if (!std::equal(waiting.bytes.begin(), waiting.bytes.begin() + std::ptrdiff_t(waiting.fill),
+                        login.begin()))
+            refusal = "no login";
+        else if (waiting.fill == login.size())
+            return LoginState::LoggedIn;
+    }
+    else if (read.error == net::IoError::None)
+        refusal = "closed before its login";
+    else if (read.error != net::IoError::WouldBlock)
+        refusal = "lost before its login";
+    if (!refusal && waiting.waited > kLoginWindow) refusal = "no login in time";
+    if (!refusal) return LoginState::Waiting;
+    Log("Blocking incoming connection from %ls at TCP port %d: %S", NetAddressText(waiting.peer),
+        int32_t(waiting.peer.port), refusal);
+    ++refusedConnections_;
+    sockets_.Close(waiting.socket);
+    return LoginState::Closed;
+}
+
+void krNetConnectionManager::Admit(const WaitingLogin& waiting)
+{
+    // Everything was disconnected meanwhile: admission has stopped.
+    if (listener_ == net::kInvalidHandle)
+    {
+        sockets_.Close(waiting.socket);
+        return;
+    }
+    const net::Address& peer = waiting.peer;
     krConnectionFilter filter{NetAddressText(peer), false};
     if (scene_) scene_->DeliverMessage(0, krFilterConnection::ClassId, &filter, int32_t(sizeof filter), 0, 0);
     if (!filter.allow)
     {
         Log("Blocking incoming connection from %ls at TCP port %d", filter.address, int32_t(peer.port));
         ++refusedConnections_;
-        sockets_.Close(accepted);
+        sockets_.Close(waiting.socket);
         return;
     }
     const int32_t id = nextConnectionId_++;
     if (nextConnectionId_ == int32_t(krScene::kEndLocalId - 1))
         nextConnectionId_ = int32_t(krScene::kFirstLocalId);
-    krNetConnection& connection = AddConnection(accepted, peer, id);
+    krNetConnection& connection = AddConnection(waiting.socket, peer, id);
     Log("%ls connected at TCP port %d", connection.addressText, int32_t(peer.port));
+    // The token goes first, ahead of anything the session object sends.
+    connection.token = net::UnpredictableToken();
+    connection.Queue(1, krDirectToken::ClassId, WriteDirectToken(connection.token), true);
     uint8_t event = kSessionEventByte;
     if (scene_) scene_->DeliverMessage(0, krConnectMessage::ClassId, &event, 1, id, 0);
 }
@@ -88,23 +161,25 @@ void krNetConnectionManager::Associate()
 void krNetConnectionManager::TakeHello(std::span<const uint8_t> datagram, const net::Address& from)
 {
     // Anything else is dropped before a lookup, so that a flood costs little.
-    const std::optional<int32_t> id = ReadUdpHello(datagram);
-    if (!id)
+    const std::optional<krUdpHello> hello = ReadUdpHello(datagram);
+    if (!hello)
     {
         ++refusedDatagrams_;
         return;
     }
+    const int32_t id = hello->connectionId;
     for (const std::unique_ptr<krNetConnection>& connection : connections_)
     {
-        if (connection->pair[0] != *id || connection->pair[1] != 0 || connection->IsAssociated() ||
-            !connection->IsOpen() || connection->tcpPeer.ip != from.ip ||
+        // The id is no secret; the token only the connection's stream carried.
+        if (connection->pair[0] != id || connection->pair[1] != 0 || connection->token != hello->token ||
+            connection->IsAssociated() || !connection->IsOpen() || connection->tcpPeer.ip != from.ip ||
             connection->sinceAdmission > kHelloWindow)
             continue;
         Log("%ls connected at UDP port %d", connection->addressText, int32_t(from.port));
         connection->udpSocket = datagram_;
         connection->udpPeer = from;
         const std::array<uint8_t, kBogusMessageSize> confirmation{};
-        SendUnreliable(1, krBogusMessage::ClassId, confirmation, *id, 0);
+        SendUnreliable(1, krBogusMessage::ClassId, confirmation, id, 0);
         return;
     }
     Log("Blocking incoming connection from %ls at UDP port %d", NetAddressText(from), int32_t(from.port));
@@ -131,7 +206,8 @@ void krNetConnectionManager::Poll(float dt, bool receiveAndFlush)
     const net::Handle watched[2] = {listener_, datagram_};
     uint8_t waiting[2] = {};
     sockets_.FindReadable(watched, waiting);
-    if (waiting[0]) Admit();
+    if (waiting[0]) Accept();
+    TakeLogins(dt);
     if (waiting[1]) Associate();
     ReportRefusals(dt);
     for (size_t i = 0; i < connections_.size();)
@@ -262,6 +338,9 @@ void krNetConnectionManager::DisconnectAll()
     for (std::unique_ptr<krNetConnection>& connection : connections_)
         retired_.push_back(std::move(connection));
     connections_.clear();
+    for (const WaitingLogin& waiting : waiting_)
+        sockets_.Close(waiting.socket);
+    waiting_.clear();
     for (net::Handle* socket : {&listener_, &datagram_})
     {
         if (*socket != net::kInvalidHandle) sockets_.Close(*socket);

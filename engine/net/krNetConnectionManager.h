@@ -2,13 +2,19 @@
 // The server side of a direct session over TCP and UDP: one krNetConnection
 // per admitted client, whose packets it frames, queues, flushes, receives and
 // hands to the bound networked scene, and whose silent, failed or overrun
-// connections it removes. Every packet that arrives passes the delivery gate
-// before it reaches a receiver. Main thread only; no call waits.
+// connections it removes. An accepted stream is admitted only once its first
+// packet is the session's login, within a few seconds; until then it is no
+// connection, takes no id and asks for no player's place. An admitted
+// connection gets a token on its stream that its UDP hello must carry. Every
+// packet that arrives passes the delivery gate before it reaches a receiver.
+// Main thread only; no call waits.
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/core/io/krConsoleLogFile.h"
+#include "engine/net/krDirectDatagrams.h"
 #include "engine/net/krNetConnection.h"
 #include "platform/net/Sockets.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -41,6 +47,10 @@ public:
     static constexpr float kBroadcastInterval = 1.0f;
     // A UDP hello counts only this long after its connection was admitted.
     static constexpr float kHelloWindow = 5.0f;
+    // An accepted stream that has not logged in by then is closed.
+    static constexpr float kLoginWindow = 5.0f;
+    // Streams waiting for their login at once; more are closed as they come.
+    static constexpr size_t kWaitingLoginLimit = 16;
     // Datagrams read from the UDP socket in one poll; the rest wait.
     static constexpr int32_t kDatagramsPerPoll = 64;
     // Refused datagrams and connections are summed into one console line at
@@ -53,8 +63,9 @@ public:
     krNetConnectionManager(const krNetConnectionManager&) = delete;
     krNetConnectionManager& operator=(const krNetConnectionManager&) = delete;
 
-    // The frame's step: the discovery broadcast, one admission, the waiting UDP
-    // hellos, time-outs and removals, then, when asked, ReceiveAll and FlushAll.
+    // The frame's step: the discovery broadcast, one accepted stream, the
+    // logins of the waiting streams, the waiting UDP hellos, time-outs and
+    // removals, then, when asked, ReceiveAll and FlushAll.
     void Poll(float dt, bool receiveAndFlush);
     void ReceiveAll();
     void FlushAll();
@@ -73,6 +84,8 @@ public:
     // Takes on an accepted TCP stream as a connection with the pair (id, 0).
     krNetConnection& AddConnection(net::Handle tcpSocket, const net::Address& peer, int32_t id);
     const std::vector<std::unique_ptr<krNetConnection>>& GetConnections() const { return connections_; }
+    // Accepted streams whose login has not come yet.
+    size_t WaitingLoginCount() const { return waiting_.size(); }
 
     net::Sockets& GetSockets() const { return sockets_; }
     // Where the server listens; zero when it does not.
@@ -87,8 +100,30 @@ public:
     template <class... Args> void LogAndConsole(const char* format, const Args&... args) const;
 
 private:
+    // An accepted stream until its login has come, and the bytes of it so far.
+    struct WaitingLogin
+    {
+        net::Handle socket = net::kInvalidHandle;
+        net::Address peer;
+        float waited = 0.0f;
+        size_t fill = 0;
+        std::array<uint8_t, kDirectLoginPacketSize> bytes{};
+    };
+
     void Broadcast(float dt);
-    void Admit();
+    void Accept();
+    enum class LoginState
+    {
+        Waiting,
+        LoggedIn,
+        Closed,
+    };
+
+    // Reads what the waiting streams sent: a whole login admits its stream;
+    // anything else, a close or the end of the window closes it.
+    void TakeLogins(float dt);
+    LoginState TakeLogin(WaitingLogin& waiting, float dt);
+    void Admit(const WaitingLogin& waiting);
     void Associate();
     void TakeHello(std::span<const uint8_t> datagram, const net::Address& from);
     void ReportRefusals(float dt);
@@ -102,6 +137,7 @@ private:
     net::Handle datagram_;
     net::Handle broadcast_;
     std::vector<std::unique_ptr<krNetConnection>> connections_;
+    std::vector<WaitingLogin> waiting_;
     // Records forgotten while a pass may still be inside them; freed when the next pass starts.
     std::vector<std::unique_ptr<krNetConnection>> retired_;
     krNetScene* scene_ = nullptr;

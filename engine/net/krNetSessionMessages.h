@@ -1,7 +1,8 @@
 #pragma once
 // The messages the direct session raises about its connections. Each goes to
 // the session's own receiver (0 on the server's scene, 1 on a client's) as a
-// local delivery; only krBogusMessage and the UDP hello travel between machines.
+// local delivery; only krBogusMessage, the UDP hello and the session's own
+// login and token travel between machines.
 #include "engine/core/base/krClass.h"
 #include "engine/core/base/krString.h"
 
@@ -40,6 +41,16 @@ KR_MESSAGE_CLASS(krUDPConnect, void)
 KR_MESSAGE_CLASS(krBogusMessage, void)
 // Never raised.
 KR_MESSAGE_CLASS(krMPLogin, void)
+// The first packet of a client's stream, to the server (target 0): the
+// session's version as an int32. A connection takes a player's place only
+// once it has said so; the session layer reads it, no receiver does.
+KR_MESSAGE_CLASS(krDirectLogin, void)
+// The server's answer on the stream (target 1): the 8 bytes of the token the
+// client's UDP hello must carry. Read by the client's session layer alone.
+KR_MESSAGE_CLASS(krDirectToken, void)
 
 inline constexpr uint8_t kSessionEventByte = 0;
 inline constexpr int32_t kBogusMessageSize = 32;
+inline constexpr int32_t kDirectSessionVersion = 1;
+inline constexpr int32_t kDirectLoginSize = 4;
+inline constexpr int32_t kDirectTokenSize = 8;

@@ -2,6 +2,7 @@
 # MultiplayerRaceTest.sh <ruvex> <demo folder> direct
 # MultiplayerRaceTest.sh <ruvex> <demo folder> lobby <ruvex-lobby>
 # MultiplayerRaceTest.sh <ruvex> <demo folder> drawn
+# MultiplayerRaceTest.sh <ruvex> <demo folder> hostile-server
 # The demo's multiplayer race by the direct path or by a lobby of the lobby
 # service (ruvex-lobby on a free port, "LobbyBackend=lan"): a server and two clients,
 # each windowless in a fresh copy of the demo folder with its own write folder
@@ -11,8 +12,12 @@
 # instance must exit 0 with the same standings (place, car, laps) and no error
 # line; the server admits two players (direct: and reports what it refused at
 # most once a second) or sees two enter its lobby (lobby: the service stays up
-# and closes each hostile connection with one line); each client pings and
-# finishes loading. The logs stay in multiplayer-<case>/
+# and tells the hostile connections it closed in one line at most once a
+# second); each client pings and finishes loading. Direct: a squatter that
+# connects before the clients (a silent connection, one of junk, hellos for
+# the clients' connection ids) takes no place and gets no byte of the
+# server's stream, and a third client, refused by the full server, leaves by
+# itself after one line. The logs stay in multiplayer-<case>/
 # beside the test; stragglers are ended by their process ids. On a quiet
 # machine a case takes under a minute. Every wait is for what an instance
 # prints, writes or does, and fails at once when the instance has ended
@@ -24,11 +29,15 @@
 # the race under the sanitizer). Both must exit 0 without an error line, and the
 # screenshots must decode and hold more than one colour, one of them showing the
 # sky that the server's sky node replicated to the client at its top.
+# hostile-server: a client joins a server that is none (HostileServer.py),
+# which floods it with 3,000 "Say" events and goes: the client shows a bounded
+# number of the lines, is told once that its server is gone and leaves by
+# itself, exiting 0.
 set -euo pipefail
 ruvex=$(realpath "$1") demo=$(realpath "$2") case=$3
 here=$(dirname "$(realpath "$0")")
 case $case in
-direct | drawn) ;;
+direct | drawn | hostile-server) ;;
 lobby) service=$(realpath "$4") ;;
 *) echo "unknown case $case" >&2; exit 2 ;;
 esac
@@ -113,6 +122,7 @@ ended() {
 }
 
 discovery=$(free_udp_port)
+started=$SECONDS
 if [ "$case" = drawn ]; then
   # The test types into both terminal consoles: the server's on descriptor 3,
   # the client's on 4.
@@ -161,15 +171,38 @@ if [ "$case" = drawn ]; then
   echo "a client drew the multiplayer race under the sky the server's sky node replicated"
   exit 0
 fi
+if [ "$case" = hostile-server ]; then
+  python3 "$here/HostileServer.py" >"$logs/hostile.txt" 2>&1 &
+  pids[hostile]=$!
+  wait_for hostile 1 "^hostile server at port " || fail "the hostile server did not listen"
+  port=$(sed -n 's/^hostile server at port \([0-9]*\)$/\1/p' "$logs/hostile.txt" | head -1)
+  instance client MPRole=client NetConnect=127.0.0.1:$port NetDiscovery=127.0.0.1:$discovery
+  ended client hostile
+  said=$(grep -c "^Demo: spam " "$logs/client.txt" || true)
+  [ "$said" -ge 1 ] && [ "$said" -le 64 ] || fail "$said of the hostile server's 3000 lines shown"
+  grep -q "^Demo: further lines from peers are dropped$" "$logs/client.txt" || fail "no word of the dropped lines"
+  [ "$(grep -c "^Received disconnect from game server$" "$logs/client.txt")" -eq 1 ] ||
+    fail "the client was not told once that its server is gone"
+  grep -q "^Demo: the client lost its server and leaves$" "$logs/client.txt" || fail "the client did not leave"
+  echo "a client shrugged off a hostile server and left by itself"
+  exit 0
+fi
 if [ "$case" = direct ]; then
   instance server MPRole=server NetServer=127.0.0.1:0 NetDiscovery=127.0.0.1:$discovery
   wait_for server 1 "^Direct game server at port " || fail "the server did not listen"
   port=$(sed -n 's/^Direct game server at port \([0-9]*\)$/\1/p' "$logs/server.txt" | head -1)
+  # A squatter comes first: a silent connection and one of junk, held open,
+  # and hellos for the connection ids the clients will get, until the end.
+  python3 "$here/HostilePeer.py" --squat 127.0.0.1 "$port" >"$logs/squatter.txt" 2>&1 &
+  pids[squatter]=$!
+  wait_for squatter 1 "^hostile squatter: squatting" || fail "the squatter did not connect"
   for client in client1 client2; do
     instance "$client" MPRole=client NetConnect=127.0.0.1:$port NetDiscovery=127.0.0.1:$discovery
   done
-  # The garbage comes once both players are in, so that no record goes to it.
+  # The garbage comes once both players are in, so that no record goes to it;
+  # so does a third client, for whom the server has no place.
   wait_for server 2 "^Admitted connection" || fail "the server did not admit two players"
+  instance client3 MPRole=client NetConnect=127.0.0.1:$port NetDiscovery=127.0.0.1:$discovery
   python3 "$here/HostilePeer.py" 127.0.0.1 "$port" "$discovery" >"$logs/hostile.txt" 2>&1 &
   pids[hostile]=$!
 else
@@ -191,7 +224,9 @@ fi
 
 # Every instance ends by itself; one still there at the hang guard is ended.
 declare -A status
-for name in server client1 client2 hostile; do
+finishers="server client1 client2 hostile"
+[ "$case" = direct ] && finishers="$finishers client3"
+for name in $finishers; do
   awaits "$name" false || true
   if kill -0 "${pids[$name]}" 2>/dev/null; then
     kill "${pids[$name]}" 2>/dev/null || true
@@ -202,7 +237,7 @@ for name in server client1 client2 hostile; do
   [ -n "${status[$name]:-}" ] || status[$name]=$code
   unset "pids[$name]"
 done
-for name in server client1 client2 hostile; do
+for name in $finishers; do
   [ "${status[$name]}" = 0 ] || fail "$name ended with ${status[$name]}"
 done
 
@@ -225,6 +260,18 @@ for client in client1 client2; do
 done
 if [ "$case" = direct ]; then
   [ "$(grep -c "^Admitted connection" "$logs/server.txt")" -eq 2 ] || fail "not two admissions"
+  # The squatter's connections held no place and its hellos took no stream.
+  kill -TERM "${pids[squatter]}"
+  wait "${pids[squatter]}" || fail "the squatter ended badly"
+  unset "pids[squatter]"
+  grep -q "^hostile squatter: 2 connections held, [0-9]* hellos sent, 0 bytes received$" "$logs/squatter.txt" ||
+    fail "the server sent the squatter something: $(tail -1 "$logs/squatter.txt")"
+  # The refused client left by itself, with its line, and reported nothing after.
+  [ "$(grep -c "^Received disconnect from game server$" "$logs/client3.txt")" -eq 1 ] ||
+    fail "the third client was not told once that its server is gone"
+  ! sed -n '/^Received disconnect from game server$/,$p' "$logs/client3.txt" | grep -q "^Sending progress" ||
+    fail "the third client went on reporting its progress"
+  [ -z "$(standings client3)" ] || fail "the third client raced"
   refusals=$(grep -c "^Refused " "$logs/server.txt" || true)
   broadcasts=$(grep -c "^Sending broadcast$" "$logs/server.txt" || true)
   [ "$refusals" -ge 1 ] || fail "the server reported no refusal"
@@ -238,11 +285,15 @@ else
   wait "${pids[service]}" || code=$?
   unset "pids[service]"
   [ "$code" = 0 ] || fail "the lobby service ended with $code"
-  # One line for each hostile connection, none for the instances'.
+  # The hostile connections closed, none of the instances', told in one
+  # line at most once a second (and once more as the service ends).
   refusals=$(grep -c "sent a bad frame" "$logs/service.txt" || true)
+  closed=$(awk '/connections closed; the last: .*sent a bad frame/ { n += $3; next }
+                /sent a bad frame/ { n += 1 } END { print n + 0 }' "$logs/service.txt")
   opened=$(sed -n 's/.*, \([0-9]*\) lobby connections.*/\1/p' "$logs/hostile.txt")
-  [ "$refusals" -ge 1 ] && [ "$refusals" -le "${opened:-0}" ] ||
-    fail "$refusals bad-frame lines for ${opened:-no} hostile connections"
+  [ "$closed" -ge 1 ] && [ "$closed" -le "${opened:-0}" ] ||
+    fail "$closed connections closed for bad frames of ${opened:-no} hostile connections"
+  [ "$refusals" -le $((SECONDS - started + 2)) ] || fail "$refusals bad-frame lines in $((SECONDS - started)) s"
 fi
 for name in server client1 client2; do
   ! grep -q '\^6' "$logs/$name.txt" || fail "$name printed an error line"

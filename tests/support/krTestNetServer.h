@@ -8,6 +8,7 @@
 #include "engine/net/krNetPacket.h"
 #include "platform/net/ScriptedSockets.h"
 
+#include <algorithm>
 #include <memory>
 #include <span>
 #include <string>
@@ -139,10 +140,16 @@ private:
     size_t unreliableSeen_ = 0;
 };
 
-// The streams of the clients MakeTestNetClient made.
-inline std::vector<net::Handle>& TestClientStreams()
+// The streams of the clients MakeTestNetClient made, each with the size of
+// the login that opened it.
+struct krTestClientStream
 {
-    static std::vector<net::Handle> streams;
+    net::Handle stream = net::kInvalidHandle;
+    size_t login = 0;
+};
+inline std::vector<krTestClientStream>& TestClientStreams()
+{
+    static std::vector<krTestClientStream> streams;
     return streams;
 }
 
@@ -150,9 +157,10 @@ inline std::vector<net::Handle>& TestClientStreams()
 inline std::unique_ptr<krNetClientConnection> MakeTestNetClient()
 {
     const net::Handle stream = TestNetSockets().AddSocket();
-    TestClientStreams().push_back(stream);
-    return std::make_unique<krNetClientConnection>(
+    auto client = std::make_unique<krNetClientConnection>(
         TestNetSockets(), krNetClientSetup{stream, net::kInvalidHandle, {0x0A000001u, 7000}});
+    TestClientStreams().push_back({stream, TestNetSockets().Sent(stream).size()});
+    return client;
 }
 
 // "Send <target> <message id> <payload size>" for each packet of the bytes.
@@ -163,24 +171,25 @@ inline void AppendTestSendLines(std::vector<std::string>& lines, std::span<const
                         " " + std::to_string(packet.payload.size()));
 }
 
-// The packets every test client put on its stream since the lines were made.
+// The packets every test client put on its stream since the lines were made,
+// after its login.
 class TestClientSendLines
 {
 public:
     TestClientSendLines()
     {
-        for (const net::Handle stream : TestClientStreams())
-            seen_.push_back(TestNetSockets().Sent(stream).size());
+        for (const krTestClientStream& client : TestClientStreams())
+            seen_.push_back(TestNetSockets().Sent(client.stream).size());
     }
     std::vector<std::string> Lines() const
     {
         std::vector<std::string> lines;
-        const std::vector<net::Handle>& streams = TestClientStreams();
+        const std::vector<krTestClientStream>& streams = TestClientStreams();
         for (size_t i = 0; i < streams.size(); ++i)
         {
-            const std::vector<uint8_t>& sent = TestNetSockets().Sent(streams[i]);
-            AppendTestSendLines(lines,
-                                std::span<const uint8_t>(sent).subspan(i < seen_.size() ? seen_[i] : 0));
+            const std::vector<uint8_t>& sent = TestNetSockets().Sent(streams[i].stream);
+            const size_t from = std::min(i < seen_.size() ? seen_[i] : streams[i].login, sent.size());
+            AppendTestSendLines(lines, std::span<const uint8_t>(sent).subspan(from));
         }
         return lines;
     }

@@ -195,7 +195,9 @@ bool ConnectClients(ServerRig& server, std::vector<LoopbackClient>& clients)
     for (size_t i = 0; i < kRaceCars; ++i)
     {
         clients.push_back({CreateNetClient(net::SystemSockets(), manager.GetListenAddress())});
-        while (manager.GetConnections().size() <= i || !manager.GetConnections()[i]->IsOpen())
+        // Admitted once its login came; its hello carries the token the stream brought.
+        while (manager.GetConnections().size() <= i || !manager.GetConnections()[i]->IsOpen() ||
+               clients[i].connection->GetToken() == 0)
         {
             if (std::chrono::steady_clock::now() > deadline) return false;
             clients[i].connection->Poll(kFrame, true);

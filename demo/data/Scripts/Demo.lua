@@ -126,6 +126,10 @@ end
 -- Lobby text that names files is taken only from the installed lists.
 demoTracks = {Demo = true, DemoMP = true}
 demoCars = {SkarDemo = true}
+-- A peer's lines are outside input: this many reach the console, then one
+-- line says that the rest are dropped.
+local demoSayLimit = 64
+local demoSaid = 0
 SteamEvents = {
     -- The host's track and car for the race.
     ChooseRace = function(track, car)
@@ -138,7 +142,15 @@ SteamEvents = {
     end,
     -- A short line from a peer for every console.
     Say = function(text)
-        if type(text) == "string" then print("Demo: " .. string.sub(text, 1, 80)) end
+        if type(text) ~= "string" then
+            return
+        end
+        demoSaid = demoSaid + 1
+        if demoSaid <= demoSayLimit then
+            print("Demo: " .. string.sub(text, 1, 80))
+        elseif demoSaid == demoSayLimit + 1 then
+            print("Demo: further lines from peers are dropped")
+        end
     end,
 }
 

@@ -41,6 +41,17 @@ local function DemoEveryoneFinished()
     return true
 end
 
+-- The game's word that the server refused this client or went away: without
+-- it there is no race to run, and the instance leaves with one line. A race
+-- that is over already ends as it would have.
+function OnServerDisconnected()
+    if demoMPOver then
+        return
+    end
+    print("Demo: the " .. demoRole .. " lost its server and leaves")
+    exit()
+end
+
 -- The finish line's end of the race: on the server once its field has
 -- finished, on a client when the server's finish line says so.
 function DemoMPRaceOver()

@@ -6,12 +6,20 @@
 #include "engine/core/io/krFileWritePath.h"
 
 #include <atomic>
+#include <string>
 #include <utility>
 
 namespace
 {
 std::atomic<bool> debugMode{false};
 std::atomic<bool> outputFiles{false};
+
+std::u16string BackslashFolder(const krString& name)
+{
+    std::u16string text(krWriteName(name).View());
+    if (!text.empty() && text.back() != u'\\') text += u'\\';
+    return text;
+}
 
 // In debug mode a name written with '/' is reported once; true when it was.
 bool ReportSlashName(const krString& name)
@@ -34,11 +42,13 @@ template <class Ask> bool AnyMount(const krString& name, Ask ask)
 
 bool FileExists(const krString& name)
 {
+    if (!CheckNameInsideMounts(name)) return false;
     return AnyMount(name, [](krFileSystem& fs, const krString& n) { return fs.Exists(n); });
 }
 
 bool FileCanRead(const krString& name)
 {
+    if (!CheckNameInsideMounts(name)) return false;
     return AnyMount(name, [](krFileSystem& fs, const krString& n) { return fs.CanRead(n); });
 }
 
@@ -49,6 +59,7 @@ bool FileCanWrite(const krString& name)
 
 std::unique_ptr<krReadStream> OpenFileRead(const krString& name)
 {
+    if (!CheckNameInsideMounts(name)) return std::make_unique<krEmptyReadStream>(name);
     ReportSlashName(name);
     const krMountListReading reading;
     const auto& mounts = krFileSystem::GetMounts();
@@ -68,7 +79,23 @@ std::unique_ptr<krWriteStream> OpenFileWrite(const krString& name, int32_t mode)
 
 bool IsNameInsideMounts(const krString& name)
 {
-    return krIsWriteNameAllowed(krWriteName(name), false);
+    const krString writeName = krWriteName(name);
+    if (krIsWriteNameAllowed(writeName, false)) return true;
+    return !krHasParentStep(writeName) && krFileSystem::IsInApprovedFolder(writeName.View());
+}
+
+bool CheckNameInsideMounts(const krString& name)
+{
+    if (IsNameInsideMounts(name)) return true;
+    krConsoleHub::Printf("^1%ls names a file outside the data folders", name);
+    return false;
+}
+
+void ApproveReadsBelow(const krString& folder)
+{
+    const std::u16string approved = BackslashFolder(folder);
+    if (approved.empty() || krHasParentStep(krString(std::u16string_view(approved)))) return;
+    krFileSystem::ApproveFolder(approved);
 }
 
 bool RenameFile(const krString& from, const krString& to)
@@ -82,6 +109,7 @@ bool RenameFile(const krString& from, const krString& to)
 
 std::optional<os::FileIdentity> GetFolderIdentity(const krString& name)
 {
+    if (!CheckNameInsideMounts(name)) return std::nullopt;
     for (krFileSystem* mount : krFileSystem::GetMounts())
         if (std::optional<os::FileIdentity> identity = mount->GetFolderIdentity(name)) return identity;
     return std::nullopt;
@@ -89,7 +117,7 @@ std::optional<os::FileIdentity> GetFolderIdentity(const krString& name)
 
 bool ListFiles(krStringArray& list, const krString& pattern, bool withFolder, bool sorted)
 {
-    if (ReportSlashName(pattern)) return false;
+    if (!CheckNameInsideMounts(pattern) || ReportSlashName(pattern)) return false;
     const krMountListReading reading;
     const auto& mounts = krFileSystem::GetMounts();
     for (size_t i = 0; i < mounts.size(); ++i)
@@ -107,7 +135,7 @@ krStringArray ListFilesSorted(const krString& pattern)
 krStringArray ListFilePaths(const krString& pattern)
 {
     krStringArray list;
-    if (ReportSlashName(pattern)) return list;
+    if (!CheckNameInsideMounts(pattern) || ReportSlashName(pattern)) return list;
     const krMountListReading reading;
     for (krFileSystem* mount : krFileSystem::GetMounts())
     {

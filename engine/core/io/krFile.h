@@ -14,15 +14,28 @@
 #include <optional>
 #include <vector>
 
+// The lookups for reading below take only names inside the mounts
+// (IsNameInsideMounts): any other is refused with a console line that names
+// it, found nowhere and read as a missing file, so that no reader of a name
+// from an archive, a data file, a script or a peer can open a file outside the
+// data and write folders, whichever way it builds the name. Writes have the
+// write folder's own rule (krFileWritePath.h).
 bool FileExists(const krString& name);
 bool FileCanRead(const krString& name);
 bool FileCanWrite(const krString& name);
 std::unique_ptr<krReadStream> OpenFileRead(const krString& name);
 // No file system interprets the mode; callers pass -1 or 16384.
 std::unique_ptr<krWriteStream> OpenFileWrite(const krString& name, int32_t mode = -1);
-// False for a name that is absolute or has a ".." component: names that come
-// from data files, archives and peers are opened only inside the mounts.
+// False for a name that has a ".." component, or is absolute and does not lie
+// below a folder the engine approved for reading: names that come from data
+// files, archives, scripts and peers are opened only inside the mounts.
 bool IsNameInsideMounts(const krString& name);
+// IsNameInsideMounts, with the console line "<name> names a file outside the
+// data folders" when it is not.
+bool CheckNameInsideMounts(const krString& name);
+// Approves reads below a folder the system gave (the user's music folder): an
+// absolute name in it counts as inside the mounts. For the program's life.
+void ApproveReadsBelow(const krString& folder);
 // The first mount that has written "from" puts it in the place of "to"; false
 // when none could.
 bool RenameFile(const krString& from, const krString& to);

@@ -24,6 +24,12 @@ std::vector<krFileSystem*>& Mounts()
     static auto* mounts = new std::vector<krFileSystem*>();
     return *mounts;
 }
+
+std::vector<std::u16string>& ApprovedFolders()
+{
+    static auto* folders = new std::vector<std::u16string>();
+    return *folders;
+}
 } // namespace
 
 krFileSystem::~krFileSystem()
@@ -62,4 +68,19 @@ krMountListReading::krMountListReading()
 krMountListReading::~krMountListReading()
 {
     if (--readingDepth == 0) MountLock().unlock_shared();
+}
+
+void krFileSystem::ApproveFolder(const std::u16string& folder)
+{
+    std::unique_lock guard(MountLock());
+    std::vector<std::u16string>& folders = ApprovedFolders();
+    if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
+}
+
+bool krFileSystem::IsInApprovedFolder(std::u16string_view name)
+{
+    const krMountListReading reading;
+    const std::vector<std::u16string>& folders = ApprovedFolders();
+    return std::any_of(folders.begin(), folders.end(),
+                       [name](const std::u16string& folder) { return name.starts_with(folder); });
 }

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 class krFileSystem
@@ -50,6 +52,11 @@ public:
     // In search order. Callers on other threads than the main one hold a
     // krMountListReading while they use it.
     static const std::vector<krFileSystem*>& GetMounts();
+
+    // Folders outside the mounts that the system gave for reading (krFile.h's
+    // ApproveReadsBelow), each ending with a backslash; kept with the mount list.
+    static void ApproveFolder(const std::u16string& folder);
+    static bool IsInApprovedFolder(std::u16string_view name);
 };
 
 // Keeps the mount list, and every file system in it, as it is while it lives.

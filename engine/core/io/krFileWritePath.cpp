@@ -32,6 +32,11 @@ bool IsAbsolute(std::u16string_view name)
 }
 } // namespace
 
+bool krHasParentStep(const krString& name)
+{
+    return HasParentStep(name.View());
+}
+
 krString krGetWritePath()
 {
     const krProperty& writePath = krVariables.Get(u"WritePath");

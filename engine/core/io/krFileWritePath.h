@@ -14,3 +14,5 @@ krString krWriteName(const krString& name);
 // False for a name that is absolute or has a ".." component; such names are
 // refused. With report set the console says so.
 bool krIsWriteNameAllowed(const krString& writeName, bool report);
+// The name has a ".." component.
+bool krHasParentStep(const krString& name);

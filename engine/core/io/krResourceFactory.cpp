@@ -48,12 +48,14 @@ bool ResourceFactory::RemoveNewestFolder(const krString& folder)
 
 bool ResourceFactory::FindFile(krString& result, const krString& fileName, bool report) const
 {
-    if (FileCanRead(fileName))
+    // Once, before any folder is put in front: such a name is nowhere.
+    const bool inside = CheckNameInsideMounts(fileName);
+    if (inside && FileCanRead(fileName))
     {
         result = fileName;
         return true;
     }
-    for (auto folder = folders_.rbegin(); folder != folders_.rend(); ++folder)
+    for (auto folder = folders_.rbegin(); inside && folder != folders_.rend(); ++folder)
     {
         std::u16string candidate(folder->View());
         candidate += u'\\';

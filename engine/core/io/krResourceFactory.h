@@ -29,8 +29,9 @@ public:
 
     // The name itself when a mount can read it, else "<folder>\<name>" for the
     // first folder that has it, last added first. False when none has it; with
-    // report set the console then says "<name>: <kind> <file> not found!".
-    // result is written only on success.
+    // report set the console then says "<name>: <kind> <file> not found!". A
+    // name outside the mounts is found nowhere and gets a line of its own
+    // first, whatever report says. result is written only on success.
     bool FindFile(krString& result, const krString& fileName, bool report) const;
 
 private:

@@ -1,6 +1,5 @@
-#include "engine/core/io/krResourceFactory.h"
 #include "engine/core/console/krConsoleHub.h"
-#include "engine/video/shaders/krDataFileNames.h"
+#include "engine/core/io/krResourceFactory.h"
 #include "engine/video/shaders/krShaderCompiler.h"
 #include "engine/video/shaders/krShaderDefines.h"
 #include "engine/video/shaders/krShaderDescriptionFile.h"
@@ -52,7 +51,7 @@ void krShaderDescriptionReader::ReadLoad(const char** attributes)
                      {
                          if (!name.EqualsW(u"Name")) return;
                          krString found;
-                         if (!FindDataFile(ShaderFactory, found, value, true))
+                         if (!ShaderFactory.FindFile(found, value, true))
                              AddStyle(krString(u"Default"));
                          else if (MayLoadMore(value))
                          {
@@ -173,7 +172,7 @@ void krShaderDescriptionReader::ReadFragmentAttribute(krShaderFragment& fragment
 void krShaderDescriptionReader::ReadProgram(krShaderFragment& fragment, const krString& name, bool pixel)
 {
     krString path;
-    if (!FindDataFile(ShaderFactory, path, name, false))
+    if (!ShaderFactory.FindFile(path, name, false))
     {
         krConsoleHub::Printf("%ls: %ls ^1%ls^7 not found while compiling %ls!", ShaderFactory.GetName(),
                              ShaderFactory.GetKind(), name, description_.Path);

@@ -1,7 +1,6 @@
 #include "engine/core/io/krResourceFactory.h"
 #include "engine/video/krTexture.h"
 #include "engine/video/krVideo.h"
-#include "engine/video/shaders/krDataFileNames.h"
 #include "engine/video/shaders/krMeshTextureSlot.h"
 #include "engine/video/shaders/krShaderParams.h"
 
@@ -37,7 +36,7 @@ krString ChooseTextureFile(const krString& name, const krString& variant, const 
     };
     krString found;
     for (const krString& candidate : candidates)
-        if (FindDataFile(TextureFactory, found, candidate, false)) return candidate;
+        if (TextureFactory.FindFile(found, candidate, false)) return candidate;
     return name;
 }
 } // namespace
@@ -56,8 +55,7 @@ void krShaderParams::LoadTextures(const TextureLoader& load, const std::vector<k
         SetLoadedTexture(slot.Name, load(chosen));
         if (hasTex1) continue;
         krString companion;
-        if (!FindDataFile(TextureFactory, companion, Joined({WithoutExtension(chosen).View(), u"_S.KRT"}),
-                          false))
+        if (!TextureFactory.FindFile(companion, Joined({WithoutExtension(chosen).View(), u"_S.KRT"}), false))
             continue;
         SetLoadedTexture(krString(u"Tex1"), load(companion));
         hasTex1 = true;

@@ -1,9 +1,8 @@
 #include "engine/video/shaders/krShaderSource.h"
 
-#include "engine/core/io/krResourceFactory.h"
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/core/io/krFile.h"
-#include "engine/video/shaders/krDataFileNames.h"
+#include "engine/core/io/krResourceFactory.h"
 
 #include <cstring>
 
@@ -65,7 +64,7 @@ int32_t krShaderSource::Open(gfx::ShaderIncludeKind, const char* fileName, const
 {
     krString found;
     const krString name = krString::FromUtf8(fileName);
-    if (!FindDataFile(ShaderFactory, found, name, true))
+    if (!ShaderFactory.FindFile(found, name, true))
     {
         krConsoleHub::Printf("krShaderCompiler: %ls is not found while compiling %ls", name, Path);
         *bytes = 0;

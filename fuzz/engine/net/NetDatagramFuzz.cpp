@@ -1,11 +1,14 @@
 // Arbitrary datagrams (in the frames of the peer harnesses: to the client or
 // the server, from the admitted client's address or a stranger's) at a server's UDP socket, which has
 // admitted one client, and at a searching client: only a well-formed hello from the client's address
-// associates it, and the client hears only whole broadcasts with names of at most 63 units.
+// with the client's token associates it, and the client hears only whole broadcasts with names of at
+// most 63 units. The token is drawn afresh each run: a hello whose token field is zero gets the
+// admitted client's, so that the inputs can hold the client's own hellos.
 #include "engine/net/krDirectDatagrams.h"
 #include "engine/net/krNetClientConnection.h"
 #include "engine/net/krNetConnectionManager.h"
 #include "engine/net/krNetScene.h"
+#include "fuzz/engine/net/NetServerFuzzRig.h"
 #include "fuzz/engine/net/P2PPacketFrames.h"
 #include "fuzz/support/FuzzCheck.h"
 #include "platform/net/ScriptedSockets.h"
@@ -17,19 +20,14 @@ namespace
 {
 constexpr uint32_t kDatagramPeerIp = 0x0A000009;
 
-// Admits every connection on the server; keeps the servers a client heard of.
+// Keeps the servers a client heard of.
 class DatagramFuzzRoot : public krMessageReceiver
 {
     KR_CLASS(DatagramFuzzRoot, krMessageReceiver)
 public:
     static void DeclareMessages(krMessageDeclarer<DatagramFuzzRoot>& messages)
     {
-        messages.Handle<krFilterConnection, &DatagramFuzzRoot::OnFilter>();
         messages.Handle<krServerMessage, &DatagramFuzzRoot::OnServer>();
-    }
-    void OnFilter(void* data, int32_t, int32_t, int32_t)
-    {
-        static_cast<krConnectionFilter*>(data)->allow = true;
     }
     void OnServer(void* data, int32_t size, int32_t, int32_t)
     {
@@ -43,16 +41,12 @@ public:
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    net::ScriptedSockets sockets;
-    DatagramFuzzRoot serverRoot;
-    krNetScene serverScene;
-    serverScene.SetSceneReceiver(&serverRoot);
-    krNetServerSetup setup;
-    setup.listener = sockets.AddSocket();
-    setup.datagram = sockets.AddSocket();
-    krNetConnectionManager manager(sockets, setup);
-    serverScene.SetConnectionManager(&manager);
-    sockets.QueueIncoming(setup.listener, {kDatagramPeerIp, 4000});
+    NetServerFuzzRig server;
+    net::ScriptedSockets& sockets = server.sockets;
+    krNetConnectionManager& manager = server.manager;
+    const net::Handle stream = sockets.QueueIncoming(server.listener, {kDatagramPeerIp, 4000});
+    const auto login = WriteDirectLogin();
+    sockets.QueueRead(stream, {login.begin(), login.end()});
     manager.Poll(0.0f, false);
     FUZZ_CHECK(manager.GetConnections().size() == 1);
     const krNetConnection& admitted = *manager.GetConnections().front();
@@ -76,10 +70,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             client.Poll(0.25f, true);
             continue;
         }
-        const bool hello = fromPeer && ReadUdpHello(datagram) == admitted.pair[0];
+        std::optional<krUdpHello> read = ReadUdpHello(datagram);
+        if (read && read->token == 0)
+        {
+            read->token = admitted.token;
+            const auto own = WriteUdpHello(read->connectionId, read->token);
+            datagram.assign(own.begin(), own.end());
+        }
+        const bool hello =
+            fromPeer && read && read->connectionId == admitted.pair[0] && read->token == admitted.token;
         const bool wasAssociated = admitted.IsAssociated();
         const bool inTime = admitted.sinceAdmission <= krNetConnectionManager::kHelloWindow;
-        sockets.QueueDatagram(setup.datagram, std::move(datagram), from);
+        sockets.QueueDatagram(server.datagram, std::move(datagram), from);
         manager.Poll(0.01f, true);
         FUZZ_CHECK(admitted.IsAssociated() == (wasAssociated || (hello && inTime)));
     }

@@ -13,7 +13,8 @@ FUZZ_SEEDS_MAIN(argc, argv)
     const int32_t id = int32_t(krScene::kFirstLocalId);
     const auto hello = [](int32_t connection)
     {
-        const auto bytes = WriteUdpHello(connection);
+        // Token 0: the harness puts in the one the server handed out.
+        const auto bytes = WriteUdpHello(connection, 0);
         return std::vector<uint8_t>(bytes.begin(), bytes.end());
     };
     const auto add =
@@ -31,6 +32,8 @@ FUZZ_SEEDS_MAIN(argc, argv)
     add("hello of 15 bytes", {{0, shortHello}});
     add("hello with a wrong id", {{0, hello(id + 1)}});
     add("hello from a wrong address", {{p2pfuzz::kFromStranger, hello(id)}});
+    const auto guessed = WriteUdpHello(id, 0x0123456789ABCDEFu);
+    add("hello with a guessed token", {{0, std::vector<uint8_t>(guessed.begin(), guessed.end())}});
     add("junk then a hello", {{0, std::vector<uint8_t>(40, 0xAB)}, {0, {}}, {0, hello(id)}});
 
     krServerInfo info;

@@ -1,9 +1,13 @@
 // An arbitrary byte stream, cut into arbitrary reads, from one client of a
 // server on scripted sockets, and the same stream from a server to a client:
 // framing must never read past its buffer or hand on a negative size, and the
-// receivers hear only what the gate lets through.
+// receivers hear only what the gate lets through. The stream also comes to
+// the server before it was admitted: only a stream that opens with the
+// session's login ever becomes a connection.
+#include "engine/net/krDirectDatagrams.h"
 #include "engine/net/krNetClientConnection.h"
 #include "engine/net/krNetConnectionManager.h"
+#include "fuzz/engine/net/NetServerFuzzRig.h"
 #include "fuzz/support/FuzzCheck.h"
 #include "platform/net/ScriptedSockets.h"
 #include "tests/engine/net/krNetTestPeers.h"
@@ -11,6 +15,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <vector>
 
 namespace
 {
@@ -60,11 +65,35 @@ void FuzzClientStream(const uint8_t* data, size_t size)
     }
     CheckStreamHeard({&root, entity}, 0, true);
 }
+// The reads into a stream the server accepted, until it is admitted or
+// closed: admitted only when its first bytes are the login.
+void FuzzWaitingStream(const uint8_t* data, size_t size)
+{
+    NetServerFuzzRig server;
+    krNetConnectionManager& manager = server.manager;
+    const net::Handle stream = server.sockets.QueueIncoming(server.listener, {net::kLoopbackIp, 4000});
+    std::vector<uint8_t> read;
+    size_t position = 0;
+    manager.Poll(0.0f, false);
+    while (position < size && manager.WaitingLoginCount() == 1)
+    {
+        const size_t before = position;
+        QueueNextStreamRead(server.sockets, stream, data, size, position);
+        read.insert(read.end(), data + before + 1, data + position);
+        manager.Poll(0.5f, false);
+    }
+    const auto login = WriteDirectLogin();
+    const bool loggedIn = read.size() >= login.size() && std::equal(login.begin(), login.end(), read.begin());
+    FUZZ_CHECK(manager.GetConnections().size() <= 1);
+    if (!manager.GetConnections().empty()) FUZZ_CHECK(loggedIn);
+    FUZZ_CHECK(manager.GetConnections().empty() || manager.GetConnections()[0]->token != 0);
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzClientStream(data, size);
+    FuzzWaitingStream(data, size);
     DeclareNetTestRules();
     net::ScriptedSockets sockets;
     NetProbe root;

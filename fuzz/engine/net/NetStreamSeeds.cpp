@@ -1,5 +1,7 @@
 // Seeds of the stream harness: the packets of the connection manager's and
-// the client's hostile tables, cut into reads as the tables cut them.
+// the client's hostile tables, cut into reads as the tables cut them, and the
+// logins that open a stream.
+#include "engine/net/krDirectDatagrams.h"
 #include "engine/net/krNetPacket.h"
 #include "fuzz/engine/net/NetStreamReads.h"
 #include "fuzz/support/SeedFolder.h"
@@ -38,5 +40,14 @@ FUZZ_SEEDS_MAIN(argc, argv)
     add("local-only message", {FrameNetPacket(7, NetTestLocal::ClassId, std::vector<uint8_t>(4))});
     add("largest packet", {FrameNetPacket(7, NetTestReport::ClassId, std::vector<uint8_t>(1012))});
     seeds.Add("close", std::vector<uint8_t>{0});
+    // A login, whole and cut, then a report; a login of another version.
+    const auto login = WriteDirectLogin();
+    const std::vector<uint8_t> loginBytes(login.begin(), login.end());
+    add("login then a report", {loginBytes, report});
+    add("login over two reads",
+        {{loginBytes.begin(), loginBytes.begin() + 7}, {loginBytes.begin() + 7, loginBytes.end()}});
+    std::vector<uint8_t> otherVersion = loginBytes;
+    otherVersion[12] = 2;
+    add("login of another version", {otherVersion});
     return 0;
 }

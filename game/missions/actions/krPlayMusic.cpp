@@ -148,8 +148,13 @@ void krPlayMusic::PlayCurrentTrack()
             ScanMusicFolder(krString(u"Music"), playlist);
         else if (choice.Equals(krString(u"User")))
         {
+            // The user's own folder, as the system names it, is read outside the mounts.
             const std::string folder = os::GetUserMusicFolder();
-            if (!folder.empty()) ScanMusicFolder(EngineSpelling(folder), playlist);
+            if (!folder.empty())
+            {
+                ApproveReadsBelow(EngineSpelling(folder));
+                ScanMusicFolder(EngineSpelling(folder), playlist);
+            }
             if (playlist.empty()) ScanMusicFolder(krString(u"Music"), playlist);
         }
         else

@@ -61,8 +61,10 @@ krString krScriptLink::MergePath() const
     const krString mission = context ? context->GetMissionPath() : krString();
     const std::u16string_view text = mission.View();
     const size_t slash = text.rfind(u'\\');
-    const krString folder(slash == text.npos ? std::u16string_view() : text.substr(0, slash));
-    return krString::Format(u"%ls\\%ls.krScript", folder, scriptName);
+    // A mission at the top of the data has its neighbours there: a name that
+    // began with the separator would start at the root of the disk.
+    if (slash == text.npos) return krString::Format(u"%ls.krScript", scriptName);
+    return krString::Format(u"%ls\\%ls.krScript", krString(text.substr(0, slash)), scriptName);
 }
 
 void krScriptLink::MarkMergedLinks(const std::vector<int32_t>& created) const

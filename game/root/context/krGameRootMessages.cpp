@@ -1,5 +1,5 @@
-#include "engine/app/lua/krLuaHost.h"
 #include "engine/app/commands/krAppSettings.h"
+#include "engine/app/lua/krLuaHost.h"
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/menu/krMenu.h"
 #include "engine/menu/krMenuStack.h"
@@ -102,6 +102,18 @@ void CallSteamEvent(krLuaHost& host, const krSteamEvent& event)
     host.Call(int(event.arguments.size()), 0);
     lua_settop(state, top);
 }
+// A game without its server has nothing left to run: the script's
+// "OnServerDisconnected", when it has one, decides how to leave it.
+void CallServerDisconnected(krLuaHost& host)
+{
+    lua_State* state = host.GetState();
+    if (!state) return;
+    const int top = lua_gettop(state);
+    lua_pushstring(state, "OnServerDisconnected");
+    lua_rawget(state, LUA_GLOBALSINDEX);
+    if (lua_isfunction(state, -1)) host.Call(0, 0);
+    lua_settop(state, top);
+}
 } // namespace
 
 krPhysicsWorld* krGameRoot::RelayWorld(const char* message) const
@@ -135,6 +147,7 @@ void krGameRoot::OnDisconnect(void*, int32_t, int32_t connection1, int32_t conne
         OpenMenu(krString(u"Server_Disconnected.krMenu"));
         if (const std::unique_ptr<krMenu>& menu = krAppSettings::Global().currentMenu) menu->active = true;
         loadProgress = 1.0f;
+        if (scriptHost) CallServerDisconnected(*scriptHost);
         return;
     }
     krConsoleHub::Printf("Received disconnect from ID %d", connection1);

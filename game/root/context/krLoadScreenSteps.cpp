@@ -1,6 +1,7 @@
 // The load screen's loading steps and its reports to the session.
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/core/io/krFile.h"
+#include "engine/net/krNetClientConnection.h"
 #include "engine/net/krNetScene.h"
 #include "engine/net/krSteamLayer.h"
 #include "engine/runtime/krEngine.h"
@@ -56,10 +57,10 @@ void krLoadScreen::SendProgressReport() const
         SendP2PPacket(context_->localPlayerId, kHostTarget, krProgressMessage::ClassId, payload);
     else if (context_->hostId != 0)
         BroadcastP2PPacket(kHostTarget, krProgressMessage::ClassId, payload);
-    else if (context_->clientScene)
+    else if (context_->clientScene && (!context_->udpClient || context_->udpClient->IsOpen()))
         context_->clientScene->Send(kHostTarget, krProgressMessage::ClassId, payload);
     else
-        return; // a direct server reports through its own broadcast
+        return; // a direct server reports through its own broadcast; a client without its server cannot
     krConsoleHub::Printf("Sending progress %.2f", progress_);
 }
 

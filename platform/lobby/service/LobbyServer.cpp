@@ -1,18 +1,30 @@
 #include "platform/lobby/service/LobbyServer.h"
 
 #include <array>
+#include <chrono>
 #include <vector>
 
 namespace lobby
 {
 
-LobbyServer::LobbyServer(net::Sockets& sockets, LobbyLogSink log)
-    : net_(sockets), log_(LobbyLogOrDefault(std::move(log))), service_(log_)
+namespace
+{
+double SteadySeconds()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+} // namespace
+
+LobbyServer::LobbyServer(net::Sockets& sockets, LobbyLogSink log, Clock clock)
+    : net_(sockets), log_(LobbyLogOrDefault(std::move(log))),
+      clock_(clock ? std::move(clock) : &SteadySeconds),
+      service_([this](std::string_view line) { NoteClosed(line); })
 {
 }
 
 LobbyServer::~LobbyServer()
 {
+    ReportClosed(true);
     for (const auto& [connection, socket] : sockets_)
         net_.Close(socket);
     net_.Close(listener_);
@@ -49,7 +61,30 @@ bool LobbyServer::Pump()
         if (!ReadFrom(connection, socket, moved)) Drop(connection);
     for (const auto& [connection, socket] : std::vector(sockets_.begin(), sockets_.end()))
         if (!WriteTo(connection, socket, moved)) Drop(connection);
+    ReportClosed(false);
     return moved;
+}
+
+void LobbyServer::NoteClosed(std::string_view line)
+{
+    ++closed_;
+    lastClosed_ = line;
+}
+
+void LobbyServer::ReportClosed(bool force)
+{
+    if (closed_ == 0) return;
+    const double now = clock_();
+    if (!force && reported_ && now - lastReport_ < kClosedReportInterval) return;
+    reported_ = true;
+    lastReport_ = now;
+    constexpr std::string_view prefix = "lobby service: ";
+    std::string_view last = lastClosed_;
+    if (closed_ > 1 && last.starts_with(prefix)) last.remove_prefix(prefix.size());
+    log_(closed_ == 1 ? lastClosed_
+                      : std::string(prefix) + std::to_string(closed_) +
+                            " connections closed; the last: " + std::string(last));
+    closed_ = 0;
 }
 
 bool LobbyServer::ReadFrom(LobbyService::Connection connection, net::Handle socket, bool& moved)
@@ -91,7 +126,7 @@ bool LobbyServer::WriteTo(LobbyService::Connection connection, net::Handle socke
     }
     out->erase(out->begin(), out->begin() + std::ptrdiff_t(sent));
     if (out->size() <= kOutgoingLimit) return true;
-    log_("lobby service: connection " + std::to_string(connection) + " reads too slowly; closing it");
+    NoteClosed("lobby service: connection " + std::to_string(connection) + " reads too slowly; closing it");
     service_.Close(connection);
     return false;
 }

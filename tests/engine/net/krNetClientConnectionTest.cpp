@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,15 @@ struct ClientRig
     {
         if (!client->HasUnreliable()) client->OpenUnreliable(3);
         sockets.QueueDatagram(client->GetDatagramSocket(), std::move(bytes), from);
+    }
+    // What the stream carried after the login that opens it.
+    std::vector<uint8_t> SentAfterLogin() const
+    {
+        const auto login = WriteDirectLogin();
+        const std::vector<uint8_t>& sent = sockets.Sent(stream);
+        EXPECT_TRUE(sent.size() >= login.size() && std::equal(login.begin(), login.end(), sent.begin()));
+        return sent.size() < login.size() ? sent
+                                          : std::vector<uint8_t>(sent.begin() + login.size(), sent.end());
     }
     std::vector<uint8_t> Values(const NetProbe& probe) const
     {
@@ -121,7 +131,7 @@ TEST(krNetClientConnection, SilenceEndsTheSessionAtThirtySecondsAndAServerCloseL
     rig.client->Poll(100.0f, true);
     EXPECT_EQ(rig.root.ends.size(), 2u);
     rig.client->Send(0, NetTestReport::ClassId, std::vector<uint8_t>{1});
-    EXPECT_TRUE(rig.sockets.Sent(rig.stream).empty());
+    EXPECT_TRUE(rig.SentAfterLogin().empty());
 
     // A zero read raises the silence to 25; a send sets 0.
     ClientRig closed;
@@ -155,10 +165,10 @@ TEST(krNetClientConnection, SendsQueueWhatTheStreamDidNotTakeAndOverflowEndsTheS
     rig.sockets.QueueSendCap(rig.stream, 50);
     rig.client->Poll(3.0f, true);
     rig.client->Send(7, NetTestReport::ClassId, payload);
-    EXPECT_EQ(rig.sockets.Sent(rig.stream).size(), 50u);
+    EXPECT_EQ(rig.SentAfterLogin().size(), 50u);
     EXPECT_EQ(rig.client->GetSilence(), 0.0f);
     rig.client->Poll(0.0f, true);
-    EXPECT_EQ(rig.sockets.Sent(rig.stream), FrameNetPacket(7, NetTestReport::ClassId, payload));
+    EXPECT_EQ(rig.SentAfterLogin(), FrameNetPacket(7, NetTestReport::ClassId, payload));
 
     // A stream that takes nothing: the queue fills, and the send that finds no room ends the session.
     ConsoleCapture console;
@@ -230,16 +240,50 @@ TEST(krNetClientConnection, SearchingReadsOnlyWholeBroadcastsAndNeverTimesOut)
     EXPECT_EQ(console.Count(u"Receiving broadcast message"), 2);
     EXPECT_EQ(rig.root.servers.size(), 3u);
 
-    // Joining ends the search; the hello goes to the server's port once the server confirms.
+    // Joining ends the search and logs in; the hello goes to the server's
+    // port, with the token the server handed out, once the server confirms.
     ASSERT_TRUE(rig.client->Join({kClientTestServer.ip, 7000}));
     EXPECT_FALSE(rig.client->IsSearching());
     EXPECT_FALSE(rig.sockets.IsOpen(socket));
+    const auto login = WriteDirectLogin();
+    EXPECT_EQ(rig.sockets.Sent(rig.client->GetStream()), std::vector<uint8_t>(login.begin(), login.end()));
+    const auto token = WriteDirectToken(0xFEDCBA9876543210u);
+    rig.sockets.QueueRead(
+        rig.client->GetStream(),
+        FrameNetPacket(1, krDirectToken::ClassId, std::vector<uint8_t>(token.begin(), token.end())));
+    rig.client->Receive();
     rig.client->OpenUnreliable(3);
     const std::vector<net::ScriptedSockets::Datagram>& hellos =
         rig.sockets.SentDatagrams(rig.client->GetDatagramSocket());
     ASSERT_EQ(hellos.size(), 1u);
     EXPECT_EQ(hellos[0].address, (net::Address{kClientTestServer.ip, 7000}));
-    EXPECT_EQ(ReadUdpHello(hellos[0].bytes), 3);
+    const std::optional<krUdpHello> hello = ReadUdpHello(hellos[0].bytes);
+    ASSERT_TRUE(hello);
+    EXPECT_EQ(hello->connectionId, 3);
+    EXPECT_EQ(hello->token, 0xFEDCBA9876543210u);
     EXPECT_EQ(console.Count(u"Opening UDP connection"), 1);
+}
+
+// The token is the session layer's: no receiver hears it, only the stream's
+// first one of the right size counts, and a datagram's is ignored.
+TEST(krNetClientConnection, OnlyTheStreamsFirstTokenCounts)
+{
+    ClientRig rig;
+    const auto tokenPacket = [](uint64_t value, size_t size)
+    {
+        const auto bytes = WriteDirectToken(value);
+        std::vector<uint8_t> payload(bytes.begin(), bytes.end());
+        payload.resize(size);
+        return FrameNetPacket(1, krDirectToken::ClassId, payload);
+    };
+    rig.Datagram(tokenPacket(1, 8));
+    rig.sockets.QueueRead(rig.stream, ClientJoined(tokenPacket(2, 7), tokenPacket(3, 9)));
+    rig.client->Receive();
+    EXPECT_EQ(rig.client->GetToken(), 0u);
+    rig.sockets.QueueRead(rig.stream, ClientJoined(tokenPacket(4, 8), tokenPacket(5, 8)));
+    rig.client->Receive();
+    EXPECT_EQ(rig.client->GetToken(), 4u);
+    EXPECT_TRUE(rig.root.heard.empty());
+    EXPECT_TRUE(rig.client->IsOpen());
 }
 } // namespace

@@ -1,6 +1,7 @@
 // The server's side of finding and joining a direct session over scripted
-// sockets: the discovery datagram's bytes, the broadcast's rhythm, admission
-// through the session object and the UDP hello, with the hostile datagrams.
+// sockets: the discovery datagram's bytes, the broadcast's rhythm, the login
+// that admission waits for, admission through the session object, the token
+// and the UDP hello, with the hostile streams and datagrams.
 #include "engine/core/io/krMemoryStream.h"
 #include "engine/net/krDirectDatagrams.h"
 #include "engine/net/krNetConnectionManager.h"
@@ -12,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -71,9 +74,17 @@ struct DiscoveryRig
         scene.SetSceneReceiver(&root);
         scene.SetConnectionManager(manager.get());
     }
+    // A stream that logs in at once.
+    net::Handle Incoming(uint32_t ip = kDiscoveryPeerIp, uint16_t port = 4000)
+    {
+        const net::Handle stream = sockets.QueueIncoming(listener, {ip, port});
+        const auto login = WriteDirectLogin();
+        sockets.QueueRead(stream, {login.begin(), login.end()});
+        return stream;
+    }
     krNetConnection& Admit(uint32_t ip = kDiscoveryPeerIp)
     {
-        sockets.QueueIncoming(listener, {ip, 4000});
+        Incoming(ip);
         manager->Poll(0.0f, false);
         return *manager->GetConnections().back();
     }
@@ -94,10 +105,16 @@ struct DiscoveryRig
     std::unique_ptr<krNetConnectionManager> manager;
 };
 
-std::vector<uint8_t> DiscoveryHello(int32_t id)
+std::vector<uint8_t> DiscoveryHello(int32_t id, uint64_t token)
 {
-    const auto hello = WriteUdpHello(id);
+    const auto hello = WriteUdpHello(id, token);
     return {hello.begin(), hello.end()};
+}
+
+std::vector<uint8_t> LoginBytes()
+{
+    const auto login = WriteDirectLogin();
+    return {login.begin(), login.end()};
 }
 
 TEST(krNetDiscovery, DatagramBytesAndTheirReading)
@@ -137,9 +154,17 @@ TEST(krNetDiscovery, DatagramBytesAndTheirReading)
         std::vector<uint8_t> other(size, 0);
         EXPECT_FALSE(ReadDiscoveryDatagram(other, {})) << size;
     }
-    // The hello of connection 3.
-    EXPECT_EQ(DiscoveryHello(3), (std::vector<uint8_t>{0x7f, 0xf3, 0x58, 0x04, 0x1d, 0x70, 0x32, 0x32, 0x10,
-                                                       0, 0, 0, 3, 0, 0, 0}));
+    // The hello of connection 3 with its token, low byte first.
+    EXPECT_EQ(DiscoveryHello(3, 0x0807060504030201u),
+              (std::vector<uint8_t>{0x7f, 0xf3, 0x58, 0x04, 0x1d, 0x70, 0x32, 0x32, 0x18, 0, 0, 0,
+                                    3,    0,    0,    0,    1,    2,    3,    4,    5,    6, 7, 8}));
+    const std::optional<krUdpHello> hello = ReadUdpHello(DiscoveryHello(3, 0x0807060504030201u));
+    ASSERT_TRUE(hello);
+    EXPECT_EQ(hello->connectionId, 3);
+    EXPECT_EQ(hello->token, 0x0807060504030201u);
+    // The login: to the server's session object, krDirectLogin, the version 1.
+    EXPECT_EQ(LoginBytes(),
+              (std::vector<uint8_t>{0, 0, 0, 0, 0x8b, 0xaf, 0x16, 0x79, 0x10, 0, 0, 0, 1, 0, 0, 0}));
 }
 
 TEST(krNetDiscovery, BroadcastsLeaveOncePerSecondWithTheSessionObjectsAnswer)
@@ -169,7 +194,7 @@ TEST(krNetDiscovery, AdmissionAsksTheSessionObjectAndTakesIdsOfTheLocalRange)
 {
     DiscoveryRig rig;
     rig.root.admit = false;
-    const net::Handle refused = rig.sockets.QueueIncoming(rig.listener, {kDiscoveryPeerIp, 4000});
+    const net::Handle refused = rig.Incoming(kDiscoveryPeerIp, 4000);
     rig.manager->Poll(0.0f, false);
     EXPECT_TRUE(rig.manager->GetConnections().empty());
     EXPECT_FALSE(rig.sockets.IsOpen(refused));
@@ -179,8 +204,8 @@ TEST(krNetDiscovery, AdmissionAsksTheSessionObjectAndTakesIdsOfTheLocalRange)
 
     // Two waiting connections are admitted in two polls; the refused one used no id.
     rig.root.admit = true;
-    rig.sockets.QueueIncoming(rig.listener, {kDiscoveryPeerIp, 4001});
-    rig.sockets.QueueIncoming(rig.listener, {kDiscoveryPeerIp + 1, 4002});
+    rig.Incoming(kDiscoveryPeerIp, 4001);
+    rig.Incoming(kDiscoveryPeerIp + 1, 4002);
     rig.manager->Poll(0.0f, false);
     EXPECT_EQ(rig.manager->GetConnections().size(), 1u);
     rig.manager->Poll(0.0f, false);
@@ -190,48 +215,161 @@ TEST(krNetDiscovery, AdmissionAsksTheSessionObjectAndTakesIdsOfTheLocalRange)
     EXPECT_NE(rig.Log().find("10.0.0.10 connected at TCP port 4002"), std::string::npos);
     // Without a session object nobody is admitted.
     rig.scene.SetSceneReceiver(nullptr);
-    rig.sockets.QueueIncoming(rig.listener, {kDiscoveryPeerIp, 4003});
+    rig.Incoming(kDiscoveryPeerIp, 4003);
     rig.manager->Poll(0.0f, false);
     EXPECT_EQ(rig.manager->GetConnections().size(), 2u);
 }
 
-TEST(krNetDiscovery, HellosAssociateOnlyTheirOwnConnectionAndJunkCostsNoLookup)
+// A stream takes a player's place only by the session's login, within five
+// seconds: a silent, junk or closed one is closed without asking the session
+// object and uses no connection id.
+TEST(krNetDiscovery, AStreamIsAdmittedOnlyByItsLoginInTime)
 {
+    const std::vector<uint8_t> login = LoginBytes();
+    const std::vector<uint8_t> start(login.begin(), login.begin() + 5);
+    const std::vector<uint8_t> rest(login.begin() + 5, login.end());
+    std::vector<uint8_t> otherVersion = login;
+    otherVersion[12] = 2;
     struct Case
     {
         const char* name;
-        std::vector<uint8_t> datagram;
+        std::vector<uint8_t> first;
+        float later; // seconds until the second part comes
+        std::vector<uint8_t> second;
+        bool close; // the peer closes after the first part
+        bool admitted;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"login", login, 0.0f, {}, false, true, ""},
+        {"login in two parts, the rest at 5 s", start, 5.0f, rest, false, true, ""},
+        {"the rest after 5 s", start, 5.5f, rest, false, false, "no login in time"},
+        {"silent", {}, 5.5f, {}, false, false, "no login in time"},
+        {"junk", std::vector<uint8_t>(16, 0x5A), 0.0f, {}, false, false, "no login"},
+        {"another version", otherVersion, 0.0f, {}, false, false, "no login"},
+        {"closed before the login", start, 0.0f, {}, true, false, "closed before its login"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        DiscoveryRig rig;
+        const net::Handle stream = rig.sockets.QueueIncoming(rig.listener, {kDiscoveryPeerIp, 4000});
+        if (!c.first.empty()) rig.sockets.QueueRead(stream, c.first);
+        if (c.close) rig.sockets.QueueClose(stream);
+        rig.manager->Poll(0.0f, false);
+        for (float waited = 0.0f; waited < c.later; waited += 0.5f)
+            rig.manager->Poll(0.5f, false);
+        if (!c.second.empty()) rig.sockets.QueueRead(stream, c.second);
+        rig.manager->Poll(0.0f, false);
+        EXPECT_EQ(rig.manager->WaitingLoginCount(), 0u);
+        EXPECT_EQ(rig.sockets.IsOpen(stream), c.admitted);
+        if (!c.admitted)
+        {
+            EXPECT_TRUE(rig.manager->GetConnections().empty());
+            EXPECT_TRUE(rig.root.addresses.empty()) << "the session object is not asked";
+            EXPECT_NE(
+                rig.Log().find(std::string("Blocking incoming connection from 10.0.0.9 at TCP port 4000: ") +
+                               c.why),
+                std::string::npos)
+                << rig.Log();
+            // The next one that logs in gets the first id.
+            rig.Admit();
+        }
+        ASSERT_EQ(rig.root.connected.size(), 1u);
+        EXPECT_EQ(rig.root.connected[0].first, kDiscoveryFirstId);
+        // The token is the first packet the admitted stream carries.
+        krNetConnection& admitted = *rig.manager->GetConnections().back();
+        rig.manager->FlushAll();
+        const auto tokenBytes = WriteDirectToken(admitted.token);
+        const std::vector<uint8_t> token(tokenBytes.begin(), tokenBytes.end());
+        const std::vector<uint8_t>& sent = rig.sockets.Sent(admitted.tcpSocket);
+        ASSERT_GE(sent.size(), 20u);
+        EXPECT_EQ(std::vector<uint8_t>(sent.begin(), sent.begin() + 20),
+                  FrameNetPacket(1, krDirectToken::ClassId, token));
+    }
+
+    // At most 16 streams wait at once; more are closed as they come, and
+    // those waiting are closed with the window.
+    DiscoveryRig rig;
+    std::vector<net::Handle> silent;
+    for (int i = 0; i < 17; ++i)
+    {
+        silent.push_back(rig.sockets.QueueIncoming(rig.listener, {kDiscoveryPeerIp, uint16_t(5000 + i)}));
+        rig.manager->Poll(0.0f, false);
+    }
+    EXPECT_EQ(rig.manager->WaitingLoginCount(), 16u);
+    EXPECT_FALSE(rig.sockets.IsOpen(silent.back()));
+    EXPECT_NE(rig.Log().find("at TCP port 5016: too many waiting"), std::string::npos);
+    rig.manager->Poll(5.5f, false);
+    EXPECT_EQ(rig.manager->WaitingLoginCount(), 0u);
+    EXPECT_TRUE(std::ranges::none_of(silent, [&](net::Handle h) { return rig.sockets.IsOpen(h); }));
+}
+
+TEST(krNetDiscovery, HellosAssociateOnlyTheirOwnConnectionAndJunkCostsNoLookup)
+{
+    // Each datagram from the token the connection was handed.
+    using Hello = std::function<std::vector<uint8_t>(uint64_t token)>;
+    struct Case
+    {
+        const char* name;
+        Hello datagram;
         uint32_t ip;
         float wait; // seconds after admission
         bool associated;
     };
-    std::vector<uint8_t> shortHello = DiscoveryHello(kDiscoveryFirstId);
-    shortHello.pop_back();
-    std::vector<uint8_t> wrongMessage = DiscoveryHello(kDiscoveryFirstId);
-    wrongMessage[4] ^= 1;
-    std::vector<uint8_t> wrongLength = DiscoveryHello(kDiscoveryFirstId);
-    wrongLength[8] = 17;
+    const auto own = [](int32_t id) { return [id](uint64_t token) { return DiscoveryHello(id, token); }; };
+    const auto changed = [](size_t at, uint8_t value)
+    {
+        return [at, value](uint64_t token)
+        {
+            std::vector<uint8_t> bytes = DiscoveryHello(kDiscoveryFirstId, token);
+            bytes[at] = value;
+            return bytes;
+        };
+    };
     const Case cases[] = {
-        {"hello", DiscoveryHello(kDiscoveryFirstId), kDiscoveryPeerIp, 0.0f, true},
-        {"hello at 5 s", DiscoveryHello(kDiscoveryFirstId), kDiscoveryPeerIp, 5.0f, true},
-        {"15 bytes", shortHello, kDiscoveryPeerIp, 0.0f, false},
-        {"another message", wrongMessage, kDiscoveryPeerIp, 0.0f, false},
-        {"length 17", wrongLength, kDiscoveryPeerIp, 0.0f, false},
-        {"wrong id", DiscoveryHello(kDiscoveryFirstId + 1), kDiscoveryPeerIp, 0.0f, false},
-        {"wrong address", DiscoveryHello(kDiscoveryFirstId), kDiscoveryPeerIp + 1, 0.0f, false},
-        {"hello after 5 s", DiscoveryHello(kDiscoveryFirstId), kDiscoveryPeerIp, 5.5f, false},
+        {"hello", own(kDiscoveryFirstId), kDiscoveryPeerIp, 0.0f, true},
+        {"hello at 5 s", own(kDiscoveryFirstId), kDiscoveryPeerIp, 5.0f, true},
+        {"23 bytes",
+         [](uint64_t token)
+         {
+             std::vector<uint8_t> bytes = DiscoveryHello(kDiscoveryFirstId, token);
+             bytes.pop_back();
+             return bytes;
+         },
+         kDiscoveryPeerIp, 0.0f, false},
+        {"the old 16 bytes",
+         [](uint64_t token)
+         {
+             std::vector<uint8_t> bytes = DiscoveryHello(kDiscoveryFirstId, token);
+             bytes.resize(16);
+             bytes[8] = 16;
+             return bytes;
+         },
+         kDiscoveryPeerIp, 0.0f, false},
+        {"another message", changed(4, 0), kDiscoveryPeerIp, 0.0f, false},
+        {"length 25", changed(8, 25), kDiscoveryPeerIp, 0.0f, false},
+        {"wrong id", own(kDiscoveryFirstId + 1), kDiscoveryPeerIp, 0.0f, false},
+        {"a guessed token", [](uint64_t token) { return DiscoveryHello(kDiscoveryFirstId, token ^ 1); },
+         kDiscoveryPeerIp, 0.0f, false},
+        {"no token", [](uint64_t) { return DiscoveryHello(kDiscoveryFirstId, 0); }, kDiscoveryPeerIp, 0.0f,
+         false},
+        {"wrong address", own(kDiscoveryFirstId), kDiscoveryPeerIp + 1, 0.0f, false},
+        {"hello after 5 s", own(kDiscoveryFirstId), kDiscoveryPeerIp, 5.5f, false},
     };
     for (const Case& c : cases)
     {
         DiscoveryRig rig;
         krNetConnection& connection = rig.Admit();
+        ASSERT_NE(connection.token, 0u) << c.name;
         rig.manager->Poll(c.wait, false);
-        rig.sockets.QueueDatagram(rig.datagram, c.datagram, {c.ip, 6000});
+        const std::vector<uint8_t> datagram = c.datagram(connection.token);
+        rig.sockets.QueueDatagram(rig.datagram, datagram, {c.ip, 6000});
         rig.manager->Poll(0.0f, true);
         EXPECT_EQ(connection.IsAssociated(), c.associated) << c.name;
         const bool blocked = rig.Log().find("Blocking incoming connection") != std::string::npos;
         // Malformed datagrams are dropped before a lookup, without a line.
-        EXPECT_EQ(blocked, ReadUdpHello(c.datagram).has_value() && !c.associated) << c.name;
+        EXPECT_EQ(blocked, ReadUdpHello(datagram).has_value() && !c.associated) << c.name;
         if (!c.associated) continue;
         EXPECT_EQ(connection.udpPeer, (net::Address{kDiscoveryPeerIp, 6000}));
         // The confirmation: 32 zero bytes for the client's own receiver, by UDP.
@@ -242,7 +380,8 @@ TEST(krNetDiscovery, HellosAssociateOnlyTheirOwnConnectionAndJunkCostsNoLookup)
         EXPECT_EQ(sent[0].bytes, expected) << c.name;
         EXPECT_EQ(sent[0].address, connection.udpPeer);
         // A second hello changes nothing.
-        rig.sockets.QueueDatagram(rig.datagram, DiscoveryHello(kDiscoveryFirstId), {kDiscoveryPeerIp, 6001});
+        rig.sockets.QueueDatagram(rig.datagram, DiscoveryHello(kDiscoveryFirstId, connection.token),
+                                  {kDiscoveryPeerIp, 6001});
         rig.manager->Poll(0.0f, true);
         EXPECT_EQ(connection.udpPeer.port, 6000) << c.name;
         EXPECT_NE(rig.Log().find("Blocking incoming connection from 10.0.0.9 at UDP port 6001"),
@@ -257,7 +396,8 @@ TEST(krNetDiscovery, HellosAssociateOnlyTheirOwnConnectionAndJunkCostsNoLookup)
     for (int i = 0; i < 10000; ++i)
         rig.sockets.QueueDatagram(rig.datagram, std::vector<uint8_t>(size_t(i % 40), uint8_t(i)),
                                   {kDiscoveryPeerIp, 7});
-    rig.sockets.QueueDatagram(rig.datagram, DiscoveryHello(kDiscoveryFirstId), {kDiscoveryPeerIp, 6000});
+    rig.sockets.QueueDatagram(rig.datagram, DiscoveryHello(kDiscoveryFirstId, connection.token),
+                              {kDiscoveryPeerIp, 6000});
     int polls = 0;
     while (!connection.IsAssociated() && polls < 1000)
     {
@@ -268,7 +408,7 @@ TEST(krNetDiscovery, HellosAssociateOnlyTheirOwnConnectionAndJunkCostsNoLookup)
     EXPECT_EQ(rig.Log().find("UDP port 7"), std::string::npos);
     EXPECT_EQ(console.Count(u"Refused"), 0);
     rig.root.admit = false;
-    rig.sockets.QueueIncoming(rig.listener, {kDiscoveryPeerIp, 4001});
+    rig.Incoming(kDiscoveryPeerIp, 4001);
     rig.manager->Poll(1.0f, false);
     rig.manager->Poll(1.0f, false);
     EXPECT_EQ(console.Count(u"Refused 10000 datagrams and 1 connections"), 1);

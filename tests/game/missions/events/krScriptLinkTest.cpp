@@ -107,7 +107,7 @@ TEST(krScriptLink, WithoutTheFileInScriptsItReadsBesideTheRunningMission)
     };
     for (const Case& c : {Case{u"Name", u"Missions\\Race\\Main.krScript", u"Missions\\Race\\Name.krScript"},
                           Case{u"Sub\\Name", u"Missions\\Main.krScript", u"Missions\\Sub\\Name.krScript"},
-                          Case{u"Name", u"Main.krScript", u"\\Name.krScript"},
+                          Case{u"Name", u"Main.krScript", u"Name.krScript"},
                           Case{u"", u"Missions\\Main.krScript", u"Scripts\\.krScript"}})
     {
         LinkRig rig(c.name);

@@ -165,6 +165,62 @@ TEST(DirectGame, TwoClientsJoinLoadAndHearTheMissionUntilTheServerGoes)
     EXPECT_EQ(rig.joining->calls.calls, std::vector<std::string>(2, "OpenMenu Server_Disconnected.krMenu"));
 }
 
+// Frames of the roots until the condition holds, as DirectGameRig::RunUntil.
+bool RunRootsUntil(const std::vector<RootRig*>& roots, const std::function<bool()>& done, float dt)
+{
+    const auto start = std::chrono::steady_clock::now();
+    while (!done())
+    {
+        if (std::chrono::steady_clock::now() - start > std::chrono::minutes(1)) return false;
+        for (RootRig* rig : roots)
+        {
+            rig->root->PollNetwork(dt, true);
+            rig->root->Update(dt);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+// A connection that never says who it is holds no place: the two clients
+// behind it are admitted, and it is closed once its time is up. A third
+// client finds the server full: its root is told once that its server is
+// gone and hands the game's end to the script.
+TEST(DirectGame, ASilentConnectionHoldsNoPlaceAndARefusedClientLeavesByTheScript)
+{
+    net::Sockets& sockets = net::SystemSockets();
+    RootRig server(CreateNetServer(sockets, {net::kLoopbackIp, 0}, {net::kLoopbackIp, 9}, nullptr));
+    server.AddPlayer(0, 1.0f);
+    server.root->AddRemoteRecords(2);
+    krNetConnectionManager& manager = *server.root->udpServer;
+    const net::Address at = manager.GetListenAddress();
+    const net::Handle silent = sockets.Connect(at);
+    ASSERT_NE(silent, net::kInvalidHandle);
+    ASSERT_TRUE(RunRootsUntil(
+        {&server}, [&] { return manager.WaitingLoginCount() == 1; }, 0.0f));
+
+    RootRig first(nullptr, CreateNetClient(sockets, at));
+    RootRig second(nullptr, CreateNetClient(sockets, at));
+    ASSERT_TRUE(RunRootsUntil(
+        {&server, &first, &second}, [&] { return BoundRecords(*server.root); }, kDirectFrame));
+    EXPECT_EQ(manager.WaitingLoginCount(), 1u) << "still within its five seconds";
+
+    RootRig third(nullptr, CreateNetClient(sockets, at));
+    // The last rig's host is the program's script host.
+    third.host.RunUtf8(0, "gone = 0 function OnServerDisconnected() gone = gone + 1 end");
+    ASSERT_TRUE(RunRootsUntil(
+        {&server, &first, &second, &third}, [&] { return !DirectGameRig::Client(third).IsOpen(); }, 0.25f));
+    EXPECT_EQ(manager.WaitingLoginCount(), 0u) << "its five seconds are over";
+    EXPECT_EQ(manager.GetConnections().size(), 2u);
+    EXPECT_EQ(server.console.Count(u"Admitted connection"), 2);
+    EXPECT_EQ(third.console.Count(u"Received disconnect from game server"), 1);
+    third.host.RunUtf8(0, "answer = gone == 1");
+    EXPECT_TRUE(third.Ask("(function() return answer end)"));
+    EXPECT_TRUE(DirectGameRig::Client(first).IsOpen());
+    EXPECT_TRUE(DirectGameRig::Client(second).IsOpen());
+    sockets.Close(silent);
+}
+
 TEST(DirectGame, TheSettingsMakeTheServerOrTheClientAndAnUnboundPortGivesOneLine)
 {
     RootRig saved; // restores the variables

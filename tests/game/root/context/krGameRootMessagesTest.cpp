@@ -180,8 +180,10 @@ TEST(GameRootMessages, AConfirmOpensTheClientsUnreliableChannel)
         TestNetSockets().SentDatagrams(client.GetDatagramSocket());
     ASSERT_EQ(hellos.size(), 1u);
     EXPECT_EQ(hellos[0].address, client.GetServer());
-    EXPECT_EQ(hellos[0].bytes, (std::vector<uint8_t>{0x7f, 0xf3, 0x58, 0x04, 0x1d, 0x70, 0x32, 0x32, 0x10, 0,
-                                                     0, 0, 42, 0, 0, 0}));
+    // Connection 42 and the token the stream handed out (none here yet).
+    EXPECT_EQ(hellos[0].bytes,
+              (std::vector<uint8_t>{0x7f, 0xf3, 0x58, 0x04, 0x1d, 0x70, 0x32, 0x32, 0x18, 0, 0, 0,
+                                    42,   0,    0,    0,    0,    0,    0,    0,    0,    0, 0, 0}));
 }
 
 TEST(GameRootMessages, AddPlayerAppendsOneRecordFromThePayload)
