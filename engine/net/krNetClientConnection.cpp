@@ -95,6 +95,7 @@ void krNetClientConnection::ReceiveStream()
             // A closed stream reads zero bytes at every poll: raised to the
             // mark, not set back to it, so the session still ends.
             silence_ = std::max(silence_, kClosedSilence);
+            streamClosed_ = true;
             return;
         }
         tcpFill_ += received.bytes;
@@ -177,7 +178,7 @@ void krNetClientConnection::FlushSends()
     const net::IoResult sent = sockets_.Send(tcp_, {sendBuffer_.get(), size_t(sendFill_)});
     // Errors are not told: an unanswered server ends the session by the silence limit.
     if (sent.error != net::IoError::None) return;
-    silence_ = 0.0f;
+    if (!streamClosed_) silence_ = 0.0f;
     std::memmove(sendBuffer_.get(), sendBuffer_.get() + sent.bytes, size_t(sendFill_ - sent.bytes));
     sendFill_ -= sent.bytes;
 }
@@ -213,6 +214,7 @@ bool krNetClientConnection::Join(const net::Address& server)
     udp_ = net::kInvalidHandle;
     searching_ = false;
     silence_ = 0.0f;
+    streamClosed_ = false;
     SendLogin();
     return true;
 }

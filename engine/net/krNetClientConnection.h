@@ -100,6 +100,8 @@ private:
     float sinceReceptionLine_ = kReceptionLineInterval;
     bool searching_;
     bool failed_ = false;
+    // The server closed its side: sends that still go through do not hold the session open.
+    bool streamClosed_ = false;
     uint64_t token_ = 0;
     int32_t tcpFill_ = 0;
     int32_t sendFill_ = 0;

@@ -133,17 +133,18 @@ TEST(krNetClientConnection, SilenceEndsTheSessionAtThirtySecondsAndAServerCloseL
     rig.client->Send(0, NetTestReport::ClassId, std::vector<uint8_t>{1});
     EXPECT_TRUE(rig.SentAfterLogin().empty());
 
-    // A zero read raises the silence to 25; a send sets 0.
+    // A zero read raises the silence to 25; the client's own sends, which a
+    // half-closed server still takes, do not hold the session open.
     ClientRig closed;
     closed.sockets.QueueClose(closed.stream);
     closed.client->Poll(1.0f, true);
     EXPECT_EQ(closed.client->GetSilence(), 26.0f);
     closed.client->Send(0, NetTestReport::ClassId, std::vector<uint8_t>{1});
-    EXPECT_EQ(closed.client->GetSilence(), 0.0f);
-    closed.sockets.QueueClose(closed.stream);
-    closed.client->Poll(4.0f, true);
+    EXPECT_EQ(closed.client->GetSilence(), 26.0f);
+    closed.client->Poll(3.5f, false);
     EXPECT_TRUE(closed.client->IsOpen());
-    closed.client->Poll(1.0f, false);
+    closed.client->Send(0, NetTestReport::ClassId, std::vector<uint8_t>{1});
+    closed.client->Poll(0.5f, false);
     EXPECT_FALSE(closed.client->IsOpen());
     EXPECT_EQ(closed.root.ends.size(), 2u);
 
