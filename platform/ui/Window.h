@@ -52,7 +52,7 @@ class Window : public CommandTarget
 public:
     Window() = default;
     // A window still created is taken out of the application, without its
-    // handlers (they belong to the parts already destroyed).
+    // handlers (they belong to the members already destroyed).
     ~Window() override;
 
     // Joins the current application of the calling thread (a child: its

@@ -1,5 +1,5 @@
 #pragma once
-// The parts of a compiled visual-script file that come before the node payloads:
+// What a compiled visual-script file holds before the node payloads:
 // the header, the record table and record 0's exported pins, read and checked
 // whole before a script changes anything.
 #include "engine/core/base/krString.h"

@@ -151,7 +151,7 @@ struct BadSource
 {
     const char* name;
     std::string source;
-    // A part of the console line it must give.
+    // Text the console line it must give contains.
     const char16_t* line;
     bool written;
 };

@@ -113,7 +113,7 @@ struct Damage
 {
     const char* name;
     std::function<std::string()> file;
-    // A part of the console line it must give; empty for none.
+    // Text the console line it must give contains; empty for none.
     const char16_t* line;
     bool loads;
 };
