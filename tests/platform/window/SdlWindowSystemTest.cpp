@@ -55,6 +55,17 @@ void PushText(uint32_t windowId, const char* utf8)
     SDL_PushEvent(&event);
 }
 
+// A "Test" window of 320 x 200 under the dummy driver; null if the class or the
+// window could not be made.
+std::unique_ptr<os::Window> CreateTestWindow(os::SdlWindowSystem& system)
+{
+    if (!system.RegisterWindowClass({"Test", 0, RecordingProcedure})) return nullptr;
+    os::WindowCreateInfo info;
+    info.className = "Test";
+    info.rect = {0, 0, 320, 200};
+    return system.CreateWindow(info);
+}
+
 TEST(SdlWindowSystemTest, CreatesPumpsAndDestroysAWindowUnderTheDummyDriver)
 {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -125,11 +136,7 @@ TEST(SdlWindowSystemTest, ObserversSeeEveryEventAndTheDummyWindowIsInFrontUntilI
 {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     os::SdlWindowSystem system;
-    ASSERT_TRUE(system.RegisterWindowClass({"Test", 0, RecordingProcedure}));
-    os::WindowCreateInfo info;
-    info.className = "Test";
-    info.rect = {0, 0, 320, 200};
-    auto window = system.CreateWindow(info);
+    auto window = CreateTestWindow(system);
     ASSERT_NE(window, nullptr) << system.GetError();
     const uint32_t id = static_cast<os::SdlWindow*>(window.get())->GetSdlId();
     EXPECT_EQ(system.GetForegroundWindow(), window.get());
@@ -218,11 +225,7 @@ TEST(SdlWindowSystemTest, MouseEventsBecomeMouseMessagesInClientPoints)
 {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     os::SdlWindowSystem system;
-    ASSERT_TRUE(system.RegisterWindowClass({"Test", 0, RecordingProcedure}));
-    os::WindowCreateInfo info;
-    info.className = "Test";
-    info.rect = {0, 0, 320, 200};
-    auto created = system.CreateWindow(info);
+    auto created = CreateTestWindow(system);
     ASSERT_NE(created, nullptr) << system.GetError();
     os::Window* window = created.get();
     const uint32_t id = static_cast<os::SdlWindow*>(window)->GetSdlId();
