@@ -3,6 +3,7 @@
 #include "engine/menu/krActivationFuncs.h"
 #include "engine/menu/krDialogFunc.h"
 #include "engine/menu/krMenuFunc.h"
+#include "engine/menu/krScalingFunc.h"
 #include "engine/menu/script/krLuaFunc.h"
 #include "engine/menu/script/krMenuScriptFunctions.h"
 #include "engine/menu/script/krRunCommandFunc.h"
@@ -45,7 +46,7 @@ constexpr krMenuFunctionRow kMenuFunctionRows[] = {
     {"krRunCommandFunc", &MakeMenuFunction<krRunCommandFunc>},
     {"krLuaFunc", &MakeMenuFunction<krLuaFunc>},
     {"krRandomText", nullptr},
-    {"krScalingFunc", nullptr},
+    {"krScalingFunc", &MakeMenuFunction<krScalingFunc>},
     {"krAutoClick", nullptr},
     {"krPanelClick", nullptr},
 };
