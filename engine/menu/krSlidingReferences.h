@@ -20,8 +20,3 @@ struct krSlidingReference
 };
 
 krMenuReferenceTable<krSlidingReference>& SlidingReferences();
-
-// The reference of the name gets the index; a missing one is made.
-void SetSlidingIndexByName(const krString& name, int32_t index);
-// The empty name removes every sliding reference.
-void ClearSlidingReferenceByName(const krString& name);

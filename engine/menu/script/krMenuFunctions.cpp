@@ -2,8 +2,10 @@
 
 #include "engine/menu/krActivationFuncs.h"
 #include "engine/menu/krDialogFunc.h"
+#include "engine/menu/krFadeFunc.h"
 #include "engine/menu/krMenuFunc.h"
 #include "engine/menu/krScalingFunc.h"
+#include "engine/menu/krSlidingFunc.h"
 #include "engine/menu/script/krLuaFunc.h"
 #include "engine/menu/script/krMenuScriptFunctions.h"
 #include "engine/menu/script/krRunCommandFunc.h"
@@ -38,8 +40,8 @@ constexpr krMenuFunctionRow kMenuFunctionRows[] = {
     {"krActivateFunc", &MakeMenuFunction<krActivateFunc>},
     {"krDeactivateFunc", &MakeMenuFunction<krDeactivateFunc>},
     {"krListUpdater", nullptr},
-    {"krSlidingFunc", nullptr},
-    {"krFadeFunc", nullptr},
+    {"krSlidingFunc", &MakeMenuFunction<krSlidingFunc>},
+    {"krFadeFunc", &MakeMenuFunction<krFadeFunc>},
     {"krSelectPopLinkFunc", nullptr},
     {"krClearStackFunc", nullptr},
     {"krStackSwapFunc", nullptr},

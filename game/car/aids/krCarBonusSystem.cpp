@@ -1,7 +1,7 @@
 #include "game/car/aids/krCarBonusSystem.h"
 
 #include "engine/core/scene/krScene.h"
-#include "engine/menu/krSlidingReferences.h"
+#include "engine/menu/krSlidingFunc.h"
 #include "game/base/krGameMission.h"
 #include "game/base/krGameOptions.h"
 #include "game/car/aids/krCarBonusReceiver.h"
@@ -90,7 +90,7 @@ void krCarBonusSystem::OnSceneDel()
 {
     for (int32_t index = 0; index < kPanelCount; ++index)
         for (int32_t player = 0; player < 2; ++player)
-            ClearSlidingReferenceByName(krString(PanelName(index, player)));
+            krSlidingFunc::ClearReferenceByName(krString(PanelName(index, player)));
 }
 
 void krCarBonusSystem::Update(krUpdateData* step)
@@ -219,11 +219,11 @@ void krCarBonusSystem::UpdatePanels(float dt)
         Panel& panel = panels[size_t(index)];
         if (panel.timer > 0.0f && panel.show)
         {
-            SetSlidingIndexByName(krString(PanelName(index, playerIndex)), 1);
+            krSlidingFunc::SetIndexByName(krString(PanelName(index, playerIndex)), 1);
             panel.show = false;
         }
         if (panel.timer > 0.0f && panel.timer - dt < 0.0f)
-            SetSlidingIndexByName(krString(PanelName(index, playerIndex)), 0);
+            krSlidingFunc::SetIndexByName(krString(PanelName(index, playerIndex)), 0);
         panel.timer -= dt;
     }
 }

@@ -1,6 +1,7 @@
 // The bonus system beside a player's car: jumps, its own health, long boosts
 // and damage dealt, each shown on its HUD panel for two seconds.
 #include "game/car/aids/krCarBonusSystem.h"
+#include "engine/menu/krSlidingFunc.h"
 #include "engine/menu/krSlidingReferences.h"
 #include "game/car/aids/krCarBonusReceiver.h"
 #include "tests/game/car/krCarDrivingRig.h"
@@ -40,7 +41,7 @@ protected:
     {
         for (int32_t index = 0; index < krCarBonusSystem::kPanelCount; ++index)
             for (int32_t player = 0; player < 2; ++player)
-                ClearSlidingReferenceByName(krString(krCarBonusSystem::PanelName(index, player)));
+                krSlidingFunc::ClearReferenceByName(krString(krCarBonusSystem::PanelName(index, player)));
     }
     // The bonus system's steps, seconds long in all.
     void Run(float seconds)
@@ -88,6 +89,43 @@ TEST_F(CarBonus, ALongJumpFillsTheMeterAndShowsItsScore)
     EXPECT_EQ(Shown(u"JumpPanel"), 0);
     // A panel keeps its value once hidden.
     EXPECT_EQ(bonus->GetPanelValue(krCarBonusSystem::kJumpPanel), 7);
+}
+
+// The HUD's panel, drawn through a sliding link, glides to the key its index
+// names: key 1 while the bonus system shows it, key 0 once it hides it.
+TEST_F(CarBonus, AShownPanelSlidesToItsKeyAndBack)
+{
+    krPropertyTable link;
+    for (const auto& [name, value] : {std::pair{u"Name", u"JumpPanel"},
+                                      {u"Interpolator", u"Lerp"},
+                                      {u"Index", u"-1"},
+                                      {u"x0", u"-200"},
+                                      {u"x1", u"20"},
+                                      {u"y1", u"50"},
+                                      {u"Min", u"100"}})
+        link.Set(krString(name), krString(value));
+    krSlidingFunc sliding;
+    krMenuPosData place;
+    place.properties = link;
+    place.x = -200.0f;
+    sliding.OnPos(&place);
+    krGameMenuUpdateData frame;
+    frame.properties = &link;
+    frame.dt = 0.5f;
+    const auto slide = [&](int frames)
+    {
+        for (int n = 0; n < frames; ++n)
+            sliding.Update(&frame);
+        krMenuPosData drawn;
+        drawn.properties = link;
+        sliding.OnPos(&drawn);
+        return std::pair{drawn.x, drawn.y};
+    };
+    Jump(100.0f, 0.5f);
+    EXPECT_EQ(slide(1), std::pair(-150.0f, 50.0f)) << "50 units a frame at 100 a second";
+    EXPECT_EQ(slide(4), std::pair(20.0f, 50.0f));
+    Run(2.1f);
+    EXPECT_EQ(slide(5), std::pair(-200.0f, 0.0f));
 }
 
 TEST_F(CarBonus, ShortFlatOrFlippedJumpsGiveNothing)
@@ -203,8 +241,8 @@ TEST_F(CarBonus, PanelsAreNamedForPlayersZeroAndOneOnly)
 
 TEST_F(CarBonus, LeavingTheSceneTakesEveryPanelOffTheHUD)
 {
-    SetSlidingIndexByName(krString(u"JumpPanel"), 1);
-    SetSlidingIndexByName(krString(u"BonusComboPanel_p1"), 0);
+    krSlidingFunc::SetIndexByName(krString(u"JumpPanel"), 1);
+    krSlidingFunc::SetIndexByName(krString(u"BonusComboPanel_p1"), 0);
     bonus->jump.jumping = true;
     bonus->lastHealth = 5.0f;
     rig.scene->DeleteEntity(bonus, true);
