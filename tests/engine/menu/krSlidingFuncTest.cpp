@@ -1,7 +1,9 @@
 #include "engine/menu/krSlidingFunc.h"
 #include "engine/core/config/krVariables.h"
+#include "engine/menu/krFadeFunc.h"
 #include "engine/menu/krGameMenuItem.h"
 #include "engine/menu/krMenuInterpolation.h"
+#include "engine/menu/krScalingFunc.h"
 #include "engine/menu/krSlidingReferences.h"
 #include "tests/engine/menu/krMenuLinkProperties.h"
 
@@ -9,6 +11,7 @@
 
 #include <cmath>
 #include <limits>
+#include <span>
 #include <vector>
 
 namespace slidingfunctest
@@ -374,6 +377,32 @@ TEST_F(SlidingFuncTest, HostileAttributesKeepPositionsFinite)
                 << attributes[1].first << " " << attributes[1].second << " dt " << dt;
             EXPECT_TRUE(std::isfinite(Reference()->smoothTime));
         }
+    }
+}
+
+// The animating functions' messages in the order they register them.
+TEST(AnimatingFunctions, MessageMapsKeepTheirOrder)
+{
+    const struct
+    {
+        const krMessageMap& map;
+        std::vector<int32_t> order;
+    } classes[] = {
+        {krSlidingFunc::MessageMap(),
+         {krMenuActivate::ClassId, krMenuDeactivate::ClassId, krMenuClicked::ClassId, krMenuPos::ClassId,
+          krGameMenuUpdate::ClassId}},
+        {krFadeFunc::MessageMap(),
+         {krMenuActivate::ClassId, krMenuDeactivate::ClassId, krMenuClicked::ClassId, krMenuColor::ClassId,
+          krGameMenuUpdate::ClassId}},
+        {krScalingFunc::MessageMap(),
+         {krMenuPos::ClassId, krGameMenuUpdate::ClassId, krMenuBeginRender::ClassId,
+          krMenuEndRender::ClassId}},
+    };
+    for (const auto& c : classes)
+    {
+        const std::span<const int32_t> own = c.map.OwnIds();
+        EXPECT_EQ(std::vector<int32_t>(own.begin(), own.end()), c.order);
+        EXPECT_EQ(c.map.EntryCount(), int32_t(c.order.size()));
     }
 }
 
