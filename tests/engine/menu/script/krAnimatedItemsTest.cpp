@@ -1,0 +1,79 @@
+// Items that slide, fade and pulse in menus read from files, driven by the
+// engine's prototypes and by the script functions.
+#include "engine/menu/krFadeReferences.h"
+#include "engine/menu/krScalingFunc.h"
+#include "engine/menu/krSlidingReferences.h"
+#include "engine/menu/krTextButton.h"
+#include "tests/engine/menu/krMenuHarness.h"
+#include "tests/engine/menu/script/krMenuScriptRig.h"
+
+#include <gtest/gtest.h>
+
+namespace animateditemstest
+{
+
+class AnimatedItems : public ::testing::Test
+{
+protected:
+    AnimatedItems()
+    {
+        SlidingReferences().Clear(krString());
+        FadeReferences().Clear(krString());
+    }
+    ~AnimatedItems() override
+    {
+        SlidingReferences().Clear(krString());
+        FadeReferences().Clear(krString());
+    }
+
+    MenuHarness harness;
+    MenuScriptRig rig;
+};
+
+// The title's position function answers from its reference, which its update
+// moves to the key that the script's index names.
+TEST_F(AnimatedItems, AScriptSendsATitleToItsNextKey)
+{
+    harness.Put(
+        u"Title.krMenu",
+        "<krDialog><krTextButton><Ref IntName=\"Title\"/><Pos x=\"40\" y=\"30\" Name=\"Title\" "
+        "Func=\"krSlidingFunc\"/><Update Name=\"Title\" Interpolator=\"Lerp\" Index=\"-1\" Default=\"0\" "
+        "x0=\"40\" y0=\"30\" x1=\"200\" y1=\"30\" Min=\"1000000\" Func=\"krSlidingFunc\"/>"
+        "<Color Name=\"Fade\" Func=\"krFadeFunc\"/><Update Name=\"Fade\" Interpolator=\"Linear\" "
+        "Color0=\"1,1,1,0\" Color1=\"1,1,1,1\" Time=\"1\" Func=\"krFadeFunc\"/>"
+        "</krTextButton></krDialog>");
+    harness.Open(u"Title.krMenu");
+    harness.Frame(0.1f, 0, 0);
+    krTextButton& title = harness.Find<krTextButton>(u"Title");
+    EXPECT_EQ(title.GetRect(0).left, 40.0f);
+    rig.Run("slidingfunc_setindex('TITLE', 1)");
+    harness.Frame(0.2f, 0, 0);
+    harness.Frame(0.3f, 0, 0);
+    EXPECT_EQ(title.GetRect(0).left, 200.0f);
+    rig.Run("slidingfunc_setindex('Title', 0)");
+    harness.Frame(0.4f, 0, 0);
+    harness.Frame(0.5f, 0, 0);
+    EXPECT_EQ(title.GetRect(0).left, 40.0f);
+
+    const krFadeReference* fade = FadeReferences().Find(krString(u"fade"));
+    ASSERT_NE(fade, nullptr);
+    EXPECT_FLOAT_EQ(fade->color.a, 5.0f * MenuHarness::kFrameTime);
+    rig.Run("fadefunc_clearreference('Fade')");
+    harness.Frame(0.6f, 0, 0);
+    EXPECT_FLOAT_EQ(FadeReferences().Find(krString(u"fade"))->color.a, MenuHarness::kFrameTime)
+        << "made again at Color0 and moved once";
+}
+
+// Every name a script makes is kept until cleared; none costs more than its
+// record.
+TEST_F(AnimatedItems, AScriptMakesAHundredThousandNames)
+{
+    rig.Run("for i = 1, 100000 do slidingfunc_setindex('n' .. i, i) fadefunc_setindex('n' .. i, -i) end");
+    EXPECT_EQ(SlidingReferences().Records().size(), 100000u);
+    EXPECT_EQ(FadeReferences().Find(krString(u"N99999"))->index, -99999);
+    rig.Run("slidingfunc_clearreference('') fadefunc_clearreference('')");
+    EXPECT_TRUE(SlidingReferences().Records().empty());
+    EXPECT_TRUE(FadeReferences().Records().empty());
+}
+
+} // namespace animateditemstest
