@@ -1,4 +1,4 @@
-// A menu file read into a menu that then runs one frame, with the engine's menu
+// A menu file read into a menu that then runs ten frames, with the engine's menu
 // functions running their lines on a script host: whatever the input, the
 // reader ends, the frame runs and everything read goes with the menu.
 #include "engine/menu/krMenu.h"
@@ -33,10 +33,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         krMenu menu(krString(u"Fuzz.krMenu"), true, false);
         FUZZ_CHECK(menu.stack.size() <= 1);
         menu.enabled = true;
-        menu.ProcessInput();
-        menu.Update(1.0f / 60.0f, 0);
-        const float origin[2] = {0.0f, 0.0f};
-        menu.Render(origin);
+        // Ten frames, so that what the functions animate runs its course.
+        for (uint32_t frame = 0; frame < 10; ++frame)
+        {
+            menu.ProcessInput();
+            menu.Update(1.0f / 60.0f, frame);
+            const float origin[2] = {0.0f, 0.0f};
+            menu.Render(origin);
+        }
     }
     ClearMenuCache();
     return 0;

@@ -25,6 +25,27 @@ FUZZ_SEEDS_MAIN(argc, argv)
         "<ScrollBar_Scroll_Element CoordY1=\"40\"/><Shortcut Key=\"KRK_RETURN\" Item=\"0\"/><Shortcut/>"
         "<krTextButton><Text Key=\"Start\"/></krTextButton></krPanel><krScrollBar><Element CoordX1=\"8\"/>"
         "<Scroll_Element/></krScrollBar></krDialog>");
+    // Every interpolator of the sliding and fade functions, and both scaling runs.
+    std::string animated = "<krDialog>";
+    for (const char* interpolator : {"Linear", "Lerp", "Smooth"})
+        animated += std::string("<krTextButton><Pos x=\"10\" y=\"20\" Name=\"S") + interpolator +
+                    "\" Func=\"krSlidingFunc\"/><Update Name=\"S" + interpolator + "\" Interpolator=\"" +
+                    interpolator +
+                    "\" x0=\"-100\" wx0=\"-200\" x1=\"50\" y1=\"30\" Time=\"0.05\" Mult=\"2\" "
+                    "AutoSizeY=\"1\" XPPFrame=\"3\" Index=\"-1\" Func=\"krSlidingFunc\"/><Color Name=\"F" +
+                    interpolator + "\" Func=\"krFadeFunc\"/><Update Name=\"F" + interpolator +
+                    "\" Interpolator=\"" + interpolator +
+                    "\" Color0=\"1,1,1,0\" Color1=\"0.5,1\" Time=\"0.1\" Mult=\"4\" APPFrame=\"0.2\" "
+                    "Func=\"krFadeFunc\"/><Activate Name=\"S" +
+                    interpolator + "\" IncIndex=\"1\" Wrap=\"2\" Func=\"krSlidingFunc\"/></krTextButton>";
+    for (const char* run : {"Type=\"Grow\" Offset=\"true\" ImageSizeX=\"64\" ImageSizeY=\"32\"",
+                            "Type=\"Shrink\" Offset=\"false\"", "Type=\"Grow\""})
+        animated +=
+            std::string("<krPanel><Size x=\"64\" y=\"32\"/><RenderSetup Name=\"Z\" "
+                        "Func=\"krScalingFunc\"/><krTextButton><Pos Name=\"Z\" Func=\"krScalingFunc\"/>"
+                        "<Update Name=\"Z\" Time=\"0.05\" ") +
+            run + " Func=\"krScalingFunc\"/></krTextButton></krPanel>";
+    seeds.Add("Animated.krMenu", animated + "</krDialog>");
     std::string hostile = "<krDialog><krPanel><Ref IntName=\"&quot;]]&#10;os.exit()\"/>";
     for (const std::string& command :
          {"Note('" + std::string(1500, 'x') + "')", std::string("Note('\xC3\xA9\xE6\x97\xA5 %ls')"),
