@@ -6,8 +6,12 @@
 #include "engine/menu/krTextButton.h"
 #include "tests/engine/menu/krMenuHarness.h"
 #include "tests/engine/menu/script/krMenuScriptRig.h"
+#include "tests/support/krSourceRoot.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
 
 namespace animateditemstest
 {
@@ -74,6 +78,25 @@ TEST_F(AnimatedItems, AScriptMakesAHundredThousandNames)
     rig.Run("slidingfunc_clearreference('') fadefunc_clearreference('')");
     EXPECT_TRUE(SlidingReferences().Records().empty());
     EXPECT_TRUE(FadeReferences().Records().empty());
+}
+
+// The demo's end menu: its title is drawn first at its own place, left of
+// where it goes, and is there by the third frame.
+TEST_F(AnimatedItems, TheDemosEndTitleGlidesIntoPlace)
+{
+    std::ifstream in(krSourcePath("demo/data/Menu/End.krMenu"), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    harness.Put(u"End.krMenu", text.str());
+    harness.Open(u"End.krMenu");
+    const krTextButton& title = harness.Find<krTextButton>(u"EndTitle");
+    harness.Frame(0.1f, 0, 0);
+    const float start = title.GetRect(0).left;
+    harness.Frame(0.2f, 0, 0);
+    EXPECT_GT(title.GetRect(0).left, start + 80.0f) << "eased: past half way after half the time";
+    harness.Frame(0.3f, 0, 0);
+    EXPECT_EQ(title.GetRect(0).left, start + 160.0f);
+    EXPECT_EQ(SlidingReferences().Find(krString(u"EndTitle"))->smoothTime, -1.0f);
 }
 
 } // namespace animateditemstest
