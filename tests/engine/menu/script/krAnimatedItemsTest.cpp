@@ -1,6 +1,7 @@
 // Items that slide, fade and pulse in menus read from files, driven by the
 // engine's prototypes and by the script functions.
 #include "engine/menu/krFadeReferences.h"
+#include "engine/menu/krMenuFunc.h"
 #include "engine/menu/krScalingFunc.h"
 #include "engine/menu/krSlidingReferences.h"
 #include "engine/menu/krTextButton.h"
@@ -78,6 +79,43 @@ TEST_F(AnimatedItems, AScriptMakesAHundredThousandNames)
     rig.Run("slidingfunc_clearreference('') fadefunc_clearreference('')");
     EXPECT_TRUE(SlidingReferences().Records().empty());
     EXPECT_TRUE(FadeReferences().Records().empty());
+
+    rig.Run("slidingfunc_setindex('A', 'three')");
+    rig.Run("slidingfunc_setindex()");
+    rig.Run("slidingfunc_clearreference()");
+    EXPECT_EQ(rig.console.Count(u"bad argument"), 3);
+    EXPECT_TRUE(SlidingReferences().Records().empty());
+}
+
+// A pulsing item in a menu: its drawing makes the state, its updates run it
+// out and remove it, and the next drawing starts the run again.
+TEST_F(AnimatedItems, AnItemPulsesWhileItIsDrawn)
+{
+    harness.Put(u"Pulse.krMenu", "<krDialog><krTextButton><Pos x=\"40\" y=\"30\" Name=\"Pulse\" "
+                                 "Func=\"krScalingFunc\"/><Update Name=\"Pulse\" Type=\"Grow\" "
+                                 "Offset=\"false\" Time=\"0.05\" Func=\"krScalingFunc\"/>"
+                                 "</krTextButton></krDialog>");
+    harness.Open(u"Pulse.krMenu");
+    const auto* scaling = static_cast<const krScalingFunc*>(FindMenuFuncByName(krString(u"krScalingFunc")));
+    ASSERT_NE(scaling, nullptr);
+    std::vector<float> scales;
+    for (int frame = 1; frame <= 12; ++frame)
+    {
+        harness.Frame(0.1f * float(frame), 0, 0);
+        const krScalingState* state = scaling->FindState(krString(u"pulse"));
+        ASSERT_NE(state, nullptr) << "each drawing makes it again";
+        scales.push_back(state->scaleX);
+    }
+    // Drawn fresh at full size, three updates grow it (the third just past
+    // full size), the fourth removes it and the frame's drawing starts again:
+    // a period of the run plus one frame.
+    for (size_t first : {0, 4, 8})
+    {
+        EXPECT_EQ(scales[first], 1.0f) << first;
+        EXPECT_NEAR(scales[first + 1], 1.0f / 3.0f, 1e-5f) << first;
+        EXPECT_NEAR(scales[first + 2], 2.0f / 3.0f, 1e-5f) << first;
+        EXPECT_GT(scales[first + 3], 1.0f) << first;
+    }
 }
 
 // The demo's end menu: its title is drawn first at its own place, left of
