@@ -194,6 +194,12 @@ TEST_F(SlidingFuncTest, UnnamedLinksShareOneReference)
     EXPECT_EQ(Draw(second, 99.0f, 99.0f), std::pair(2.0f, 0.0f));
     ASSERT_EQ(SlidingReferences().Records().size(), 1u);
     EXPECT_EQ(SlidingReferences().Records().begin()->first, 234235u);
+
+    // Names are keys of their case-insensitive hash.
+    for (const char* name : {"Hint", "hint", "HINT"})
+        Command({{"Name", name}, {"IncIndex", "1"}});
+    ASSERT_EQ(SlidingReferences().Records().count(0xEF4DE4F5u), 1u);
+    EXPECT_EQ(SlidingReferences().Records().at(0xEF4DE4F5u).index, 3);
 }
 
 TEST_F(SlidingFuncTest, IndexCommandsStepAndWrap)
