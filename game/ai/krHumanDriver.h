@@ -12,8 +12,8 @@
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/core/scene/krScene.h"
 #include "game/ai/krDriver.h"
-#include "game/base/krCarPath.h"
-#include "game/base/krPlayMessages.h"
+#include "game/base/records/krCarPath.h"
+#include "game/base/messages/krPlayMessages.h"
 #include "game/car/krCarMessageClasses.h"
 
 #include <cstdint>

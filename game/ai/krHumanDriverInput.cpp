@@ -5,7 +5,7 @@
 #include "engine/core/config/krVariables.h"
 #include "engine/devices/input/krInput.h"
 #include "game/ai/krHumanDriver.h"
-#include "game/base/krKeyControl.h"
+#include "game/base/controls/krKeyControl.h"
 #include "game/camera/krEntityCamera.h"
 
 #include <lua5.1/lua.hpp>

@@ -7,7 +7,7 @@
 // player 2's forward key and "FireKeys[1][0]" for player 0's second fire key.
 // A test sets a key's value (held from 0.5 on) and whether it went down or up
 // this frame. Delete when the key bindings land.
-#include "game/base/krKeyControl.h"
+#include "game/base/controls/krKeyControl.h"
 
 #include <cstdint>
 

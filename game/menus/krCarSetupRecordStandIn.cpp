@@ -1,6 +1,6 @@
 #include "game/menus/krCarSetupRecordStandIn.h"
 
-#include "game/base/krCarSetupFields.h"
+#include "game/base/wire/krCarSetupFields.h"
 #include "game/missions/actions/krCarSettingsBlock.h"
 
 #include <algorithm>

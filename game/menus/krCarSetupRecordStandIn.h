@@ -3,7 +3,7 @@
 // menus are built: the record a game start gives each player, with its
 // defaults. Delete with krCarSetupRecordStandIn.cpp when the game menu
 // functions land.
-#include "game/base/krPlayerSetup.h"
+#include "game/base/records/krPlayerSetup.h"
 
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 // bindings, each held by a key-binding menu function registered under
 // "MenuKeys[<n>]", and the first player's "PrevTrackKey" and "NextTrackKey",
 // whose state a test sets. Delete when MenuKeys lands.
-#include "game/base/krKeyControl.h"
+#include "game/base/controls/krKeyControl.h"
 
 #include <array>
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/config/krVariables.h"
 #include "engine/runtime/krEngine.h"
-#include "game/base/krVideoMode.h"
+#include "game/base/video/krVideoMode.h"
 
 void ApplyVideoMode()
 {

@@ -12,7 +12,7 @@
 #include "engine/runtime/krEngine.h"
 #include "engine/runtime/krEngineHooks.h"
 #include "game/base/krGameWorldAccess.h"
-#include "game/base/krKeyControl.h"
+#include "game/base/controls/krKeyControl.h"
 #include "game/base/krRunningGame.h"
 #include "game/menus/krCarKeysStandIn.h"
 #include "game/root/context/krGameHouse.h"

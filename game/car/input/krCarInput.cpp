@@ -7,18 +7,18 @@
 #include "engine/devices/input/krInput.h"
 #include "engine/net/krSteamLayer.h"
 #include "game/base/krGameMission.h"
-#include "game/base/krGameOptions.h"
+#include "game/base/records/krGameOptions.h"
 #include "game/base/krGamePlayers.h"
 #include "game/base/krGameSession.h"
 #include "game/base/krGameWorldAccess.h"
-#include "game/base/krKeyControl.h"
+#include "game/base/controls/krKeyControl.h"
 #include "game/camera/krCameraMessages.h"
 #include "game/car/crew/krCarOccupant.h"
 #include "game/car/krNewCar.h"
 #include "game/car/looks/krCarEffects.h"
 #include "game/fx/core/krEffectSystem.h"
-#include "game/world/nets/krCarNet.h"
-#include "game/world/nets/krLevelNets.h"
+#include "game/roadnets/krCarNet.h"
+#include "game/roadnets/krLevelNets.h"
 
 #include <algorithm>
 #include <cstring>

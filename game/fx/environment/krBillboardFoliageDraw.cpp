@@ -2,6 +2,7 @@
 // the instances streamed into a ring that is never rewritten where a pending
 // draw still reads.
 #include "engine/core/config/krVariables.h"
+#include "engine/core/scene/krPhaseMessages.h"
 #include "engine/mesh/krMesh.h"
 #include "engine/runtime/krEngine.h"
 #include "engine/video/krVertexElement.h"

@@ -12,7 +12,7 @@
 #include "engine/runtime/krMLP.h"
 #include "game/camera/krCameraOwner.h"
 #include "game/world/krWorldScene.h"
-#include "game/world/nets/krLevelNets.h"
+#include "game/roadnets/krLevelNets.h"
 
 #include <cstdint>
 #include <functional>

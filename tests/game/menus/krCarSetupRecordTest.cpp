@@ -1,6 +1,6 @@
 // The car set-up record a game start gives each player: its layout and
 // defaults as they travel between peers, and the fields the game reads of it.
-#include "game/base/krCarSetupFields.h"
+#include "game/base/wire/krCarSetupFields.h"
 #include "game/menus/krCarSetupRecordStandIn.h"
 
 #include <gtest/gtest.h>

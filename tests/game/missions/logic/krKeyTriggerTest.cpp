@@ -4,7 +4,7 @@
 #include "engine/menu/krMenuFunc.h"
 #include "engine/net/krDeliveryGate.h"
 #include "game/base/krFiringRecorder.h"
-#include "game/base/krKeyControl.h"
+#include "game/base/controls/krKeyControl.h"
 #include "tests/game/missions/krMissionTestKinds.h"
 #include "tests/support/krHeldKeysInput.h"
 #include "tests/support/krSessionStandInRecorders.h"
