@@ -3,6 +3,7 @@
 #include "engine/core/config/krPropertyTable.h"
 #include "engine/core/io/krFile.h"
 #include "engine/video/krTexture.h"
+#include "engine/video/krVideo.h"
 #include "game/menus/krMenuServices.h"
 #include "game/menus/krOptionListEntries.h"
 
@@ -21,6 +22,8 @@ namespace
 // same texture is answered with its old handle.
 struct krLanguageImages
 {
+    // The device the names were asked of: another one is asked anew.
+    const krVideo* device = nullptr;
     std::map<krString, const krTextureRef*, krStringLess> byName;
     std::multimap<krString, std::unique_ptr<krTextureRef>, krStringLess> handedOut;
 
@@ -98,6 +101,11 @@ void krLanguageFunc::OnMenuImage(krMenuImageData* record)
     const krString name = krString::Format(u"%ls_%ls", MenuVariables().Get(u"Language").GetValue(),
                                            record->properties.Get(u"Name").GetValue());
     krLanguageImages& images = LanguageImageCache();
+    if (images.device != MenuVideo())
+    {
+        images.byName.clear();
+        images.device = MenuVideo();
+    }
     auto found = images.byName.find(name);
     if (found == images.byName.end())
         found = images.byName.emplace(name, images.Keep(name, LoadMenuTexture(name))).first;

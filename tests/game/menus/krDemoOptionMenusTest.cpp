@@ -5,10 +5,11 @@
 #include "engine/devices/input/krInput.h"
 #include "engine/menu/krGameMenuItem.h"
 #include "engine/menu/krMenuFile.h"
-#include "engine/menu/krMenuFunc.h"
 #include "game/menus/krInputOptions.h"
+#include "game/menus/krKeyBindingTable.h"
 #include "game/menus/krKeyControl.h"
-#include "game/menus/krLoadOptions.h"
+#include "game/menus/krLanguageFunc.h"
+#include "game/menus/krOptionFunctions.h"
 #include "tests/game/menus/krMenuTestInput.h"
 #include "tests/support/krMenuTestVideo.h"
 #include "tests/support/krSourceRoot.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -42,12 +44,26 @@ std::vector<std::string> Captures(const std::string& text, const char* pattern)
     return found;
 }
 
+// A function name the options register: an option class, a player's device
+// list or a key binding. (The options themselves are not loaded here: other
+// tests see their first loading.)
+bool IsOptionFunctionName(const std::string& name)
+{
+    static const std::vector<int32_t> classes = {krFXVolume::ClassId,        krMusicVolume::ClassId,
+                                                 krMusicPreference::ClassId, krLanguageFunc::ClassId,
+                                                 krInputType::ClassId,       krFFLevel::ClassId};
+    const int32_t id = ComputeClassId(name.c_str(), name.size());
+    return std::find(classes.begin(), classes.end(), id) != classes.end() ||
+           std::regex_match(name, std::regex("krInputDevice[0-3]")) ||
+           krKeyBinding::Find(krString::FromUtf8(name.c_str())) != nullptr;
+}
+
 TEST(DemoOptionMenus, NameOnlyRegisteredFunctionsAndKeySlots)
 {
     SavedVariables saved;
     MenuTestVideo video;
     MenuTestInput input;
-    LoadOptions();
+    RegisterKeyBindings();
     MemoryFileSystem files;
     for (const char* name :
          {"Options_Audio", "Options_Language", "Options_Controls", "Options_Controls_ListBoxTemplate"})
@@ -58,8 +74,7 @@ TEST(DemoOptionMenus, NameOnlyRegisteredFunctionsAndKeySlots)
         files.Put(path, text);
         EXPECT_NE(ReadMenuTemplate(krString(std::u16string_view(path))), nullptr) << name;
         for (const std::string& function : Captures(text, "Func=\"([^\"]+)\""))
-            EXPECT_NE(FindMenuFuncByName(krString::FromUtf8(function.c_str())), nullptr)
-                << name << ": " << function;
+            EXPECT_TRUE(IsOptionFunctionName(function)) << name << ": " << function;
         for (const std::string& key : Captures(text, "IntName=\"(\\w+Key\\w*)\""))
             EXPECT_GE(KeySlotOfItemName(krString::FromUtf8(key.c_str())), 0) << name << ": " << key;
     }
@@ -76,7 +91,7 @@ TEST(DemoOptionMenus, NameOnlyRegisteredFunctionsAndKeySlots)
 
 TEST(DemoOptionMenus, DefaultKeysAreKeysOfBoundSlots)
 {
-    LoadOptions();
+    RegisterKeyBindings();
     const std::string script = DemoFile("Scripts/DemoOptions.lua");
     const std::vector<std::string> slots = Captures(script, "(\\w+_[0-9]) = \"KRK_");
     const std::vector<std::string> keys = Captures(script, "= \"(KRK_\\w+)\"");

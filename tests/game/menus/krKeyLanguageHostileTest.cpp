@@ -28,6 +28,10 @@ TEST(KeyLanguageHostileInputs, KeyTextsAndItemNames)
     MenuTestVideo video;
     MenuTestInput input;
     RegisterKeyBindings();
+    // A change first gives the variables a block of their own: a listener
+    // attached to the block they share with the saved copy would be put back
+    // with it after the test.
+    krVariables.Set(krString(u"Keyboard_ForwardKey_1"), krString());
     krInputDevice device(0);
     krVariables.AddListener(krString(u"InputDevice0"), &device, krString(u"Keyboard"));
     krKeyControl& forward = ActionKey(krKeyAction::ForwardKey, 0);
@@ -123,7 +127,7 @@ TEST(KeyLanguageHostileInputs, FileAndControllerNamesAndVolumes)
     krSendMessage<krMenuItemSelectionChanged>(preference, chosen);
     EXPECT_EQ(krVariables.Get(u"MusicPreference").GetValue().View(), u"..\\..");
 
-    krFXVolume volume;
+    krFXVolume volume; // the variables have a block of their own since the choice above
     krVariables.AddListener(krString(u"FXVolume"), &volume, krString(u"0.5"));
     krVariables.Set(krString(u"FXVolume"), krString(u"nan"));
     EXPECT_EQ(FXVolumeGroup().GetVolume(), 0.0f) << "not a number: silent";
