@@ -26,4 +26,7 @@ setdebug(473920618)
 setlanguage("English")
 setdebug(0)
 note("setlanguage('English') read Misc\\English.KRL")
+-- The volumes, the language, the device and its keys the options start from.
+dofile("Scripts\\DemoOptions.lua")
+DemoOptionDefaults()
 dofile("Scripts\\Demo.lua")

@@ -87,6 +87,7 @@ void krInputDevice::OnMenuItemUpdateItems(krMenuItemUpdateItemsData* record)
     {
         krJoystickInfo info;
         input->GetJoystickInfo(i, info);
+        if (!IsUsableEntryName(info.name, "controller")) continue;
         // The name becomes part of variable names: no blanks in it.
         std::u16string device(info.name.View());
         std::replace(device.begin(), device.end(), u' ', u'_');

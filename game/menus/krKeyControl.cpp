@@ -1,6 +1,7 @@
 #include "game/menus/krKeyControl.h"
 
 #include "engine/core/config/krPropertyTable.h"
+#include "engine/core/console/krConsoleHub.h"
 #include "engine/devices/input/krInput.h"
 #include "engine/menu/krGameMenuItem.h"
 #include "game/menus/krMenuServices.h"
@@ -42,6 +43,25 @@ int32_t KeySlotOfItemName(const krString& name)
     const int32_t slot = int32_t(name.View().back()) - int32_t(u'0');
     return slot >= 0 && slot < krKeyControl::kSlotCount ? slot : -1;
 }
+
+namespace
+{
+
+// The slot of a key-setup item; a menu file whose item names no slot is told
+// of once, as items ask every frame.
+int32_t SlotOfKeySetupItem(const krGameMenuItem& item)
+{
+    const int32_t slot = KeySlotOfItemName(item.GetIntName());
+    static bool reported = false;
+    if (slot < 0 && !reported)
+    {
+        reported = true;
+        krConsoleHub::Printf("^1Key-setup item \"%ls\" does not end in a key slot 0 to 3", item.GetIntName());
+    }
+    return slot;
+}
+
+} // namespace
 
 krKeyControl::krKeyControl()
 {
@@ -121,7 +141,7 @@ void krKeyControl::OnMenuClicked(krMenuCallData* record)
 {
     krGameMenuItem* item = record->item;
     if (item == nullptr) return;
-    const int32_t slot = KeySlotOfItemName(item->GetIntName());
+    const int32_t slot = SlotOfKeySetupItem(*item);
     if (slot < 0) return;
     capturingSlot = slot;
     std::vector<krMessageReceiver*>& functions = item->functions;
@@ -131,7 +151,7 @@ void krKeyControl::OnMenuClicked(krMenuCallData* record)
 void krKeyControl::OnMenuText(krMenuTextData* record)
 {
     if (record->item == nullptr) return;
-    const int32_t slot = KeySlotOfItemName(record->item->GetIntName());
+    const int32_t slot = SlotOfKeySetupItem(*record->item);
     if (slot < 0 || slot == capturingSlot) return;
     if (krInput* input = MenuInput()) record->text = input->GetKeyName(codes[size_t(slot)]);
 }

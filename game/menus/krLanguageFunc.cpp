@@ -3,6 +3,7 @@
 #include "engine/core/config/krPropertyTable.h"
 #include "engine/core/io/krFile.h"
 #include "engine/video/krTexture.h"
+#include "engine/video/krVideo.h"
 #include "game/menus/krMenuServices.h"
 #include "game/menus/krOptionListEntries.h"
 
@@ -14,12 +15,37 @@ namespace
 {
 
 // The images handed out, by name; a name that loaded nothing keeps null until
-// the next flush. Elements only borrow what they were given and keep drawing
-// it when a later request answers null, so a loaded image stays for the run
-// (the handle is weak: it goes with its device).
-using krLanguageImages = std::map<krString, std::unique_ptr<krTextureRef>, krStringLess>;
+// the next flush. An element only borrows the image it was given and keeps
+// drawing it while later requests answer null, so a flush forgets the names
+// but never destroys a handle handed out: those stay for the run (they are
+// weak, and go with their device), and a name loaded again that gives the
+// same texture is answered with its old handle.
+struct krLanguageImages
+{
+    // The device the names were asked of: another one is asked anew.
+    const krVideo* device = nullptr;
+    std::map<krString, const krTextureRef*, krStringLess> byName;
+    std::multimap<krString, std::unique_ptr<krTextureRef>, krStringLess> handedOut;
 
-krLanguageImages& LanguageImages()
+    const krTextureRef* Keep(const krString& name, krTexture* loaded)
+    {
+        if (loaded == nullptr) return nullptr;
+        const auto [first, last] = handedOut.equal_range(name);
+        for (auto held = first; held != last; ++held)
+        {
+            krTexture* texture = held->second->Get();
+            if (texture != nullptr && texture->GetImplementation() != nullptr &&
+                texture->GetImplementation() == loaded->GetImplementation())
+            {
+                delete loaded;
+                return held->second.get();
+            }
+        }
+        return handedOut.emplace(name, std::make_unique<krTextureRef>(loaded))->second.get();
+    }
+};
+
+krLanguageImages& LanguageImageCache()
 {
     static krLanguageImages* images = new krLanguageImages;
     return *images;
@@ -35,6 +61,7 @@ std::vector<krString> LanguageFileNames()
     for (const krString& file : ListFilePaths(krString(u"Misc\\*.KRL")))
     {
         const krString name = file.Substring({0, file.Length() - kExtensionLength});
+        if (!IsUsableEntryName(name, "language file")) continue;
         const auto same = [&](const krString& known) { return known.Equals(name); };
         if (std::none_of(names.begin(), names.end(), same)) names.push_back(name);
     }
@@ -43,9 +70,7 @@ std::vector<krString> LanguageFileNames()
 
 void krLanguageFunc::OnMenuClicked(krMenuCallData*)
 {
-    // Names that loaded nothing are tried again; the images of the language
-    // now chosen are asked for under their own names anyway.
-    std::erase_if(LanguageImages(), [](const auto& entry) { return entry.second->Get() == nullptr; });
+    LanguageImageCache().byName.clear();
 }
 
 void krLanguageFunc::OnMenuItemUpdateItems(krMenuItemUpdateItemsData* record)
@@ -75,11 +100,16 @@ void krLanguageFunc::OnMenuImage(krMenuImageData* record)
 {
     const krString name = krString::Format(u"%ls_%ls", MenuVariables().Get(u"Language").GetValue(),
                                            record->properties.Get(u"Name").GetValue());
-    krLanguageImages& images = LanguageImages();
-    auto found = images.find(name);
-    if (found == images.end())
-        found = images.emplace(name, std::make_unique<krTextureRef>(LoadMenuTexture(name))).first;
-    record->texture = found->second->Get();
+    krLanguageImages& images = LanguageImageCache();
+    if (images.device != MenuVideo())
+    {
+        images.byName.clear();
+        images.device = MenuVideo();
+    }
+    auto found = images.byName.find(name);
+    if (found == images.byName.end())
+        found = images.byName.emplace(name, images.Keep(name, LoadMenuTexture(name))).first;
+    record->texture = found->second != nullptr ? found->second->Get() : nullptr;
 }
 
 bool krLanguageFunc::OnPropertyChanged(const krString&, const krString& value)

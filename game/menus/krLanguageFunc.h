@@ -16,8 +16,9 @@ public:
         messages.Handle<krMenuItemUpdateItems, &krLanguageFunc::OnMenuItemUpdateItems>();
         messages.Handle<krMenuImage, &krLanguageFunc::OnMenuImage>();
     }
-    // Forgets the names that loaded nothing, so that they are tried again.
-    // Loaded images stay: the elements that were given one keep drawing it.
+    // Forgets the images asked for, so that the elements ask the device again
+    // under the current language. The images handed out stay alive: an element
+    // whose new image fails keeps drawing the one it had.
     virtual void OnMenuClicked(krMenuCallData* record);
     // One entry per language file, in the order the file systems list them;
     // entries are made or dropped only for the difference, and all relabelled.
@@ -30,5 +31,5 @@ public:
 };
 
 // The languages there are files for: "Misc\*.KRL" without the extension, mount
-// by mount, each name once.
+// by mount, each name once; a name holding control characters is left out.
 std::vector<krString> LanguageFileNames();

@@ -7,6 +7,8 @@
 #include "engine/video/krVideo.h"
 #include "game/menus/krMenuServices.h"
 
+#include <cmath>
+
 namespace
 {
 
@@ -36,6 +38,14 @@ bool LightingOn()
 float OptionNumber(const krString& value)
 {
     return value.ToFloat();
+}
+
+// A volume is a gain, not clamped; a text that is no finite number is silence,
+// as one that is no number at all.
+float VolumeNumber(const krString& value)
+{
+    const float volume = OptionNumber(value);
+    return std::isfinite(volume) ? volume : 0.0f;
 }
 
 } // namespace
@@ -126,14 +136,14 @@ bool krGamma::OnPropertyChanged(const krString&, const krString& value)
 
 bool krFXVolume::OnPropertyChanged(const krString&, const krString& value)
 {
-    FXVolumeGroup().SetVolume(OptionNumber(value));
-    MenuSoundGroup().SetVolume(OptionNumber(value));
+    FXVolumeGroup().SetVolume(VolumeNumber(value));
+    MenuSoundGroup().SetVolume(VolumeNumber(value));
     return true;
 }
 
 bool krMusicVolume::OnPropertyChanged(const krString&, const krString& value)
 {
-    MusicVolumeGroup().SetVolume(OptionNumber(value));
+    MusicVolumeGroup().SetVolume(VolumeNumber(value));
     return true;
 }
 

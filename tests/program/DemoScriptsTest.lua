@@ -63,4 +63,19 @@ function DemoFrames() table.insert(calls, "DemoFrames") end
 DemoExtraShot()
 expect("the extra shot's order", table.concat(calls, " "), "screenshot SpawnDriver DemoFrames")
 expect("the extra shot's race time", demoExtraShotAt, 4)
+
+-- The options' start values: only where nothing set them, and every default key a
+-- key name of the keyboard's table.
+dofile("Scripts\\DemoOptions.lua")
+vars = {FXVolume = "0.25", Keyboard_ForwardKey_0 = "KRK_NUMPAD8"}
+DemoOptionDefaults()
+expect("FXVolume from Config.cfg", vars.FXVolume, "0.25")
+expect("a key from Config.cfg", vars.Keyboard_ForwardKey_0, "KRK_NUMPAD8")
+expect("MusicVolume unset", vars.MusicVolume, "0.8")
+expect("InputDevice0 unset", vars.InputDevice0, "Keyboard")
+expect("a key unset", vars.Keyboard_ReverseKey_0, "KRK_DOWN")
+for base, key in pairs(demoKeyboardKeys) do
+    expect("key slot of " .. base, base:match("_[0-3]$") ~= nil, true)
+    expect("key name of " .. base, key:match("^KRK_[A-Z0-9]+$") ~= nil, true)
+end
 print("the demo's scripts keep the command line's settings and run their race points once, after the step")

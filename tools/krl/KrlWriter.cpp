@@ -73,9 +73,32 @@ bool WriteLanguageFile(const std::vector<Entry>& entries, std::string& bytes, st
 std::vector<Entry> DemoEntries()
 {
     return {
-        {u"Empty", u""}, {u"newline", u"\u2026"},      {u"Start", u"Start game"},
-        {u"OK", u"OK"},  {u"Standings", u"Standings"}, {u"Loading", u"Loading\u2026"},
+        {u"Empty", u""},
+        {u"newline", u"\u2026"},
+        {u"Start", u"Start game"},
+        {u"OK", u"OK"},
+        {u"Standings", u"Standings"},
+        {u"Loading", u"Loading\u2026"},
         {u"RaceOver", u"Race over"},
+        {u"Keyboard", u"Keyboard"},
+        {u"80100", u"Digital"},
+        {u"80101", u"Analog"},
+    };
+}
+
+std::vector<Entry> DemoFrenchEntries()
+{
+    return {
+        {u"Empty", u""},
+        {u"newline", u"\u2026"},
+        {u"Start", u"Commencer"},
+        {u"OK", u"OK"},
+        {u"Standings", u"Classement"},
+        {u"Loading", u"Chargement\u2026"},
+        {u"RaceOver", u"Course termin\u00e9e"},
+        {u"Keyboard", u"Clavier"},
+        {u"80100", u"Num\u00e9rique"},
+        {u"80101", u"Analogique"},
     };
 }
 

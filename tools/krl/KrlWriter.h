@@ -33,7 +33,10 @@ void AppendWord(std::string& bytes, int32_t word);
 // The count, then the units as given (not encoded).
 void AppendUnits(std::string& bytes, std::u16string_view units);
 
-// The demo's "Misc\English.KRL".
+// The demo's "Misc\English.KRL"; the numbered keys are the input-type button's
+// texts.
 std::vector<Entry> DemoEntries();
+// The demo's "Misc\French.KRL": the same keys.
+std::vector<Entry> DemoFrenchEntries();
 
 } // namespace krl

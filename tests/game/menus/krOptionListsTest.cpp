@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -161,6 +162,87 @@ TEST(krLanguageFunc, ImagesAreAskedForOncePerLanguageAndName)
     krVariables.Set(krString(u"Language"), krString(u"English"));
     EXPECT_EQ(image(u"Logo"), logo);
     EXPECT_GT(logo->GetWidth(), 0.0f) << "still alive";
+}
+
+// English_Logo gives an image, Russian_Logo a file no loader takes (null). The
+// element keeps drawing the English image through the flush and the failed
+// request, and a flush makes the device be asked again.
+TEST(krLanguageFunc, AFlushNeverLeavesAnElementDrawingAFreedImage)
+{
+    SavedVariables saved;
+    MountedTestFolder folder;
+    folder.Write("Russian_Logo", "no image");
+    MenuTestVideo video;
+    TestVideoWindow window;
+    CreateTestRenderer(*krEngine::Global().GetVideo(), window, 64, 64);
+    krLanguageFunc function;
+    krTexture* shown = nullptr; // what the element draws: an answer of null leaves it
+    const auto ask = [&]
+    {
+        krMenuImageData record;
+        record.properties.Set(krString(u"Name"), krString(u"Logo"));
+        krSendMessage<krMenuImage>(function, record);
+        if (record.texture != nullptr) shown = record.texture;
+        return shown;
+    };
+    const auto flush = [&]
+    {
+        krMenuClickedData click;
+        krSendMessage<krMenuClicked>(function, click);
+    };
+    const auto failedLoads = [&]
+    {
+        return std::count_if(folder.console.lines.begin(), folder.console.lines.end(),
+                             [](const std::u16string& line)
+                             { return line.find(u"cannot be decoded") != line.npos; });
+    };
+    flush(); // what earlier tests asked for
+    krVariables.Set(krString(u"Language"), krString(u"English"));
+    krTexture* const english = ask();
+    ASSERT_NE(english, nullptr);
+    krVariables.Set(krString(u"Language"), krString(u"Russian"));
+    EXPECT_EQ(ask(), english) << "Russian_Logo loads nothing: the element keeps what it had";
+    EXPECT_EQ(ask(), english);
+    EXPECT_EQ(failedLoads(), 1) << "a failed name is not tried again before a flush";
+    flush();
+    EXPECT_EQ(ask(), english);
+    EXPECT_EQ(failedLoads(), 2) << "asked again after the flush";
+    flush();
+    EXPECT_GT(english->GetWidth(), 0.0f) << "drawn after two flushes: still alive";
+
+    krVariables.Set(krString(u"Language"), krString(u"English"));
+    shown = nullptr;
+    EXPECT_EQ(ask(), english) << "loaded again: the same texture under the handle it had";
+}
+
+TEST(krLanguageFunc, EntriesNeedATextToShowAndAListToClickTo)
+{
+    MountedTestFolder folder;
+    folder.Write("Menu/Bare.krMenu", "<krPanel><Pos x=\"1\" y=\"2\"/></krPanel>");
+    folder.Write("Menu/Button.krMenu", kButtonEntry);
+    folder.Write("Misc/English.KRL", "");
+    folder.Write("Misc/it's.KRL", "");
+    folder.Write("Misc/a\nb.KRL", "");
+    folder.Write("Misc/Esc\x1b.KRL", "");
+    krLanguageFunc function;
+
+    OptionList bare;
+    bare.attributes.Set(krString(u"Template"), krString(u"Bare.krMenu"));
+    bare.Update(function);
+    EXPECT_TRUE(bare.list.children.empty());
+    EXPECT_TRUE(folder.Printed(u"has no text button"));
+
+    // Names with control characters are left out; a quote is an ordinary letter.
+    krMenuItemUpdateItemsData record;
+    record.properties.Set(krString(u"Template"), krString(u"Button.krMenu"));
+    krMenuItemList entries;
+    record.list = &entries;
+    krSendMessage<krMenuItemUpdateItems>(function, record);
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[1]->GetIntName().View(), u"it's");
+    EXPECT_TRUE(static_cast<const krButton&>(*entries[0]).clickedFuncs.empty())
+        << "no list item: no click function";
+    EXPECT_TRUE(folder.Printed(u"control characters"));
 }
 
 TEST(krLanguageFunc, OutsideDebugModeThePlatformsLanguageIsLoaded)

@@ -1,4 +1,4 @@
-// krlwrite <output> demo: writes the demo's language file.
+// krlwrite <output> demo | demo-french: writes one of the demo's language files.
 // krlwrite <output> <key> <text> [<key> <text>...]: a language file of the pairs
 // (UTF-8 arguments). Refuses keys whose hashes meet.
 #include "engine/core/base/krString.h"
@@ -20,15 +20,18 @@ std::u16string Utf16(const char* utf8)
 
 int main(int argc, char** argv)
 {
-    const bool demo = argc == 3 && std::string(argv[2]) == "demo";
-    if (argc < 3 || (!demo && argc % 2 != 0))
+    const bool english = argc == 3 && std::string(argv[2]) == "demo";
+    const bool french = argc == 3 && std::string(argv[2]) == "demo-french";
+    if (argc < 3 || (!english && !french && argc % 2 != 0))
     {
-        std::fprintf(stderr, "usage: krlwrite <output> demo | <key> <text>...\n");
+        std::fprintf(stderr, "usage: krlwrite <output> demo | demo-french | <key> <text>...\n");
         return 2;
     }
     std::vector<krl::Entry> entries;
-    if (demo)
+    if (english)
         entries = krl::DemoEntries();
+    else if (french)
+        entries = krl::DemoFrenchEntries();
     else
         for (int i = 2; i + 1 < argc; i += 2)
             entries.push_back({Utf16(argv[i]), Utf16(argv[i + 1])});

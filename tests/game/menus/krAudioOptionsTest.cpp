@@ -1,0 +1,84 @@
+// The sound options: the two volume variables drive their groups whoever
+// writes them, a slider of another variable drives nothing, and the music
+// source is only stored.
+#include "engine/core/config/krPropertyTable.h"
+#include "engine/devices/audio/krVolumeGroup.h"
+#include "engine/menu/krGameMenuItem.h"
+#include "engine/runtime/krEngine.h"
+#include "game/menus/krOptionFunctions.h"
+#include "tests/game/menus/krMenuTestInput.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+// Counts what it hears after the volume listener.
+struct HeardCount : krPropertyListener
+{
+    bool OnPropertyChanged(const krString&, const krString&) override
+    {
+        ++heard;
+        return true;
+    }
+    int heard = 0;
+};
+
+TEST(AudioOptions, VolumesReachTheirGroupsUnclamped)
+{
+    SavedVariables saved;
+    krVariables.Set(krString(u"FXVolume"), krString(u"1")); // a block of the variables' own
+    WireGlobalVolumeGroups();
+    krVolumeGroup& menuSounds = krEngine::Global().GetVolumeGroup();
+    EXPECT_EQ(SoundVolumeGroup().GetVolume(), 0.0f) << "silent until the option is applied";
+    krFXVolume fx;
+    krMusicVolume music;
+    HeardCount after;
+    krVariables.AddListener(krString(u"FXVolume"), &fx, krString());
+    krVariables.AddListener(krString(u"FXVolume"), &after, krString());
+    krVariables.AddListener(krString(u"MusicVolume"), &music, krString());
+
+    krVariables.Set(krString(u"FXVolume"), krString(u"0.5"));
+    EXPECT_EQ(FXVolumeGroup().GetVolume(), 0.5f);
+    EXPECT_EQ(menuSounds.GetVolume(), 0.5f);
+    EXPECT_EQ(SoundVolumeGroup().GetVolume(), 0.5f) << "a child group at its own 1, halved";
+    const int heard = after.heard;
+    krVariables.Set(krString(u"FXVolume"), krString(u"0.5"));
+    EXPECT_EQ(after.heard, heard) << "the same text again changes nothing";
+    krVariables.Set(krString(u"FXVolume"), krString(u"2"));
+    EXPECT_EQ(SpareVolumeGroup().GetVolume(), 2.0f);
+
+    krVariables.Set(krString(u"MusicVolume"), krString(u"0"));
+    EXPECT_EQ(MusicVolumeGroup().GetVolume(), 0.0f);
+    krVariables.Set(krString(u"MusicVolume"), krString(u"1"));
+    EXPECT_EQ(MusicVolumeGroup().GetVolume(), 1.0f);
+
+    // A slider of another variable stores its number and moves no group.
+    krGameMenuItem slider;
+    slider.RegisterIntName(krString(u"EngineVolume"));
+    krMenuItemValueChangedData moved;
+    moved.item = &slider;
+    moved.value = 0.25f;
+    krSendMessage<krMenuItemValueChanged>(fx, moved);
+    EXPECT_EQ(krVariables.Get(u"EngineVolume").GetValue().View(), u"0.250000");
+    EXPECT_EQ(FXVolumeGroup().GetVolume(), 2.0f);
+
+    // The music source list stores the entry chosen, and nothing else follows.
+    krMusicPreference preference;
+    krGameMenuItem list, user;
+    list.RegisterIntName(krString(u"MusicPreference"));
+    user.RegisterIntName(krString(u"User"));
+    krMenuItemSelectionChangedData chosen;
+    chosen.item = &list;
+    chosen.entry = &user;
+    krSendMessage<krMenuItemSelectionChanged>(preference, chosen);
+    EXPECT_EQ(krVariables.Get(u"MusicPreference").GetValue().View(), u"User");
+    EXPECT_EQ(MusicVolumeGroup().GetVolume(), 1.0f);
+
+    for (krPropertyListener* listener : std::initializer_list<krPropertyListener*>{&fx, &music, &after})
+        krVariables.RemoveListenerFromAll(listener);
+    FXVolumeGroup().SetVolume(1.0f);
+    menuSounds.SetVolume(1.0f);
+}
+
+} // namespace
