@@ -77,12 +77,7 @@ void krEditNode::SetLinkSlot(SlotAccess access, int32_t kind)
 std::vector<int32_t> krEditNode::GetLinkIds(int32_t kind)
 {
     std::vector<int32_t> ids;
-    if (kind < 0 || kind >= krLinkKind::Count) return ids;
-    for (const StorageAccess& storage : storages_[size_t(kind)])
-        if (const std::vector<int32_t>* list = storage(*this))
-            ids.insert(ids.end(), list->begin(), list->end());
-    if (storages_[size_t(kind)].empty() && slots_[size_t(kind)])
-        if (const int32_t* slot = slots_[size_t(kind)](*this)) ids.push_back(*slot);
+    ForEachLinkId(kind, [&ids](int32_t id) { ids.push_back(id); });
     return ids;
 }
 
@@ -196,24 +191,30 @@ void krEditNode::Draw(ui::Canvas& canvas)
 void krEditNode::DrawLinks(krScene& scene, const std::vector<krLinkRef>& highlight, ui::Canvas& canvas)
 {
     const int32_t source = GetTriggerId();
+    const ui::Rect box = Box();
+    // A graph of thousands of links is drawn every frame: only the pen and the
+    // position change here, so only they are put back.
+    const ui::Point position = canvas.GetCurrentPosition();
     for (int32_t kind = 0; kind < krLinkKind::Count; ++kind)
-        for (const int32_t id : GetLinkIds(kind))
-        {
-            krEditNode* target = NodeOf(scene, id);
-            if (!target) continue;
-            const std::optional<krLinkArrow> arrow = LinkArrow(Box(), target->Box());
-            if (!arrow) continue;
-            const bool lit =
-                std::find(highlight.begin(), highlight.end(), krLinkRef{source, id, kind}) != highlight.end();
-            canvas.Save();
-            canvas.SelectPen({lit ? kHighlightedLinkColor : LinkColor(kind), lit ? 2 : 1});
-            canvas.MoveTo(arrow->start);
-            canvas.LineTo(arrow->end);
-            canvas.MoveTo(arrow->headLeft);
-            canvas.LineTo(arrow->end);
-            canvas.LineTo(arrow->headRight);
-            canvas.Restore();
-        }
+        ForEachLinkId(kind,
+                      [&](int32_t id)
+                      {
+                          krEditNode* target = NodeOf(scene, id);
+                          if (!target) return;
+                          const std::optional<krLinkArrow> arrow = LinkArrow(box, target->Box());
+                          if (!arrow) return;
+                          const bool lit = std::find(highlight.begin(), highlight.end(),
+                                                     krLinkRef{source, id, kind}) != highlight.end();
+                          const ui::Pen pen =
+                              canvas.SelectPen({lit ? kHighlightedLinkColor : LinkColor(kind), lit ? 2 : 1});
+                          canvas.MoveTo(arrow->start);
+                          canvas.LineTo(arrow->end);
+                          canvas.MoveTo(arrow->headLeft);
+                          canvas.LineTo(arrow->end);
+                          canvas.LineTo(arrow->headRight);
+                          canvas.SelectPen(pen);
+                      });
+    canvas.MoveTo(position);
 }
 
 bool krEditNode::HitTestLink(krScene& scene, ui::Point point, int32_t& id, int32_t& kind)

@@ -80,6 +80,17 @@ public:
     // False when the target's id is among the kind's ids.
     bool CanAddLink(krEditNode& target, int32_t kind);
     std::vector<int32_t> GetLinkIds(int32_t kind);
+    // The kind's ids in the order GetLinkIds gives them, without a copy.
+    template <class Visit> void ForEachLinkId(int32_t kind, Visit&& visit)
+    {
+        if (kind < 0 || kind >= krLinkKind::Count) return;
+        for (const StorageAccess& storage : storages_[size_t(kind)])
+            if (const std::vector<int32_t>* list = storage(*this))
+                for (const int32_t id : *list)
+                    visit(id);
+        if (storages_[size_t(kind)].empty() && slots_[size_t(kind)])
+            if (const int32_t* slot = slots_[size_t(kind)](*this)) visit(*slot);
+    }
     // A list of the trigger's entity ids, by the member that holds it (of the
     // node's class or its trigger's), or by any way to reach it.
     template <class Owner> void AddLinkStorage(std::vector<int32_t> Owner::*list, int32_t kind)
