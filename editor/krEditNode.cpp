@@ -167,6 +167,16 @@ bool krEditNode::OpenSettings(ui::WindowId parent, std::vector<krEditNode*>& nod
     return taken;
 }
 
+const std::string& krEditNode::TitleText()
+{
+    if (title.View() != titleSeen_)
+    {
+        titleSeen_ = title.View();
+        titleText_ = title.ToUtf8();
+    }
+    return titleText_;
+}
+
 void krEditNode::Draw(ui::Canvas& canvas)
 {
     const ui::Rect r = Box();
@@ -181,7 +191,7 @@ void krEditNode::Draw(ui::Canvas& canvas)
     canvas.SelectFont(textFont_);
     canvas.SetBackMode(ui::BackMode::Transparent);
     canvas.SetTextColor(titleTextColor_);
-    canvas.TextOut({r.left + 1, r.top + 1}, title.ToUtf8());
+    canvas.TextOut({r.left + 1, r.top + 1}, TitleText());
     canvas.Restore();
     if (!selected_) return;
     for (const ui::Rect& handle : HandleSquares(r))
@@ -189,6 +199,32 @@ void krEditNode::Draw(ui::Canvas& canvas)
 }
 
 void krEditNode::DrawLinks(krScene& scene, const std::vector<krLinkRef>& highlight, ui::Canvas& canvas)
+{
+    DrawLinksTo(
+        [&scene](int32_t id)
+        {
+            const krEditNode* target = NodeOf(scene, id);
+            return target ? std::optional<ui::Rect>(target->Box()) : std::nullopt;
+        },
+        highlight, canvas);
+}
+
+void krEditNode::DrawLinks(krScene& scene, const std::vector<Placed>& boxesById,
+                           const std::vector<krLinkRef>& highlight, ui::Canvas& canvas)
+{
+    DrawLinksTo(
+        [&](int32_t id) -> std::optional<ui::Rect>
+        {
+            const auto found = std::lower_bound(boxesById.begin(), boxesById.end(), Placed{id, {}});
+            if (found != boxesById.end() && found->id == id) return found->box;
+            const krEditNode* target = NodeOf(scene, id);
+            return target ? std::optional<ui::Rect>(target->Box()) : std::nullopt;
+        },
+        highlight, canvas);
+}
+
+template <class Find>
+void krEditNode::DrawLinksTo(const Find& find, const std::vector<krLinkRef>& highlight, ui::Canvas& canvas)
 {
     const int32_t source = GetTriggerId();
     const ui::Rect box = Box();
@@ -199,9 +235,9 @@ void krEditNode::DrawLinks(krScene& scene, const std::vector<krLinkRef>& highlig
         ForEachLinkId(kind,
                       [&](int32_t id)
                       {
-                          krEditNode* target = NodeOf(scene, id);
+                          const std::optional<ui::Rect> target = find(id);
                           if (!target) return;
-                          const std::optional<krLinkArrow> arrow = LinkArrow(box, target->Box());
+                          const std::optional<krLinkArrow> arrow = LinkArrow(box, *target);
                           if (!arrow) return;
                           const bool lit = std::find(highlight.begin(), highlight.end(),
                                                      krLinkRef{source, id, kind}) != highlight.end();

@@ -134,6 +134,16 @@ public:
     // Every link to a node of the scene, kind by kind; those in the highlight
     // list red and wide. Links to ids that name no node are left out.
     virtual void DrawLinks(krScene& scene, const std::vector<krLinkRef>& highlight, ui::Canvas& canvas);
+    // The same, with the targets' boxes found first in a table the caller made
+    // once for a whole graph (ordered by id), then in the scene.
+    struct Placed
+    {
+        int32_t id = 0;
+        ui::Rect box;
+        bool operator<(const Placed& other) const { return id < other.id; }
+    };
+    void DrawLinks(krScene& scene, const std::vector<Placed>& boxesById,
+                   const std::vector<krLinkRef>& highlight, ui::Canvas& canvas);
     // The first link near the point (on the line between the centres).
     bool HitTestLink(krScene& scene, ui::Point point, int32_t& id, int32_t& kind);
     static bool IsNearLink(const krEditNode& a, const krEditNode& b, ui::Point point);
@@ -152,6 +162,10 @@ public:
     // Set by the factory that made the node.
     const krEditNodeFactory* factory = nullptr;
     krString title;
+    // The node's box as the graph draws and hits it: within the graph's limits.
+    ui::Rect Box() const { return GraphBox(GetRect()); }
+    // The title as drawn, converted again only when it changes.
+    const std::string& TitleText();
     // Links from this node need no consent of their targets.
     bool unconditionalLinks = false;
     CRelationalEditorDoc* document = nullptr;
@@ -161,9 +175,6 @@ public:
 protected:
     krEditNode(const krEditNode& source);
     krEditNode& operator=(const krEditNode&) = delete;
-
-    // The node's box as the graph draws and hits it: within the graph's limits.
-    ui::Rect Box() const { return GraphBox(GetRect()); }
 
     // Arial, 16 high, bold, as both fonts of a node are made.
     static ui::Font NodeFont();
@@ -181,6 +192,10 @@ protected:
     bool selected_ = false;
 
 private:
+    std::u16string titleSeen_;
+    std::string titleText_;
+    template <class Find>
+    void DrawLinksTo(const Find& find, const std::vector<krLinkRef>& highlight, ui::Canvas& canvas);
     std::array<std::vector<StorageAccess>, krLinkKind::Count> storages_;
     std::array<SlotAccess, krLinkKind::Count> slots_;
 };
