@@ -4,6 +4,7 @@
 #include "editor/krEditNodeFactory.h"
 #include "editor/krToolButton.h"
 #include "editor/nodes/krEditFlowNodes.h"
+#include "editor/nodes/krEditLogicValueNodes.h"
 
 #include <array>
 
@@ -83,8 +84,20 @@ krEditNodeFactory* KindFactory(int32_t tool)
     static krEditNodeFactoryOf<krEditDisableTrigger> disable;
     static krEditNodeFactoryOf<krEditDelayTrigger> delay;
     static krEditNodeFactoryOf<krEditCreateChopper> chopper;
+    static krEditNodeFactoryOf<krEditTimeTrigger> time;
+    static krEditNodeFactoryOf<krEditKeyTrigger> key;
+    static krEditNodeFactoryOf<krEditRandomTrigger> random;
+    static krEditNodeFactoryOf<krEditScriptClean> scriptClean;
     switch (tool)
     {
+    case 8:
+        return &time;
+    case 14:
+        return &key;
+    case 15:
+        return &random;
+    case 34:
+        return &scriptClean;
     case 7:
         return &dummy;
     case 10:
