@@ -3,6 +3,11 @@
 namespace
 {
 
+const krCountTriggerDialog::Row kCountRows[] = {
+    {1012, "Initial Count", krRowKind::Integer, &krCountTriggerDialog::InitialCount},
+    {1013, "Max Count", krRowKind::Integer, &krCountTriggerDialog::MaxCount},
+    {1081, "Mode", krRowKind::Text, &krCountTriggerDialog::Mode},
+};
 const krTimeTriggerDialog::Row kTimeRows[] = {
     {1011, "Time in seconds:", krRowKind::Number, &krTimeTriggerDialog::Time},
 };
@@ -18,6 +23,7 @@ const krScriptCleanDialog::Row kScriptCleanRows[] = {
 
 } // namespace
 
+krCountTriggerDialog::krCountTriggerDialog() : krFormDialog(kResource, "Count Trigger", kCountRows) {}
 krTimeTriggerDialog::krTimeTriggerDialog() : krFormDialog(kResource, "Time Trigger", kTimeRows) {}
 krRandomTriggerDialog::krRandomTriggerDialog() : krFormDialog(kResource, "Dialog", kRandomRows) {}
 krKeyTriggerDialog::krKeyTriggerDialog() : krFormDialog(kResource, "Dialog", kKeyRows) {}

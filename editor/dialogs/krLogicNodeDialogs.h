@@ -7,6 +7,16 @@
 #include <cstdint>
 #include <string>
 
+class krCountTriggerDialog : public krFormDialog<krCountTriggerDialog>
+{
+public:
+    static constexpr int32_t kResource = 169;
+    krCountTriggerDialog();
+    int32_t InitialCount = 0;
+    int32_t MaxCount = 0;
+    std::string Mode;
+};
+
 class krTimeTriggerDialog : public krFormDialog<krTimeTriggerDialog>
 {
 public:

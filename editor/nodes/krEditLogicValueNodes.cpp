@@ -2,14 +2,12 @@
 
 #include "editor/dialogs/krLogicNodeDialogs.h"
 #include "editor/krFormatBool.h"
+#include "editor/nodes/krNodeColours.h"
+
+using namespace node_colours;
 
 namespace
 {
-
-constexpr krColorRef kLogicSelected = krRGB(255, 155, 0);
-constexpr krColorRef kLogicFill = krRGB(255, 155, 155);
-constexpr krColorRef kActionSelected = krRGB(0, 155, 255);
-constexpr krColorRef kActionFill = krRGB(155, 155, 255);
 
 // The title, the lines and the normal links every node of this file starts with.
 void StartNode(krEditTriggerNode& node, const char16_t* title, int32_t lines)

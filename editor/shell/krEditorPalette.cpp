@@ -3,6 +3,7 @@
 #include "editor/krEditCreateChopper.h"
 #include "editor/krEditNodeFactory.h"
 #include "editor/krToolButton.h"
+#include "editor/nodes/krEditCountCompareNodes.h"
 #include "editor/nodes/krEditFlowNodes.h"
 #include "editor/nodes/krEditLogicValueNodes.h"
 
@@ -88,8 +89,14 @@ krEditNodeFactory* KindFactory(int32_t tool)
     static krEditNodeFactoryOf<krEditKeyTrigger> key;
     static krEditNodeFactoryOf<krEditRandomTrigger> random;
     static krEditNodeFactoryOf<krEditScriptClean> scriptClean;
+    static krEditNodeFactoryOf<krEditCountTrigger> count;
+    static krEditNodeFactoryOf<krEditCompareTrigger> compare;
     switch (tool)
     {
+    case 9:
+        return &count;
+    case 42:
+        return &compare;
     case 8:
         return &time;
     case 14:
