@@ -7,6 +7,7 @@
 #include "editor/shell/krEditorPalette.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialog.h"
+#include "tests/editor/krEditorReadBack.h"
 #include "tests/game/missions/krMissionTestKinds.h"
 #include "tests/support/krUiTestDriver.h"
 
@@ -163,15 +164,8 @@ TEST(krEditCountCompareNodes, AMissionSavedWithOtherValuesOpensWithTheSameLinesA
     comparing->alternateLinks = {countId};
     const std::vector<uint8_t> saved = editor.Save({countId});
 
-    BuildEditorPalette();
-    krSerializeLoad reader;
     MissionRig again;
-    reader.scene = &again.scene;
-    for (krEditNodeFactory* entry : EditorFactories())
-        reader.AddFactory(*entry);
-    krMemoryReadStream in(saved, krString(u"Missions\\Edited.krScript"));
-    std::vector<int32_t> roots;
-    reader.ReadDump(in, roots, 1);
+    const std::vector<int32_t> roots = ReadThroughPalette(again.scene, saved);
     auto* readCount = again.Get<krEditCountTrigger>(roots.at(0));
     ASSERT_NE(readCount, nullptr);
     EXPECT_EQ(NodeLines(*readCount),

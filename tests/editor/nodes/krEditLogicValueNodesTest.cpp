@@ -7,6 +7,7 @@
 #include "editor/shell/krEditorPalette.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialog.h"
+#include "tests/editor/krEditorReadBack.h"
 #include "tests/game/missions/krMissionTestKinds.h"
 #include "tests/support/krUiTestDriver.h"
 
@@ -220,15 +221,8 @@ TEST(krEditLogicValueNodes, AMissionSavedWithOtherValuesOpensWithTheSameLines)
     const int32_t first = editor.scene.AddEntity(std::move(time));
     const std::vector<uint8_t> saved = editor.Save({first});
 
-    BuildEditorPalette();
-    krSerializeLoad reader;
     MissionRig again;
-    reader.scene = &again.scene;
-    for (krEditNodeFactory* entry : EditorFactories())
-        reader.AddFactory(*entry);
-    krMemoryReadStream in(saved, krString(u"Missions\\Edited.krScript"));
-    std::vector<int32_t> roots;
-    reader.ReadDump(in, roots, 1);
+    const std::vector<int32_t> roots = ReadThroughPalette(again.scene, saved);
     auto* readTime = again.Get<krEditTimeTrigger>(roots.at(0));
     ASSERT_NE(readTime, nullptr);
     EXPECT_EQ(Lines(*readTime)[0], u"Time: 12.75");

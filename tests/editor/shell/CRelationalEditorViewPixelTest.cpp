@@ -8,6 +8,7 @@
 #include "editor/shell/CToolPaletteDlg.h"
 #include "editor/shell/krEditorResources.h"
 #include "engine/net/krNetScene.h"
+#include "tests/editor/krEditorReadBack.h"
 #include "tests/support/krGoldenImage.h"
 #include "tests/support/krImGuiTestEditor.h"
 
@@ -17,17 +18,6 @@
 
 namespace
 {
-
-krEditDummyTrigger& AddRelay(CRelationalEditorDoc& document, const ui::Rect& rect)
-{
-    auto made = std::make_unique<krEditDummyTrigger>();
-    krEditDummyTrigger& node = *made;
-    node.SetRect(rect);
-    node.document = &document;
-    document.scene->AddEntity(std::unique_ptr<krDummyTrigger>(made.release()));
-    document.nodes.push_back(&node);
-    return node;
-}
 
 TEST(CRelationalEditorViewPixels, TheThreeNodeGraphMatchesItsGolden)
 {
@@ -44,8 +34,8 @@ TEST(CRelationalEditorViewPixels, TheThreeNodeGraphMatchesItsGolden)
     auto* view = dynamic_cast<CRelationalEditorView*>(document.GetViews().at(0));
     ASSERT_NE(view, nullptr);
 
-    krEditDummyTrigger& a = AddRelay(document, {300, 100, 450, 137});
-    krEditDummyTrigger& b = AddRelay(document, {300, 250, 450, 287});
+    krEditDummyTrigger& a = AddRelayTo(document, {300, 100, 450, 137});
+    krEditDummyTrigger& b = AddRelayTo(document, {300, 250, 450, 287});
     document.root->links = {a.GetTriggerId(), b.GetTriggerId()};
     a.links = {b.GetTriggerId()};
     view->selection.SelectNode(b, true);
