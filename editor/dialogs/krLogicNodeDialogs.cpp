@@ -16,6 +16,10 @@ const krRandomTriggerDialog::Row kRandomRows[] = {
 };
 const krKeyTriggerDialog::Row kKeyRows[] = {
     {1084, "", krRowKind::Text, &krKeyTriggerDialog::Key},
+    {1085, "Up", krRowKind::Radio, {}},
+    {1086, "Down", krRowKind::Radio, {}},
+    {1087, "Pressed", krRowKind::Radio, {}},
+    {1103, "Radio4", krRowKind::Radio, {}},
 };
 const krScriptCleanDialog::Row kScriptCleanRows[] = {
     {1042, "Clean World", krRowKind::Flag, &krScriptCleanDialog::CleanWorld},
