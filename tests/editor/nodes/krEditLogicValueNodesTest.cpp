@@ -164,6 +164,17 @@ TEST(krEditLogicValueNodes, EachDialogShowsTheValueAndOnlyOkTakesWhatWasTyped)
     EXPECT_EQ(key.keyMode, 2) << "the key condition is carried";
     EXPECT_TRUE(rig.Run(key, 1084, ""));
     EXPECT_TRUE(key.keyName.IsEmpty());
+    // The type buttons are bound to nothing.
+    rig.driver.AnswerModal(
+        [&](ui::Dialog& dialog)
+        {
+            rig.driver.ClickControl(dialog, 1087);
+            rig.driver.SetControlText(dialog, 1084, "MenuKeys[1]");
+            rig.driver.ClickControl(dialog, ui::kIdOk);
+        });
+    EXPECT_TRUE(key.ShowSettings(ui::kNoWindow));
+    EXPECT_EQ(key.keyName.View(), u"MenuKeys[1]");
+    EXPECT_EQ(key.keyMode, 2);
 
     krEditScriptClean clean;
     clean.extraFlag = 0;
