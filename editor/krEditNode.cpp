@@ -77,12 +77,7 @@ void krEditNode::SetLinkSlot(SlotAccess access, int32_t kind)
 std::vector<int32_t> krEditNode::GetLinkIds(int32_t kind)
 {
     std::vector<int32_t> ids;
-    if (kind < 0 || kind >= krLinkKind::Count) return ids;
-    for (const StorageAccess& storage : storages_[size_t(kind)])
-        if (const std::vector<int32_t>* list = storage(*this))
-            ids.insert(ids.end(), list->begin(), list->end());
-    if (storages_[size_t(kind)].empty() && slots_[size_t(kind)])
-        if (const int32_t* slot = slots_[size_t(kind)](*this)) ids.push_back(*slot);
+    ForEachLinkId(kind, [&ids](int32_t id) { ids.push_back(id); });
     return ids;
 }
 
@@ -166,7 +161,20 @@ bool krEditNode::OpenSettings(ui::WindowId parent, std::vector<krEditNode*>& nod
 {
     const auto found = std::find(nodes.begin(), nodes.end(), this);
     if (found != nodes.end()) nodes.erase(found);
-    return ShowSettings(parent);
+    // Taken settings are an edit: closing the mission then asks to save it.
+    const bool taken = ShowSettings(parent);
+    if (taken && document) document->SetModifiedFlag();
+    return taken;
+}
+
+const std::string& krEditNode::TitleText()
+{
+    if (title.View() != titleSeen_)
+    {
+        titleSeen_ = title.View();
+        titleText_ = title.ToUtf8();
+    }
+    return titleText_;
 }
 
 void krEditNode::Draw(ui::Canvas& canvas)
@@ -183,7 +191,7 @@ void krEditNode::Draw(ui::Canvas& canvas)
     canvas.SelectFont(textFont_);
     canvas.SetBackMode(ui::BackMode::Transparent);
     canvas.SetTextColor(titleTextColor_);
-    canvas.TextOut({r.left + 1, r.top + 1}, title.ToUtf8());
+    canvas.TextOut({r.left + 1, r.top + 1}, TitleText());
     canvas.Restore();
     if (!selected_) return;
     for (const ui::Rect& handle : HandleSquares(r))
@@ -192,25 +200,57 @@ void krEditNode::Draw(ui::Canvas& canvas)
 
 void krEditNode::DrawLinks(krScene& scene, const std::vector<krLinkRef>& highlight, ui::Canvas& canvas)
 {
-    const int32_t source = GetTriggerId();
-    for (int32_t kind = 0; kind < krLinkKind::Count; ++kind)
-        for (const int32_t id : GetLinkIds(kind))
+    DrawLinksTo(
+        [&scene](int32_t id)
         {
-            krEditNode* target = NodeOf(scene, id);
-            if (!target) continue;
-            const std::optional<krLinkArrow> arrow = LinkArrow(Box(), target->Box());
-            if (!arrow) continue;
-            const bool lit =
-                std::find(highlight.begin(), highlight.end(), krLinkRef{source, id, kind}) != highlight.end();
-            canvas.Save();
-            canvas.SelectPen({lit ? kHighlightedLinkColor : LinkColor(kind), lit ? 2 : 1});
-            canvas.MoveTo(arrow->start);
-            canvas.LineTo(arrow->end);
-            canvas.MoveTo(arrow->headLeft);
-            canvas.LineTo(arrow->end);
-            canvas.LineTo(arrow->headRight);
-            canvas.Restore();
-        }
+            const krEditNode* target = NodeOf(scene, id);
+            return target ? std::optional<ui::Rect>(target->Box()) : std::nullopt;
+        },
+        highlight, canvas);
+}
+
+void krEditNode::DrawLinks(krScene& scene, const std::vector<Placed>& boxesById,
+                           const std::vector<krLinkRef>& highlight, ui::Canvas& canvas)
+{
+    DrawLinksTo(
+        [&](int32_t id) -> std::optional<ui::Rect>
+        {
+            const auto found = std::lower_bound(boxesById.begin(), boxesById.end(), Placed{id, {}});
+            if (found != boxesById.end() && found->id == id) return found->box;
+            const krEditNode* target = NodeOf(scene, id);
+            return target ? std::optional<ui::Rect>(target->Box()) : std::nullopt;
+        },
+        highlight, canvas);
+}
+
+template <class Find>
+void krEditNode::DrawLinksTo(const Find& find, const std::vector<krLinkRef>& highlight, ui::Canvas& canvas)
+{
+    const int32_t source = GetTriggerId();
+    const ui::Rect box = Box();
+    // A graph of thousands of links is drawn every frame: only the pen and the
+    // position change here, so only they are put back.
+    const ui::Point position = canvas.GetCurrentPosition();
+    for (int32_t kind = 0; kind < krLinkKind::Count; ++kind)
+        ForEachLinkId(kind,
+                      [&](int32_t id)
+                      {
+                          const std::optional<ui::Rect> target = find(id);
+                          if (!target) return;
+                          const std::optional<krLinkArrow> arrow = LinkArrow(box, *target);
+                          if (!arrow) return;
+                          const bool lit = std::find(highlight.begin(), highlight.end(),
+                                                     krLinkRef{source, id, kind}) != highlight.end();
+                          const ui::Pen pen =
+                              canvas.SelectPen({lit ? kHighlightedLinkColor : LinkColor(kind), lit ? 2 : 1});
+                          canvas.MoveTo(arrow->start);
+                          canvas.LineTo(arrow->end);
+                          canvas.MoveTo(arrow->headLeft);
+                          canvas.LineTo(arrow->end);
+                          canvas.LineTo(arrow->headRight);
+                          canvas.SelectPen(pen);
+                      });
+    canvas.MoveTo(position);
 }
 
 bool krEditNode::HitTestLink(krScene& scene, ui::Point point, int32_t& id, int32_t& kind)

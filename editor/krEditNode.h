@@ -80,6 +80,17 @@ public:
     // False when the target's id is among the kind's ids.
     bool CanAddLink(krEditNode& target, int32_t kind);
     std::vector<int32_t> GetLinkIds(int32_t kind);
+    // The kind's ids in the order GetLinkIds gives them, without a copy.
+    template <class Visit> void ForEachLinkId(int32_t kind, Visit&& visit)
+    {
+        if (kind < 0 || kind >= krLinkKind::Count) return;
+        for (const StorageAccess& storage : storages_[size_t(kind)])
+            if (const std::vector<int32_t>* list = storage(*this))
+                for (const int32_t id : *list)
+                    visit(id);
+        if (storages_[size_t(kind)].empty() && slots_[size_t(kind)])
+            if (const int32_t* slot = slots_[size_t(kind)](*this)) visit(*slot);
+    }
     // A list of the trigger's entity ids, by the member that holds it (of the
     // node's class or its trigger's), or by any way to reach it.
     template <class Owner> void AddLinkStorage(std::vector<int32_t> Owner::*list, int32_t kind)
@@ -123,6 +134,16 @@ public:
     // Every link to a node of the scene, kind by kind; those in the highlight
     // list red and wide. Links to ids that name no node are left out.
     virtual void DrawLinks(krScene& scene, const std::vector<krLinkRef>& highlight, ui::Canvas& canvas);
+    // The same, with the targets' boxes found first in a table the caller made
+    // once for a whole graph (ordered by id), then in the scene.
+    struct Placed
+    {
+        int32_t id = 0;
+        ui::Rect box;
+        bool operator<(const Placed& other) const { return id < other.id; }
+    };
+    void DrawLinks(krScene& scene, const std::vector<Placed>& boxesById,
+                   const std::vector<krLinkRef>& highlight, ui::Canvas& canvas);
     // The first link near the point (on the line between the centres).
     bool HitTestLink(krScene& scene, ui::Point point, int32_t& id, int32_t& kind);
     static bool IsNearLink(const krEditNode& a, const krEditNode& b, ui::Point point);
@@ -141,6 +162,10 @@ public:
     // Set by the factory that made the node.
     const krEditNodeFactory* factory = nullptr;
     krString title;
+    // The node's box as the graph draws and hits it: within the graph's limits.
+    ui::Rect Box() const { return GraphBox(GetRect()); }
+    // The title as drawn, converted again only when it changes.
+    const std::string& TitleText();
     // Links from this node need no consent of their targets.
     bool unconditionalLinks = false;
     CRelationalEditorDoc* document = nullptr;
@@ -150,9 +175,6 @@ public:
 protected:
     krEditNode(const krEditNode& source);
     krEditNode& operator=(const krEditNode&) = delete;
-
-    // The node's box as the graph draws and hits it: within the graph's limits.
-    ui::Rect Box() const { return GraphBox(GetRect()); }
 
     // Arial, 16 high, bold, as both fonts of a node are made.
     static ui::Font NodeFont();
@@ -170,6 +192,10 @@ protected:
     bool selected_ = false;
 
 private:
+    std::u16string titleSeen_;
+    std::string titleText_;
+    template <class Find>
+    void DrawLinksTo(const Find& find, const std::vector<krLinkRef>& highlight, ui::Canvas& canvas);
     std::array<std::vector<StorageAccess>, krLinkKind::Count> storages_;
     std::array<SlotAccess, krLinkKind::Count> slots_;
 };

@@ -17,10 +17,9 @@ int32_t Truncated(double value)
     return int32_t(std::clamp(std::trunc(value), double(INT32_MIN), double(INT32_MAX)));
 }
 
-ui::Point Rotated(int32_t x, int32_t y, double angle)
+ui::Point Rotated(int32_t x, int32_t y, double cosine, double sine)
 {
-    return {Truncated(x * std::cos(angle) - y * std::sin(angle)),
-            Truncated(x * std::sin(angle) + y * std::cos(angle))};
+    return {Truncated(x * cosine - y * sine), Truncated(x * sine + y * cosine)};
 }
 
 } // namespace
@@ -65,8 +64,9 @@ std::optional<krLinkArrow> LinkArrow(const ui::Rect& from, const ui::Rect& to)
     arrow.angle = angle;
     arrow.start = ExitPoint(from, c2);
     arrow.end = ExitPoint(to, c1);
-    const ui::Point left = Rotated(-20, -4, angle);
-    const ui::Point right = Rotated(-20, 4, angle);
+    const double cosine = std::cos(angle), sine = std::sin(angle);
+    const ui::Point left = Rotated(-20, -4, cosine, sine);
+    const ui::Point right = Rotated(-20, 4, cosine, sine);
     arrow.headLeft = {arrow.end.x + left.x, arrow.end.y + left.y};
     arrow.headRight = {arrow.end.x + right.x, arrow.end.y + right.y};
     return arrow;

@@ -1,6 +1,7 @@
 // Drawing a mission of 2,000 nodes and 4,000 links through the view into the
 // recording canvas, beside the same rectangles, texts and lines issued
-// straight to it (goal: at most 2).
+// straight to it (goal: at most 2). Both paint again into one canvas, reset
+// each time, as the interactive backend paints its views every frame.
 #include "benchmarks/support/PairedReporter.h"
 #include "editor/CRelationalEditorDoc.h"
 #include "editor/nodes/krEditFlowNodes.h"
@@ -50,9 +51,10 @@ void ThroughTheView(benchmark::State& state)
 {
     Graph graph;
     size_t calls = 0;
+    ui::Canvas canvas;
     for (auto _ : state)
     {
-        ui::Canvas canvas;
+        canvas.Reset();
         graph.view->OnDraw(canvas);
         calls = canvas.GetCalls().size();
         benchmark::DoNotOptimize(canvas.GetCalls().data());
@@ -64,9 +66,10 @@ void ThroughTheView(benchmark::State& state)
 void Straight(benchmark::State& state)
 {
     size_t calls = 0;
+    ui::Canvas canvas;
     for (auto _ : state)
     {
-        ui::Canvas canvas;
+        canvas.Reset();
         canvas.SetMapMode(ui::MapMode::Anisotropic);
         canvas.SetWindowExt({100, 100});
         canvas.SetViewportExt({80, 80});

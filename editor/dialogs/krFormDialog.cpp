@@ -29,6 +29,8 @@ ui::ControlKind KindOf(krRowKind kind)
         return ui::ControlKind::PushButton;
     case krRowKind::List:
         return ui::ControlKind::ListBox;
+    case krRowKind::Radio:
+        return ui::ControlKind::RadioButton;
     default:
         return ui::ControlKind::Edit;
     }
@@ -39,6 +41,7 @@ uint32_t StyleOf(krRowKind kind)
     switch (kind)
     {
     case krRowKind::Flag:
+    case krRowKind::Radio:
         return ui::kCsAuto;
     case krRowKind::Choice:
         return ui::kCsDropDownList;
@@ -72,7 +75,8 @@ ui::DialogTemplate MakeFormTemplate(int32_t resource, const char* caption,
         const krFormControl& row = rows[i];
         if (perColumn > 0 && i % perColumn == 0) top = kMargin;
         const int32_t left = int32_t(i / std::max<size_t>(perColumn, 1)) * (columnWidth + kMargin);
-        const bool alone = row.kind == krRowKind::Flag || row.kind == krRowKind::Button;
+        const bool alone =
+            row.kind == krRowKind::Flag || row.kind == krRowKind::Button || row.kind == krRowKind::Radio;
         const bool tall = row.kind == krRowKind::MultiLineText || row.kind == krRowKind::List;
         const int32_t height = tall ? kRowHeight * kMultiLineRows - 4
                                : row.kind == krRowKind::Choice || row.kind == krRowKind::ComboText ? 80

@@ -24,6 +24,7 @@ enum class krRowKind : uint8_t
     Edit,   // an edit box bound to no member
     Button, // a push button of the dialog's own
     List,   // a list box where each entry toggles, bound to no member
+    Radio,  // a radio button bound to no member
 };
 
 // What the layout needs of a row.
@@ -109,8 +110,13 @@ private:
             exchange.Flag(row.control, member);
             break;
         case krRowKind::Choice:
-            exchange.Choice(row.control, member);
+        {
+            // A list without a selection keeps what the member held.
+            int32_t chosen = member;
+            exchange.Choice(row.control, chosen);
+            if (!exchange.IsTaking() || chosen >= 0) member = chosen;
             break;
+        }
         case krRowKind::Slider:
             exchange.Slider(row.control, member);
             break;

@@ -1,11 +1,14 @@
 #include "editor/shell/CRelationalEditorView.h"
 
 #include "editor/CRelationalEditorDoc.h"
+#include "editor/krEditNode.h"
 #include "editor/shell/CToolPaletteDlg.h"
 #include "engine/net/krNetScene.h"
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -97,8 +100,18 @@ void CRelationalEditorView::OnDraw(ui::Canvas& canvas)
     }
     CRelationalEditorDoc* document = GetMissionDocument();
     if (!document) return;
+    // The document's nodes by id, found once for all their links.
+    std::vector<krEditNode::Placed> boxesById;
+    boxesById.reserve(document->nodes.size());
     for (krEditNode* node : document->nodes)
-        node->DrawLinks(*document->scene, selection.links, canvas);
+    {
+        const krMessageReceiver* trigger = node->GetTrigger();
+        if (trigger && trigger->GetEntityId() != 0 && trigger->GetOwnerScene() == document->scene.get())
+            boxesById.push_back({trigger->GetEntityId(), node->Box()});
+    }
+    std::sort(boxesById.begin(), boxesById.end());
+    for (krEditNode* node : document->nodes)
+        node->DrawLinks(*document->scene, boxesById, selection.links, canvas);
     for (krEditNode* node : document->nodes)
         node->Draw(canvas);
 }

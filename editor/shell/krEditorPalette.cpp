@@ -3,7 +3,9 @@
 #include "editor/krEditCreateChopper.h"
 #include "editor/krEditNodeFactory.h"
 #include "editor/krToolButton.h"
+#include "editor/nodes/krEditCountCompareNodes.h"
 #include "editor/nodes/krEditFlowNodes.h"
+#include "editor/nodes/krEditLogicValueNodes.h"
 
 #include <array>
 
@@ -83,8 +85,26 @@ krEditNodeFactory* KindFactory(int32_t tool)
     static krEditNodeFactoryOf<krEditDisableTrigger> disable;
     static krEditNodeFactoryOf<krEditDelayTrigger> delay;
     static krEditNodeFactoryOf<krEditCreateChopper> chopper;
+    static krEditNodeFactoryOf<krEditTimeTrigger> time;
+    static krEditNodeFactoryOf<krEditKeyTrigger> key;
+    static krEditNodeFactoryOf<krEditRandomTrigger> random;
+    static krEditNodeFactoryOf<krEditScriptClean> scriptClean;
+    static krEditNodeFactoryOf<krEditCountTrigger> count;
+    static krEditNodeFactoryOf<krEditCompareTrigger> compare;
     switch (tool)
     {
+    case 9:
+        return &count;
+    case 42:
+        return &compare;
+    case 8:
+        return &time;
+    case 14:
+        return &key;
+    case 15:
+        return &random;
+    case 34:
+        return &scriptClean;
     case 7:
         return &dummy;
     case 10:

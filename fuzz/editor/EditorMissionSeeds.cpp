@@ -1,15 +1,20 @@
 // Seeds of EditorMissionFuzz: the mission writer's missions (with helicopters,
-// relays, enable, disable and reset nodes, and one of each kind), and graphs of
+// relays, enable, disable and reset nodes, and one of each kind), graphs of
 // helicopter nodes linked to each other as the editor saves them, whole and
-// cut short.
+// cut short, and logic nodes holding values no dialog gives.
 #include "engine/net/krNetScene.h"
 #include "fuzz/support/SeedFolder.h"
 #include "game/missions/actions/krCreateChopper.h"
+#include "game/missions/logic/krCountTrigger.h"
+#include "game/missions/logic/krKeyTrigger.h"
+#include "game/missions/logic/krTimeTrigger.h"
 #include "tools/mission/DumpBuilder.h"
 #include "tools/mission/MissionWriter.h"
 
 #include <algorithm>
+#include <climits>
 #include <iterator>
+#include <limits>
 #include <string>
 
 namespace
@@ -36,6 +41,22 @@ std::vector<uint8_t> ChopperGraph()
         nodes[i]->links = {ids[(i + 1) % ids.size()], 0x7654321};
     return mission::SaveMission(*scene, {ids[0]});
 }
+// Logic nodes with values no dialog would give: an operation past the texts,
+// the smallest counts, times that are no number or too large, a very long key name.
+std::vector<uint8_t> HostileLogic()
+{
+    const std::unique_ptr<krNetScene> scene = mission::MakeMissionScene();
+    int32_t countId = 0, nanId = 0, hugeId = 0, keyId = 0;
+    krCountTrigger* count = mission::AddNode<krCountTrigger>(*scene, countId);
+    count->operation = 9;
+    count->startCount = INT_MIN;
+    count->target = INT_MIN;
+    mission::AddNode<krTimeTrigger>(*scene, nanId)->time = std::numeric_limits<float>::quiet_NaN();
+    mission::AddNode<krTimeTrigger>(*scene, hugeId)->time = std::numeric_limits<float>::infinity();
+    mission::AddNode<krKeyTrigger>(*scene, keyId)->keyName = krString(std::u16string(100000, u'K'));
+    count->links = {nanId, hugeId, keyId};
+    return mission::SaveMission(*scene, {countId});
+}
 } // namespace
 
 FUZZ_SEEDS_MAIN(argc, argv)
@@ -49,6 +70,7 @@ FUZZ_SEEDS_MAIN(argc, argv)
     seeds.Add("demo", mission::DemoMission());
     seeds.Add("linked", mission::LinkedMission());
     seeds.Add("logic", mission::LogicMission());
+    seeds.Add("hostile logic values", HostileLogic());
     for (const auto& [kind, bytes] : mission::KindMissions())
         seeds.Add("kind " + kind, bytes);
     return 0;

@@ -24,6 +24,13 @@ int32_t MulDiv(int64_t value, int64_t numerator, int64_t denominator)
 
 } // namespace
 
+void Canvas::Reset()
+{
+    state_ = State{};
+    saved_.clear();
+    calls_.clear();
+}
+
 int32_t Canvas::Save()
 {
     saved_.push_back(state_);

@@ -148,6 +148,8 @@ public:
 
     const std::vector<DrawCall>& GetCalls() const { return calls_; }
     void ClearCalls() { calls_.clear(); }
+    // As made, but the record keeps its room for the next painting.
+    void Reset();
 
 private:
     struct State

@@ -300,7 +300,8 @@ void ImGuiFrame::ViewContent(View& view)
         last = position;
     }
 
-    Canvas canvas;
+    Canvas& canvas = state.paint;
+    canvas.Reset();
     view.Paint(canvas);
     const ImVec2 end(origin.x + size.x, origin.y + size.y);
     ReplayCanvas(*ImGui::GetWindowDrawList(), canvas.GetCalls(), origin,

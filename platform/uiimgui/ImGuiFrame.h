@@ -5,6 +5,7 @@
 // while the frame is built: what the user did is posted, and changes of
 // geometry and activation wait in `after` until the frame is drawn.
 #include "platform/ui/Backend.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/CommandTables.h"
 #include "platform/uiimgui/ImGuiBackend.h"
 
@@ -59,6 +60,9 @@ struct ImGuiBackend::FrameState
     // The view that took a left press keeps the mouse until the release.
     WindowId capture = kNoWindow;
     int32_t cascade = 0;
+    // Views paint into this one in turn: its record keeps its room from frame
+    // to frame, so a large graph does not grow a new list every frame.
+    Canvas paint;
 };
 
 struct ImGuiFrame

@@ -7,6 +7,7 @@
 #include "engine/core/base/krClassId.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialog.h"
+#include "tests/editor/krEditorReadBack.h"
 #include "tests/game/missions/krMissionTestKinds.h"
 #include "tests/support/krUiTestDriver.h"
 
@@ -134,14 +135,8 @@ TEST(krEditCreateChopper, AMissionSavedFromTheEditorNamesTheRunTimeKind)
     EXPECT_EQ(read->spawn.ammo, (std::array<int32_t, 3>{4, 5, 6}));
 
     // The editor reads it back as its own node through the palette's factory.
-    krSerializeLoad reader;
     MissionRig again;
-    reader.scene = &again.scene;
-    for (krEditNodeFactory* entry : EditorFactories())
-        reader.AddFactory(*entry);
-    krMemoryReadStream in(saved, krString(u"Missions\\Edited.krScript"));
-    std::vector<int32_t> editorRoots;
-    reader.ReadDump(in, editorRoots, 1);
+    const std::vector<int32_t> editorRoots = ReadThroughPalette(again.scene, saved);
     auto* edited = again.Get<krEditCreateChopper>(editorRoots.at(0));
     ASSERT_NE(edited, nullptr);
     EXPECT_EQ(edited->spawn.ammo, (std::array<int32_t, 3>{4, 5, 6}));

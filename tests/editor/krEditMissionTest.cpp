@@ -2,6 +2,7 @@
 // vehicle folder: the values shown and taken back, the teams rebuilt Red to
 // Gold, and what a file may hold that the dialog cannot show kept as it was.
 #include "editor/krEditMission.h"
+#include "editor/CRelationalEditorDoc.h"
 #include "editor/dialogs/krMissionDialog.h"
 #include "editor/nodes/krEditFlowNodes.h"
 #include "engine/core/base/krClassId.h"
@@ -191,6 +192,21 @@ TEST(krEditMission, OkTakesTheValuesAndCancelLeavesTheNodeAsItWas)
     // No vehicle folder: the Gold team's car could not be listed and stays.
     ASSERT_EQ(root.teams.size(), 1u);
     EXPECT_EQ(Cars(root.teams[0]), (std::vector<std::u16string>{u"Alpha"}));
+}
+
+TEST(krEditMission, TakenSettingsMarkTheMissionModifiedAndCancelledOnesDoNot)
+{
+    MissionDialogRig rig(false);
+    CRelationalEditorDoc document;
+    document.autoDelete = false;
+    ASSERT_TRUE(document.OnNewDocument());
+    std::vector<krEditNode*> selected{document.root};
+    for (const int32_t button : {ui::kIdCancel, ui::kIdOk})
+    {
+        rig.driver.AnswerModal([&](ui::Dialog& dialog) { rig.driver.ClickControl(dialog, button); });
+        EXPECT_EQ(document.root->OpenSettings(ui::kNoWindow, selected), button == ui::kIdOk);
+        EXPECT_EQ(document.IsModified(), button == ui::kIdOk) << button;
+    }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "editor/shell/CToolPaletteDlg.h"
 #include "engine/net/krNetScene.h"
 #include "tests/editor/krDrawListGolden.h"
+#include "tests/editor/krEditorReadBack.h"
 
 #include <gtest/gtest.h>
 
@@ -35,16 +36,7 @@ struct ViewRig
     ~ViewRig() { document.RemoveView(*view); }
 
     // A relay in the scene and the list.
-    krEditDummyTrigger& Add(const ui::Rect& rect)
-    {
-        auto made = std::make_unique<krEditDummyTrigger>();
-        krEditDummyTrigger& node = *made;
-        node.SetRect(rect);
-        node.document = &document;
-        document.scene->AddEntity(std::unique_ptr<krDummyTrigger>(made.release()));
-        document.nodes.push_back(&node);
-        return node;
-    }
+    krEditDummyTrigger& Add(const ui::Rect& rect) { return AddRelayTo(document, rect); }
 };
 
 TEST(CRelationalEditorView, GraphPointsTruncateEachTermOnItsOwn)

@@ -8,6 +8,7 @@
 #include "editor/shell/krEditorReadFactories.h"
 #include "engine/core/io/krMemoryStream.h"
 #include "engine/net/krNetScene.h"
+#include "game/missions/krSerializeLoad.h"
 #include "game/missions/krSerializeSave.h"
 #include "game/missions/logic/krDummyTrigger.h"
 #include "tests/support/krConsoleTestSink.h"
@@ -86,7 +87,7 @@ TEST(krEditorMissionRead, HostileMissionsGiveALineAndNoNode)
          mission::DumpBuilder().Header(version, 1).NewObject(0, 12345).BasePart(0).Bytes(),
          u"Unknown ClassID: 12345"},
         {"a kind without its editor class yet",
-         mission::DumpBuilder().Header(version, 1).NewObject(0, ComputeClassId("krCountTrigger")).Bytes(),
+         mission::DumpBuilder().Header(version, 1).NewObject(0, ComputeClassId("krTextNote")).Bytes(),
          u"Unknown ClassID"},
     };
     for (const Case& c : cases)

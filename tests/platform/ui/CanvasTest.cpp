@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace
 {
 
@@ -108,3 +110,39 @@ TEST(UiCanvas, ExtentsMeanNothingInTextModeAndAFilledRectangleHasNoOutline)
 }
 
 } // namespace
+
+// A canvas painted again after Reset draws as a new one: no clip, mapping,
+// pen or saved state of the painting before leaks into the next view.
+TEST(UiCanvas, ResetPaintsAsANewCanvas)
+{
+    const auto paint = [](ui::Canvas& canvas)
+    {
+        canvas.Rectangle({0, 0, 10, 10});
+        canvas.MoveTo({1, 1});
+        canvas.LineTo({5, 5});
+    };
+    ui::Canvas fresh;
+    paint(fresh);
+
+    ui::Canvas reused;
+    reused.SetMapMode(ui::MapMode::Anisotropic);
+    reused.SetViewportExt({2, 2});
+    reused.Save();
+    reused.IntersectClip({0, 0, 3, 3});
+    reused.SelectPen({ui::Rgb(255, 0, 0), 5});
+    reused.SelectBrush({0, true});
+    paint(reused);
+    reused.Reset();
+    EXPECT_TRUE(reused.GetCalls().empty());
+    EXPECT_FALSE(reused.Restore());
+    paint(reused);
+    ASSERT_EQ(reused.GetCalls().size(), fresh.GetCalls().size());
+    for (size_t i = 0; i < fresh.GetCalls().size(); ++i)
+    {
+        const ui::DrawCall& a = reused.GetCalls()[i];
+        const ui::DrawCall& b = fresh.GetCalls()[i];
+        EXPECT_EQ(std::tie(a.rect, a.from, a.to, a.penColor, a.penWidth, a.brush, a.brushColor, a.clip),
+                  std::tie(b.rect, b.from, b.to, b.penColor, b.penWidth, b.brush, b.brushColor, b.clip))
+            << i;
+    }
+}

@@ -1,0 +1,40 @@
+#pragma once
+// What the editor tests share to build graphs and read missions: a relay
+// placed in a document as the view places one, and a saved mission read into
+// a scene through the palette's factories, as the editor opens one.
+#include "editor/CRelationalEditorDoc.h"
+#include "editor/krEditNodeFactory.h"
+#include "editor/nodes/krEditFlowNodes.h"
+#include "editor/shell/krEditorPalette.h"
+#include "engine/core/io/krMemoryStream.h"
+#include "engine/net/krNetScene.h"
+#include "game/missions/krSerializeLoad.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+inline krEditDummyTrigger& AddRelayTo(CRelationalEditorDoc& document, const ui::Rect& rect)
+{
+    auto made = std::make_unique<krEditDummyTrigger>();
+    krEditDummyTrigger& node = *made;
+    node.SetRect(rect);
+    node.document = &document;
+    document.scene->AddEntity(std::unique_ptr<krDummyTrigger>(made.release()));
+    document.nodes.push_back(&node);
+    return node;
+}
+
+// The roots read.
+inline std::vector<int32_t> ReadThroughPalette(krScene& scene, const std::vector<uint8_t>& saved)
+{
+    BuildEditorPalette();
+    krSerializeLoad reader;
+    reader.scene = &scene;
+    for (krEditNodeFactory* entry : EditorFactories())
+        reader.AddFactory(*entry);
+    krMemoryReadStream in(saved, krString(u"Missions\\Edited.krScript"));
+    std::vector<int32_t> roots;
+    reader.ReadDump(in, roots, 1);
+    return roots;
+}
