@@ -80,6 +80,8 @@ public:
     // False when the target's id is among the kind's ids.
     bool CanAddLink(krEditNode& target, int32_t kind);
     std::vector<int32_t> GetLinkIds(int32_t kind);
+    // The kind's links are one slot's, no list's.
+    bool IsSingleLinkKind(int32_t kind) const;
     // A list of the trigger's entity ids, by the member that holds it (of the
     // node's class or its trigger's), or by any way to reach it.
     template <class Owner> void AddLinkStorage(std::vector<int32_t> Owner::*list, int32_t kind)

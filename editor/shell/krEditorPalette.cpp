@@ -1,6 +1,6 @@
 #include "editor/shell/krEditorPalette.h"
 
-#include "editor/krEditCreateChopper.h"
+#include "editor/world/krEditCreateChopper.h"
 #include "editor/krEditNodeFactory.h"
 #include "editor/krToolButton.h"
 #include "editor/nodes/krEditFlowNodes.h"
