@@ -1,9 +1,9 @@
 #include "editor/shell/krEditorPalette.h"
 
-#include "editor/world/krEditCreateChopper.h"
 #include "editor/krEditNodeFactory.h"
 #include "editor/krToolButton.h"
 #include "editor/nodes/krEditFlowNodes.h"
+#include "editor/world/krWorldKindFactories.h"
 
 #include <array>
 
@@ -73,8 +73,8 @@ const krPaletteTool kTools[] = {
     {62, 1120, u"Editor Add Variable", u"krEditEditorAddVariable", "krEditorAddVariable"},
 };
 
-// The factories of the kinds whose editor classes exist, by tool number; the
-// other kinds get theirs with their classes.
+// The factories of the kinds whose editor classes exist, by tool number (the
+// world kinds' from their folder); the other kinds get theirs with their classes.
 krEditNodeFactory* KindFactory(int32_t tool)
 {
     static krEditNodeFactoryOf<krEditDummyTrigger> dummy;
@@ -82,7 +82,6 @@ krEditNodeFactory* KindFactory(int32_t tool)
     static krEditNodeFactoryOf<krEditEnableTrigger> enable;
     static krEditNodeFactoryOf<krEditDisableTrigger> disable;
     static krEditNodeFactoryOf<krEditDelayTrigger> delay;
-    static krEditNodeFactoryOf<krEditCreateChopper> chopper;
     switch (tool)
     {
     case 7:
@@ -95,10 +94,8 @@ krEditNodeFactory* KindFactory(int32_t tool)
         return &disable;
     case 16:
         return &delay;
-    case 54:
-        return &chopper;
     default:
-        return nullptr;
+        return WorldKindFactory(tool);
     }
 }
 

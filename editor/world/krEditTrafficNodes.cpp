@@ -1,0 +1,130 @@
+#include "editor/world/krEditTrafficNodes.h"
+
+#include "editor/dialogs/krTrafficDialogs.h"
+
+namespace
+{
+
+krString CountLine(const krSpawnerParameters& parameters)
+{
+    return krString::Format(u"Count = %d", parameters.count);
+}
+
+int32_t CheckOf(uint8_t flag)
+{
+    return flag != 0 ? 1 : 0;
+}
+
+uint8_t FlagOf(int32_t check)
+{
+    return check != 0 ? 1 : 0;
+}
+
+// The seven values both spawners have; "Lights" is the traffic's alone.
+void ShowParameters(krSpawnTrafficDialog& dialog, const krSpawnerParameters& parameters)
+{
+    dialog.SpawnIn = parameters.spawnIn;
+    dialog.SpawnOut = parameters.spawnOut;
+    dialog.Remove = parameters.removeDistance;
+    dialog.Count = parameters.count;
+    dialog.Type = parameters.type;
+    dialog.FullStart = CheckOf(parameters.fullStart);
+    dialog.InstantEmpty = CheckOf(parameters.instantEmpty);
+    dialog.Lights = 0;
+}
+
+void TakeParameters(const krSpawnTrafficDialog& dialog, krSpawnerParameters& parameters)
+{
+    parameters.spawnIn = dialog.SpawnIn;
+    parameters.spawnOut = dialog.SpawnOut;
+    parameters.removeDistance = dialog.Remove;
+    parameters.count = dialog.Count;
+    parameters.type = dialog.Type;
+    parameters.fullStart = FlagOf(dialog.FullStart);
+    parameters.instantEmpty = FlagOf(dialog.InstantEmpty);
+}
+
+} // namespace
+
+void krEditSpawnTraffic::DeclareMessages(krMessageDeclarer<krEditSpawnTraffic>& messages)
+{
+    DeclareNodeMessages(messages);
+}
+
+krEditSpawnTraffic::krEditSpawnTraffic() : krEditWorldNode(1)
+{
+    Refresh();
+}
+
+bool krEditSpawnTraffic::ShowSettings(ui::WindowId /*parent*/)
+{
+    krSpawnTrafficDialog dialog;
+    ShowParameters(dialog, parameters);
+    dialog.Lights = CheckOf(lights);
+    return RunSettings(dialog,
+                       [&]
+                       {
+                           TakeParameters(dialog, parameters);
+                           lights = FlagOf(dialog.Lights);
+                       });
+}
+
+void krEditSpawnTraffic::OnCopied()
+{
+    listeners.clear();
+}
+
+void krEditSpawnTraffic::RefreshTexts()
+{
+    textLines.SetLine(0, CountLine(parameters));
+}
+
+void krEditSpawnPedestrians::DeclareMessages(krMessageDeclarer<krEditSpawnPedestrians>& messages)
+{
+    DeclareNodeMessages(messages);
+}
+
+krEditSpawnPedestrians::krEditSpawnPedestrians() : krEditWorldNode(1)
+{
+    Refresh();
+}
+
+bool krEditSpawnPedestrians::ShowSettings(ui::WindowId /*parent*/)
+{
+    krSpawnTrafficDialog dialog;
+    ShowParameters(dialog, parameters);
+    return RunSettings(dialog, [&] { TakeParameters(dialog, parameters); });
+}
+
+void krEditSpawnPedestrians::OnCopied()
+{
+    active = 0;
+    spawned.clear();
+    pedNet = nullptr;
+}
+
+void krEditSpawnPedestrians::RefreshTexts()
+{
+    textLines.SetLine(0, CountLine(parameters));
+}
+
+void krEditTrafficManager::DeclareMessages(krMessageDeclarer<krEditTrafficManager>& messages)
+{
+    DeclareNodeMessages(messages);
+}
+
+krEditTrafficManager::krEditTrafficManager() : krEditWorldNode(1)
+{
+    Refresh();
+}
+
+krEditTrafficManager::krEditTrafficManager(const krEditTrafficManager& source) : krEditWorldNode(source)
+{
+    krTrigger::operator=(source);
+}
+
+bool krEditTrafficManager::ShowSettings(ui::WindowId /*parent*/)
+{
+    krTrafficManagerDialog dialog;
+    return RunSettings(dialog, [] {});
+}
