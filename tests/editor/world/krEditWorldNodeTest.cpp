@@ -69,7 +69,7 @@ private:
     }
 };
 
-const std::u16string_view Line(const krEditTriggerNode& node, int32_t index)
+const std::u16string_view LineOf(const krEditTriggerNode& node, int32_t index)
 {
     return node.textLines.lines[size_t(index)].View();
 }
@@ -104,8 +104,8 @@ TEST(krEditWorldNode, AnswersAsItsRuntimeKindUnderItsEditorName)
     EXPECT_EQ(node.GetSelectedFillColor(), 0x00FF9B00u);
     EXPECT_EQ(node.GetSize().cx, 150);
     EXPECT_EQ(node.GetSize().cy, 53);
-    EXPECT_EQ(Line(node, 0), u"Two");
-    EXPECT_EQ(Line(node, 1), u"Targets = 0");
+    EXPECT_EQ(LineOf(node, 0), u"Two");
+    EXPECT_EQ(LineOf(node, 1), u"Targets = 0");
 }
 
 TEST(krEditWorldNode, TheOwnTableComesFirstThenTheKindsThenTheTriggers)
@@ -192,7 +192,7 @@ TEST(krEditWorldNode, AnIndexOutsideItsListShowsAnEmptyLineAndIsKept)
     node.choice = 1;
     krSerializeLoad reader;
     node.Read(reader);
-    EXPECT_EQ(Line(node, 0), u"One");
+    EXPECT_EQ(LineOf(node, 0), u"One");
 }
 
 TEST(krEditWorldNode, ADialoglessKindSaysSoAndTheSelectionOpensEachNodeOnce)
@@ -229,7 +229,7 @@ TEST(krEditWorldNode, ACopyHasTheLinksLinesAndPlaceButTheDefaultLookUntilItIsRea
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->GetEntityId(), 0);
     EXPECT_EQ(copy->GetRect(), node->GetRect());
-    EXPECT_EQ(Line(*copy, 1), u"Targets = 1");
+    EXPECT_EQ(LineOf(*copy, 1), u"Targets = 1");
     EXPECT_FALSE(copy->unconditionalLinks);
     EXPECT_EQ(copy->GetFillColor(), krRGB(200, 200, 0));
     EXPECT_EQ(copy->GetSelectedFillColor(), krRGB(255, 255, 0));
