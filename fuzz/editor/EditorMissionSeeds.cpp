@@ -1,10 +1,15 @@
 // Seeds of EditorMissionFuzz: the mission writer's missions (with helicopters,
-// relays, enable, disable and reset nodes, and one of each kind), and graphs of
+// relays, enable, disable and reset nodes, and one of each kind), graphs of
 // helicopter nodes linked to each other as the editor saves them, whole and
-// cut short.
+// cut short, and spawner records of the versions before and after Lights, with
+// reference counts that lie.
 #include "engine/net/krNetScene.h"
 #include "fuzz/support/SeedFolder.h"
 #include "game/missions/actions/krCreateChopper.h"
+#include "game/missions/actions/krSpawnPedestrians.h"
+#include "game/missions/actions/krSpawnTraffic.h"
+#include "game/missions/actions/krTrafficManager.h"
+#include "game/missions/krSerializeSave.h"
 #include "tools/mission/DumpBuilder.h"
 #include "tools/mission/MissionWriter.h"
 
@@ -36,6 +41,18 @@ std::vector<uint8_t> ChopperGraph()
         nodes[i]->links = {ids[(i + 1) % ids.size()], 0x7654321};
     return mission::SaveMission(*scene, {ids[0]});
 }
+
+// A traffic spawner linked to a pedestrian spawner and a traffic manager.
+std::vector<uint8_t> TrafficGraph(int32_t version, int32_t referenceCount)
+{
+    mission::DumpBuilder dump;
+    dump.Header(version, 1).NewObject(0, krSpawnTraffic::ClassId);
+    mission::SpawnerRecord(dump, version, true, referenceCount, 3).BasePart(2);
+    dump.NewObject(1, krSpawnPedestrians::ClassId);
+    mission::SpawnerRecord(dump, version, false).BasePart(0);
+    dump.NewObject(2, krTrafficManager::ClassId).BasePart(1).Reference(0);
+    return dump.Bytes();
+}
 } // namespace
 
 FUZZ_SEEDS_MAIN(argc, argv)
@@ -47,6 +64,9 @@ FUZZ_SEEDS_MAIN(argc, argv)
         seeds.Add("chopper graph cut at " + std::to_string(cut), mission::Cut(graph, cut));
     seeds.Add("level with choppers", mission::LevelMission({}, 3, 2));
     seeds.Add("demo", mission::DemoMission());
+    for (const int32_t version : {69, krSerializeSave::kDataVersion})
+        seeds.Add("traffic graph of version " + std::to_string(version), TrafficGraph(version, 2));
+    seeds.Add("traffic references beyond the end", TrafficGraph(krSerializeSave::kDataVersion, 0x7FFFFFFF));
     seeds.Add("linked", mission::LinkedMission());
     seeds.Add("logic", mission::LogicMission());
     for (const auto& [kind, bytes] : mission::KindMissions())

@@ -6,6 +6,7 @@
 #include "editor/CRelationalEditorDoc.h"
 #include "editor/krEditNodeFactory.h"
 #include "editor/shell/krEditorReadFactories.h"
+#include "editor/world/krEditCreateChopper.h"
 #include "engine/core/io/krMemoryStream.h"
 #include "engine/net/krNetScene.h"
 #include "game/missions/krSerializeSave.h"
@@ -365,6 +366,23 @@ TEST(krEditTrafficNodes, DumpsOfTheGamesWriterOpenWithTheirLinesAndKeepTheirValu
             if (traffic) EXPECT_EQ(read.Get<krEditSpawnTraffic>(0)->lights, version >= 70 ? 0 : 1);
             if (version == kVersion) EXPECT_EQ(mission::SaveMission(*read.scene, read.roots), dump.Bytes());
         }
+}
+
+TEST(krEditTrafficNodes, TextBytesAboveAsciiShowAndSaveAsTheyCame)
+{
+    mission::DumpBuilder dump;
+    dump.Header(kVersion, 1).NewObject(0, krCreateChopper::ClassId).StringLength(4, "\xFF\xFF\x80H");
+    dump.Int32(7).Float(500.0f).Float(1000.0f);
+    for (const float value : {1.0f, 2.0f, 3.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f})
+        dump.Float(value);
+    dump.Int32(10).Int32(20).Int32(30).Int32(9).BasePart(0);
+    TrafficRead read(dump.Bytes());
+    ASSERT_FALSE(read.failed);
+    auto* node = read.Get<krEditCreateChopper>(0);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(FirstLine(*node).size(), 4u);
+    EXPECT_EQ(FirstLine(*node).back(), u'H');
+    EXPECT_EQ(mission::SaveMission(*read.scene, read.roots), dump.Bytes());
 }
 
 TEST(krEditTrafficNodes, TheDemoMissionOpensWithItsSpawnersCounts)

@@ -106,6 +106,9 @@ TEST(krEditWorldNode, AnswersAsItsRuntimeKindUnderItsEditorName)
     EXPECT_EQ(node.GetSize().cy, 53);
     EXPECT_EQ(LineOf(node, 0), u"Two");
     EXPECT_EQ(LineOf(node, 1), u"Targets = 0");
+    WorldTestNode three;
+    three.textLines.SetCount(3);
+    EXPECT_EQ(three.GetSize().cy, 69);
 }
 
 TEST(krEditWorldNode, TheOwnTableComesFirstThenTheKindsThenTheTriggers)
