@@ -5,11 +5,6 @@
 namespace
 {
 
-krString CountLine(const krSpawnerParameters& parameters)
-{
-    return krString::Format(u"Count = %d", parameters.count);
-}
-
 int32_t CheckOf(uint8_t flag)
 {
     return flag != 0 ? 1 : 0;
@@ -51,11 +46,6 @@ void krEditSpawnTraffic::DeclareMessages(krMessageDeclarer<krEditSpawnTraffic>& 
     DeclareNodeMessages(messages);
 }
 
-krEditSpawnTraffic::krEditSpawnTraffic() : krEditWorldNode(1)
-{
-    Refresh();
-}
-
 bool krEditSpawnTraffic::ShowSettings(ui::WindowId /*parent*/)
 {
     krSpawnTrafficDialog dialog;
@@ -74,19 +64,9 @@ void krEditSpawnTraffic::OnCopied()
     listeners.clear();
 }
 
-void krEditSpawnTraffic::RefreshTexts()
-{
-    textLines.SetLine(0, CountLine(parameters));
-}
-
 void krEditSpawnPedestrians::DeclareMessages(krMessageDeclarer<krEditSpawnPedestrians>& messages)
 {
     DeclareNodeMessages(messages);
-}
-
-krEditSpawnPedestrians::krEditSpawnPedestrians() : krEditWorldNode(1)
-{
-    Refresh();
 }
 
 bool krEditSpawnPedestrians::ShowSettings(ui::WindowId /*parent*/)
@@ -101,11 +81,6 @@ void krEditSpawnPedestrians::OnCopied()
     active = 0;
     spawned.clear();
     pedNet = nullptr;
-}
-
-void krEditSpawnPedestrians::RefreshTexts()
-{
-    textLines.SetLine(0, CountLine(parameters));
 }
 
 void krEditTrafficManager::DeclareMessages(krMessageDeclarer<krEditTrafficManager>& messages)

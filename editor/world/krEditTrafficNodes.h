@@ -9,38 +9,45 @@
 #include "game/missions/actions/krSpawnTraffic.h"
 #include "game/missions/actions/krTrafficManager.h"
 
-class krEditSpawnTraffic : public krEditWorldNode<krSpawnTraffic>
+// What both spawner nodes show: their count.
+template <class Kind> class krEditSpawnerNode : public krEditWorldNode<Kind>
+{
+protected:
+    krEditSpawnerNode() : krEditWorldNode<Kind>(1) { this->Refresh(); }
+    krEditSpawnerNode(const krEditSpawnerNode& source) = default;
+
+    void RefreshTexts() override
+    {
+        this->textLines.SetLine(0, krString::Format(u"Count = %d", this->parameters.count));
+    }
+};
+
+class krEditSpawnTraffic : public krEditSpawnerNode<krSpawnTraffic>
 {
     KR_EDIT_TRIGGER(krEditSpawnTraffic, krSpawnTraffic)
 public:
     static void DeclareMessages(krMessageDeclarer<krEditSpawnTraffic>& messages);
 
-    krEditSpawnTraffic();
+    krEditSpawnTraffic() = default;
     krEditSpawnTraffic(const krEditSpawnTraffic& source) = default;
 
     bool ShowSettings(ui::WindowId parent) override;
     // The listeners are the running mission's.
     void OnCopied() override;
-
-private:
-    void RefreshTexts() override;
 };
 
-class krEditSpawnPedestrians : public krEditWorldNode<krSpawnPedestrians>
+class krEditSpawnPedestrians : public krEditSpawnerNode<krSpawnPedestrians>
 {
     KR_EDIT_TRIGGER(krEditSpawnPedestrians, krSpawnPedestrians)
 public:
     static void DeclareMessages(krMessageDeclarer<krEditSpawnPedestrians>& messages);
 
-    krEditSpawnPedestrians();
+    krEditSpawnPedestrians() = default;
     krEditSpawnPedestrians(const krEditSpawnPedestrians& source) = default;
 
     bool ShowSettings(ui::WindowId parent) override;
     // The pedestrians it owns and its activity are the running mission's.
     void OnCopied() override;
-
-private:
-    void RefreshTexts() override;
 };
 
 class krEditTrafficManager : public krEditWorldNode<krTrafficManager>
