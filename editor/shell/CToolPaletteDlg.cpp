@@ -147,6 +147,13 @@ bool CToolPaletteDlg::MarkCreated()
     return was;
 }
 
+void CToolPaletteDlg::ForgetWindow()
+{
+    DestroyWindow();
+    created_ = false;
+    activeView_ = nullptr;
+}
+
 void CToolPaletteDlg::SetCurrentTool(int32_t tool)
 {
     currentTool_ = tool;

@@ -29,6 +29,9 @@ public:
 
     // Whether the window was created already; it counts as created from now on.
     bool MarkCreated();
+    // The application that showed the window goes: the window with it, and the
+    // next editor's first view makes it again.
+    void ForgetWindow();
     // The view activated last (null: none), whose zoom the controls change.
     void SetActiveView(CRelationalEditorView* view) { activeView_ = view; }
     CRelationalEditorView* GetActiveView() const { return activeView_; }

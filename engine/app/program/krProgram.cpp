@@ -38,6 +38,8 @@ int RunCommandLine(const krString& commandLine)
 namespace
 {
 
+int requestedExitStatus = 0;
+
 // What the game owns goes with it; without a game, the process the scripts made
 // current goes.
 void RemoveGame(krEngine& engine)
@@ -72,5 +74,11 @@ int RunProgram()
     RemoveGame(engine);
     krConsoleHub::Printf("Shutting down...");
     engine.ReleaseDevices();
-    return 0;
+    return requestedExitStatus;
+}
+
+void RequestProgramExit(krEngine& engine, int status)
+{
+    requestedExitStatus = status;
+    engine.SetRunning(false);
 }

@@ -20,9 +20,13 @@ int krProgramMain(int argc, const char* const* argv);
 // body runs unless a service has run it already.
 int RunCommandLine(const krString& commandLine);
 
-// Start-up, the main loop and shutdown; 0.
+// Start-up, the main loop and shutdown; 0, or the status a request gave.
 int RunProgram();
 void InitializeEngine();
+
+class krEngine;
+// Stops the main loop: the program goes through its shutdown and ends with the status.
+void RequestProgramExit(krEngine& engine, int status);
 
 // "RandomSeed" when set, otherwise the tick count.
 void SeedRandomAtStartup();

@@ -1,6 +1,7 @@
 #include "game/root/layer/krGameLayer.h"
 
-#include "editor/krMissionEditorStandIn.h"
+#include "editor/krEditorGame.h"
+#include "editor/shell/krMissionEditor.h"
 #include "engine/app/commands/krAppSettings.h"
 #include "engine/core/config/krVariables.h"
 #include "engine/core/scene/krPhaseMessages.h"
@@ -124,6 +125,9 @@ krGameLayer::krGameLayer(krLayerSession* context, const krString& worldFile, con
 
 krGameLayer::~krGameLayer()
 {
+    // Nodes the editor makes from now on belong to no game.
+    if (Context && CurrentGameLayerOrNull() == &Context->MissionContext()) SetCurrentGameLayer(nullptr);
+    MissionEditor.reset();
     ScriptStage.reset();
     if (Scene)
     {

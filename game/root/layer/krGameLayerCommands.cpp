@@ -1,4 +1,5 @@
-#include "editor/krMissionEditorStandIn.h"
+#include "editor/krEditorGame.h"
+#include "editor/shell/krMissionEditor.h"
 #include "engine/app/commands/krAppSettings.h"
 #include "engine/app/lua/krLuaHost.h"
 #include "engine/app/scripttypes/krScriptType.h"
@@ -95,8 +96,9 @@ int MissionEditor(lua_State* state)
         os::GetWindowSystem().ShowCursor(true);
         window->BindWindowProc();
     }
-    layer->MissionEditor = std::make_unique<krMissionEditor>();
+    layer->MissionEditor = std::make_unique<krMissionEditor>(layer->GetEngine());
     krMFCApp::SetCurrent(layer->MissionEditor.get());
+    if (layer->Context) SetCurrentGameLayer(&layer->Context->MissionContext());
     RunMissionEditor();
     if (window) window->UnbindWindowProc();
     return 0;

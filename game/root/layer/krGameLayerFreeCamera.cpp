@@ -1,4 +1,4 @@
-#include "editor/krMissionEditorStandIn.h"
+#include "editor/krEditorGame.h"
 #include "engine/core/config/krVariables.h"
 #include "engine/core/math/krMathOrientation.h"
 #include "engine/core/scene/krScene.h"
@@ -37,13 +37,12 @@ float Held(krInput& input, const char16_t* key)
     return input.IsDown(GameKeyCode(key)) ? 1.0f : 0.0f;
 }
 
-// Sends the message to every selected entity of the edited scene; no editor
-// selects nothing.
-template <class M> void SendToSelection(const krMissionEditor* editor, typename M::Payload& record)
+// Sends the message to every entity the editor selected, in the scene it selected them in.
+template <class M> void SendToSelection(typename M::Payload& record)
 {
-    if (!editor) return;
-    for (const int32_t id : editor->selection)
-        if (krMessageReceiver* entity = krScene::GetEntity(editor->scene, id))
+    const krEditorPublished& selected = PublishedEditorSelection();
+    for (const int32_t id : selected.ids)
+        if (krMessageReceiver* entity = krScene::GetEntity(selected.scene, id))
             krSendMessage<M>(*entity, record);
 }
 
@@ -117,18 +116,18 @@ void krGameLayer::PlaceSelection(float dt)
                 drop.orientation.FromMatrix(m);
             }
         }
-        SendToSelection<krTriggerSendOrientation>(MissionEditor.get(), drop);
+        SendToSelection<krTriggerSendOrientation>(drop);
     }
     if (input.IsDown(GameKeyCode(u"KRK_EQUALS")))
     {
         krTriggerSendOrientationData put{p, qc, camera.fov, insert};
-        SendToSelection<krTriggerSendOrientation>(MissionEditor.get(), put);
+        SendToSelection<krTriggerSendOrientation>(put);
     }
     const bool home = input.IsDown(GameKeyCode(u"KRK_HOME"));
     if (home || input.IsDown(GameKeyCode(u"KRK_END")))
     {
         krTriggerOrientationData fetch{p, qc, uint8_t(home ? 0 : 1)};
-        SendToSelection<krTriggerOrientation>(MissionEditor.get(), fetch);
+        SendToSelection<krTriggerOrientation>(fetch);
         camera.freePosition = fetch.position;
         camera.freeOrientation = fetch.orientation.Conjugate();
     }
@@ -139,10 +138,10 @@ void krGameLayer::PlaceSelection(float dt)
                          ? Held(input, u"KRK_KPMINUS") - Held(input, u"KRK_KPPLUS")
                          : 0.0f;
     const float step = kNudgeSpeed * dt;
-    if ((dx == 0.0f && dy == 0.0f && dz == 0.0f) || !MissionEditor || MissionEditor->selection.empty())
-        return;
-    const krScene* scene = MissionEditor->scene;
-    for (const int32_t id : MissionEditor->selection)
+    const krEditorPublished& selected = PublishedEditorSelection();
+    if ((dx == 0.0f && dy == 0.0f && dz == 0.0f) || selected.ids.empty()) return;
+    const krScene* scene = selected.scene;
+    for (const int32_t id : selected.ids)
     {
         krTriggerOrientationData pose{p, qc, insert};
         SendToEntity<krTriggerOrientation>(scene, id, pose);

@@ -1,4 +1,4 @@
-#include "editor/krMissionEditorStandIn.h"
+#include "editor/CRelationalEditorDoc.h"
 #include "engine/app/commands/krAppSettings.h"
 #include "engine/app/lua/krLuaHost.h"
 #include "engine/core/base/krAssert.h"
@@ -102,13 +102,14 @@ void krGameLayer::RenderCamera(krEntityCamera* camera, const int32_t passRange[2
 void krGameLayer::RenderWorld(krEntityCamera* camera)
 {
     World->FinishFrame(camera);
-    if (MissionEditorMode && MissionEditor && MissionEditor->scene)
+    krScene* edited = MissionEditorMode ? CurrentEditorScene() : nullptr;
+    if (edited)
     {
         static const int32_t style = GetShaderStyleId(krString(u"RenderWorld"));
         for (int32_t pass = 0; pass < kPassCount; ++pass)
         {
             krTriggerRenderData record{FirstCamera(), pass, int32_t(1u << pass), style};
-            MissionEditor->scene->Broadcast<krTriggerRender>(record);
+            edited->Broadcast<krTriggerRender>(record);
         }
     }
     if (CameraEditMode) DrawCameraEditLines(FirstCamera());

@@ -1,7 +1,8 @@
-#include "editor/krMissionEditorStandIn.h"
+#include "editor/shell/krMissionEditor.h"
 #include "game/characters/krAnimatedDriver.h"
 #include "game/fx/environment/krSky.h"
 #include "game/fx/lighting/krNewLighting.h"
+#include "platform/ui/Application.h"
 #include "tests/game/root/layer/krGameLayerTestRig.h"
 #include "tests/support/krFileTestMount.h"
 #include "tests/support/krGameStandInRecorders.h"
@@ -52,8 +53,18 @@ TEST(krGameLayerCommands, WithoutDebugModeOnlyTheCameraCommandsExist)
         EXPECT_TRUE(IsDefined(debug, name)) << name;
 }
 
+// A user who closes the editor as soon as its loop waits.
+class ClosedAtOnce : public ui::Backend
+{
+public:
+    explicit ClosedAtOnce(int32_t& made) { ++made; }
+    void Wait(ui::Application& app) override { app.PostQuitMessage(0); }
+};
+
 TEST(krGameLayerCommands, SwitchesAndTheTextureListToggle)
 {
+    int32_t editorsShown = 0;
+    SetEditorBackendMaker([&](const void*) { return std::make_unique<ClosedAtOnce>(editorsShown); });
     LayerRig rig;
     rig.Run("findtexture('Rock') showdf() camedit()");
     EXPECT_EQ(rig.layer->SearchedTextures.size(), 1u);
@@ -67,7 +78,8 @@ TEST(krGameLayerCommands, SwitchesAndTheTextureListToggle)
     rig.Run("missioneditor()");
     EXPECT_FALSE(rig.layer->MissionEditorMode);
     // The layer's editor runs once; the command only switches the mode after.
-    EXPECT_EQ(rig.layer->MissionEditor->runs, 1);
+    EXPECT_EQ(editorsShown, 1);
+    SetEditorBackendMaker(nullptr);
     // A missing argument is the script's error; nothing changes.
     rig.Run("findtexture()");
     EXPECT_TRUE(rig.layer->SearchedTextures.empty());

@@ -1,4 +1,4 @@
-#include "editor/krMissionEditorStandIn.h"
+#include "editor/krEditorGame.h"
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/runtime/krEngine.h"
 #include "game/fx/environment/krSky.h"
@@ -54,16 +54,16 @@ struct EditedScene
 {
     explicit EditedScene(krGameLayer& edited) : layer(edited)
     {
-        layer.MissionEditor = std::make_unique<krMissionEditor>();
+        std::vector<int32_t> ids;
         for (PlacedObject*& object : objects)
         {
             auto objectOwned = std::make_unique<PlacedObject>();
             object = objectOwned.get();
-            layer.MissionEditor->selection.push_back(scene.AddEntity(std::move(objectOwned)));
+            ids.push_back(scene.AddEntity(std::move(objectOwned)));
         }
-        layer.MissionEditor->scene = &scene;
+        PublishEditorSelection(&scene, ids);
     }
-    ~EditedScene() { layer.MissionEditor.reset(); }
+    ~EditedScene() { ForgetPublishedScene(&scene); }
     krGameLayer& layer;
     krNetScene scene;
     PlacedObject* objects[2] = {};

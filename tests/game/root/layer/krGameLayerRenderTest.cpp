@@ -1,4 +1,4 @@
-#include "editor/krMissionEditorStandIn.h"
+#include "editor/CRelationalEditorDoc.h"
 #include "engine/menu/krDialog.h"
 #include "engine/menu/krMenu.h"
 #include "engine/video/sprites/krSpriteRenderer.h"
@@ -188,15 +188,14 @@ TEST(krGameLayerRender, TheCameraConstantsAreSetForTheWorldAndRestoredAfterwards
 
     rig.layer->MissionEditorMode = true;
     krNetScene edited;
-    rig.layer->MissionEditor = std::make_unique<krMissionEditor>();
-    rig.layer->MissionEditor->scene = &edited;
+    SetCurrentEditorScene(&edited);
     auto readerOwned = std::make_unique<ConstantsReader>();
     auto* reader = readerOwned.get();
     reader->params = rig.layer->WorldParams;
     edited.AddEntity(std::move(readerOwned));
     const int32_t passes[2] = {0, 32};
     rig.layer->RenderCamera(&camera, passes);
-    rig.layer->MissionEditor.reset();
+    SetCurrentEditorScene(nullptr);
 
     ASSERT_EQ(reader->passes.size(), 32u);
     EXPECT_EQ(reader->passes[5].camera, &camera);

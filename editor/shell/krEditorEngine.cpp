@@ -1,0 +1,44 @@
+#include "editor/shell/krEditorEngine.h"
+
+#include "engine/app/program/krProgram.h"
+#include "engine/app/window/krWindowBase.h"
+#include "engine/devices/audio/krAudio.h"
+#include "engine/runtime/krEngine.h"
+
+namespace
+{
+
+class krEngineBesideEditor : public krEditorEngine
+{
+public:
+    explicit krEngineBesideEditor(krEngine& engine) : engine_(engine) {}
+
+    const void* GetWindowHandle() const override
+    {
+        const krEngineWindow* window = engine_.GetWindow();
+        return window ? window->GetDeviceWindow() : nullptr;
+    }
+    bool IsRunning() const override { return engine_.IsRunning(); }
+    void SetMasterVolume(float volume) override
+    {
+        if (krAudio* audio = engine_.GetAudio()) audio->SetMasterVolume(volume);
+    }
+    void Frame() override
+    {
+        engine_.Frame();
+        // The program's own loop pumps the window after each frame; here the editor's loop stands in for it.
+        if (auto* window = dynamic_cast<krWindowBase*>(engine_.GetWindow())) window->PumpMessages();
+    }
+    void RestartFrameTimer() override { engine_.RestartFrameTimer(); }
+    void EndProgram(int32_t status) override { RequestProgramExit(engine_, status); }
+
+private:
+    krEngine& engine_;
+};
+
+} // namespace
+
+std::unique_ptr<krEditorEngine> MakeEditorEngine(krEngine& engine)
+{
+    return std::make_unique<krEngineBesideEditor>(engine);
+}

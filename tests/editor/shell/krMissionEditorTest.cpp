@@ -1,0 +1,270 @@
+// The editor application beside the game: what it opens first, its main
+// frame, the idle pass's frames, volume and wake-up message, and the missions
+// dropped on the game's window while its loop runs.
+#include "editor/shell/krMissionEditor.h"
+#include "editor/CRelationalEditorDoc.h"
+#include "editor/krEditorGame.h"
+#include "editor/shell/CMainFrame.h"
+#include "editor/shell/krEditorEngine.h"
+#include "editor/shell/krEditorResources.h"
+#include "game/base/krRunningGame.h"
+#include "platform/ui/DocTemplate.h"
+#include "tests/support/krTestFileSystem.h"
+#include "tests/support/krUiTestDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+struct EngineRecord
+{
+    bool window = true;
+    bool running = true;
+    int32_t frames = 0;
+    int32_t timerRestarts = 0;
+    std::vector<float> volumes;
+    std::vector<int32_t> endings;
+    std::function<void()> duringFrame;
+};
+
+class FakeEditorEngine : public krEditorEngine
+{
+public:
+    explicit FakeEditorEngine(EngineRecord& record) : record_(record) {}
+    const void* GetWindowHandle() const override { return record_.window ? &record_ : nullptr; }
+    bool IsRunning() const override { return record_.running; }
+    void SetMasterVolume(float volume) override { record_.volumes.push_back(volume); }
+    void Frame() override
+    {
+        ++record_.frames;
+        if (record_.duringFrame) record_.duringFrame();
+    }
+    void RestartFrameTimer() override { ++record_.timerRestarts; }
+    void EndProgram(int32_t status) override { record_.endings.push_back(status); }
+
+private:
+    EngineRecord& record_;
+};
+
+class MissionGame : public krNoRunningGame
+{
+public:
+    krString GetMissionPath() const override { return path; }
+    krString path;
+};
+
+// The application with the scripted user; the editor's loop not yet run.
+struct EditorRig
+{
+    EngineRecord engine;
+    MemoryFileSystem files;
+    std::unique_ptr<krMissionEditor> editor;
+    std::unique_ptr<UiTestDriver> driver;
+
+    explicit EditorRig(std::vector<std::string> arguments = {})
+    {
+        EditorGameWindows().clear();
+        editor = std::make_unique<krMissionEditor>(std::make_unique<FakeEditorEngine>(engine));
+        editor->MakeCurrent();
+        driver = std::make_unique<UiTestDriver>(*editor);
+        editor->SetCommandLine(std::move(arguments));
+    }
+    ~EditorRig()
+    {
+        editor->CloseAllDocuments();
+        if (ui::FrameWindow* frame = editor->GetMainWindow()) frame->DestroyWindow();
+        SetCurrentGameLayer(nullptr);
+    }
+
+    std::vector<CRelationalEditorDoc*> Documents() const
+    {
+        std::vector<CRelationalEditorDoc*> documents;
+        for (const auto& docTemplate : editor->GetDocTemplates())
+            for (ui::Document* document : docTemplate->GetDocuments())
+                documents.push_back(dynamic_cast<CRelationalEditorDoc*>(document));
+        return documents;
+    }
+
+    // A new mission saved where the tests open it.
+    void PutMission(const std::string& path)
+    {
+        CRelationalEditorDoc saved;
+        saved.autoDelete = false;
+        ASSERT_TRUE(saved.OnNewDocument());
+        ASSERT_TRUE(saved.SaveMission(path));
+    }
+
+    // Every message waiting for the window, taken.
+    int32_t TakePosted(ui::WindowId window, uint32_t message)
+    {
+        int32_t count = 0;
+        while (const std::optional<ui::Message> posted = editor->GetQueue().Take())
+            count += posted->window == window && posted->message == message ? 1 : 0;
+        return count;
+    }
+};
+
+TEST(krMissionEditor, WithoutAGameItOpensANewMissionOrTheMissionFileNamedAmongTheGamesArguments)
+{
+    {
+        EditorRig rig({"ForcePath=1", "Server.cfg"});
+        ASSERT_TRUE(rig.editor->InitInstance());
+        ASSERT_EQ(rig.Documents().size(), 1u);
+        EXPECT_EQ(rig.Documents()[0]->GetTitle(), "Mission1");
+        EXPECT_TRUE(rig.editor->GetMainWindow()->IsVisible());
+    }
+    {
+        EditorRig rig({"ForcePath=1", "Scripts\\Race.krScript"});
+        rig.PutMission("Scripts\\Race.krScript");
+        ASSERT_TRUE(rig.editor->InitInstance());
+        ASSERT_EQ(rig.Documents().size(), 1u);
+        EXPECT_EQ(rig.Documents()[0]->GetPathName(), "Scripts\\Race.krScript");
+    }
+    {
+        EditorRig rig({"Scripts\\Missing.krScript"});
+        EXPECT_FALSE(rig.editor->InitInstance());
+        EXPECT_TRUE(rig.Documents().empty());
+    }
+}
+
+TEST(krMissionEditor, WithAGameItOpensTheGamesMissionAndIgnoresTheArguments)
+{
+    EditorRig rig({"Scripts\\Other.krScript"});
+    rig.PutMission("Scripts\\Race.krScript");
+    MissionGame game;
+    game.path = krString(u"Scripts\\Race.krScript");
+    SetCurrentGameLayer(&game);
+    ASSERT_TRUE(rig.editor->InitInstance());
+    ASSERT_EQ(rig.Documents().size(), 1u);
+    EXPECT_EQ(rig.Documents()[0]->GetPathName(), "Scripts\\Race.krScript");
+
+    // A game started without a mission file opens nothing, and the editor still runs.
+    EditorRig bare;
+    game.path = krString();
+    SetCurrentGameLayer(&game);
+    EXPECT_TRUE(bare.editor->InitInstance());
+    EXPECT_TRUE(bare.Documents().empty());
+}
+
+TEST(krMissionEditor, TheMainFrameCarriesTheToolBarTheKeyIndicatorsAndTheMenuOfWhatIsActive)
+{
+    EditorRig rig;
+    ASSERT_TRUE(rig.editor->InitInstance());
+    auto* frame = dynamic_cast<CMainFrame*>(rig.editor->GetMainWindow());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->GetText().rfind("RelationalEditor", 0), 0u);
+    EXPECT_EQ(frame->GetToolBar(),
+              (ui::ToolBar{0xE100, 0xE101, 0xE103, 0, 0xE123, 0xE122, 0xE125, 0, 32823, 0, 32824, 0xE140}));
+    std::vector<std::string> panes;
+    for (const uint32_t id : frame->GetIndicators())
+        panes.push_back(ui::IndicatorText(id));
+    EXPECT_EQ(panes, (std::vector<std::string>{"", "CAP", "NUM", "SCRL"}));
+    EXPECT_EQ(ui::PromptToolTip(frame->GetPrompt(ui::kIdFilePrint)), "Run");
+    EXPECT_EQ(ui::FindAccelerator(frame->GetAccelerators(), 'R', true, false, false), 32823u);
+    EXPECT_EQ(ui::FindAccelerator(frame->GetAccelerators(), ui::kVkF1 + 5, false, true, false),
+              ui::kIdPrevPane);
+
+    // The mission's menu while its window is active, the frame's own once none is open.
+    ASSERT_EQ(frame->GetCurrentMenu().size(), 6u);
+    EXPECT_EQ(frame->GetCurrentMenu()[3].text, "Misc");
+    rig.editor->CloseAllDocuments();
+    ASSERT_EQ(frame->GetCurrentMenu().size(), 3u);
+    EXPECT_EQ(frame->GetCurrentMenu()[0].items.back().command, ui::kIdAppExit);
+
+    const ui::FileRequest request = rig.editor->GetDocTemplates()[0]->GetFileRequest();
+    EXPECT_EQ(request.filterName, "Mission files (*.krScript)");
+    EXPECT_EQ(request.defaultExtension, ".krScript");
+}
+
+TEST(krMissionEditor, AnIdlePassRunsAFrameOnlyWhileAWindowOfTheGameIsInFront)
+{
+    EditorRig rig;
+    ASSERT_TRUE(rig.editor->InitInstance());
+    ASSERT_EQ(EditorGameWindows().size(), 1u);
+    const ui::WindowId game = EditorGameWindows()[0];
+    const ui::WindowId editorFrame = rig.editor->GetMainWindow()->Id();
+    rig.TakePosted(game, ui::kWmUser);
+
+    struct Case
+    {
+        const char* what;
+        ui::WindowId foreground;
+        int32_t frames;
+        float volume;
+        int32_t restarts;
+    };
+    ui::Window toolWindow;
+    ASSERT_TRUE(toolWindow.CreateWindow({}));
+    EditorGameWindows().push_back(toolWindow.Id());
+    for (const Case c : {Case{"game window", game, 1, 1.0f, 0}, Case{"editor frame", editorFrame, 0, 0.0f, 1},
+                         Case{"tool window of the game", toolWindow.Id(), 1, 1.0f, 0},
+                         Case{"another program", ui::kNoWindow, 0, 0.0f, 1}})
+    {
+        rig.engine.frames = rig.engine.timerRestarts = 0;
+        rig.engine.volumes.clear();
+        rig.driver->SetForeground(c.foreground);
+        EXPECT_TRUE(rig.editor->OnIdle(0)) << c.what;
+        EXPECT_EQ(rig.engine.frames, c.frames) << c.what;
+        EXPECT_EQ(rig.engine.volumes, std::vector<float>{c.volume}) << c.what;
+        EXPECT_EQ(rig.engine.timerRestarts, c.restarts) << c.what;
+        EXPECT_EQ(rig.TakePosted(game, ui::kWmUser), 1) << c.what;
+    }
+    toolWindow.DestroyWindow();
+
+    // After exit the pass quits the loop and runs no frame.
+    rig.engine.running = false;
+    rig.driver->SetForeground(game);
+    rig.editor->OnIdle(1);
+    EXPECT_EQ(rig.engine.frames, 0);
+    EXPECT_TRUE(rig.editor->IsQuitting());
+    EXPECT_EQ(rig.editor->GetExitCode(), 0);
+}
+
+TEST(krMissionEditor, WithoutAGameWindowItIdlesAsTheFrameworkOrEndsTheProgramThroughItsShutdown)
+{
+    EditorRig rig;
+    rig.engine.window = false;
+    ASSERT_TRUE(rig.editor->InitInstance());
+    EXPECT_TRUE(EditorGameWindows().empty());
+    EXPECT_TRUE(rig.editor->OnIdle(0));
+    EXPECT_FALSE(rig.editor->OnIdle(1));
+    EXPECT_EQ(rig.engine.frames, 0);
+    EXPECT_TRUE(rig.engine.endings.empty());
+
+    rig.editor->CloseAllDocuments();
+    rig.editor->GetMainWindow()->DestroyWindow();
+    EXPECT_FALSE(rig.editor->OnIdle(0));
+    EXPECT_EQ(rig.engine.endings, std::vector<int32_t>{255});
+    EXPECT_TRUE(rig.editor->IsQuitting());
+}
+
+TEST(krMissionEditor, ADroppedMissionOpensOnlyWhileTheEditorsLoopRuns)
+{
+    EditorRig rig;
+    rig.PutMission("Scripts\\Dropped.krScript");
+    const krString dropped(u"Scripts\\Dropped.krScript");
+    EXPECT_EQ(OpenInMissionEditor(dropped), 0) << "before the loop";
+    ASSERT_TRUE(rig.editor->InitInstance());
+    EXPECT_EQ(OpenInMissionEditor(dropped), 0) << "the loop not yet running";
+
+    int32_t opened = -1;
+    rig.engine.duringFrame = [&]
+    {
+        opened = OpenInMissionEditor(dropped);
+        rig.engine.running = false;
+    };
+    rig.driver->SetForeground(EditorGameWindows()[0]);
+    EXPECT_EQ(rig.editor->Run(), 0);
+    EXPECT_EQ(opened, 1);
+    ASSERT_EQ(rig.Documents().size(), 2u);
+    EXPECT_EQ(rig.Documents()[1]->GetPathName(), "Scripts\\Dropped.krScript");
+    EXPECT_EQ(OpenInMissionEditor(dropped), 0) << "after the loop";
+}
+
+} // namespace
