@@ -5,16 +5,6 @@
 namespace
 {
 
-int32_t CheckOf(uint8_t flag)
-{
-    return flag != 0 ? 1 : 0;
-}
-
-uint8_t FlagOf(int32_t check)
-{
-    return check != 0 ? 1 : 0;
-}
-
 // The seven values both spawners have; "Lights" is the traffic's alone.
 void ShowParameters(krSpawnTrafficDialog& dialog, const krSpawnerParameters& parameters)
 {

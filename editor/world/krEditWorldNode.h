@@ -11,12 +11,26 @@
 // copy reaches the copy's own lists. Run-time state of the kind that no copy
 // may share (handles, owned entities, caches) is reset in its OnCopied.
 #include "editor/krEditTrigger.h"
+#include "game/missions/krTrigger.h"
 #include "platform/ui/UiTypes.h"
 
 #include <cstdint>
 
 inline constexpr krColorRef kWorldFillColor = krRGB(155, 155, 255);
 inline constexpr krColorRef kWorldSelectedFillColor = krRGB(0, 155, 255);
+
+// A flag byte as its check box shows it, and a check state as the byte it
+// stores: exactly 0 or 1 either way.
+constexpr int32_t CheckOf(uint8_t flag)
+{
+    return flag != 0 ? 1 : 0;
+}
+constexpr uint8_t FlagOf(int32_t check)
+{
+    return check != 0 ? 1 : 0;
+}
+// The format with "True" or "False" for the flag.
+krString FlagLine(const char16_t* format, uint8_t flag);
 
 // The receiver of a node's trigger; null for no node or a node without one.
 krMessageReceiver* TriggerOf(const krEditNode* node);

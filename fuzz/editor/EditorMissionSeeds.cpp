@@ -10,6 +10,7 @@
 #include "game/missions/actions/krSpawnTraffic.h"
 #include "game/missions/actions/krTrafficManager.h"
 #include "game/missions/krSerializeSave.h"
+#include "tools/mission/DriverMission.h"
 #include "tools/mission/DumpBuilder.h"
 #include "tools/mission/MissionWriter.h"
 
@@ -64,6 +65,7 @@ FUZZ_SEEDS_MAIN(argc, argv)
         seeds.Add("chopper graph cut at " + std::to_string(cut), mission::Cut(graph, cut));
     seeds.Add("level with choppers", mission::LevelMission({}, 3, 2));
     seeds.Add("demo", mission::DemoMission());
+    seeds.Add("drivers", mission::DriverMission());
     for (const int32_t version : {69, krSerializeSave::kDataVersion})
         seeds.Add("traffic graph of version " + std::to_string(version), TrafficGraph(version, 2));
     seeds.Add("traffic references beyond the end", TrafficGraph(krSerializeSave::kDataVersion, 0x7FFFFFFF));
