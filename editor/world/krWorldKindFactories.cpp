@@ -1,12 +1,14 @@
 #include "editor/world/krWorldKindFactories.h"
 
 #include "editor/krEditNodeFactory.h"
+#include "editor/world/krEditCreateCarTrigger.h"
 #include "editor/world/krEditCreateChopper.h"
 #include "editor/world/krEditDriverNodes.h"
 #include "editor/world/krEditTrafficNodes.h"
 
 krEditNodeFactory* WorldKindFactory(int32_t tool)
 {
+    static krEditNodeFactoryOf<krEditCreateCarTrigger> car;
     static krEditNodeFactoryOf<krEditCreateDriverTrigger> humanDriver;
     static krEditNodeFactoryOf<krEditCreateAIDriverTrigger> aiDriver;
     static krEditNodeFactoryOf<krEditDestroyAIDriver> destroyAIDriver;
@@ -16,6 +18,8 @@ krEditNodeFactory* WorldKindFactory(int32_t tool)
     static krEditNodeFactoryOf<krEditCreateChopper> chopper;
     switch (tool)
     {
+    case 17:
+        return &car;
     case 18:
         return &humanDriver;
     case 19:
