@@ -5,6 +5,7 @@
 // reference counts that lie.
 #include "engine/net/krNetScene.h"
 #include "fuzz/support/SeedFolder.h"
+#include "game/missions/actions/krCreateCar.h"
 #include "game/missions/actions/krCreateChopper.h"
 #include "game/missions/actions/krSpawnPedestrians.h"
 #include "game/missions/actions/krSpawnTraffic.h"
@@ -43,6 +44,17 @@ std::vector<uint8_t> ChopperGraph()
     return mission::SaveMission(*scene, {ids[0]});
 }
 
+// A car node of that colour index and type.
+std::vector<uint8_t> CarOf(int32_t color, const std::u16string& type)
+{
+    const std::unique_ptr<krNetScene> scene = mission::MakeMissionScene();
+    int32_t id = 0;
+    krCreateCar* car = mission::AddNode<krCreateCar>(*scene, id);
+    car->carName = krString(type);
+    car->settings.SetInt(krCarSettingsBlock::kSkin, color);
+    return mission::SaveMission(*scene, {id});
+}
+
 // A traffic spawner linked to a pedestrian spawner and a traffic manager.
 std::vector<uint8_t> TrafficGraph(int32_t version, int32_t referenceCount)
 {
@@ -66,6 +78,9 @@ FUZZ_SEEDS_MAIN(argc, argv)
     seeds.Add("level with choppers", mission::LevelMission({}, 3, 2));
     seeds.Add("demo", mission::DemoMission());
     seeds.Add("drivers", mission::DriverMission());
+    seeds.Add("car of the largest colour", CarOf(0x7FFFFFFF, u"SkarDemo"));
+    seeds.Add("car of the smallest colour and no type", CarOf(int32_t(0x80000000), u""));
+    seeds.Add("car of a long type", CarOf(1, std::u16string(300, u'x')));
     for (const int32_t version : {69, krSerializeSave::kDataVersion})
         seeds.Add("traffic graph of version " + std::to_string(version), TrafficGraph(version, 2));
     seeds.Add("traffic references beyond the end", TrafficGraph(krSerializeSave::kDataVersion, 0x7FFFFFFF));

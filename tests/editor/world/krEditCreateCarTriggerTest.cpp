@@ -253,6 +253,51 @@ TEST(krEditCreateCarTrigger, WithoutCarsOnlyTheMarkerIsDrawn)
     EXPECT_EQ(device.video->lines.size(), 4u);
 }
 
+TEST(krEditCreateCarTrigger, HostileColoursAndTypesLoadShowAndDrawWithinBounds)
+{
+    std::unique_ptr<CarLineDevice> device = std::make_unique<CarLineDevice>();
+    CatalogueRig rig;
+    PutDemoCar(rig);
+    ShowEditorCars show(u"1");
+    ui::Application app;
+    UiTestDriver driver(app);
+    const std::pair<int32_t, std::u16string> cases[] = {
+        {INT_MAX, u"SkarDemo"}, {INT_MIN, u""}, {1, std::u16string(300, u'x')}};
+    for (const auto& [color, type] : cases)
+    {
+        SCOPED_TRACE(color);
+        MissionRig game;
+        auto* car = game.Add<krCreateCar>();
+        car->carName = krString(type);
+        car->settings.SetInt(krCarSettingsBlock::kSkin, color);
+        const std::vector<uint8_t> saved = game.Save({car->GetEntityId()});
+        krNetScene scene;
+        const krEditNodeFactoryOf<krEditCreateCarTrigger> factory;
+        krSerializeLoad reader;
+        reader.scene = &scene;
+        reader.AddFactory(factory);
+        krMemoryReadStream in(saved, krString(u"Missions\\Car.krScript"));
+        std::vector<int32_t> roots;
+        reader.ReadDump(in, roots, 1);
+        auto* node = dynamic_cast<krEditCreateCarTrigger*>(scene.GetEntity(roots.at(0)));
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(TypeLine(*node), u"Type: " + type);
+        EXPECT_EQ(node->settings.Skin(), color);
+        Render(*node);
+        ASSERT_EQ(node->GetPreview().size(), 1u);
+        EXPECT_EQ(node->GetPreview()[0].colorIndex, color < 0 ? 0 : 1);
+        std::string shown;
+        driver.AnswerModal(
+            [&](ui::Dialog& d)
+            {
+                shown = d.GetControl(1137)->GetText();
+                driver.ClickControl(d, ui::kIdCancel);
+            });
+        node->ShowSettings(ui::kNoWindow);
+        EXPECT_EQ(shown, std::to_string(krEditCreateCarTrigger::ShownColor(color)));
+    }
+}
+
 TEST(krEditCreateCarTrigger, TheDemoMissionsCarsOpenWithTheirTypeAndSaveTheSameBytes)
 {
     const std::vector<uint8_t> saved = mission::DemoMission();
