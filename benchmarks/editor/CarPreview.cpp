@@ -58,13 +58,15 @@ struct Rig
             node->carName = krString(u"SkarDemo");
             node->position = {float(i % 10) * 50.0f, 0.0f, float(i / 10) * 50.0f, 0.0f};
             nodes.push_back(node.get());
-            scene.AddEntity(std::unique_ptr<krMessageReceiver>(static_cast<krCreateCar*>(node.release())));
+            scene->AddEntity(std::unique_ptr<krMessageReceiver>(static_cast<krCreateCar*>(node.release())));
         }
         Render();
     }
     ~Rig()
     {
         krVariables.Set(krString(u"ShowEditorCars"), krString(u"0"));
+        // The meshes go before the device.
+        scene.reset();
         krEngine::Global().ReleaseDevices();
     }
     void Render()
@@ -72,7 +74,7 @@ struct Rig
         for (int32_t pass = 0; pass < kPasses; ++pass)
         {
             krTriggerRenderData record{nullptr, pass, int32_t(1u << pass), 0};
-            scene.Broadcast<krTriggerRender>(record);
+            scene->Broadcast<krTriggerRender>(record);
         }
     }
     bool Previewed() const
@@ -84,7 +86,7 @@ struct Rig
 
     CarFiles files;
     TestVideoWindow window;
-    krNetScene scene;
+    std::unique_ptr<krNetScene> scene = std::make_unique<krNetScene>();
     std::vector<krEditCreateCarTrigger*> nodes;
 };
 
@@ -116,3 +118,5 @@ BENCHMARK(DirectDraw)
     ->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+RUVEX_BENCHMARK_MAIN();

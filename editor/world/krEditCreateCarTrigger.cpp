@@ -39,6 +39,21 @@ int32_t CatalogueSize()
     return CarCatalogue().GetCount();
 }
 
+// "ShowEditorCars" present and not 0; read again only when the variables changed.
+bool ShowEditorCars()
+{
+    static uint32_t seen = UINT32_MAX;
+    static bool show = false;
+    const uint32_t changes = krVariables.GetChangeCount();
+    if (changes != seen)
+    {
+        const krProperty& variable = krVariables.Get(u"ShowEditorCars");
+        show = variable.IsPresent() && variable.GetInt(0) != 0;
+        seen = changes;
+    }
+    return show;
+}
+
 // The catalogue's spelling of a type typed in another case; the type itself
 // when the catalogue spells it so or knows no such name.
 std::string CatalogueSpelling(const std::string& typed)
@@ -131,12 +146,13 @@ int32_t krEditCreateCarTrigger::PreviewModel()
 {
     const int32_t count = CatalogueSize();
     if (count == 0) return -1;
-    const int32_t named = FindCarIndex(carName, false);
-    if (named >= 0) return named;
-    if (chosenModel_ < 0 || chosenModel_ >= count || !chosenFor_.Equals(carName))
+    // The catalogue only grows, and each type is looked up once.
+    if (chosenModel_ < 0 || chosenCount_ != count || !chosenFor_.Equals(carName))
     {
         chosenFor_ = carName;
-        chosenModel_ = previewChoice_.NextInt() % count;
+        chosenCount_ = count;
+        const int32_t named = FindCarIndex(carName, false);
+        chosenModel_ = named >= 0 ? named : previewChoice_.NextInt() % count;
     }
     return chosenModel_;
 }
@@ -162,14 +178,17 @@ void krEditCreateCarTrigger::OnRender(const krTriggerRenderData& pass)
     krVideo* video = krEngine::Global().GetVideo();
     if (!video) return;
     const krMatrix34 world = krMatrix34::FromRotation(orientation.ToMatrix(), position);
-    const krProperty& show = krVariables.Get(u"ShowEditorCars");
-    if (show.IsPresent() && show.GetInt(0) != 0)
+    if (ShowEditorCars())
     {
         const int32_t model = PreviewModel();
         if (PreviewEntry* entry = model >= 0 ? PreviewFor(model) : nullptr)
         {
             entry->mesh->SetParent(context ? context->GetWorldParams() : nullptr);
-            HideBoostNodes(entry->mesh.get());
+            if (!entry->boostHidden && !entry->mesh->GetSubMeshes().empty())
+            {
+                HideBoostNodes(entry->mesh.get());
+                entry->boostHidden = true;
+            }
             entry->mesh->DrawOne(world, pass.pass, pass.style);
         }
     }

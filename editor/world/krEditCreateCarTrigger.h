@@ -44,6 +44,7 @@ public:
         int32_t carModel = 0;
         int32_t colorIndex = 0;
         std::unique_ptr<krMesh> mesh;
+        bool boostHidden = false;
     };
     const std::vector<PreviewEntry>& GetPreview() const { return preview_; }
 
@@ -60,7 +61,8 @@ private:
 
     std::vector<PreviewEntry> preview_;
     krRandomSequence previewChoice_;
-    // The type the chosen model stands for, and the model.
+    // The type the chosen model stands for, the catalogue's size then, and the model.
     krString chosenFor_;
+    int32_t chosenCount_ = 0;
     int32_t chosenModel_ = -1;
 };
