@@ -8,6 +8,7 @@
 #include "engine/mesh/krMesh.h"
 #include "engine/net/krNetScene.h"
 #include "engine/runtime/krEngine.h"
+#include "engine/video/shaders/krShaderStyleIds.h"
 #include "tests/support/krTestFileSystem.h"
 #include "tests/support/krVideoTestRig.h"
 #include "tools/car/CarWriter.h"
@@ -73,7 +74,7 @@ struct Rig
     {
         for (int32_t pass = 0; pass < kPasses; ++pass)
         {
-            krTriggerRenderData record{nullptr, pass, int32_t(1u << pass), 0};
+            krTriggerRenderData record{nullptr, pass, int32_t(1u << pass), style};
             scene->Broadcast<krTriggerRender>(record);
         }
     }
@@ -86,6 +87,8 @@ struct Rig
 
     CarFiles files;
     TestVideoWindow window;
+    // The world render's style, as the game layer draws with it.
+    const int32_t style = GetShaderStyleId(krString(u"RenderWorld"));
     std::unique_ptr<krNetScene> scene = std::make_unique<krNetScene>();
     std::vector<krEditCreateCarTrigger*> nodes;
 };
@@ -109,7 +112,7 @@ void DirectDraw(benchmark::State& state)
     for (auto _ : state)
         for (int32_t pass = 0; pass < kPasses; ++pass)
             for (auto& [mesh, world] : cars)
-                mesh->DrawOne(world, pass, 0);
+                mesh->DrawOne(world, pass, rig.style);
 }
 
 BENCHMARK(Broadcast)->Name("world render of 100 previewed car nodes/ours")->Unit(benchmark::kMicrosecond);
