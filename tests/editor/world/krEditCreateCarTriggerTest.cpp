@@ -3,21 +3,19 @@
 // always, the car from its own preview meshes while "ShowEditorCars" is set),
 // over a catalogue of cars written by the project's car writer.
 #include "editor/world/krEditCreateCarTrigger.h"
-#include "editor/CRelationalEditorDoc.h"
 #include "editor/krEditNodeFactory.h"
-#include "editor/shell/krEditorReadFactories.h"
 #include "engine/core/config/krVariables.h"
 #include "engine/core/io/krMemoryStream.h"
 #include "engine/mesh/krMesh.h"
 #include "engine/net/krNetScene.h"
 #include "engine/runtime/krEngine.h"
 #include "engine/video/d3d9/D3D9Video.h"
-#include "game/missions/registry/krTriggerClasses.h"
-#include "game/modes/krModeTriggerClasses.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialog.h"
+#include "tests/editor/world/krWorldMissionRead.h"
 #include "tests/game/car/data/krCarCatalogueTestRig.h"
 #include "tests/game/missions/krMissionTestKinds.h"
+#include "tests/support/krRecordingLines.h"
 #include "tests/support/krUiTestDriver.h"
 #include "tests/support/krVideoTestRig.h"
 #include "tools/mission/MissionWriter.h"
@@ -35,28 +33,11 @@ std::u16string_view TypeLine(const krEditCreateCarTrigger& node)
     return node.textLines.lines[0].View();
 }
 
-// The headless device, with every line drawn noted.
-class CarLineVideo : public D3D9Video
-{
-public:
-    CarLineVideo() : D3D9Video(gfx::Factory::Create(gfx::CapsProfile::ShaderModel3)) {}
-    void DrawLine(const krVertex& from, const krVertex& to, const krColor& colour) override
-    {
-        lines.push_back({from, to, colour});
-    }
-    struct Line
-    {
-        krVertex from, to;
-        krColor colour;
-    };
-    std::vector<Line> lines;
-};
-
 struct CarLineDevice
 {
     CarLineDevice()
     {
-        auto made = std::make_unique<CarLineVideo>();
+        auto made = std::make_unique<RecordingLines>();
         video = made.get();
         GlobalShaderDefines().clear();
         krEngine::Global().Init(std::move(made), nullptr, nullptr);
@@ -64,7 +45,7 @@ struct CarLineDevice
     ~CarLineDevice() { krEngine::Global().ReleaseDevices(); }
     CarLineDevice(const CarLineDevice&) = delete;
     CarLineDevice& operator=(const CarLineDevice&) = delete;
-    CarLineVideo* video = nullptr;
+    RecordingLines* video = nullptr;
 };
 
 // "ShowEditorCars" for one test.
@@ -301,30 +282,16 @@ TEST(krEditCreateCarTrigger, HostileColoursAndTypesLoadShowAndDrawWithinBounds)
 TEST(krEditCreateCarTrigger, TheDemoMissionsCarsOpenWithTheirTypeAndSaveTheSameBytes)
 {
     const std::vector<uint8_t> saved = mission::DemoMission();
-    const std::unique_ptr<krNetScene> scene = mission::MakeMissionScene();
-    CRelationalEditorDoc document;
-    std::vector<int32_t> roots;
-    {
-        krSerializeLoad reader;
-        reader.scene = scene.get();
-        const krEditorReadFactories editorKinds(reader, document);
-        RegisterTriggerClasses();
-        RegisterModeTriggerClasses();
-        for (const krSerializeFactory* factory : GetTriggerFactories())
-            reader.AddFactory(*factory);
-        krMemoryReadStream in(saved, krString(u"Missions\\Demo.krScript"));
-        reader.ReadDump(in, roots, 1);
-        ASSERT_FALSE(reader.Failed());
-    }
+    WorldMissionRead read(saved);
+    ASSERT_FALSE(read.failed);
     int32_t cars = 0;
-    for (krEditNode* node : document.nodes)
-        if (auto* car = dynamic_cast<krEditCreateCarTrigger*>(node))
-        {
-            ++cars;
-            EXPECT_EQ(TypeLine(*car), u"Type: SkarDemo");
-        }
+    for (krEditCreateCarTrigger* car : read.All<krEditCreateCarTrigger>())
+    {
+        ++cars;
+        EXPECT_EQ(TypeLine(*car), u"Type: SkarDemo");
+    }
     EXPECT_EQ(cars, 8);
-    EXPECT_EQ(mission::SaveMission(*scene, roots), saved);
+    EXPECT_EQ(read.Save(), saved);
 }
 
 } // namespace

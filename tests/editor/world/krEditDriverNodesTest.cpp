@@ -2,14 +2,11 @@
 // link rules, their dialogs as the user answers them, and the game's driver
 // mission opened in the editor and saved again.
 #include "editor/world/krEditDriverNodes.h"
-#include "editor/CRelationalEditorDoc.h"
-#include "editor/shell/krEditorReadFactories.h"
-#include "engine/core/io/krMemoryStream.h"
 #include "engine/net/krNetScene.h"
 #include "game/missions/krSerializeSave.h"
-#include "game/missions/registry/krTriggerClasses.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialog.h"
+#include "tests/editor/world/krWorldMissionRead.h"
 #include "tests/game/missions/krMissionTestKinds.h"
 #include "tests/support/krConsoleTestSink.h"
 #include "tests/support/krUiTestDriver.h"
@@ -30,35 +27,6 @@ std::vector<std::u16string> LinesOf(const krEditTriggerNode& node)
         lines.emplace_back(node.textLines.lines[size_t(i)].View());
     return lines;
 }
-
-// A mission as the editor reads it (the game's factories for kinds without a node).
-struct DriverRead
-{
-    std::unique_ptr<krNetScene> scene = mission::MakeMissionScene();
-    CRelationalEditorDoc document;
-    std::vector<int32_t> roots;
-    bool failed = false;
-
-    explicit DriverRead(const std::vector<uint8_t>& bytes)
-    {
-        krSerializeLoad reader;
-        reader.scene = scene.get();
-        const krEditorReadFactories editorKinds(reader, document);
-        RegisterTriggerClasses();
-        for (const krSerializeFactory* factory : GetTriggerFactories())
-            reader.AddFactory(*factory);
-        krMemoryReadStream in(bytes, krString(u"Missions\\Drivers.krScript"));
-        reader.ReadDump(in, roots, 1);
-        failed = reader.Failed();
-    }
-    template <class Node> std::vector<Node*> All()
-    {
-        std::vector<Node*> found;
-        for (krEditNode* node : document.nodes)
-            if (auto* kind = dynamic_cast<Node*>(node)) found.push_back(kind);
-        return found;
-    }
-};
 
 TEST(krEditDriverNodes, NewNodesShowTheirLinesInTheWorldColours)
 {
@@ -194,7 +162,7 @@ TEST(krEditDriverNodes, TheGamesDriverMissionOpensWithItsLinesAndSavesTheSameByt
 {
     const std::vector<uint8_t> saved = mission::DriverMission();
     ConsoleCapture console;
-    DriverRead read(saved);
+    WorldMissionRead read(saved);
     ASSERT_FALSE(read.failed);
     EXPECT_TRUE(console.Lines().empty());
     const auto ai = read.All<krEditCreateAIDriverTrigger>();
@@ -206,7 +174,7 @@ TEST(krEditDriverNodes, TheGamesDriverMissionOpensWithItsLinesAndSavesTheSameByt
     EXPECT_EQ(LinesOf(*destroy[0])[0], u"Keep Car : True");
     EXPECT_EQ(ai[0]->GetLinkIds(krLinkKind::Target), ai[0]->targetLinks);
     EXPECT_FALSE(ai[0]->targetLinks.empty());
-    EXPECT_EQ(mission::SaveMission(*read.scene, read.roots), saved);
+    EXPECT_EQ(read.Save(), saved);
 }
 
 TEST(krEditDriverNodes, HostileCountsGiveALineAndNoNode)
@@ -223,7 +191,7 @@ TEST(krEditDriverNodes, HostileCountsGiveALineAndNoNode)
     for (const auto* dump : {&targets, &path, &human})
     {
         ConsoleCapture console;
-        DriverRead read(dump->Bytes());
+        WorldMissionRead read(dump->Bytes());
         EXPECT_TRUE(read.failed);
         EXPECT_FALSE(console.Lines().empty());
         EXPECT_TRUE(read.document.nodes.empty());

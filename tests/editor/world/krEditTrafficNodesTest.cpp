@@ -3,17 +3,13 @@
 // "Traffic Manager" dialogs as the user answers them, their copies, and the
 // missions the editor saves and the game's writer makes, read both ways.
 #include "editor/world/krEditTrafficNodes.h"
-#include "editor/CRelationalEditorDoc.h"
 #include "editor/krEditNodeFactory.h"
-#include "editor/shell/krEditorReadFactories.h"
 #include "editor/world/krEditCreateChopper.h"
-#include "engine/core/io/krMemoryStream.h"
 #include "engine/net/krNetScene.h"
 #include "game/missions/krSerializeSave.h"
-#include "game/missions/registry/krTriggerClasses.h"
-#include "game/modes/krModeTriggerClasses.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialog.h"
+#include "tests/editor/world/krWorldMissionRead.h"
 #include "tests/game/missions/krMissionTestKinds.h"
 #include "tests/support/krConsoleTestSink.h"
 #include "tests/support/krUiTestDriver.h"
@@ -43,41 +39,6 @@ int32_t ShownCheck(const ui::Dialog& dialog, int32_t id)
 {
     return dialog.GetControl(id)->GetCheck();
 }
-
-// A mission read as the editor reads it: through the palette's factories (the
-// game's for kinds without a node yet), into a document.
-struct TrafficRead
-{
-    std::unique_ptr<krNetScene> scene = mission::MakeMissionScene();
-    CRelationalEditorDoc document;
-    std::vector<int32_t> roots;
-    bool failed = false;
-
-    explicit TrafficRead(const std::vector<uint8_t>& bytes)
-    {
-        krSerializeLoad reader;
-        reader.scene = scene.get();
-        const krEditorReadFactories editorKinds(reader, document);
-        RegisterTriggerClasses();
-        RegisterModeTriggerClasses();
-        for (const krSerializeFactory* factory : GetTriggerFactories())
-            reader.AddFactory(*factory);
-        krMemoryReadStream in(bytes, krString(u"Missions\\Traffic.krScript"));
-        reader.ReadDump(in, roots, 1);
-        failed = reader.Failed();
-    }
-    template <class Node> Node* Get(int32_t index)
-    {
-        return dynamic_cast<Node*>(scene->GetEntity(roots.at(size_t(index))));
-    }
-    template <class Node> std::vector<Node*> All()
-    {
-        std::vector<Node*> found;
-        for (krEditNode* node : document.nodes)
-            if (auto* kind = dynamic_cast<Node*>(node)) found.push_back(kind);
-        return found;
-    }
-};
 
 TEST(krEditTrafficNodes, EachAnswersAsItsRuntimeKindAndStartsWithItsLine)
 {
@@ -326,7 +287,7 @@ TEST(krEditTrafficNodes, AnEditorSaveIsAGameMissionAndReadsBackTheSame)
     EXPECT_NE(game.Get<krTrafficManager>(read->links[1]), nullptr);
 
     // The editor reads its nodes back, with their lines, and saves the same bytes.
-    TrafficRead again(saved);
+    WorldMissionRead again(saved);
     ASSERT_FALSE(again.failed);
     auto* edited = again.Get<krEditSpawnTraffic>(0);
     ASSERT_NE(edited, nullptr);
@@ -336,7 +297,7 @@ TEST(krEditTrafficNodes, AnEditorSaveIsAGameMissionAndReadsBackTheSame)
     EXPECT_EQ(FirstLine(*again.All<krEditSpawnPedestrians>()[0]), u"Count = 7");
     EXPECT_EQ(again.All<krEditTrafficManager>().size(), 1u);
     EXPECT_EQ(again.document.nodes.size(), 3u);
-    EXPECT_EQ(mission::SaveMission(*again.scene, again.roots), saved);
+    EXPECT_EQ(again.Save(), saved);
 }
 
 TEST(krEditTrafficNodes, DumpsOfTheGamesWriterOpenWithTheirLinesAndKeepTheirValues)
@@ -349,7 +310,7 @@ TEST(krEditTrafficNodes, DumpsOfTheGamesWriterOpenWithTheirLinesAndKeepTheirValu
             dump.Header(version, 1)
                 .NewObject(0, traffic ? krSpawnTraffic::ClassId : krSpawnPedestrians::ClassId);
             mission::SpawnerRecord(dump, version, traffic, 2, 1).BasePart(0);
-            TrafficRead read(dump.Bytes());
+            WorldMissionRead read(dump.Bytes());
             ASSERT_FALSE(read.failed);
             ASSERT_EQ(read.document.nodes.size(), 1u);
             auto* node = dynamic_cast<krEditTriggerNode*>(read.document.nodes[0]);
@@ -364,7 +325,7 @@ TEST(krEditTrafficNodes, DumpsOfTheGamesWriterOpenWithTheirLinesAndKeepTheirValu
             EXPECT_EQ(parameters.removeDistance, 2500.0f);
             EXPECT_EQ(parameters.references.size(), 2u);
             if (traffic) EXPECT_EQ(read.Get<krEditSpawnTraffic>(0)->lights, version >= 70 ? 0 : 1);
-            if (version == kVersion) EXPECT_EQ(mission::SaveMission(*read.scene, read.roots), dump.Bytes());
+            if (version == kVersion) EXPECT_EQ(read.Save(), dump.Bytes());
         }
 }
 
@@ -376,19 +337,19 @@ TEST(krEditTrafficNodes, TextBytesAboveAsciiShowAndSaveAsTheyCame)
     for (const float value : {1.0f, 2.0f, 3.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f})
         dump.Float(value);
     dump.Int32(10).Int32(20).Int32(30).Int32(9).BasePart(0);
-    TrafficRead read(dump.Bytes());
+    WorldMissionRead read(dump.Bytes());
     ASSERT_FALSE(read.failed);
     auto* node = read.Get<krEditCreateChopper>(0);
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(FirstLine(*node).size(), 4u);
     EXPECT_EQ(FirstLine(*node).back(), u'H');
-    EXPECT_EQ(mission::SaveMission(*read.scene, read.roots), dump.Bytes());
+    EXPECT_EQ(read.Save(), dump.Bytes());
 }
 
 TEST(krEditTrafficNodes, TheDemoMissionOpensWithItsSpawnersCounts)
 {
     ConsoleCapture console;
-    TrafficRead read(mission::DemoMission());
+    WorldMissionRead read(mission::DemoMission());
     for (const auto& line : console.Lines())
         ADD_FAILURE() << krString(line).ToUtf8();
     ASSERT_FALSE(read.failed);
@@ -428,7 +389,7 @@ TEST(krEditTrafficNodes, HostileRecordsGiveALineAndNoNode)
     {
         SCOPED_TRACE(c.what);
         ConsoleCapture console;
-        const TrafficRead read(c.bytes);
+        const WorldMissionRead read(c.bytes);
         EXPECT_TRUE(read.failed);
         EXPECT_FALSE(console.Lines().empty());
         EXPECT_EQ(read.scene->GetEntityCount(), 0);
