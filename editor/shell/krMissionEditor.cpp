@@ -13,7 +13,7 @@
 #include "engine/core/io/krFileSystem.h"
 #include "engine/core/io/krFolderFileSystem.h"
 #include "game/base/krRunningGame.h"
-#include "platform/ui/imgui/ImGuiBackend.h"
+#include "platform/uiimgui/ImGuiBackend.h"
 
 #include <algorithm>
 #include <utility>

@@ -7,7 +7,7 @@
 #include "engine/runtime/krEngine.h"
 #include "engine/video/krVideo.h"
 #include "game/base/krRunningGame.h"
-#include "game/car/data/krCarCatalogue.h"
+#include "game/cardata/krCarCatalogue.h"
 
 #include <algorithm>
 #include <climits>

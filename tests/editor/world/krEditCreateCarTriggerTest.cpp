@@ -13,7 +13,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialog.h"
 #include "tests/editor/world/krWorldMissionRead.h"
-#include "tests/game/car/data/krCarCatalogueTestRig.h"
+#include "tests/game/cardata/krCarCatalogueTestRig.h"
 #include "tests/game/missions/krMissionTestKinds.h"
 #include "tests/support/krRecordingLines.h"
 #include "tests/support/krUiTestDriver.h"
