@@ -64,6 +64,11 @@ bool krEditNode::SupportsLinkKind(int32_t kind) const
            (!storages_[size_t(kind)].empty() || slots_[size_t(kind)]);
 }
 
+bool krEditNode::IsSingleLinkKind(int32_t kind) const
+{
+    return kind >= 0 && kind < krLinkKind::Count && storages_[size_t(kind)].empty() && slots_[size_t(kind)];
+}
+
 void krEditNode::AddLinkStorage(StorageAccess access, int32_t kind)
 {
     if (kind >= 0 && kind < krLinkKind::Count && access) storages_[size_t(kind)].push_back(std::move(access));

@@ -91,6 +91,8 @@ public:
         if (storages_[size_t(kind)].empty() && slots_[size_t(kind)])
             if (const int32_t* slot = slots_[size_t(kind)](*this)) visit(*slot);
     }
+    // The kind's links are one slot's, no list's.
+    bool IsSingleLinkKind(int32_t kind) const;
     // A list of the trigger's entity ids, by the member that holds it (of the
     // node's class or its trigger's), or by any way to reach it.
     template <class Owner> void AddLinkStorage(std::vector<int32_t> Owner::*list, int32_t kind)

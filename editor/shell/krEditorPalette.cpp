@@ -1,11 +1,11 @@
 #include "editor/shell/krEditorPalette.h"
 
-#include "editor/krEditCreateChopper.h"
 #include "editor/krEditNodeFactory.h"
 #include "editor/krToolButton.h"
 #include "editor/nodes/krEditCountCompareNodes.h"
 #include "editor/nodes/krEditFlowNodes.h"
 #include "editor/nodes/krEditLogicValueNodes.h"
+#include "editor/world/krWorldKindFactories.h"
 
 #include <array>
 
@@ -75,8 +75,8 @@ const krPaletteTool kTools[] = {
     {62, 1120, u"Editor Add Variable", u"krEditEditorAddVariable", "krEditorAddVariable"},
 };
 
-// The factories of the kinds whose editor classes exist, by tool number; the
-// other kinds get theirs with their classes.
+// The factories of the kinds whose editor classes exist, by tool number (the
+// world kinds' from their folder); the other kinds get theirs with their classes.
 krEditNodeFactory* KindFactory(int32_t tool)
 {
     static krEditNodeFactoryOf<krEditDummyTrigger> dummy;
@@ -84,7 +84,6 @@ krEditNodeFactory* KindFactory(int32_t tool)
     static krEditNodeFactoryOf<krEditEnableTrigger> enable;
     static krEditNodeFactoryOf<krEditDisableTrigger> disable;
     static krEditNodeFactoryOf<krEditDelayTrigger> delay;
-    static krEditNodeFactoryOf<krEditCreateChopper> chopper;
     static krEditNodeFactoryOf<krEditTimeTrigger> time;
     static krEditNodeFactoryOf<krEditKeyTrigger> key;
     static krEditNodeFactoryOf<krEditRandomTrigger> random;
@@ -115,10 +114,8 @@ krEditNodeFactory* KindFactory(int32_t tool)
         return &disable;
     case 16:
         return &delay;
-    case 54:
-        return &chopper;
     default:
-        return nullptr;
+        return WorldKindFactory(tool);
     }
 }
 

@@ -1,7 +1,8 @@
 // The editor's reading of a mission: a fuzz-made dump read through the
 // palette's node factories (the game's for the kinds it has none of), then
 // every node the document gained drawn with its links into a recording canvas,
-// hit, dragged and copied. A refused read leaves nothing in the scene; an
+// hit, dragged and copied, then each node's settings answered with OK: a node
+// that takes them shows its lines and colours again. A refused read leaves nothing in the scene; an
 // accepted one gives the document exactly the nodes of the scene. Opened as a
 // document, whatever it holds, the mission has a mission start for its root.
 #include "editor/CRelationalEditorDoc.h"
@@ -15,6 +16,9 @@
 #include "fuzz/support/FuzzFiles.h"
 #include "game/missions/krSerializeLoad.h"
 #include "game/missions/registry/krTriggerClasses.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/ScriptedDriver.h"
 #include "tools/mission/MissionWriter.h"
 
 #include <memory>
@@ -50,6 +54,23 @@ void DrawGraph(krScene& scene, const std::vector<krEditNode*>& nodes)
         FUZZ_CHECK(copy != nullptr);
         for (int32_t k = 0; k < krLinkKind::Count; ++k)
             FUZZ_CHECK(copy->GetLinkIds(k) == node->GetLinkIds(k));
+    }
+}
+
+// A number the dialog cannot show back (NaN, say) keeps it open; the driver
+// then cancels it, which is no fault of the node.
+void AnswerSettingsWithOk(const std::vector<krEditNode*>& nodes)
+{
+    ui::Application app;
+    ui::ScriptedDriver driver(app, [](const std::string&) {});
+    for (krEditNode* node : nodes)
+    {
+        driver.AnswerModal([&driver](ui::Dialog& dialog) { driver.ClickControl(dialog, ui::kIdOk); });
+        const auto* lines = dynamic_cast<krEditTriggerNode*>(node);
+        const int32_t count = lines ? lines->textLines.GetCount() : 0;
+        if (node->ShowSettings(ui::kNoWindow) && lines) FUZZ_CHECK(lines->textLines.GetCount() == count);
+        ui::Canvas canvas;
+        node->Draw(canvas);
     }
 }
 
@@ -103,5 +124,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (krEditNode* node : document.nodes)
         FUZZ_CHECK(krEditNode::NodeOf(*scene, node->GetTriggerId()) == node);
     DrawGraph(*scene, document.nodes);
+    AnswerSettingsWithOk(document.nodes);
     return 0;
 }

@@ -1,13 +1,20 @@
 // Seeds of EditorMissionFuzz: the mission writer's missions (with helicopters,
 // relays, enable, disable and reset nodes, and one of each kind), graphs of
 // helicopter nodes linked to each other as the editor saves them, whole and
-// cut short, and logic nodes holding values no dialog gives.
+// cut short, logic nodes holding values no dialog gives, and spawner records
+// of the versions before and after Lights, with reference counts that lie.
 #include "engine/net/krNetScene.h"
 #include "fuzz/support/SeedFolder.h"
+#include "game/missions/actions/krCreateCar.h"
 #include "game/missions/actions/krCreateChopper.h"
 #include "game/missions/logic/krCountTrigger.h"
 #include "game/missions/logic/krKeyTrigger.h"
 #include "game/missions/logic/krTimeTrigger.h"
+#include "game/missions/actions/krSpawnPedestrians.h"
+#include "game/missions/actions/krSpawnTraffic.h"
+#include "game/missions/actions/krTrafficManager.h"
+#include "game/missions/krSerializeSave.h"
+#include "tools/mission/DriverMission.h"
 #include "tools/mission/DumpBuilder.h"
 #include "tools/mission/MissionWriter.h"
 
@@ -41,6 +48,7 @@ std::vector<uint8_t> ChopperGraph()
         nodes[i]->links = {ids[(i + 1) % ids.size()], 0x7654321};
     return mission::SaveMission(*scene, {ids[0]});
 }
+
 // Logic nodes with values no dialog would give: an operation past the texts,
 // the smallest counts, times that are no number or too large, a very long key name.
 std::vector<uint8_t> HostileLogic()
@@ -57,6 +65,29 @@ std::vector<uint8_t> HostileLogic()
     count->links = {nanId, hugeId, keyId};
     return mission::SaveMission(*scene, {countId});
 }
+
+// A car node of that colour index and type.
+std::vector<uint8_t> CarOf(int32_t color, const std::u16string& type)
+{
+    const std::unique_ptr<krNetScene> scene = mission::MakeMissionScene();
+    int32_t id = 0;
+    krCreateCar* car = mission::AddNode<krCreateCar>(*scene, id);
+    car->carName = krString(type);
+    car->settings.SetInt(krCarSettingsBlock::kSkin, color);
+    return mission::SaveMission(*scene, {id});
+}
+
+// A traffic spawner linked to a pedestrian spawner and a traffic manager.
+std::vector<uint8_t> TrafficGraph(int32_t version, int32_t referenceCount)
+{
+    mission::DumpBuilder dump;
+    dump.Header(version, 1).NewObject(0, krSpawnTraffic::ClassId);
+    mission::SpawnerRecord(dump, version, true, referenceCount, 3).BasePart(2);
+    dump.NewObject(1, krSpawnPedestrians::ClassId);
+    mission::SpawnerRecord(dump, version, false).BasePart(0);
+    dump.NewObject(2, krTrafficManager::ClassId).BasePart(1).Reference(0);
+    return dump.Bytes();
+}
 } // namespace
 
 FUZZ_SEEDS_MAIN(argc, argv)
@@ -68,6 +99,13 @@ FUZZ_SEEDS_MAIN(argc, argv)
         seeds.Add("chopper graph cut at " + std::to_string(cut), mission::Cut(graph, cut));
     seeds.Add("level with choppers", mission::LevelMission({}, 3, 2));
     seeds.Add("demo", mission::DemoMission());
+    seeds.Add("drivers", mission::DriverMission());
+    seeds.Add("car of the largest colour", CarOf(0x7FFFFFFF, u"SkarDemo"));
+    seeds.Add("car of the smallest colour and no type", CarOf(int32_t(0x80000000), u""));
+    seeds.Add("car of a long type", CarOf(1, std::u16string(300, u'x')));
+    for (const int32_t version : {69, krSerializeSave::kDataVersion})
+        seeds.Add("traffic graph of version " + std::to_string(version), TrafficGraph(version, 2));
+    seeds.Add("traffic references beyond the end", TrafficGraph(krSerializeSave::kDataVersion, 0x7FFFFFFF));
     seeds.Add("linked", mission::LinkedMission());
     seeds.Add("logic", mission::LogicMission());
     seeds.Add("hostile logic values", HostileLogic());

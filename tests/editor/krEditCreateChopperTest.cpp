@@ -1,7 +1,7 @@
 // The helicopter creation node in the mission editor: its identity, how it
 // shows in the graph, its pose from the editor's camera, its dialog, and the
 // missions saved from it.
-#include "editor/krEditCreateChopper.h"
+#include "editor/world/krEditCreateChopper.h"
 #include "editor/krEditNodeFactory.h"
 #include "editor/shell/krEditorPalette.h"
 #include "engine/core/base/krClassId.h"

@@ -1,4 +1,4 @@
-#include "editor/krEditCreateChopper.h"
+#include "editor/world/krEditCreateChopper.h"
 
 #include "editor/dialogs/krCreateChopperDialog.h"
 #include "game/missions/krSerializeLoad.h"
@@ -9,14 +9,12 @@ void krEditCreateChopper::DeclareMessages(krMessageDeclarer<krEditCreateChopper>
     DeclareNodeMessages(messages);
 }
 
-krEditCreateChopper::krEditCreateChopper()
+krEditCreateChopper::krEditCreateChopper() : krEditWorldNode(1)
 {
-    textLines.SetCount(1);
-    UpdateTexts();
-    AddLinkStorage(&krTrigger::links, krLinkKind::Normal);
+    Refresh();
 }
 
-krEditCreateChopper::krEditCreateChopper(const krEditCreateChopper& source) : krEditTrigger(source)
+krEditCreateChopper::krEditCreateChopper(const krEditCreateChopper& source) : krEditWorldNode(source)
 {
     krTrigger::operator=(source);
     created = source.created;
@@ -32,26 +30,19 @@ bool krEditCreateChopper::ShowSettings(ui::WindowId /*parent*/)
     dialog.Ammo1 = spawn.ammo[0];
     dialog.Ammo2 = spawn.ammo[1];
     dialog.Ammo3 = spawn.ammo[2];
-    if (dialog.DoModal() != ui::kIdOk) return false;
-    spawn.type = krString::FromUtf8(dialog.Type.c_str());
-    spawn.hp = dialog.HP;
-    spawn.maxHp = dialog.MaxHP;
-    spawn.ammo = {dialog.Ammo1, dialog.Ammo2, dialog.Ammo3};
-    UpdateTexts();
-    return true;
+    return RunSettings(dialog,
+                       [&]
+                       {
+                           spawn.type = krString::FromUtf8(dialog.Type.c_str());
+                           spawn.hp = dialog.HP;
+                           spawn.maxHp = dialog.MaxHP;
+                           spawn.ammo = {dialog.Ammo1, dialog.Ammo2, dialog.Ammo3};
+                       });
 }
 
-void krEditCreateChopper::Read(krSerializeLoad& reader)
-{
-    krCreateChopper::Read(reader);
-    UpdateTexts();
-}
-
-void krEditCreateChopper::UpdateTexts()
+void krEditCreateChopper::RefreshTexts()
 {
     textLines.SetLine(0, spawn.type);
-    SetFillColor(krRGB(155, 155, 255));
-    SetSelectedFillColor(krRGB(0, 155, 255));
 }
 
 void krEditCreateChopper::OnSendOrientation(krTriggerSendOrientationData* pose)

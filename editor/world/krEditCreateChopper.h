@@ -5,10 +5,10 @@
 // helicopter type, its fill colours, its normal links as the graph's arrows,
 // its pose taken from the editor's camera and its values edited in the
 // "Create Chopper" dialog.
-#include "editor/krEditTrigger.h"
+#include "editor/world/krEditWorldNode.h"
 #include "game/missions/actions/krCreateChopper.h"
 
-class krEditCreateChopper : public krEditTrigger<krCreateChopper>
+class krEditCreateChopper : public krEditWorldNode<krCreateChopper>
 {
     KR_EDIT_TRIGGER(krEditCreateChopper, krCreateChopper)
 public:
@@ -18,14 +18,12 @@ public:
     // The node's parameters and links; not the helicopter a pre-cache loaded.
     krEditCreateChopper(const krEditCreateChopper& source);
 
-    // The kind's record, then the text line and the colours.
-    void Read(krSerializeLoad& reader) override;
     // The dialog; on OK its values, the text line and the colours are set.
     bool ShowSettings(ui::WindowId parent) override;
 
 private:
-    // The type as the line, and the colours.
-    void UpdateTexts();
+    // The type as the line.
+    void RefreshTexts() override;
     // The first 32 bytes: position, then orientation.
     void OnSendOrientation(krTriggerSendOrientationData* pose);
 };

@@ -1,0 +1,68 @@
+#pragma once
+// The car creation node: one line "Type: %s", normal links only, its pose
+// taken from the editor's camera, its values edited in the "Create Car"
+// dialog, and in the game's world render a marker (a white line up and one
+// along the car's heading) and, while "ShowEditorCars" is non-zero, the car
+// itself in the chosen colour.
+//
+// The preview keeps one mesh per car model and colour it met, its own: a copy
+// starts without any. A type no car model bears shows one car model chosen
+// once for that type, from a generator of the preview's own, so the game's
+// random sequence is left alone.
+#include "editor/world/krEditWorldNode.h"
+#include "engine/core/math/krRandom.h"
+#include "game/missions/actions/krCreateCar.h"
+
+#include <memory>
+#include <vector>
+
+class krMesh;
+
+class krEditCreateCarTrigger : public krEditWorldNode<krCreateCar>
+{
+    KR_EDIT_TRIGGER(krEditCreateCarTrigger, krCreateCar)
+public:
+    static void DeclareMessages(krMessageDeclarer<krEditCreateCarTrigger>& messages);
+
+    krEditCreateCarTrigger();
+    // The fields and links; no preview.
+    krEditCreateCarTrigger(const krEditCreateCarTrigger& source);
+    ~krEditCreateCarTrigger() override;
+
+    bool ShowSettings(ui::WindowId parent) override;
+    // The cars it made are the running mission's.
+    void OnCopied() override;
+
+    // The colour index as the dialog shows it (stored + 1) and as it stores
+    // a typed one (typed - 1), within the int32 range.
+    static int32_t ShownColor(int32_t stored);
+    static int32_t StoredColor(int32_t typed);
+
+    // The preview's mesh of a car model and colour index, as loaded.
+    struct PreviewEntry
+    {
+        int32_t carModel = 0;
+        int32_t colorIndex = 0;
+        std::unique_ptr<krMesh> mesh;
+        bool boostHidden = false;
+    };
+    const std::vector<PreviewEntry>& GetPreview() const { return preview_; }
+
+private:
+    void RefreshTexts() override;
+    // Position and orientation, as sent.
+    void OnSendOrientation(const krTriggerSendOrientationData& pose);
+    void OnRender(const krTriggerRenderData& pass);
+    // The car model the preview shows; -1 without any.
+    int32_t PreviewModel();
+    // The entry of the pair, loaded when first met; null when the car model
+    // has no colour or model file.
+    PreviewEntry* PreviewFor(int32_t carModel);
+
+    std::vector<PreviewEntry> preview_;
+    krRandomSequence previewChoice_;
+    // The type the chosen model stands for, the catalogue's size then, and the model.
+    krString chosenFor_;
+    int32_t chosenCount_ = 0;
+    int32_t chosenModel_ = -1;
+};

@@ -1,0 +1,40 @@
+#include "editor/world/krWorldKindFactories.h"
+
+#include "editor/krEditNodeFactory.h"
+#include "editor/world/krEditCreateCarTrigger.h"
+#include "editor/world/krEditCreateChopper.h"
+#include "editor/world/krEditDriverNodes.h"
+#include "editor/world/krEditTrafficNodes.h"
+
+krEditNodeFactory* WorldKindFactory(int32_t tool)
+{
+    static krEditNodeFactoryOf<krEditCreateCarTrigger> car;
+    static krEditNodeFactoryOf<krEditCreateDriverTrigger> humanDriver;
+    static krEditNodeFactoryOf<krEditCreateAIDriverTrigger> aiDriver;
+    static krEditNodeFactoryOf<krEditDestroyAIDriver> destroyAIDriver;
+    static krEditNodeFactoryOf<krEditSpawnTraffic> spawnTraffic;
+    static krEditNodeFactoryOf<krEditSpawnPedestrians> spawnPedestrians;
+    static krEditNodeFactoryOf<krEditTrafficManager> trafficManager;
+    static krEditNodeFactoryOf<krEditCreateChopper> chopper;
+    switch (tool)
+    {
+    case 17:
+        return &car;
+    case 18:
+        return &humanDriver;
+    case 19:
+        return &aiDriver;
+    case 20:
+        return &destroyAIDriver;
+    case 43:
+        return &spawnTraffic;
+    case 44:
+        return &spawnPedestrians;
+    case 47:
+        return &trafficManager;
+    case 54:
+        return &chopper;
+    default:
+        return nullptr;
+    }
+}
