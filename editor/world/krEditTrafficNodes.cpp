@@ -1,6 +1,6 @@
 #include "editor/world/krEditTrafficNodes.h"
 
-#include "editor/dialogs/krTrafficDialogs.h"
+#include "editor/dialogs/krSettingsDialogs.h"
 
 namespace
 {
