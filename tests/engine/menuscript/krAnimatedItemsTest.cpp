@@ -6,7 +6,7 @@
 #include "engine/menu/krSlidingReferences.h"
 #include "engine/menu/krTextButton.h"
 #include "tests/engine/menu/krMenuHarness.h"
-#include "tests/engine/menu/script/krMenuScriptRig.h"
+#include "tests/engine/menuscript/krMenuScriptRig.h"
 #include "tests/support/krSourceRoot.h"
 
 #include <gtest/gtest.h>
