@@ -27,14 +27,7 @@ protected:
         if (!link.Get(u"Name").IsPresent()) link.Set(krString(u"Name"), krString(u"F"));
         return link;
     }
-    void Update(const krPropertyTable& link, float dt)
-    {
-        krGameMenuUpdateData record;
-        record.item = &item;
-        record.dt = dt;
-        record.properties = &link;
-        fade.Update(&record);
-    }
+    void Update(const krPropertyTable& link, float dt) { UpdateLink(fade, link, dt, &item); }
     // The colour the item draws with when its own is given.
     Channels Draw(const krPropertyTable& link, Channels own = {0.2f, 0.4f, 0.6f, 0.8f})
     {

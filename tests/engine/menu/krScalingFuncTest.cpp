@@ -24,13 +24,7 @@ protected:
         EXPECT_EQ(place.x, 12.0f);
         EXPECT_EQ(place.y, 34.0f);
     }
-    void Update(const krPropertyTable& properties, float dt)
-    {
-        krGameMenuUpdateData record;
-        record.dt = dt;
-        record.properties = &properties;
-        scaling.Update(&record);
-    }
+    void Update(const krPropertyTable& properties, float dt) { UpdateLink(scaling, properties, dt); }
     const krScalingState* State(const char16_t* name = u"Z") const
     {
         return scaling.FindState(krString(name));

@@ -46,14 +46,7 @@ protected:
         sliding.OnPos(&place);
         return {place.x, place.y};
     }
-    void Update(const krPropertyTable& link, float dt)
-    {
-        krGameMenuUpdateData record;
-        record.item = &item;
-        record.dt = dt;
-        record.properties = &link;
-        sliding.Update(&record);
-    }
+    void Update(const krPropertyTable& link, float dt) { UpdateLink(sliding, link, dt, &item); }
     // The x of the reference after each of frames updates.
     std::vector<float> Run(const krPropertyTable& link, float dt, int frames, const char16_t* name = u"S")
     {
