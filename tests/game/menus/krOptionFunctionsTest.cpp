@@ -34,12 +34,6 @@
 namespace
 {
 
-struct NamedItem
-{
-    explicit NamedItem(const char16_t* name) { item.RegisterIntName(krString(name)); }
-    krGameMenuItem item;
-};
-
 // Whether the function enables the entry of that name (the sender's default: yes).
 bool Enabled(krMessageReceiver& function, const char16_t* entry)
 {
