@@ -10,7 +10,8 @@
 // children; null without either.
 krMenuItemList* OptionEntriesOf(krMenuItemUpdateItemsData& record);
 // A new entry from the template file's first element, whose "Clicked" reaches
-// the list; null when the file gives none.
+// the list; null when the file gives none, or one whose text no text button
+// shows (with a console line), so that the list stops building.
 std::unique_ptr<krGameMenuItem> MakeOptionEntry(const krString& templateName, krGameMenuItem* list);
 // The entry's internal name, and the text of its first child, or its own when
 // it is the text button.
