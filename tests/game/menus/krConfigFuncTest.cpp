@@ -8,10 +8,13 @@
 #include "engine/core/config/krPropertyTable.h"
 #include "engine/menu/krGameMenuItem.h"
 #include "engine/menu/krMenuStack.h"
+#include "engine/runtime/krEngine.h"
+#include "engine/video/krVideo.h"
 #include "game/menus/krConfigChanged.h"
 #include "game/menus/krOptionFunctions.h"
 #include "tests/game/menus/krMenuTestInput.h"
 #include "tests/support/krFileTestMount.h"
+#include "tests/support/krMenuTestVideo.h"
 
 #include <gtest/gtest.h>
 
@@ -185,6 +188,35 @@ TEST(krConfigFunc, ADisabledEntryIsDrawnAtHalfItsColourAndAlphaKept)
     EXPECT_EQ(paint(plain, u"1"), (std::array<float, 4>{0.8f, 0.4f, 1.0f, 0.6f}));
     EXPECT_EQ(paint(shadow, u"0"), (std::array<float, 4>{0.8f, 0.4f, 1.0f, 0.6f}));
     EXPECT_EQ(paint(shadow, u"1"), (std::array<float, 4>{0.4f, 0.2f, 0.5f, 0.6f}));
+}
+
+// The shadow list's road: a choice turns the preset custom and is tracked,
+// and the entry the device cannot do is drawn dimmed.
+TEST(krShadowQuality, AChoiceTurnsThePresetCustomAndDimsWhatTheDeviceCannotDo)
+{
+    SavedVariables saved;
+    MenuTestVideo video;
+    krEngine::Global().GetVideo()->MaxTextureSize = 4096;
+    TrackingChanges changes;
+    krVariables.Set(S(u"VideoPreset"), S(u"2"));
+    krShadowQuality shadow;
+    Choose(shadow, u"ShadowQuality", u"2", u"1");
+    EXPECT_EQ(krVariables.Get(u"VideoPreset").GetValue().View(), u"-1");
+    EXPECT_EQ(krVariables.Get(u"ShadowQuality").GetValue().View(), u"2");
+    EXPECT_TRUE(changes.tracker.changesPending);
+    const auto red = [&](const char16_t* lighting)
+    {
+        krVariables.Set(S(u"LightingQuality"), S(lighting));
+        NamedItem entry(u"2");
+        krMenuColorData record;
+        record.item = &entry.item;
+        krSendMessage<krMenuColor>(shadow, record);
+        return record.colour[0];
+    };
+    EXPECT_EQ(red(u"0"), 0.5f);
+    EXPECT_EQ(red(u"1"), 1.0f);
+    krEngine::Global().GetVideo()->MaxTextureSize = 2048;
+    EXPECT_EQ(red(u"1"), 0.5f);
 }
 
 // The tracker's rules in one table: the state before, the click's attributes,
