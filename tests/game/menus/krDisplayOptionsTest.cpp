@@ -201,7 +201,12 @@ TEST(krQualityOptions, EachCapabilityProfileAllowsItsEntries)
         }
         for (const Case& c : cases)
         {
+            // Set on a device that takes any lighting, so that a lighting
+            // listener attached elsewhere keeps the value.
+            krVideo* device = krEngine::Global().GetVideo();
+            if (device != nullptr) device->FloatRenderTargets = true;
             krVariables.Set(krString(u"LightingQuality"), krString(c.lighting));
+            if (device != nullptr) device->FloatRenderTargets = round == 1;
             krMessageReceiver* function = nullptr;
             for (const auto& [name, candidate] : functions)
                 if (std::string(name) == c.option) function = candidate;
@@ -286,7 +291,7 @@ TEST(krVideoMode, ATemplateWithoutATextButtonMakesNoEntries)
     ConsoleCapture console;
     krSendMessage<krMenuItemUpdateItems>(mode, record);
     EXPECT_TRUE(list.children.empty());
-    EXPECT_EQ(console.Count(u"^1Bare.krMenu: the entry template shows no text button"), 1);
+    EXPECT_EQ(console.Count(u"^1Option entry Bare.krMenu has no text button to show its name"), 1);
 }
 
 } // namespace
