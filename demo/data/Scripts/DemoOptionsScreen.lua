@@ -1,0 +1,36 @@
+-- "DemoOptions=1" on the command line shows the options screen over the demo's
+-- race instead of running the race to its end: the options load from the
+-- start values (the high video preset where none was chosen), the screen
+-- becomes the program's menu, a screenshot shows it and the program ends.
+demoOptionsShown = getvar("DemoOptions") == "1"
+
+function DemoOptionsScreen()
+    -- Volumes and keys start from the demo's start values where the start-up
+    -- script has them, so that the listeners do not silence the sound.
+    if DemoOptionDefaults then
+        DemoOptionDefaults()
+    end
+    if getvar("VideoPreset") == "" then
+        dofile("Misc\\VideoPreset2.cfg")
+        var("VideoPreset", "2")
+    end
+    loadoptions()
+    print("Demo: loadoptions() found FXVolume " .. getvar("FXVolume") .. ", MusicVolume " .. getvar("MusicVolume") ..
+              " and video preset " .. getvar("VideoPreset"))
+    DemoMakeGame(createspgame, "Demo")
+    createmenu("Options")
+    menuenabled(1)
+    print("Demo: createmenu('Options') shows the options screen")
+    -- As at the race's end: the first frame drawn with the menu is on the
+    -- screen at the third update from here.
+    local framesLeft = 3
+    local update = OnUpdate
+    function OnUpdate(dt)
+        update(dt)
+        framesLeft = framesLeft - 1
+        if framesLeft == 0 then
+            screenshot()
+            exit()
+        end
+    end
+end
