@@ -21,16 +21,5 @@ function DemoOptionsScreen()
     createmenu("Options")
     menuenabled(1)
     print("Demo: createmenu('Options') shows the options screen")
-    -- As at the race's end: the first frame drawn with the menu is on the
-    -- screen at the third update from here.
-    local framesLeft = 3
-    local update = OnUpdate
-    function OnUpdate(dt)
-        update(dt)
-        framesLeft = framesLeft - 1
-        if framesLeft == 0 then
-            screenshot()
-            exit()
-        end
-    end
+    DemoShowMenuThenExit()
 end

@@ -4,11 +4,9 @@
 // whatever the input, nothing crashes, loops or outlives the menu.
 #include "engine/core/config/krVariables.h"
 #include "engine/menu/krMenu.h"
+#include "engine/menu/krMenuFile.h"
 #include "engine/menu/krMenuFunc.h"
-#include "engine/menu/script/krMenuFunctions.h"
-#include "engine/runtime/krEngine.h"
-#include "engine/video/d3d9/D3D9Video.h"
-#include "fuzz/engine/app/lua/ScriptFuzzHost.h"
+#include "fuzz/engine/menu/MenuFuzzEngine.h"
 #include "fuzz/support/FuzzCheck.h"
 #include "fuzz/support/FuzzFiles.h"
 #include "game/menus/krLoadOptions.h"
@@ -84,22 +82,13 @@ void AskOptionFunctions(krGameMenuItem& list, krGameMenuItem& entry, bool other)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    // Menus read their files only with a video device; one serves every input.
-    static const bool device = []
+    fuzz::ScriptFuzzHost& scripts = MenuFuzzEngine();
+    static const bool options = []
     {
-        krEngine::Global().Init(std::make_unique<D3D9Video>(gfx::Factory::Create()), nullptr, nullptr);
-        return true;
-    }();
-    (void)device;
-    static fuzz::ScriptFuzzHost scripts;
-    static const bool functions = []
-    {
-        scriptHost = &scripts.Host();
-        RegisterMenuFunctions(scripts.Host());
         LoadOptions();
         return true;
     }();
-    (void)functions;
+    (void)options;
     scripts.RenewBudget();
     const krPropertyTable variables = krVariables;
     fuzz::FuzzFiles files;

@@ -132,16 +132,6 @@ TEST(krBrightness, HostileValuesGiveARisingRamp)
     }
 }
 
-// Whether the function enables the entry of that name.
-bool Allows(krMessageReceiver& function, const char16_t* entry)
-{
-    NamedItem named(entry);
-    krMenuEnabledData record;
-    record.item = &named.item;
-    krSendMessage<krMenuEnabled>(function, record);
-    return record.enabled;
-}
-
 TEST(krQualityOptions, EachCapabilityProfileAllowsItsEntries)
 {
     struct Profile
@@ -212,7 +202,7 @@ TEST(krQualityOptions, EachCapabilityProfileAllowsItsEntries)
                 if (std::string(name) == c.option) function = candidate;
             ASSERT_NE(function, nullptr) << c.option;
             const bool expected = round == 0 ? c.onOld : round == 1 ? c.onNew : c.withoutDevice;
-            EXPECT_EQ(Allows(*function, c.entry), expected)
+            EXPECT_EQ(EntryEnabled(*function, c.entry), expected)
                 << c.option << " " << krString(c.entry).ToUtf8() << " profile " << round;
         }
     }

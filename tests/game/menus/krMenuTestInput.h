@@ -5,6 +5,7 @@
 // back afterwards.
 #include "engine/core/config/krVariables.h"
 #include "engine/menu/krGameMenuItem.h"
+#include "engine/menu/krMenuFuncMessages.h"
 #include "engine/runtime/krEngine.h"
 #include "tests/support/krHeldKeysInput.h"
 
@@ -48,6 +49,16 @@ struct NamedItem
     explicit NamedItem(const char16_t* name) { item.RegisterIntName(krString(name)); }
     krGameMenuItem item;
 };
+
+// Whether the function enables the entry of that name (the sender's default: yes).
+inline bool EntryEnabled(krMessageReceiver& function, const char16_t* entry)
+{
+    NamedItem named(entry);
+    krMenuEnabledData record;
+    record.item = &named.item;
+    krSendMessage<krMenuEnabled>(function, record);
+    return record.enabled;
+}
 
 class SavedVariables
 {

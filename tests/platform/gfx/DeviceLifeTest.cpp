@@ -1,5 +1,5 @@
 #include "TestDevice.h"
-#include "platform/window/ScriptedWindowSystem.h"
+#include "tests/platform/window/ScriptedCanvasWindow.h"
 
 using namespace gfx;
 using gfxtest::TestDevice;
@@ -115,12 +115,7 @@ TEST(DeviceLife, FullScreenResetChangesTheShownMode)
 TEST(DeviceLife, TheDeviceWindowTakesEachRamp)
 {
     os::ScriptedWindowSystem system;
-    system.RegisterWindowClass(
-        {"Canvas", 0, [](os::Window*, uint32_t, uintptr_t, intptr_t) -> intptr_t { return 0; }});
-    os::WindowCreateInfo info;
-    info.className = "Canvas";
-    info.rect = {0, 0, 64, 32};
-    std::unique_ptr<os::Window> window = system.CreateWindow(info);
+    std::unique_ptr<os::Window> window = MakeCanvasWindow(system, 64, 32);
     ASSERT_NE(window, nullptr);
     PresentParameters params = Windowed(64, 32);
     params.deviceWindow = window.get();
