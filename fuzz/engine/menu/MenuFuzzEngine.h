@@ -2,7 +2,7 @@
 // The engine the menu harnesses read their menus in, made once for every
 // input: a video device (menus read their files only with one) and the
 // engine's menu functions running their lines on the script harness's host.
-#include "engine/menu/script/krMenuFunctions.h"
+#include "engine/menuscript/krMenuFunctions.h"
 #include "engine/runtime/krEngine.h"
 #include "engine/video/d3d9/D3D9Video.h"
 #include "fuzz/engine/app/lua/ScriptFuzzHost.h"
