@@ -266,6 +266,46 @@ TEST(krWindowSizeListener, SizeMessagesWhileTheDeviceIsMadeChangeNothing)
     EXPECT_EQ(krVariables.Get(u"VideoMode").GetValue().View(), u"640x480@32");
 }
 
+// Counts the device's re-creations.
+class ResetCounter final : public krVideoListener
+{
+public:
+    void OnDeviceLost(krVideo*) override {}
+    void OnDeviceReset(krVideo*) override { ++resets; }
+    int32_t resets = 0;
+};
+
+// An apply click makes the pending mode, and the variable's listener makes it
+// again when the stored mode changes: twice for a new mode, once for the same.
+TEST(krVideoMode, AnApplyClickMakesANewModeTwiceAndTheSameOnce)
+{
+    SavedVariables saved;
+    MenuTestVideo video;
+    krEngine::Global().SetWindow(std::make_unique<TestEngineWindow>());
+    krVideo& device = *krEngine::Global().GetVideo();
+    krVariables.Set(krString(u"VideoMode"), krString(u"800x600"));
+    ApplyVideoModeText(krString(u"800x600"));
+    krVideoMode mode;
+    krVariables.AddListener(krString(u"VideoMode"), &mode, krString());
+    ResetCounter counter;
+    device.AddListener(&counter);
+    for (const auto& [chosen, resets] : {std::pair{u"1024x768", 2}, std::pair{u"1024x768", 1}})
+    {
+        counter.resets = 0;
+        NamedItem list(u"VideoMode"), entry(chosen);
+        krMenuItemSelectionChangedData selected;
+        selected.item = &list.item;
+        selected.entry = &entry.item;
+        krSendMessage<krMenuItemSelectionChanged>(mode, selected);
+        krMenuClickedData click;
+        krSendMessage<krMenuClicked>(mode, click);
+        EXPECT_EQ(counter.resets, resets);
+        EXPECT_EQ(device.Width, 1024);
+    }
+    device.RemoveListener(&counter);
+    krVariables.RemoveListenerFromAll(&mode);
+}
+
 TEST(krVideoMode, ATemplateWithoutATextButtonMakesNoEntries)
 {
     MemoryFileSystem files;

@@ -330,7 +330,7 @@ TEST(OptionHostileInputs, PresetsListsAndPlayersOutsideWhatTheMenusOffer)
     scriptHost = &host;
     krVideoPreset preset;
     NamedItem list(u"VideoPreset");
-    for (const char16_t* name : {u"High", u"..\\..\\x", u"a/b", u"C:x"})
+    for (const char16_t* name : {u"", u"High", u"..\\..\\x", u"/etc/x", u"a/b", u"C:x"})
     {
         NamedItem entry(name);
         krMenuItemSelectionChangedData chosen;
