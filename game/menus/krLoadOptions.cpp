@@ -100,10 +100,10 @@ void BuildOptions(krOptionSet& set)
         set.Listen(krString::Format(u"InputDevice%d", player), device);
     }
     set.Listen(krString(u"Language"), set.Register<krLanguageFunc>());
+    AddWindowListener(&set.windowSize);
     set.Register<krSignalFunc>();
     set.Register<krPulseEffect>();
     set.Register<krWiiRemoteCursor>();
-    AddWindowListener(&set.windowSize);
 }
 
 } // namespace

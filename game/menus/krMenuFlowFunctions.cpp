@@ -62,13 +62,13 @@ void krMultiListSelectFunc::OnMenuItemSelectionChanged(krMenuItemSelectionChange
 {
     const krProperty& select = record->properties.Get(u"Select");
     if (!select.IsPresent() || select.GetInt(0) != 0) SetCurrentEntry(record->entry);
-    if (record->properties.Get(u"ClickOnChange").GetInt(0) != 0 && record->item != nullptr)
+    if (record->properties.Get(u"ClickOnChange").GetInt(0) != 0 && record->entry != nullptr)
     {
+        // A click of the entry's own: none of the list's attributes.
         krMenuClickedData click;
-        click.properties = record->properties;
         click.stack = record->stack;
-        click.item = record->item;
-        krSendMessage<krMenuClicked>(*record->item, click);
+        click.item = record->entry;
+        krSendMessage<krMenuClicked>(*record->entry, click);
     }
 }
 
@@ -98,9 +98,18 @@ void krMultiListSelectFunc::OnMenuClicked(krMenuCallData* record)
     krGameMenuItem* current = CurrentEntry();
     if (current == nullptr) return;
     if (record->properties.Get(u"Flush").GetInt(0) == 1)
+    {
         SetCurrentEntry(nullptr);
-    else
-        krSendMessage<krMenuClicked>(*current, *record);
+        return;
+    }
+    // The current entry's own functions may include this one (an item is
+    // current once activated): a click that comes back while being passed on
+    // stops here instead of going round forever.
+    static bool passingOn = false;
+    if (passingOn) return;
+    passingOn = true;
+    krSendMessage<krMenuClicked>(*current, *record);
+    passingOn = false;
 }
 
 void krMultiListSelectFunc::OnMenuActivate(krMenuCallData* record)
@@ -117,8 +126,10 @@ void krStartReplay::StartPendingReplay(float)
 {
     if (!replayPending) return;
     replayPending = false;
-    // The recording may have ended since the click; then there is nothing to play.
-    MenuGame().PlayRecordingBack();
+    // The game or its recording may have ended since the click; then there is
+    // nothing to play.
+    krRunningGame& game = MenuGame();
+    if (game.GetReplayRecorder() != nullptr) game.PlayRecordingBack();
 }
 
 void krMovieFunc::OnMenuClicked(krMenuCallData*) {}

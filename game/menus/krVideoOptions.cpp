@@ -34,15 +34,42 @@ krVideoModeSize ModeSize(const krString& mode, const krVideo& video)
 
 } // namespace
 
+namespace
+{
+bool recreatingRenderer = false;
+} // namespace
+
 void ApplyVideoModeText(const krString& mode)
 {
+    // Re-creating may resize the window, whose size message would set the mode
+    // again from inside: the re-creation under way wins.
+    if (recreatingRenderer) return;
     if (krVideo* video = MenuVideo())
     {
         const krVideoModeSize size = ModeSize(mode, *video);
         const int32_t dimensions[2] = {size.width, size.height};
+        recreatingRenderer = true;
         video->CreateRenderer(MenuWindow(), dimensions, 1);
+        recreatingRenderer = false;
     }
     RestartMenuFrameTimer();
+}
+
+bool IsRecreatingRenderer()
+{
+    return recreatingRenderer;
+}
+
+void ApplyWindowSize(int32_t width, int32_t height)
+{
+    const krString mode = krString::Format(u"%dx%d@32", width, height);
+    krPropertyTable& variables = MenuVariables();
+    // The "VideoMode" listener applies a changed text; an unchanged one is
+    // applied here, so that the size is made once either way.
+    if (variables.Get(u"VideoMode").GetValue().Equals(mode))
+        ApplyVideoModeText(mode);
+    else
+        variables.Set(krString(u"VideoMode"), mode);
 }
 
 void ApplyVideoMode()

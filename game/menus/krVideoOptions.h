@@ -12,6 +12,11 @@ void ApplyVideoModeText(const krString& mode);
 // "VideoMode", or "desktop" while it is missing or empty; once the window and
 // the video device exist.
 void ApplyVideoMode();
+// True while ApplyVideoModeText re-creates the renderer; a nested call does
+// nothing.
+bool IsRecreatingRenderer();
+// A windowed client size: made and stored in "VideoMode" as "<w>x<h>@32".
+void ApplyWindowSize(int32_t width, int32_t height);
 
 class krVideoDevice : public krConfigFunc
 {

@@ -30,7 +30,7 @@ intptr_t krWindowSizeListener::OnWindowMessage(krWindow* window, uint32_t, uintp
     }
     krConsoleHub::Printf("Received WM_SIZE");
     krConsoleHub::Printf("WindowSize = %d, %d", width, height);
-    if (wParam == os::kSizeMinimized || width <= 0 || height <= 0 || applying_) return 0;
+    if (wParam == os::kSizeMinimized || width <= 0 || height <= 0 || IsRecreatingRenderer()) return 0;
     krPropertyTable& variables = MenuVariables();
     if (variables.Get(u"NewLighting").GetInt(0) != 0) return 0;
     if (window != nullptr && window->IsFullscreen()) return 0;
@@ -45,14 +45,6 @@ intptr_t krWindowSizeListener::OnWindowMessage(krWindow* window, uint32_t, uintp
         height = std::min(height, largest);
     }
     if (video != nullptr && video->Width == width && video->Height == height) return 0;
-    const krString mode = krString::Format(u"%dx%d@32", width, height);
-    applying_ = true;
-    // The "VideoMode" listener applies a changed text; an unchanged one is
-    // applied here.
-    if (variables.Get(u"VideoMode").GetValue().Equals(mode))
-        ApplyVideoModeText(mode);
-    else
-        variables.Set(krString(u"VideoMode"), mode);
-    applying_ = false;
+    ApplyWindowSize(width, height);
     return 0;
 }

@@ -14,7 +14,4 @@ public:
     krWindowSizeListener();
     // Prints "Received WM_SIZE" and "WindowSize = <w>, <h>"; answers 0.
     intptr_t OnWindowMessage(krWindow* window, uint32_t message, uintptr_t wParam, intptr_t lParam) override;
-
-private:
-    bool applying_ = false;
 };

@@ -22,16 +22,8 @@ bool krSerializeSave::WriteDumpList(const krString& name, const std::vector<int3
         krConsoleHub::Printf("^1Cannot write %ls: the mission nests too deep", name);
         return false;
     }
-    const krString temporary = krString::Format(u"%ls.tmp", name);
-    bool written = false;
-    {
-        const std::unique_ptr<krWriteStream> file = OpenFileWrite(temporary, -1);
-        const std::vector<uint8_t>& bytes = dump.GetBytes();
-        file->Write(bytes.data(), int32_t(bytes.size()));
-        file->Flush();
-        written = !file->HasFailed();
-    }
-    if (!written || !RenameFile(temporary, name))
+    const std::vector<uint8_t>& bytes = dump.GetBytes();
+    if (!WriteWholeFile(name, bytes.data(), int32_t(bytes.size())))
     {
         krConsoleHub::Printf("^1Cannot write %ls", name);
         return false;

@@ -5,6 +5,7 @@
 #include "platform/gfx/FormatInfo.h"
 #include "platform/gfx/Rasterizer.h"
 #include "platform/gfx/SurfaceOps.h"
+#include "platform/window/Window.h"
 
 #include <algorithm>
 #include <cstring>
@@ -199,7 +200,11 @@ Result Device::EvictManagedResources()
 
 void Device::SetGammaRamp(uint32_t swapChain, uint32_t flags, const GammaRamp& ramp)
 {
-    if (swapChain == 0) gamma_ = ramp;
+    if (swapChain == 0)
+    {
+        gamma_ = ramp;
+        if (params_.deviceWindow) params_.deviceWindow->SetGammaRamp(ramp.red, ramp.green, ramp.blue);
+    }
     Log(Call::SetGammaRamp, swapChain == 0 ? Result::Ok : Result::InvalidCall, {swapChain, flags});
 }
 

@@ -25,6 +25,12 @@ public:
     // Keeps a copy.
     void SetIcon(const WindowIcon& icon) override { icon_ = icon; }
     const WindowIcon& GetIcon() const { return icon_; }
+    // Keeps the red channel.
+    void SetGammaRamp(const uint16_t* red, const uint16_t*, const uint16_t*) override
+    {
+        gammaRed_.assign(red, red + 256);
+    }
+    const std::vector<uint16_t>& GetGammaRed() const { return gammaRed_; }
     // The test's own GL context for the window; without one the window has none.
     using GlContextMaker = std::function<std::unique_ptr<WindowGlContext>()>;
     void SetGlContextMaker(GlContextMaker maker) { glContextMaker_ = std::move(maker); }
@@ -51,6 +57,7 @@ private:
     int shownHeight_ = 0;
     int showCount_ = 0;
     WindowIcon icon_;
+    std::vector<uint16_t> gammaRed_;
     GlContextMaker glContextMaker_;
 };
 

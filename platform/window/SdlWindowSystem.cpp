@@ -67,6 +67,12 @@ void SdlWindow::SetIcon(const WindowIcon& icon)
     SDL_FreeSurface(surface);
 }
 
+void SdlWindow::SetGammaRamp(const uint16_t* red, const uint16_t* green, const uint16_t* blue)
+{
+    // Drivers without gamma (the dummy one, some compositors) refuse it.
+    SDL_SetWindowGammaRamp(native_, red, green, blue);
+}
+
 WindowRect SdlWindow::GetRect() const
 {
     WindowRect client;

@@ -43,6 +43,8 @@ public:
     // Only windows made for a display (not SDL's dummy or offscreen driver) have one.
     std::unique_ptr<WindowGlContext> MakeGlContext(std::string& why) override;
     void SetIcon(const WindowIcon& icon) override;
+    // SDL puts the display's own ramp back when the window goes.
+    void SetGammaRamp(const uint16_t* red, const uint16_t* green, const uint16_t* blue) override;
 
     SDL_Window* GetSdlWindow() const { return native_; }
     uint32_t GetSdlId() const { return id_; }

@@ -81,6 +81,9 @@ public:
     // The icon the system shows for the window; a backend that cannot show
     // one ignores it.
     virtual void SetIcon(const WindowIcon& /*icon*/) {}
+    // The display's gamma ramp while the window shows, 256 entries a channel;
+    // best effort: a backend or display that cannot take one ignores it.
+    virtual void SetGammaRamp(const uint16_t* /*red*/, const uint16_t* /*green*/, const uint16_t* /*blue*/) {}
 
     // The window that takes the user's keyboard input.
     bool IsForeground() const;

@@ -4,6 +4,7 @@ dofile("Scripts\\DemoHud.lua")
 dofile("Scripts\\DemoRace.lua")
 dofile("Scripts\\DemoMP.lua")
 dofile("Scripts\\DemoLobby.lua")
+dofile("Scripts\\DemoOptionsScreen.lua")
 
 function LuaMain()
     note("LuaMain ran, before the engine started")
@@ -111,6 +112,9 @@ function GameInit()
     scriptcompile("Scripts\\DemoStart")
     scriptcompile("Scripts\\FinishCam")
     print("Demo: scriptcompile() compiled Scripts\\DemoStart and Scripts\\FinishCam")
+    if demoOptionsShown then
+        return DemoOptionsScreen()
+    end
     DemoAtRaceTime(demoExtraShotAt, DemoExtraShot)
     DemoMakeGame(createspgame, "Demo")
     printmlpstack()

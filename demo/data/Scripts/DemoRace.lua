@@ -185,9 +185,14 @@ function DemoRaceOver()
         end
     end
     print("Demo: triggertarget('RaceEnd') ended the race")
-    -- The screenshot takes the picture shown last, and a frame is shown only
-    -- after the update that follows its drawing: the first frame drawn with
-    -- the end menu is on the screen at the third update from here.
+    DemoShowMenuThenExit()
+end
+
+-- A screenshot of the menu just made, then the program ends. The screenshot
+-- takes the picture shown last, and a frame is shown only after the update
+-- that follows its drawing: the first frame drawn with the menu is on the
+-- screen at the third update from here.
+function DemoShowMenuThenExit()
     local framesLeft = 3
     local update = OnUpdate
     function OnUpdate(dt)

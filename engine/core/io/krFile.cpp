@@ -107,6 +107,19 @@ bool RenameFile(const krString& from, const krString& to)
     return false;
 }
 
+bool WriteWholeFile(const krString& name, const void* bytes, int32_t size)
+{
+    const krString temporary = krString::Format(u"%ls.tmp", name);
+    bool written = false;
+    {
+        const std::unique_ptr<krWriteStream> file = OpenFileWrite(temporary, -1);
+        file->Write(bytes, size);
+        file->Flush();
+        written = !file->HasFailed();
+    }
+    return written && RenameFile(temporary, name);
+}
+
 std::optional<os::FileIdentity> GetFolderIdentity(const krString& name)
 {
     if (!CheckNameInsideMounts(name)) return std::nullopt;

@@ -92,8 +92,5 @@ bool krPropertyTable::SaveVars(const krString& fileName) const
         lines += QuotedText(entry.record->GetValue());
         lines += "\")\r\n";
     }
-    std::unique_ptr<krWriteStream> file = OpenFileWrite(fileName, 16384);
-    file->Write(lines.data(), int32_t(lines.size()));
-    file->Flush();
-    return !file->HasFailed();
+    return WriteWholeFile(fileName, lines.data(), int32_t(lines.size()));
 }

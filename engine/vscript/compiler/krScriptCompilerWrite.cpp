@@ -96,16 +96,8 @@ bool krScriptCompiler::WriteCompiledScript(const krString& fileName)
     krMemoryWriteStream compiled(fileName);
     Write(compiled);
     // All or nothing: a file that cannot be written whole leaves none behind.
-    const krString temporary = krString::Format(u"%ls.tmp", fileName);
-    bool written = false;
-    {
-        const std::unique_ptr<krWriteStream> file = OpenFileWrite(temporary, -1);
-        const std::vector<uint8_t>& bytes = compiled.GetBytes();
-        file->Write(bytes.data(), int32_t(bytes.size()));
-        file->Flush();
-        written = !file->HasFailed();
-    }
-    if (!written || !RenameFile(temporary, fileName))
+    const std::vector<uint8_t>& bytes = compiled.GetBytes();
+    if (!WriteWholeFile(fileName, bytes.data(), int32_t(bytes.size())))
     {
         krConsoleHub::Printf("^1Cannot write %ls", fileName);
         return false;

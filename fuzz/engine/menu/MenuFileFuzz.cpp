@@ -2,30 +2,14 @@
 // functions running their lines on a script host: whatever the input, the
 // reader ends, the frame runs and everything read goes with the menu.
 #include "engine/menu/krMenu.h"
-#include "engine/menuscript/krMenuFunctions.h"
-#include "engine/runtime/krEngine.h"
-#include "engine/video/d3d9/D3D9Video.h"
-#include "fuzz/engine/app/lua/ScriptFuzzHost.h"
+#include "engine/menu/krMenuFile.h"
+#include "fuzz/engine/menu/MenuFuzzEngine.h"
 #include "fuzz/support/FuzzCheck.h"
 #include "fuzz/support/FuzzFiles.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    // Menus read their files only with a video device; one serves every input.
-    static const bool device = []
-    {
-        krEngine::Global().Init(std::make_unique<D3D9Video>(gfx::Factory::Create()), nullptr, nullptr);
-        return true;
-    }();
-    (void)device;
-    static fuzz::ScriptFuzzHost scripts;
-    static const bool functions = []
-    {
-        scriptHost = &scripts.Host();
-        RegisterMenuFunctions(scripts.Host());
-        return true;
-    }();
-    (void)functions;
+    fuzz::ScriptFuzzHost& scripts = MenuFuzzEngine();
     scripts.RenewBudget();
     fuzz::FuzzFiles files;
     files.Put(u"Menu\\Fuzz.krMenu", std::string_view(reinterpret_cast<const char*>(data), size));

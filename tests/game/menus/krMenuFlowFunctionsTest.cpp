@@ -5,6 +5,7 @@
 #include "engine/app/lua/krLuaHost.h"
 #include "engine/menu/krMenu.h"
 #include "engine/menu/krMenuFunc.h"
+#include "engine/menu/krMenuStack.h"
 #include "engine/runtime/krEngine.h"
 #include "game/base/krFiringRecorder.h"
 #include "game/base/krRunningGame.h"
@@ -14,6 +15,8 @@
 
 #include <array>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -174,6 +177,67 @@ TEST(krStartReplay, AClickDuringARecordingPlaysItBackOnceAtTheNextFrame)
     function.OnFrame(0.0f);
     function.OnFrame(0.0f);
     EXPECT_EQ(game.playedBack, 1);
+}
+
+TEST(krStartReplay, AGameThatEndsBeforeTheFrameHasNothingPlayed)
+{
+    krStartReplay function;
+    krMenuCallData click;
+    {
+        MenuGameRig game;
+        game.recording = true;
+        krSendMessage<krMenuClicked>(function, click);
+        game.recording = false; // the recording ended with the game
+        function.OnFrame(0.0f);
+        EXPECT_EQ(game.playedBack, 0);
+        EXPECT_FALSE(function.replayPending);
+    }
+    MenuGameRig next;
+    next.recording = true;
+    function.OnFrame(0.0f);
+    EXPECT_EQ(next.playedBack, 0) << "nothing left pending for the next game";
+    krSendMessage<krMenuClicked>(function, click);
+    function.OnFrame(0.0f);
+    EXPECT_EQ(next.playedBack, 1);
+}
+
+TEST(krSignalFunc, ActivationAndDeactivationPushTheLinkAndClicksNothing)
+{
+    std::vector<std::u16string> opened;
+    SetOpenMenuWatcher([&](const krString& menu) { opened.emplace_back(menu.View()); });
+    krSignalFunc function;
+    krMenuCallData call = Click({{u"Link", u"Signal.krMenu"}});
+    krSendMessage<krMenuClicked>(function, call);
+    EXPECT_TRUE(opened.empty());
+    krSendMessage<krMenuActivate>(function, call);
+    EXPECT_EQ(opened.size(), 1u);
+    krSendMessage<krMenuDeactivate>(function, call);
+    EXPECT_EQ(opened, (std::vector<std::u16string>{u"Signal.krMenu", u"Signal.krMenu"}));
+    krMovieFunc movie;
+    krSendMessage<krMenuClicked>(movie, call);
+    EXPECT_EQ(opened.size(), 2u) << "a movie item's click does nothing";
+    SetOpenMenuWatcher({});
+}
+
+TEST(krWiiRemoteCursor, TheCursorTakesTheNumbersItsActiveColourGives)
+{
+    const std::pair<const char16_t*, Colour> cases[] = {
+        {u"1,0,0", {1.0f, 0.0f, 0.0f, 0.25f}},
+        {u"0.5,0.5,0.5,1", {0.5f, 0.5f, 0.5f, 1.0f}},
+        {nullptr, {0.0f, 0.25f, 0.25f, 0.25f}}, // no colour: red 0, as every colour text without numbers
+        {u"abc", {0.0f, 0.25f, 0.25f, 0.25f}},
+    };
+    krWiiRemoteCursor function;
+    for (const auto& [text, expected] : cases)
+    {
+        krMenuColorData paint;
+        for (float& component : paint.colour)
+            component = 0.25f;
+        paint.highlighted = true;
+        if (text != nullptr) paint.properties.Set(krString(u"ActiveColor"), krString(text));
+        krSendMessage<krMenuColor>(function, paint);
+        EXPECT_EQ(ColourOf(paint), expected) << (text != nullptr ? krString(text).ToUtf8() : "absent");
+    }
 }
 
 TEST(krPulseEffect, TheColourMovesTowardTheTargetWithTheSineOfEngineTime)

@@ -1,8 +1,11 @@
 #pragma once
 // What the menu-function tests share: an input device whose values, presses,
-// releases and key names the test sets, made the engine's while it lives, and
-// the configuration variables put back afterwards.
+// releases and key names the test sets, made the engine's while it lives,
+// items known by their internal names, and the configuration variables put
+// back afterwards.
 #include "engine/core/config/krVariables.h"
+#include "engine/menu/krGameMenuItem.h"
+#include "engine/menu/krMenuFuncMessages.h"
 #include "engine/runtime/krEngine.h"
 #include "tests/support/krHeldKeysInput.h"
 
@@ -39,6 +42,23 @@ public:
 private:
     krInput* previous_;
 };
+
+// A menu item known only by its internal name: a list, an entry or a slider.
+struct NamedItem
+{
+    explicit NamedItem(const char16_t* name) { item.RegisterIntName(krString(name)); }
+    krGameMenuItem item;
+};
+
+// Whether the function enables the entry of that name (the sender's default: yes).
+inline bool EntryEnabled(krMessageReceiver& function, const char16_t* entry)
+{
+    NamedItem named(entry);
+    krMenuEnabledData record;
+    record.item = &named.item;
+    krSendMessage<krMenuEnabled>(function, record);
+    return record.enabled;
+}
 
 class SavedVariables
 {

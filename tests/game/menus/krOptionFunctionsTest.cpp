@@ -34,22 +34,6 @@
 namespace
 {
 
-struct NamedItem
-{
-    explicit NamedItem(const char16_t* name) { item.RegisterIntName(krString(name)); }
-    krGameMenuItem item;
-};
-
-// Whether the function enables the entry of that name (the sender's default: yes).
-bool Enabled(krMessageReceiver& function, const char16_t* entry)
-{
-    NamedItem named(entry);
-    krMenuEnabledData record;
-    record.item = &named.item;
-    krSendMessage<krMenuEnabled>(function, record);
-    return record.enabled;
-}
-
 TEST(krOptionFunctions, ListsOfferWhatTheVideoDeviceCanDo)
 {
     SavedVariables saved;
@@ -63,23 +47,23 @@ TEST(krOptionFunctions, ListsOfferWhatTheVideoDeviceCanDo)
 
     krVariables.Set(krString(u"LightingQuality"), krString(u"1"));
     device.MaxTextureSize = 2048;
-    EXPECT_TRUE(Enabled(shadow, u"1"));
-    EXPECT_FALSE(Enabled(shadow, u"2")) << "a 2048-wide largest texture";
+    EXPECT_TRUE(EntryEnabled(shadow, u"1"));
+    EXPECT_FALSE(EntryEnabled(shadow, u"2")) << "a 2048-wide largest texture";
     device.MaxTextureSize = 4096;
-    EXPECT_TRUE(Enabled(shadow, u"2"));
+    EXPECT_TRUE(EntryEnabled(shadow, u"2"));
     krVariables.Set(krString(u"LightingQuality"), krString(u"0"));
-    EXPECT_FALSE(Enabled(shadow, u"1"));
+    EXPECT_FALSE(EntryEnabled(shadow, u"1"));
 
     device.PixelShaderModel = 11;
-    EXPECT_TRUE(Enabled(reflection, u"3"));
-    EXPECT_FALSE(Enabled(blur, u"1"));
-    EXPECT_TRUE(Enabled(blur, u"3")) << "an entry no rule names keeps the default";
-    EXPECT_FALSE(Enabled(post, u"0"));
+    EXPECT_TRUE(EntryEnabled(reflection, u"3"));
+    EXPECT_FALSE(EntryEnabled(blur, u"1"));
+    EXPECT_TRUE(EntryEnabled(blur, u"3")) << "an entry no rule names keeps the default";
+    EXPECT_FALSE(EntryEnabled(post, u"0"));
     device.PixelShaderModel = 10;
-    EXPECT_FALSE(Enabled(reflection, u"1"));
-    EXPECT_TRUE(Enabled(reflection, u"0"));
+    EXPECT_FALSE(EntryEnabled(reflection, u"1"));
+    EXPECT_TRUE(EntryEnabled(reflection, u"0"));
     device.FloatRenderTargets = false;
-    EXPECT_FALSE(Enabled(lighting, u"1"));
+    EXPECT_FALSE(EntryEnabled(lighting, u"1"));
 
     // A disabled entry is drawn at half its colour, alpha kept.
     NamedItem entry(u"1");
@@ -246,12 +230,12 @@ TEST(krVideoMode, TheListKeepsItsChoiceUntilAClickAppliesIt)
     krMenuClickedData click;
     krSendMessage<krMenuClicked>(mode, click);
     EXPECT_EQ(krVariables.Get(u"VideoMode").GetValue().View(), u"800x600");
-    EXPECT_FALSE(Enabled(mode, u"800x600")) << "no full-screen window";
+    EXPECT_FALSE(EntryEnabled(mode, u"800x600")) << "no full-screen window";
 
     krVideoPreset preset;
-    EXPECT_FALSE(Enabled(preset, u"-1"));
-    EXPECT_TRUE(Enabled(preset, u"High"));
-    EXPECT_TRUE(Enabled(preset, u"0"));
+    EXPECT_FALSE(EntryEnabled(preset, u"-1"));
+    EXPECT_TRUE(EntryEnabled(preset, u"High"));
+    EXPECT_TRUE(EntryEnabled(preset, u"0"));
 }
 
 TEST(krVideoMode, TextsWithoutASizeAreTheDesktopAndSizesStayWithinTheDevice)
@@ -346,7 +330,7 @@ TEST(OptionHostileInputs, PresetsListsAndPlayersOutsideWhatTheMenusOffer)
     scriptHost = &host;
     krVideoPreset preset;
     NamedItem list(u"VideoPreset");
-    for (const char16_t* name : {u"High", u"..\\..\\x", u"a/b", u"C:x"})
+    for (const char16_t* name : {u"", u"High", u"..\\..\\x", u"/etc/x", u"a/b", u"C:x"})
     {
         NamedItem entry(name);
         krMenuItemSelectionChangedData chosen;

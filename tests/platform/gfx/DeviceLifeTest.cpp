@@ -1,4 +1,5 @@
 #include "TestDevice.h"
+#include "tests/platform/window/ScriptedCanvasWindow.h"
 
 using namespace gfx;
 using gfxtest::TestDevice;
@@ -108,6 +109,26 @@ TEST(DeviceLife, FullScreenResetChangesTheShownMode)
     ASSERT_EQ(d->Reset(p), Result::Ok);
     d.factory->GetAdapterDisplayMode(0, m);
     EXPECT_EQ(m.width, 1920u);
+}
+
+// The window shows what the ramp makes of the picture, where its display can.
+TEST(DeviceLife, TheDeviceWindowTakesEachRamp)
+{
+    os::ScriptedWindowSystem system;
+    std::unique_ptr<os::Window> window = MakeCanvasWindow(system, 64, 32);
+    ASSERT_NE(window, nullptr);
+    PresentParameters params = Windowed(64, 32);
+    params.deviceWindow = window.get();
+    TestDevice d(CapsProfile::ShaderModel3, CreateFlags::HardwareVertexProcessing, params);
+    GammaRamp ramp;
+    for (int i = 0; i < 256; ++i)
+        ramp.red[i] = ramp.green[i] = ramp.blue[i] = uint16_t(i * 128);
+    d->SetGammaRamp(0, 0, ramp);
+    const std::vector<uint16_t>& shown = system.GetLastWindow()->GetGammaRed();
+    ASSERT_EQ(shown.size(), 256u);
+    EXPECT_EQ(shown[255], 255 * 128);
+    d->SetGammaRamp(1, 0, GammaRamp{});
+    EXPECT_EQ(shown[255], 255 * 128) << "another swap chain's ramp is refused";
 }
 
 TEST(DeviceLife, GammaRampIsKeptAndLogged)

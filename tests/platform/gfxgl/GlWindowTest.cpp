@@ -3,7 +3,7 @@
 // the surfaceless display, whose default framebuffer the test reads back.
 #include "GlTestSupport.h"
 
-#include "platform/window/ScriptedWindowSystem.h"
+#include "tests/platform/window/ScriptedCanvasWindow.h"
 
 #include <epoxy/egl.h>
 #include <epoxy/gl.h>
@@ -96,12 +96,7 @@ std::vector<uint32_t> WindowPixels(os::WindowGlContext& context, int width, int 
 TEST(GlWindow, PresentSwapsTheWindowsOwnContextAndShowsNoReadBack)
 {
     os::ScriptedWindowSystem system;
-    system.RegisterWindowClass(
-        {"Canvas", 0, [](os::Window*, uint32_t, uintptr_t, intptr_t) -> intptr_t { return 0; }});
-    os::WindowCreateInfo info;
-    info.className = "Canvas";
-    info.rect = {0, 0, 64, 32};
-    std::unique_ptr<os::Window> window = system.CreateWindow(info);
+    std::unique_ptr<os::Window> window = MakeCanvasWindow(system, 64, 32);
     ASSERT_NE(window, nullptr);
     auto* scripted = system.GetLastWindow();
     int swaps = 0;
