@@ -32,12 +32,6 @@ krEngine::~krEngine()
     ReleaseDevices();
 }
 
-krEngine& krEngine::Global()
-{
-    static krEngine engine;
-    return engine;
-}
-
 void krEngine::AddDefaultResourceFolders(int32_t level)
 {
     krConsoleHub::Global()->SetLevel(level);

@@ -60,8 +60,13 @@ public:
     krEngine();
     ~krEngine() override;
 
-    // The program's engine, built on first use and destroyed at exit.
-    static krEngine& Global();
+    // The program's engine, built on first use and destroyed at exit. Inline:
+    // hot paths (key bindings, the frame's devices) ask for it many times a step.
+    static krEngine& Global()
+    {
+        static krEngine engine;
+        return engine;
+    }
 
     // Start-up, in this order.
     void AddDefaultResourceFolders(int32_t level);

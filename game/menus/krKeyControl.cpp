@@ -4,6 +4,7 @@
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/devices/input/krInput.h"
 #include "engine/menu/krGameMenuItem.h"
+#include "engine/runtime/krEngine.h"
 #include "game/menus/krMenuServices.h"
 
 #include <algorithm>
@@ -21,6 +22,12 @@ std::vector<krKeyControl*>& KeyControlList()
 }
 
 constexpr float kKeyDownValue = 0.5f;
+
+// Cars read their bindings many times a step: the engine's device straight.
+krInput* BindingInput()
+{
+    return krEngine::Global().GetInput();
+}
 
 int32_t KeyCodeOfText(const krString& value)
 {
@@ -77,7 +84,7 @@ krKeyControl::~krKeyControl()
 
 bool krKeyControl::IsDown() const
 {
-    krInput* input = MenuInput();
+    krInput* input = BindingInput();
     if (input == nullptr) return false;
     for (const int32_t code : codes)
         if (code >= 0 && input->GetValue(code) >= kKeyDownValue) return true;
@@ -86,7 +93,7 @@ bool krKeyControl::IsDown() const
 
 float krKeyControl::GetValue() const
 {
-    krInput* input = MenuInput();
+    krInput* input = BindingInput();
     float value = 0.0f;
     if (input == nullptr) return value;
     for (const int32_t code : codes)
@@ -96,7 +103,7 @@ float krKeyControl::GetValue() const
 
 bool krKeyControl::WasPressed() const
 {
-    krInput* input = MenuInput();
+    krInput* input = BindingInput();
     if (input == nullptr) return false;
     return std::any_of(codes.begin(), codes.end(),
                        [input](int32_t code) { return code >= 0 && input->WasPressed(code); });
@@ -104,7 +111,7 @@ bool krKeyControl::WasPressed() const
 
 bool krKeyControl::WasReleased() const
 {
-    krInput* input = MenuInput();
+    krInput* input = BindingInput();
     if (input == nullptr) return false;
     return std::any_of(codes.begin(), codes.end(),
                        [input](int32_t code) { return code >= 0 && input->WasReleased(code); });

@@ -147,11 +147,6 @@ bool krMusicVolume::OnPropertyChanged(const krString&, const krString& value)
     return true;
 }
 
-bool krMusicPreference::OnPropertyChanged(const krString&, const krString&)
-{
-    return true;
-}
-
 void krSavePhoto::OnMenuItemSelectionChanged(krMenuItemSelectionChangedData* record)
 {
     krConfigFunc::OnMenuItemSelectionChanged(record);

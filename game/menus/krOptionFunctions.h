@@ -80,8 +80,6 @@ KR_LISTENING_OPTION(krContrast)
 KR_LISTENING_OPTION(krGamma)
 KR_LISTENING_OPTION(krFXVolume)
 KR_LISTENING_OPTION(krMusicVolume)
-// Attached to no variable by the options.
-KR_LISTENING_OPTION(krMusicPreference)
 
 #undef KR_ENABLED_OPTION_BODY
 #undef KR_LISTENING_OPTION
@@ -89,6 +87,13 @@ KR_LISTENING_OPTION(krMusicPreference)
 class krPixelDoubling : public krConfigFunc
 {
     KR_CLASS(krPixelDoubling, krConfigFunc)
+};
+
+// Where the music comes from ("Game", "User" or a folder): only stored; the
+// music nodes read it when they fill their track list.
+class krMusicPreference : public krConfigFunc
+{
+    KR_CLASS(krMusicPreference, krConfigFunc)
 };
 
 // Chooses how screenshots are saved; a choice is stored as krConfigFunc's.

@@ -70,36 +70,48 @@ bool WriteLanguageFile(const std::vector<Entry>& entries, std::string& bytes, st
     return true;
 }
 
+namespace
+{
+
+// The demo's keys with their English and French texts.
+struct DemoText
+{
+    const char16_t* key;
+    const char16_t* english;
+    const char16_t* french;
+};
+
+constexpr DemoText kDemoTexts[] = {
+    {u"Empty", u"", u""},
+    {u"newline", u"\u2026", u"\u2026"},
+    {u"Start", u"Start game", u"Commencer"},
+    {u"OK", u"OK", u"OK"},
+    {u"Standings", u"Standings", u"Classement"},
+    {u"Loading", u"Loading\u2026", u"Chargement\u2026"},
+    {u"RaceOver", u"Race over", u"Course termin\u00e9e"},
+    {u"Keyboard", u"Keyboard", u"Clavier"},
+    {u"80100", u"Digital", u"Num\u00e9rique"},
+    {u"80101", u"Analog", u"Analogique"},
+};
+
+std::vector<Entry> DemoTextsIn(const char16_t* DemoText::*language)
+{
+    std::vector<Entry> entries;
+    for (const DemoText& text : kDemoTexts)
+        entries.push_back({text.key, text.*language});
+    return entries;
+}
+
+} // namespace
+
 std::vector<Entry> DemoEntries()
 {
-    return {
-        {u"Empty", u""},
-        {u"newline", u"\u2026"},
-        {u"Start", u"Start game"},
-        {u"OK", u"OK"},
-        {u"Standings", u"Standings"},
-        {u"Loading", u"Loading\u2026"},
-        {u"RaceOver", u"Race over"},
-        {u"Keyboard", u"Keyboard"},
-        {u"80100", u"Digital"},
-        {u"80101", u"Analog"},
-    };
+    return DemoTextsIn(&DemoText::english);
 }
 
 std::vector<Entry> DemoFrenchEntries()
 {
-    return {
-        {u"Empty", u""},
-        {u"newline", u"\u2026"},
-        {u"Start", u"Commencer"},
-        {u"OK", u"OK"},
-        {u"Standings", u"Classement"},
-        {u"Loading", u"Chargement\u2026"},
-        {u"RaceOver", u"Course termin\u00e9e"},
-        {u"Keyboard", u"Clavier"},
-        {u"80100", u"Num\u00e9rique"},
-        {u"80101", u"Analogique"},
-    };
+    return DemoTextsIn(&DemoText::french);
 }
 
 } // namespace krl

@@ -123,6 +123,19 @@ TEST(krLanguageFunc, TheLanguageListFollowsTheLanguageFiles)
     EXPECT_EQ(languages.list.children[2]->y, 65.0f);
     const krGameMenuItem* first = languages.list.children[0].get();
 
+    // A language in two mounts is listed once, as the first mount spells it.
+    {
+        FileTestFolder other;
+        other.Write("Misc/english.KRL", "");
+        other.Write("Misc/Zulu.KRL", "");
+        krFolderFS second(krString::FromUtf8(other.Prefix().c_str()));
+        krFileSystem::MountLast(&second);
+        OptionList both;
+        both.attributes = languages.attributes;
+        both.Update(function);
+        EXPECT_EQ(both.Names(), (std::vector<std::u16string>{u"English", u"German", u"russian", u"Zulu"}));
+    }
+
     // One file fewer: the last entry goes and the rest are named anew.
     std::filesystem::remove(folder.Root() / "Misc/German.KRL");
     languages.Update(function);
