@@ -62,10 +62,17 @@ std::unique_ptr<ui::Backend> EditorWindowBeside(const void* gameWindow)
 }
 
 // Without a window of its own the editor shows nothing, but the game still
-// runs while its window is the one in front.
+// runs while its window is the one in front, and gets its window's messages.
 class krGameWindowForeground : public ui::HeadlessBackend
 {
 public:
+    void Poll(ui::Application& /*app*/) override
+    {
+        os::WindowSystem& system = os::GetWindowSystem();
+        os::WindowMessage message;
+        while (system.TakeMessage(message))
+            system.DispatchMessage(message);
+    }
     ui::WindowId GetForegroundWindow(const ui::Application& app) const override
     {
         return app.FindExternalWindow(os::GetWindowSystem().GetForegroundWindow());
