@@ -10,6 +10,7 @@
 #include "tests/editor/krEditorReadBack.h"
 #include "tests/game/missions/krMissionTestKinds.h"
 #include "tests/support/krUiTestDriver.h"
+#include "tools/mission/DumpBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -240,6 +241,28 @@ TEST(krEditLogicValueNodes, AMissionSavedWithOtherValuesOpensWithTheSameLines)
     EXPECT_EQ(NodeLines(*readClean)[0], u"CleanWorld = False");
     EXPECT_EQ(readClean->extraFlag, 0);
     EXPECT_EQ(again.Save(roots), saved);
+}
+
+// Before data version 66 a key node held key codes, not a name: it opens with
+// the default name, its condition as read, and the same fixed lines.
+TEST(krEditLogicValueNodes, AKeyNodeOfAnOlderMissionKeepsTheDefaultName)
+{
+    const std::vector<uint8_t> old = mission::DumpBuilder()
+                                         .Header(65, 1)
+                                         .NewObject(0, krKeyTrigger::ClassId)
+                                         .Int32(2)
+                                         .Int32(2)
+                                         .Int32(30)
+                                         .Int32(31)
+                                         .BasePart(0)
+                                         .Bytes();
+    MissionRig editor;
+    const std::vector<int32_t> roots = ReadThroughPalette(editor.scene, old);
+    auto* key = editor.Get<krEditKeyTrigger>(roots.at(0));
+    ASSERT_NE(key, nullptr);
+    EXPECT_EQ(key->keyName.View(), u"MenuKeys[0]");
+    EXPECT_EQ(key->keyMode, 2);
+    EXPECT_EQ(NodeLines(*key), (std::vector<std::u16string>{u"Type: ToDo", u"KeyCount: ToDo"}));
 }
 
 } // namespace
