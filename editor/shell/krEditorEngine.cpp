@@ -1,7 +1,6 @@
 #include "editor/shell/krEditorEngine.h"
 
 #include "engine/app/program/krProgram.h"
-#include "engine/app/window/krWindowBase.h"
 #include "engine/devices/audio/krAudio.h"
 #include "engine/runtime/krEngine.h"
 
@@ -23,12 +22,9 @@ public:
     {
         if (krAudio* audio = engine_.GetAudio()) audio->SetMasterVolume(volume);
     }
-    void Frame() override
-    {
-        engine_.Frame();
-        // The program's own loop pumps the window after each frame; here the editor's loop stands in for it.
-        if (auto* window = dynamic_cast<krWindowBase*>(engine_.GetWindow())) window->PumpMessages();
-    }
+    // The engine window's messages come through the editor's backend: the
+    // command that runs the editor holds the window procedure for it.
+    void Frame() override { engine_.Frame(); }
     void RestartFrameTimer() override { engine_.RestartFrameTimer(); }
     void EndProgram(int32_t status) override { RequestProgramExit(engine_, status); }
 

@@ -16,7 +16,7 @@ public:
     // Cleared by the console command exit.
     virtual bool IsRunning() const = 0;
     virtual void SetMasterVolume(float volume) = 0;
-    // One whole frame, and the engine window's messages after it.
+    // One whole frame.
     virtual void Frame() = 0;
     // So the next frame leaves out the time spent away from the game.
     virtual void RestartFrameTimer() = 0;

@@ -14,6 +14,7 @@
 #include "engine/core/io/krFolderFileSystem.h"
 #include "game/base/krRunningGame.h"
 #include "platform/uiimgui/ImGuiBackend.h"
+#include "platform/window/WindowSystem.h"
 
 #include <algorithm>
 #include <utility>
@@ -60,6 +61,24 @@ std::unique_ptr<ui::Backend> EditorWindowBeside(const void* gameWindow)
     return backend;
 }
 
+// Without a window of its own the editor shows nothing, but the game still
+// runs while its window is the one in front, and gets its window's messages.
+class krGameWindowForeground : public ui::HeadlessBackend
+{
+public:
+    void Poll(ui::Application& /*app*/) override
+    {
+        os::WindowSystem& system = os::GetWindowSystem();
+        os::WindowMessage message;
+        while (system.TakeMessage(message))
+            system.DispatchMessage(message);
+    }
+    ui::WindowId GetForegroundWindow(const ui::Application& app) const override
+    {
+        return app.FindExternalWindow(os::GetWindowSystem().GetForegroundWindow());
+    }
+};
+
 krEditorBackendMaker& BackendMaker()
 {
     static krEditorBackendMaker maker = &EditorWindowBeside;
@@ -100,6 +119,7 @@ bool krMissionEditor::InitInstance()
     if (dynamic_cast<ui::HeadlessBackend*>(&GetBackend()))
     {
         backend_ = BackendMaker()(engine_->GetWindowHandle());
+        if (!backend_ && engine_->GetWindowHandle()) backend_ = std::make_unique<krGameWindowForeground>();
         if (backend_) SetBackend(backend_.get());
     }
     SetRegistryKey(krAppSettings::Global().applicationName.ToUtf8());

@@ -5,6 +5,7 @@
 #include "editor/krEditMission.h"
 #include "editor/nodes/krEditFlowNodes.h"
 #include "editor/shell/krEditorPalette.h"
+#include "engine/core/base/krClassId.h"
 #include "engine/net/krNetScene.h"
 #include "platform/ui/Application.h"
 #include "tests/support/krConsoleTestSink.h"
@@ -155,6 +156,40 @@ TEST(CRelationalEditorDoc, WhatTheRootDoesNotReachIsNotSavedAndTheRestOpensAgain
     CRelationalEditorDoc selection;
     ASSERT_TRUE(selection.OnOpenDocument("Scripts\\Temp.krScript"));
     EXPECT_EQ(selection.nodes.size(), 2u) << "the relay, then a fresh root: a relay is not a mission start";
+}
+
+// The root linked to a count node with its defaults: the golden record and size.
+TEST(CRelationalEditorDoc, ARootLinkedToACountNodeSavesAsTheGoldenDump)
+{
+    MemoryFileSystem files;
+    CRelationalEditorDoc document;
+    ASSERT_TRUE(document.OnNewDocument());
+    BuildEditorPalette();
+    krEditNode* count = nullptr;
+    for (krEditNodeFactory* factory : EditorFactories())
+        if (factory->classId == ComputeClassId("krCountTrigger"))
+        {
+            count = factory->CreateForContext(nullptr);
+            document.scene->AddEntity(std::unique_ptr<krMessageReceiver>(count->GetTrigger()));
+            document.nodes.push_back(count);
+            count->document = &document;
+        }
+    ASSERT_NE(count, nullptr);
+    count->SetRect({300, 100, 450, 169});
+    document.root->AddLink(*count, krLinkKind::Normal);
+    ASSERT_TRUE(document.SaveMission("Scripts\\Count.krScript"));
+    const std::string saved = Hex(files.Get(u"Scripts\\Count.krScript"));
+    EXPECT_EQ(saved.size(), 2u * 214);
+    EXPECT_NE(saved.find("0100000074696323"), std::string::npos) << "one link, to the count node's record";
+    EXPECT_NE(saved.find("00000000"
+                         "00000000"
+                         "02000000"
+                         "2c010000"
+                         "64000000"
+                         "c2010000"
+                         "a9000000"
+                         "00000000"),
+              std::string::npos);
 }
 
 TEST(CRelationalEditorDoc, AnOpenedMissionAlwaysHasARoot)

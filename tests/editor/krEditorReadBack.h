@@ -1,7 +1,8 @@
 #pragma once
 // What the editor tests share to build graphs and read missions: a relay
-// placed in a document as the view places one, and a saved mission read into
-// a scene through the palette's factories, as the editor opens one.
+// placed in a document as the view places one, a saved mission read into a
+// scene through the palette's factories, as the editor opens one, and the
+// lines a node shows.
 #include "editor/CRelationalEditorDoc.h"
 #include "editor/krEditNodeFactory.h"
 #include "editor/nodes/krEditFlowNodes.h"
@@ -12,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 inline krEditDummyTrigger& AddRelayTo(CRelationalEditorDoc& document, const ui::Rect& rect)
@@ -37,4 +39,12 @@ inline std::vector<int32_t> ReadThroughPalette(krScene& scene, const std::vector
     std::vector<int32_t> roots;
     reader.ReadDump(in, roots, 1);
     return roots;
+}
+
+inline std::vector<std::u16string> NodeLines(const krEditTriggerNode& node)
+{
+    std::vector<std::u16string> lines;
+    for (int32_t i = 0; i < node.textLines.GetCount(); ++i)
+        lines.emplace_back(node.textLines.lines[size_t(i)].View());
+    return lines;
 }

@@ -21,14 +21,6 @@
 namespace
 {
 
-std::vector<std::u16string> NodeLines(const krEditTriggerNode& node)
-{
-    std::vector<std::u16string> lines;
-    for (int32_t i = 0; i < node.textLines.GetCount(); ++i)
-        lines.emplace_back(node.textLines.lines[size_t(i)].View());
-    return lines;
-}
-
 // Runs the node's dialog: `typed` goes into the controls, then the button.
 struct ModeRig
 {

@@ -10,6 +10,7 @@
 #include "tests/editor/krEditorReadBack.h"
 #include "tests/game/missions/krMissionTestKinds.h"
 #include "tests/support/krUiTestDriver.h"
+#include "tools/mission/DumpBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -22,14 +23,6 @@
 
 namespace
 {
-
-std::vector<std::u16string> Lines(const krEditTriggerNode& node)
-{
-    std::vector<std::u16string> lines;
-    for (int32_t i = 0; i < node.textLines.GetCount(); ++i)
-        lines.emplace_back(node.textLines.lines[size_t(i)].View());
-    return lines;
-}
 
 TEST(krEditLogicValueNodes, NewNodesShowTheirDefaultsInTheirColoursAndLinkOnlyNormally)
 {
@@ -72,7 +65,7 @@ TEST(krEditLogicValueNodes, NewNodesShowTheirDefaultsInTheirColoursAndLinkOnlyNo
         const std::unique_ptr<krEditTriggerNode> node = c.make();
         SCOPED_TRACE(std::string(node->title.ToUtf8()));
         EXPECT_EQ(std::u16string(node->title.View()), c.title);
-        EXPECT_EQ(Lines(*node), c.lines);
+        EXPECT_EQ(NodeLines(*node), c.lines);
         EXPECT_EQ(node->GetFillColor(), c.fill);
         EXPECT_EQ(node->GetSelectedFillColor(), c.selectedFill);
         EXPECT_EQ(node->unconditionalLinks, c.unconditional);
@@ -96,7 +89,7 @@ TEST(krEditLogicValueNodes, TheLinesFollowTheValuesAsTheRuntimeHoldsThem)
     {
         time.time = t.value;
         time.UpdateTexts();
-        EXPECT_EQ(Lines(time), std::vector<std::u16string>{t.line});
+        EXPECT_EQ(NodeLines(time), std::vector<std::u16string>{t.line});
     }
     krEditRandomTrigger random;
     for (const int32_t count : {0, -3, INT_MIN})
@@ -104,18 +97,18 @@ TEST(krEditLogicValueNodes, TheLinesFollowTheValuesAsTheRuntimeHoldsThem)
         random.count = count;
         random.UpdateTexts();
         const std::string line = "Count = " + std::to_string(count);
-        EXPECT_EQ(Lines(random)[0], std::u16string(line.begin(), line.end())) << count;
+        EXPECT_EQ(NodeLines(random)[0], std::u16string(line.begin(), line.end())) << count;
     }
     krEditScriptClean clean;
     clean.cleanWorld = 0;
     clean.UpdateTexts();
-    EXPECT_EQ(Lines(clean), std::vector<std::u16string>{u"CleanWorld = False"});
+    EXPECT_EQ(NodeLines(clean), std::vector<std::u16string>{u"CleanWorld = False"});
     // The key node's lines say nothing of its values.
     krEditKeyTrigger key;
     key.keyMode = 2;
     key.keyName = krString(u"Any");
     key.UpdateTexts();
-    EXPECT_EQ(Lines(key), (std::vector<std::u16string>{u"Type: ToDo", u"KeyCount: ToDo"}));
+    EXPECT_EQ(NodeLines(key), (std::vector<std::u16string>{u"Type: ToDo", u"KeyCount: ToDo"}));
 }
 
 // A node's dialog: what it showed, then the texts typed and the button pressed.
@@ -148,13 +141,13 @@ TEST(krEditLogicValueNodes, EachDialogShowsTheValueAndOnlyOkTakesWhatWasTyped)
     EXPECT_EQ(time.time, 1.005f);
     EXPECT_TRUE(rig.Run(time, 1011, "-2.25"));
     EXPECT_EQ(time.time, -2.25f);
-    EXPECT_EQ(Lines(time)[0], u"Time: -2.25");
+    EXPECT_EQ(NodeLines(time)[0], u"Time: -2.25");
 
     krEditRandomTrigger random;
     EXPECT_TRUE(rig.Run(random, 1006, "7"));
     EXPECT_EQ(rig.shown, "1");
     EXPECT_EQ(random.count, 7);
-    EXPECT_EQ(Lines(random)[0], u"Count = 7");
+    EXPECT_EQ(NodeLines(random)[0], u"Count = 7");
 
     krEditKeyTrigger key;
     key.keyMode = 2;
@@ -188,7 +181,7 @@ TEST(krEditLogicValueNodes, EachDialogShowsTheValueAndOnlyOkTakesWhatWasTyped)
     EXPECT_TRUE(clean.ShowSettings(ui::kNoWindow));
     EXPECT_EQ(clean.cleanWorld, 0);
     EXPECT_EQ(clean.extraFlag, 0) << "the second flag is kept";
-    EXPECT_EQ(Lines(clean)[0], u"CleanWorld = False");
+    EXPECT_EQ(NodeLines(clean)[0], u"CleanWorld = False");
 }
 
 TEST(krEditLogicValueNodes, ANumberThatIsNoneKeepsTheDialogOpenAndTheValue)
@@ -236,18 +229,40 @@ TEST(krEditLogicValueNodes, AMissionSavedWithOtherValuesOpensWithTheSameLines)
     const std::vector<int32_t> roots = ReadThroughPalette(again.scene, saved);
     auto* readTime = again.Get<krEditTimeTrigger>(roots.at(0));
     ASSERT_NE(readTime, nullptr);
-    EXPECT_EQ(Lines(*readTime)[0], u"Time: 12.75");
+    EXPECT_EQ(NodeLines(*readTime)[0], u"Time: 12.75");
     ASSERT_EQ(readTime->links.size(), 3u);
     auto* readRandom = again.Get<krEditRandomTrigger>(readTime->links[0]);
     auto* readKey = again.Get<krEditKeyTrigger>(readTime->links[1]);
     auto* readClean = again.Get<krEditScriptClean>(readTime->links[2]);
     ASSERT_TRUE(readRandom && readKey && readClean);
-    EXPECT_EQ(Lines(*readRandom)[0], u"Count = -3");
+    EXPECT_EQ(NodeLines(*readRandom)[0], u"Count = -3");
     EXPECT_EQ(readKey->keyName.View(), u"Any");
     EXPECT_EQ(readKey->keyMode, 2);
-    EXPECT_EQ(Lines(*readClean)[0], u"CleanWorld = False");
+    EXPECT_EQ(NodeLines(*readClean)[0], u"CleanWorld = False");
     EXPECT_EQ(readClean->extraFlag, 0);
     EXPECT_EQ(again.Save(roots), saved);
+}
+
+// Before data version 66 a key node held key codes, not a name: it opens with
+// the default name, its condition as read, and the same fixed lines.
+TEST(krEditLogicValueNodes, AKeyNodeOfAnOlderMissionKeepsTheDefaultName)
+{
+    const std::vector<uint8_t> old = mission::DumpBuilder()
+                                         .Header(65, 1)
+                                         .NewObject(0, krKeyTrigger::ClassId)
+                                         .Int32(2)
+                                         .Int32(2)
+                                         .Int32(30)
+                                         .Int32(31)
+                                         .BasePart(0)
+                                         .Bytes();
+    MissionRig editor;
+    const std::vector<int32_t> roots = ReadThroughPalette(editor.scene, old);
+    auto* key = editor.Get<krEditKeyTrigger>(roots.at(0));
+    ASSERT_NE(key, nullptr);
+    EXPECT_EQ(key->keyName.View(), u"MenuKeys[0]");
+    EXPECT_EQ(key->keyMode, 2);
+    EXPECT_EQ(NodeLines(*key), (std::vector<std::u16string>{u"Type: ToDo", u"KeyCount: ToDo"}));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "editor/shell/krEditorResources.h"
 #include "game/base/krRunningGame.h"
 #include "platform/ui/DocTemplate.h"
+#include "platform/window/ScriptedWindowSystem.h"
 #include "tests/support/krTestFileSystem.h"
 #include "tests/support/krUiTestDriver.h"
 
@@ -25,6 +26,8 @@ namespace
 struct EngineRecord
 {
     bool window = true;
+    // What the engine's window is known by.
+    int windowObject = 0;
     bool running = true;
     int32_t frames = 0;
     int32_t timerRestarts = 0;
@@ -37,7 +40,7 @@ class FakeEditorEngine : public krEditorEngine
 {
 public:
     explicit FakeEditorEngine(EngineRecord& record) : record_(record) {}
-    const void* GetWindowHandle() const override { return record_.window ? &record_ : nullptr; }
+    const void* GetWindowHandle() const override { return record_.window ? &record_.windowObject : nullptr; }
     bool IsRunning() const override { return record_.running; }
     void SetMasterVolume(float volume) override { record_.volumes.push_back(volume); }
     void Frame() override
@@ -265,6 +268,32 @@ TEST(krMissionEditor, ADroppedMissionOpensOnlyWhileTheEditorsLoopRuns)
     ASSERT_EQ(rig.Documents().size(), 2u);
     EXPECT_EQ(rig.Documents()[1]->GetPathName(), "Scripts\\Dropped.krScript");
     EXPECT_EQ(OpenInMissionEditor(dropped), 0) << "after the loop";
+}
+
+TEST(krMissionEditor, WithoutAWindowOfItsOwnTheGameRunsWhileItsWindowIsInFront)
+{
+    EditorGameWindows().clear();
+    os::ScriptedWindowSystem system;
+    os::WindowSystem* before = os::SetWindowSystem(&system);
+    SetEditorBackendMaker([](const void*) { return nullptr; });
+    EngineRecord engine;
+    MemoryFileSystem files;
+    {
+        krMissionEditor editor(std::make_unique<FakeEditorEngine>(engine));
+        editor.MakeCurrent();
+        ASSERT_TRUE(editor.InitInstance());
+        for (const bool inFront : {true, false})
+        {
+            system.SetForegroundWindow(inFront ? reinterpret_cast<os::Window*>(&engine.windowObject)
+                                               : nullptr);
+            engine.frames = 0;
+            editor.OnIdle(0);
+            EXPECT_EQ(engine.frames, inFront ? 1 : 0);
+        }
+        system.SetForegroundWindow(nullptr);
+    }
+    SetEditorBackendMaker(nullptr);
+    os::SetWindowSystem(before);
 }
 
 } // namespace
