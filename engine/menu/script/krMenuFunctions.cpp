@@ -3,6 +3,7 @@
 #include "engine/menu/krActivationFuncs.h"
 #include "engine/menu/krDialogFunc.h"
 #include "engine/menu/krMenuFunc.h"
+#include "engine/menu/krMenuLinkFuncs.h"
 #include "engine/menu/script/krLuaFunc.h"
 #include "engine/menu/script/krMenuScriptFunctions.h"
 #include "engine/menu/script/krRunCommandFunc.h"
@@ -28,8 +29,8 @@ struct krMenuFunctionRow
 };
 
 constexpr krMenuFunctionRow kMenuFunctionRows[] = {
-    {"krPushLinkFunc", nullptr},
-    {"krPopLinkFunc", nullptr},
+    {"krPushLinkFunc", &MakeMenuFunction<krPushLinkFunc>},
+    {"krPopLinkFunc", &MakeMenuFunction<krPopLinkFunc>},
     {"krDialogFunc", &MakeMenuFunction<krDialogFunc>},
     {"krCursorPos", nullptr},
     {"krTextKey", nullptr},
@@ -39,9 +40,9 @@ constexpr krMenuFunctionRow kMenuFunctionRows[] = {
     {"krListUpdater", nullptr},
     {"krSlidingFunc", nullptr},
     {"krFadeFunc", nullptr},
-    {"krSelectPopLinkFunc", nullptr},
-    {"krClearStackFunc", nullptr},
-    {"krStackSwapFunc", nullptr},
+    {"krSelectPopLinkFunc", &MakeMenuFunction<krSelectPopLinkFunc>},
+    {"krClearStackFunc", &MakeMenuFunction<krClearStackFunc>},
+    {"krStackSwapFunc", &MakeMenuFunction<krStackSwapFunc>},
     {"krRunCommandFunc", &MakeMenuFunction<krRunCommandFunc>},
     {"krLuaFunc", &MakeMenuFunction<krLuaFunc>},
     {"krRandomText", nullptr},
