@@ -3,6 +3,7 @@
 // OpenGL backend (llvmpipe without a GPU), against its reviewed golden image.
 #include "engine/menu/krMenu.h"
 #include "engine/menu/krMenuFunc.h"
+#include "engine/menu/krPanel.h"
 #include "engine/menu/krTextButton.h"
 #include "engine/runtime/krEngine.h"
 #include "engine/video/fonts/krFont.h"
@@ -76,6 +77,37 @@ std::string CursorFile()
     return {bytes.begin(), bytes.end()};
 }
 
+// A solid square of one colour.
+std::string SolidFile(uint32_t argb)
+{
+    krt::File file;
+    file.frames.push_back(krt::MakeFrame(krt::DrawPattern(16, 16, 16, argb, argb), 0, 1));
+    const std::vector<uint8_t> bytes = krt::Write(file);
+    return {bytes.begin(), bytes.end()};
+}
+
+// A panel with an 8-pixel frame round its fill, reddened, its ten rows tinted
+// with it, scrolled down by 100 of 800 so the first rows are cut at the top
+// margin and the last ones at the bottom, and its scroll bar's knob at an
+// eighth of the track.
+std::string FramedPanelMenu()
+{
+    std::string rows;
+    for (int32_t i = 0; i < 10; ++i)
+        rows += "<krPanel><Pos x=\"8\" y=\"" + std::to_string(8 + 40 * i) +
+                "\"/><Size x=\"360\" y=\"32\"/><Element CoordPercX1=\"1\" CoordPercY1=\"1\" Image=\"" +
+                (i % 2 == 0 ? "RowA.KRT" : "RowB.KRT") + "\"/></krPanel>";
+    return "<krDialog><Modal/><krPanel><Ref IntName=\"Framed\"/><Pos x=\"200\" y=\"100\"/>"
+           "<Size x=\"400\" y=\"300\"/><Offset x0=\"8\" y0=\"8\" x1=\"8\" y1=\"8\"/><ColorChildren/>"
+           "<Element CoordPercX1=\"1\" CoordPercY1=\"1\" Image=\"Frame.KRT\"/>"
+           "<Element CoordX0=\"8\" CoordY0=\"8\" CoordPercX1=\"1\" CoordPercY1=\"1\" CoordX1=\"-8\" "
+           "CoordY1=\"-8\" Image=\"Fill.KRT\"/>"
+           "<ScrollBar_Element CoordPercX0=\"1\" CoordX0=\"-24\" CoordY0=\"8\" CoordPercX1=\"1\" "
+           "CoordX1=\"-8\" CoordPercY1=\"1\" CoordY1=\"-8\" Image=\"Track.KRT\"/>"
+           "<ScrollBar_Scroll_Element CoordPercX1=\"1\" CoordPercY1=\"1\" Image=\"Knob.KRT\"/>" +
+           rows + "</krPanel></krDialog>";
+}
+
 void SetButton(const char16_t* name, const char16_t* text, const krColor& colour)
 {
     auto* button = dynamic_cast<krTextButton*>(krGameMenuItem::FindByIntName(krString(name)));
@@ -125,11 +157,61 @@ TEST(krMenuPixels, AMenuStretchedOverAWiderScreenMatchesItsGoldenImage)
         video->BeginScene();
         const float origin[2] = {0.0f, 0.0f};
         menu.Render(origin);
-        EXPECT_EQ(CompareWithGolden(FinishedBackBuffer(*video), "tests/engine/menu/golden/MenuStretched.png", 3),
-                  "");
+        EXPECT_EQ(
+            CompareWithGolden(FinishedBackBuffer(*video), "tests/engine/menu/golden/MenuStretched.png", 3),
+            "");
     }
     UnregisterMenuFunc(&fontFunc);
     font.reset();
+    krEngine::Global().ReleaseDevices();
+    ClearMenuCache();
+}
+
+TEST(krMenuPixels, AFramedScrolledPanelMatchesItsGoldenImage)
+{
+    ShaderTestMount mount;
+    mount.files.Put(u"Shaders\\Sprite\\krSprite_AlphaCopy.KRS",
+                    ReadRepositoryShaderFile("Sprite/krSprite_AlphaCopy.KRS"));
+    MemoryFileSystem files;
+    files.Put(u"Menu\\Framed.krMenu", FramedPanelMenu());
+    files.Put(u"Frame.KRT", SolidFile(0xFFE0C040u));
+    files.Put(u"Fill.KRT", SolidFile(0xFF303848u));
+    files.Put(u"RowA.KRT", SolidFile(0xFFFFFFFFu));
+    files.Put(u"RowB.KRT", SolidFile(0xFF80FF80u));
+    files.Put(u"Track.KRT", SolidFile(0xFF101010u));
+    files.Put(u"Knob.KRT", SolidFile(0xFF40A0FFu));
+
+    gfx::Ref<gfx::Factory> factory = gfx::Factory::Create(gfx::CapsProfile::ShaderModel3);
+    gfxgl::ChooseBackend(*factory, "gl");
+    auto device = std::make_unique<D3D9Video>(factory);
+    D3D9Video* video = device.get();
+    TestVideoWindow window;
+    CreateTestRenderer(*device, window, 800, 600);
+    MenuPixelsMouse mouse;
+    krEngine::Global().Init(std::move(device), nullptr, &mouse);
+    krEngine::Global().Start();
+    RegisterTextureLoaders();
+    {
+        krMenu menu(krString(u"Framed.krMenu"), false, false);
+        menu.enabled = true;
+        auto* panel = dynamic_cast<krPanel*>(krGameMenuItem::FindByIntName(krString(u"Framed")));
+        ASSERT_NE(panel, nullptr);
+        panel->SetColorImmediate({1.0f, 0.6f, 0.6f, 1.0f});
+        panel->scrollBar.contentSize[1] = 800.0f;
+        panel->scrollBar.scroll[1] = 100.0f;
+        menu.Update(0.1f, 0);
+        menu.Update(0.1f, 0);
+
+        const float all[4] = {0, 0, 800, 600};
+        video->SetViewport(nullptr, all, 0.0f, 1.0f);
+        const krColor backdrop{0.2f, 0.25f, 0.3f, 1.0f};
+        video->Clear(krClearColor, &backdrop, 1.0f, 0);
+        video->BeginScene();
+        const float origin[2] = {0.0f, 0.0f};
+        menu.Render(origin);
+        EXPECT_EQ(
+            CompareWithGolden(FinishedBackBuffer(*video), "tests/engine/menu/golden/PanelFramed.png", 3), "");
+    }
     krEngine::Global().ReleaseDevices();
     ClearMenuCache();
 }
