@@ -1,6 +1,7 @@
 #include "engine/menu/script/krMenuFunctions.h"
 
 #include "engine/menu/krActivationFuncs.h"
+#include "engine/menu/krClickFuncs.h"
 #include "engine/menu/krDialogFunc.h"
 #include "engine/menu/krMenuFunc.h"
 #include "engine/menu/krMenuLinkFuncs.h"
@@ -47,8 +48,8 @@ constexpr krMenuFunctionRow kMenuFunctionRows[] = {
     {"krLuaFunc", &MakeMenuFunction<krLuaFunc>},
     {"krRandomText", nullptr},
     {"krScalingFunc", nullptr},
-    {"krAutoClick", nullptr},
-    {"krPanelClick", nullptr},
+    {"krAutoClick", &MakeMenuFunction<krAutoClick>},
+    {"krPanelClick", &MakeMenuFunction<krPanelClick>},
 };
 
 // Made once; never destroyed, so that items torn down at exit still reach them.
