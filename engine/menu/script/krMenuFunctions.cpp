@@ -5,6 +5,7 @@
 #include "engine/menu/krDialogFunc.h"
 #include "engine/menu/krMenuFunc.h"
 #include "engine/menu/krMenuLinkFuncs.h"
+#include "engine/menu/krTextKey.h"
 #include "engine/menu/script/krLuaFunc.h"
 #include "engine/menu/script/krMenuScriptFunctions.h"
 #include "engine/menu/script/krRunCommandFunc.h"
@@ -34,7 +35,7 @@ constexpr krMenuFunctionRow kMenuFunctionRows[] = {
     {"krPopLinkFunc", &MakeMenuFunction<krPopLinkFunc>},
     {"krDialogFunc", &MakeMenuFunction<krDialogFunc>},
     {"krCursorPos", nullptr},
-    {"krTextKey", nullptr},
+    {"krTextKey", &MakeMenuFunction<krTextKey>},
     {"krWebLink", nullptr},
     {"krActivateFunc", &MakeMenuFunction<krActivateFunc>},
     {"krDeactivateFunc", &MakeMenuFunction<krDeactivateFunc>},
