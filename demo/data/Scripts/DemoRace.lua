@@ -107,6 +107,7 @@ function HUD_Lap(car)
         -- The leader starts its second lap ("Shot0003.png").
         demoLeaderLapped = true
         gamescreenshot()
+        DemoShowMainMenu()
     end
     if racer.laps < demoLaps then
         print(string.format("Demo: %s finished lap %d", racer.label, racer.laps))
@@ -116,6 +117,41 @@ function HUD_Lap(car)
     racer.place, racer.time = demoFinishers, demoRaceTime or 0
     print(string.format("Demo: %s finished the race in place %d", racer.label, racer.place))
     return true
+end
+
+-- The main menu over the race: pushed on the program's menu (the log shows
+-- its name), photographed once its first frame is on the screen (the third
+-- update from here, as at the race's end), then taken off while the race
+-- runs on.
+local demoMainMenuTexts = {"Single race", "Multiplayer", "Garage", "Options", "Controls", "Replays", "Credits",
+                           "Statistics", "Help", "Quit"}
+function DemoShowMainMenu()
+    createmenu("Demo")
+    menuenabled(1)
+    pushmenu("Main")
+    for i, text in ipairs(demoMainMenuTexts) do
+        local item = getmenuitem("Main" .. i)
+        if item then
+            item:settext(text)
+        end
+    end
+    local framesLeft = 3
+    local update = OnUpdate
+    local function shown(dt)
+        update(dt)
+        framesLeft = framesLeft - 1
+        if framesLeft == 0 then
+            screenshot()
+            popmenu("Main")
+            menuenabled(0)
+            print("Demo: the main menu was shown over the race")
+            -- Unless the race's end has wrapped it meanwhile.
+            if OnUpdate == shown then
+                OnUpdate = update
+            end
+        end
+    end
+    OnUpdate = shown
 end
 
 -- Every step, for every racer: its passed-checkpoint count, distance to go
