@@ -3,7 +3,7 @@
 #include "engine/core/base/krMessageNameRegistry.h"
 #include "engine/runtime/krEngine.h"
 #include "engine/video/krVideo.h"
-#include "engine/video/sprites/krSpriteRenderer.h"
+#include "engine/sprites/krSpriteRenderer.h"
 
 #include <cmath>
 
