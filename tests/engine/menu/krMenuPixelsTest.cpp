@@ -1,12 +1,12 @@
 // A generated 800 x 600 menu (a dialog of three aligned, clipped and coloured
 // text buttons, and the cursor) stretched over a 1280 x 720 back buffer on the
 // OpenGL backend (llvmpipe without a GPU), against its reviewed golden image.
+#include "engine/fonts/krFont.h"
 #include "engine/menu/krMenu.h"
 #include "engine/menu/krMenuFunc.h"
 #include "engine/menu/krPanel.h"
 #include "engine/menu/krTextButton.h"
 #include "engine/runtime/krEngine.h"
-#include "engine/fonts/krFont.h"
 #include "engine/video/textures/krTextureLoader.h"
 #include "platform/gfxgl/GlInstall.h"
 #include "tests/engine/video/shaders/krShaderTestPrograms.h"
@@ -118,26 +118,62 @@ void SetButton(const char16_t* name, const char16_t* text, const krColor& colour
 
 } // namespace
 
+// The OpenGL backend with a back buffer of the given size, the engine on it,
+// for as long as the rig lives.
+class GlMenuRig
+{
+public:
+    GlMenuRig(int32_t width, int32_t height) : width_(width), height_(height)
+    {
+        mount.files.Put(u"Shaders\\Sprite\\krSprite_AlphaCopy.KRS",
+                        ReadRepositoryShaderFile("Sprite/krSprite_AlphaCopy.KRS"));
+        gfx::Ref<gfx::Factory> factory = gfx::Factory::Create(gfx::CapsProfile::ShaderModel3);
+        gfxgl::ChooseBackend(*factory, "gl");
+        auto device = std::make_unique<D3D9Video>(factory);
+        video = device.get();
+        CreateTestRenderer(*device, window, width, height);
+        krEngine::Global().Init(std::move(device), nullptr, &mouse);
+        krEngine::Global().Start();
+        RegisterTextureLoaders();
+    }
+    ~GlMenuRig()
+    {
+        krEngine::Global().ReleaseDevices();
+        ClearMenuCache();
+    }
+    GlMenuRig(const GlMenuRig&) = delete;
+    GlMenuRig& operator=(const GlMenuRig&) = delete;
+
+    // The menu drawn over a slate backdrop, against the golden image (empty when it matches).
+    std::string DrawAndCompare(krMenu& menu, const char* golden)
+    {
+        const float all[4] = {0, 0, float(width_), float(height_)};
+        video->SetViewport(nullptr, all, 0.0f, 1.0f);
+        const krColor backdrop{0.2f, 0.25f, 0.3f, 1.0f};
+        video->Clear(krClearColor, &backdrop, 1.0f, 0);
+        video->BeginScene();
+        const float origin[2] = {0.0f, 0.0f};
+        menu.Render(origin);
+        return CompareWithGolden(FinishedBackBuffer(*video), golden, 3);
+    }
+
+    ShaderTestMount mount;
+    TestVideoWindow window;
+    MenuPixelsMouse mouse;
+    D3D9Video* video = nullptr;
+
+private:
+    int32_t width_;
+    int32_t height_;
+};
+
 TEST(krMenuPixels, AMenuStretchedOverAWiderScreenMatchesItsGoldenImage)
 {
-    ShaderTestMount mount;
-    mount.files.Put(u"Shaders\\Sprite\\krSprite_AlphaCopy.KRS",
-                    ReadRepositoryShaderFile("Sprite/krSprite_AlphaCopy.KRS"));
     MemoryFileSystem files;
     files.Put(u"Menu\\Pixels.krMenu", kPixelsMenu);
     files.Put(u"Mouse0.KRT", CursorFile());
-
-    gfx::Ref<gfx::Factory> factory = gfx::Factory::Create(gfx::CapsProfile::ShaderModel3);
-    gfxgl::ChooseBackend(*factory, "gl");
-    auto device = std::make_unique<D3D9Video>(factory);
-    D3D9Video* video = device.get();
-    TestVideoWindow window;
-    CreateTestRenderer(*device, window, 1280, 720);
-    MenuPixelsMouse mouse;
-    krEngine::Global().Init(std::move(device), nullptr, &mouse);
-    krEngine::Global().Start();
-    RegisterTextureLoaders();
-    std::shared_ptr<krFont> font = MakeGridFont(video);
+    GlMenuRig rig(1280, 720);
+    std::shared_ptr<krFont> font = MakeGridFont(rig.video);
     krMenuPixelsFontFunc fontFunc;
     fontFunc.font = font.get();
     RegisterMenuFunc(&fontFunc);
@@ -149,29 +185,13 @@ TEST(krMenuPixels, AMenuStretchedOverAWiderScreenMatchesItsGoldenImage)
         SetButton(u"Right", u"RIGHT", {0.3f, 0.5f, 1.0f, 0.5f});
         menu.Update(0.1f, 0);
         menu.Update(0.1f, 0);
-
-        const float all[4] = {0, 0, 1280, 720};
-        video->SetViewport(nullptr, all, 0.0f, 1.0f);
-        const krColor backdrop{0.2f, 0.25f, 0.3f, 1.0f};
-        video->Clear(krClearColor, &backdrop, 1.0f, 0);
-        video->BeginScene();
-        const float origin[2] = {0.0f, 0.0f};
-        menu.Render(origin);
-        EXPECT_EQ(
-            CompareWithGolden(FinishedBackBuffer(*video), "tests/engine/menu/golden/MenuStretched.png", 3),
-            "");
+        EXPECT_EQ(rig.DrawAndCompare(menu, "tests/engine/menu/golden/MenuStretched.png"), "");
     }
     UnregisterMenuFunc(&fontFunc);
-    font.reset();
-    krEngine::Global().ReleaseDevices();
-    ClearMenuCache();
 }
 
 TEST(krMenuPixels, AFramedScrolledPanelMatchesItsGoldenImage)
 {
-    ShaderTestMount mount;
-    mount.files.Put(u"Shaders\\Sprite\\krSprite_AlphaCopy.KRS",
-                    ReadRepositoryShaderFile("Sprite/krSprite_AlphaCopy.KRS"));
     MemoryFileSystem files;
     files.Put(u"Menu\\Framed.krMenu", FramedPanelMenu());
     files.Put(u"Frame.KRT", SolidFile(0xFFE0C040u));
@@ -180,38 +200,15 @@ TEST(krMenuPixels, AFramedScrolledPanelMatchesItsGoldenImage)
     files.Put(u"RowB.KRT", SolidFile(0xFF80FF80u));
     files.Put(u"Track.KRT", SolidFile(0xFF101010u));
     files.Put(u"Knob.KRT", SolidFile(0xFF40A0FFu));
-
-    gfx::Ref<gfx::Factory> factory = gfx::Factory::Create(gfx::CapsProfile::ShaderModel3);
-    gfxgl::ChooseBackend(*factory, "gl");
-    auto device = std::make_unique<D3D9Video>(factory);
-    D3D9Video* video = device.get();
-    TestVideoWindow window;
-    CreateTestRenderer(*device, window, 800, 600);
-    MenuPixelsMouse mouse;
-    krEngine::Global().Init(std::move(device), nullptr, &mouse);
-    krEngine::Global().Start();
-    RegisterTextureLoaders();
-    {
-        krMenu menu(krString(u"Framed.krMenu"), false, false);
-        menu.enabled = true;
-        auto* panel = dynamic_cast<krPanel*>(krGameMenuItem::FindByIntName(krString(u"Framed")));
-        ASSERT_NE(panel, nullptr);
-        panel->SetColorImmediate({1.0f, 0.6f, 0.6f, 1.0f});
-        panel->scrollBar.contentSize[1] = 800.0f;
-        panel->scrollBar.scroll[1] = 100.0f;
-        menu.Update(0.1f, 0);
-        menu.Update(0.1f, 0);
-
-        const float all[4] = {0, 0, 800, 600};
-        video->SetViewport(nullptr, all, 0.0f, 1.0f);
-        const krColor backdrop{0.2f, 0.25f, 0.3f, 1.0f};
-        video->Clear(krClearColor, &backdrop, 1.0f, 0);
-        video->BeginScene();
-        const float origin[2] = {0.0f, 0.0f};
-        menu.Render(origin);
-        EXPECT_EQ(
-            CompareWithGolden(FinishedBackBuffer(*video), "tests/engine/menu/golden/PanelFramed.png", 3), "");
-    }
-    krEngine::Global().ReleaseDevices();
-    ClearMenuCache();
+    GlMenuRig rig(800, 600);
+    krMenu menu(krString(u"Framed.krMenu"), false, false);
+    menu.enabled = true;
+    auto* panel = dynamic_cast<krPanel*>(krGameMenuItem::FindByIntName(krString(u"Framed")));
+    ASSERT_NE(panel, nullptr);
+    panel->SetColorImmediate({1.0f, 0.6f, 0.6f, 1.0f});
+    panel->scrollBar.contentSize[1] = 800.0f;
+    panel->scrollBar.scroll[1] = 100.0f;
+    menu.Update(0.1f, 0);
+    menu.Update(0.1f, 0);
+    EXPECT_EQ(rig.DrawAndCompare(menu, "tests/engine/menu/golden/PanelFramed.png"), "");
 }
