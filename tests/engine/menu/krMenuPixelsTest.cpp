@@ -2,6 +2,7 @@
 // text buttons, and the cursor) stretched over a 1280 x 720 back buffer on the
 // OpenGL backend (llvmpipe without a GPU), against its reviewed golden image.
 #include "engine/fonts/krFont.h"
+#include "engine/menu/krImageButton.h"
 #include "engine/menu/krMenu.h"
 #include "engine/menu/krMenuFunc.h"
 #include "engine/menu/krPanel.h"
@@ -211,4 +212,67 @@ TEST(krMenuPixels, AFramedScrolledPanelMatchesItsGoldenImage)
     menu.Update(0.1f, 0);
     menu.Update(0.1f, 0);
     EXPECT_EQ(rig.DrawAndCompare(menu, "tests/engine/menu/golden/PanelFramed.png"), "");
+}
+
+namespace
+{
+
+// Answers disabled to every item that names it.
+class krMenuPixelsOff : public krMessageReceiver
+{
+    KR_CLASS(krMenuPixelsOff, krMessageReceiver)
+public:
+    static void DeclareMessages(krMessageDeclarer<krMenuPixelsOff>& messages)
+    {
+        messages.Handle<krMenuEnabled, &krMenuPixelsOff::OnEnabled>();
+    }
+    void OnEnabled(krMenuEnabledData* record) { record->enabled = false; }
+};
+
+// A 64 x 32 checkerboard of two colours, so that cuts and turns show.
+std::string CheckerFile(uint32_t a, uint32_t b)
+{
+    krt::File file;
+    file.frames.push_back(krt::MakeFrame(krt::DrawPattern(64, 32, 16, a, b), 0, 1));
+    const std::vector<uint8_t> bytes = krt::Write(file);
+    return {bytes.begin(), bytes.end()};
+}
+
+std::string ImageButton(const char* name, const char* x, const std::string& inside)
+{
+    return std::string("<krImageButton><Ref IntName=\"") + name + "\"/><Pos x=\"" + x +
+           "\" y=\"100\"/><Image Name0=\"Normal.KRT\" Name1=\"Active.KRT\" Name-1=\"Off.KRT\"/>" + inside +
+           "</krImageButton>";
+}
+
+} // namespace
+
+TEST(krMenuPixels, ImageButtonsInTheirStatesAsAnEllipseAndTurnedMatchTheirGoldenImage)
+{
+    MemoryFileSystem files;
+    files.Put(u"Menu\\Images.krMenu",
+              "<krDialog><Modal/>" + ImageButton("Normal", "40", "") + ImageButton("Active", "140", "") +
+                  ImageButton("Off", "240", "<Enabled Func=\"krMenuPixelsOff\"/>") +
+                  ImageButton("Round", "340", "<Circle Enabled=\"1\"/><Size x=\"64\" y=\"64\"/>") +
+                  ImageButton("Turned", "440", "") + "</krDialog>");
+    files.Put(u"Normal.KRT", CheckerFile(0xFFFFFFFFu, 0xFF2060C0u));
+    files.Put(u"Active.KRT", CheckerFile(0xFFFFE040u, 0xFFC03020u));
+    files.Put(u"Off.KRT", CheckerFile(0xFF808080u, 0xFF404040u));
+    GlMenuRig rig(640, 240);
+    krMenuPixelsOff off;
+    RegisterMenuFunc(&off);
+    {
+        krMenu menu(krString(u"Images.krMenu"), false, false);
+        menu.enabled = true;
+        auto* active = dynamic_cast<krImageButton*>(krGameMenuItem::FindByIntName(krString(u"Active")));
+        auto* turned = dynamic_cast<krImageButton*>(krGameMenuItem::FindByIntName(krString(u"Turned")));
+        ASSERT_TRUE(active != nullptr && turned != nullptr);
+        active->hoverActivation = false;
+        active->active = true;
+        turned->rotation = 0.5f;
+        menu.Update(0.1f, 0);
+        menu.Update(0.1f, 0);
+        EXPECT_EQ(rig.DrawAndCompare(menu, "tests/engine/menu/golden/ImageButtons.png"), "");
+    }
+    UnregisterMenuFunc(&off);
 }
