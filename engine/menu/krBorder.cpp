@@ -89,6 +89,17 @@ float Truncated(float value)
 
 } // namespace
 
+krBorder::~krBorder()
+{
+    for (const std::unique_ptr<krBorderElement>& element : elements)
+    {
+        element->texture.Reset(nullptr);
+        element->shader.reset();
+    }
+    for (std::unique_ptr<krBorderElement>& element : elements)
+        element.reset();
+}
+
 krMenuRect krBorderElement::Place(const krMenuRect& outer) const
 {
     const float w = outer.right - outer.left;

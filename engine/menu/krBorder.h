@@ -41,6 +41,13 @@ class krBorder : public krMessageReceiver
 {
     KR_CLASS(krBorder, krMessageReceiver)
 public:
+    krBorder() = default;
+    // Every element's texture and then its shader, element by element, before
+    // the elements themselves go in their order.
+    ~krBorder() override;
+    krBorder(const krBorder&) = delete;
+    krBorder& operator=(const krBorder&) = delete;
+
     // "Element" appends an element read from the attributes, "ElementSelection"
     // makes HitTest test the elements; false for any other name.
     bool ReadProperty(krMenuReader* reader, const char* name, const char** attributes);

@@ -5,6 +5,8 @@
 #include "engine/menu/krMenuFunc.h"
 #include "engine/runtime/krEngine.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace
@@ -46,6 +48,12 @@ uint32_t MenuAttributeHash(const char* value)
 float MenuAttributeFloat(const char* value)
 {
     return krString::FromUtf8(value).ToFloat();
+}
+
+int32_t MenuAttributeInt(const char* value)
+{
+    const float number = MenuAttributeFloat(value);
+    return std::isfinite(number) ? int32_t(std::clamp(number, -2e9f, 2e9f)) : 0;
 }
 
 void SetMenuAttribute(krPropertyTable& table, const char* name, const char* value)

@@ -180,6 +180,8 @@ void PlayMenuSound(const krString& sound);
 uint32_t MenuAttributeHash(const char* value);
 // A number attribute: its leading decimal text, 0 when it has none.
 float MenuAttributeFloat(const char* value);
+// The same as a whole number, limited to +/-2e9; 0 for no number.
+int32_t MenuAttributeInt(const char* value);
 // A UTF-8 attribute into the table, without the force flag.
 void SetMenuAttribute(krPropertyTable& table, const char* name, const char* value);
 

@@ -46,6 +46,12 @@ public:
     krMenuDispatch& operator=(const krMenuDispatch&) = delete;
 };
 
+std::vector<krMenu*>& LiveMenus()
+{
+    static auto& menus = *new std::vector<krMenu*>;
+    return menus;
+}
+
 int32_t ActiveMouseIndex()
 {
     return krVariables.Get(u"ActiveMouseIndex").GetInt(0);
@@ -69,6 +75,7 @@ void RetireMenu(std::unique_ptr<krMenu> menu)
 
 krMenu::krMenu(const krString& fileName, bool useCache, bool withCursors) : name_(fileName)
 {
+    LiveMenus().push_back(this);
     krEngine& engine = krEngine::Global();
     krVideo* video = engine.GetVideo();
     if (video == nullptr) return;
@@ -93,6 +100,7 @@ krMenu::krMenu(const krString& fileName, bool useCache, bool withCursors) : name
 
 krMenu::~krMenu()
 {
+    std::erase(LiveMenus(), this);
     RemoveMenuFileFromCache(MenuFilePath(name_));
     for (const krMenuItemRef& item : items_)
         if (item->IsKindOf(krDialog::ClassId))
@@ -129,7 +137,21 @@ void krMenu::ClearStack()
     enabled = false;
 }
 
-bool krMenu::PushDialog(const krMenuItemRef& dialog)
+krMenu* krMenu::HolderOf(const krMenuElementStack* stack)
+{
+    for (krMenu* menu : LiveMenus())
+        if (&menu->stack == stack) return menu;
+    return nullptr;
+}
+
+void krMenu::ReleaseTransientsOffStack()
+{
+    if (MenuDispatchDepth() != 0) return;
+    std::erase_if(transients_, [&](const krMenuItemRef& item)
+                  { return std::find(stack.begin(), stack.end(), item.get()) == stack.end(); });
+}
+
+bool krMenu::PushDialog(const krMenuItemRef& dialog, bool transient)
 {
     if (!dialog) return false;
     if (std::find(stack.begin(), stack.end(), dialog.get()) != stack.end())
@@ -139,13 +161,15 @@ bool krMenu::PushDialog(const krMenuItemRef& dialog)
         krConsoleHub::Printf("Menu: %ls is already on the stack", file);
         return false;
     }
-    if (std::find(items_.begin(), items_.end(), dialog) == items_.end()) items_.push_back(dialog);
+    krMenuItemRefs& holders = transient ? transients_ : items_;
+    if (std::find(holders.begin(), holders.end(), dialog) == holders.end()) holders.push_back(dialog);
     stack.push_back(dialog.get());
     return true;
 }
 
 void krMenu::ProcessInput()
 {
+    ReleaseTransientsOffStack();
     if (!active || LevelLoadPending || root_ == nullptr || stack.empty()) return;
     krEngine& engine = krEngine::Global();
     krInput* input = engine.GetInput();
@@ -162,6 +186,7 @@ void krMenu::ProcessInput()
 
 void krMenu::Update(float dt, int32_t flag)
 {
+    ReleaseTransientsOffStack();
     if (LevelLoadPending || root_ == nullptr) return;
     const uint32_t frame = frameCounter_++;
     if (stack.empty()) return;

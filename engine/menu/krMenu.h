@@ -42,8 +42,12 @@ public:
     // empty and the menu disabled.
     void ClearStack();
     // Puts the dialog on top of the stack and holds it; a dialog already on
-    // the stack stays where it is, with a console line. False then.
-    bool PushDialog(const krMenuItemRef& dialog);
+    // the stack stays where it is, with a console line. False then. A
+    // transient dialog (read past the menu-file cache) is held only while it
+    // is on the stack: the next frame after it leaves, it goes.
+    bool PushDialog(const krMenuItemRef& dialog, bool transient = false);
+    // The live menu whose stack that is; null for none.
+    static krMenu* HolderOf(const krMenuElementStack* stack);
 
     // The frame. Nothing while a level load is pending or without a root.
     void ProcessInput();
@@ -68,6 +72,9 @@ public:
 
 private:
     void DrawCursor();
+    // Lets go of the transient dialogs no longer on the stack, outside any
+    // frame dispatch (one of them may be handling a message).
+    void ReleaseTransientsOffStack();
 
     krTextureRef cursors_[4];
     krTextureRef disabledCursors_[4];
@@ -75,6 +82,7 @@ private:
     std::unique_ptr<krShader> alphaCopyShader_;
     // What the file gave and every dialog ever pushed.
     krMenuItemRefs items_;
+    krMenuItemRefs transients_;
     int32_t virtualWidth_ = 800;
     int32_t virtualHeight_ = 600;
     krString name_;

@@ -3,6 +3,9 @@
 #include "engine/menu/krMenuFuncMessages.h"
 #include "engine/menu/krMenuStack.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace
 {
 
@@ -49,4 +52,16 @@ void PopMenuByName(krMenuElementStack& stack, const krString& menuFileName)
     std::erase_if(
         stack, [&](const krGameMenuItem* element)
         { return IsDialog(element) && static_cast<const krDialog*>(element)->fileName.StartsWith(path); });
+}
+
+void SwapMenuStackEntries(krMenuElementStack& stack, int32_t first, int32_t second)
+{
+    const size_t a = size_t(std::max(first, 0));
+    const size_t b = size_t(std::max(second, 0));
+    if (a < stack.size() && b < stack.size()) std::swap(stack[a], stack[b]);
+}
+
+void ClearMenuStack(krMenuElementStack& stack)
+{
+    stack.clear();
 }

@@ -28,7 +28,7 @@ void DeactivateShown(const krMenuElementStack& shown, krMenuElementStack& stack)
 }
 
 // The file's elements on top, those already shown taken off first.
-krGameMenuItem* PushElements(const krMenuItemRefs& read, krMenu& menu)
+krGameMenuItem* PushElements(const krMenuItemRefs& read, krMenu& menu, const krMenuPushOptions& options)
 {
     krMenuElementStack& stack = menu.stack;
     for (const auto& element : read)
@@ -38,22 +38,23 @@ krGameMenuItem* PushElements(const krMenuItemRefs& read, krMenu& menu)
     }
     krMenuSwitchData data;
     data.stack = &stack;
+    std::copy(std::begin(options.fades), std::end(options.fades), data.factors);
     SendMenuSwitch(read, data);
     // Handlers may change the stack: the elements shown before are taken as they were.
     if (data.overlapCount != 0) DeactivateShown(krMenuElementStack(stack), stack);
 
     for (const auto& element : read)
-        menu.PushDialog(element);
+        menu.PushDialog(element, !options.useCache);
     return read.front().get();
 }
 
 } // namespace
 
-krGameMenuItem* PushMenuFile(const krString& fileName, krMenu& menu)
+krGameMenuItem* PushMenuFile(const krString& fileName, krMenu& menu, const krMenuPushOptions& options)
 {
-    krConsoleHub::Printf("%ls", fileName);
-    const krMenuItemRefs read = ReadMenuFile(fileName, true, nullptr);
-    krGameMenuItem* first = read.empty() ? nullptr : PushElements(read, menu);
+    if (options.announce) krConsoleHub::Printf("%ls", fileName);
+    const krMenuItemRefs read = ReadMenuFile(fileName, options.useCache, nullptr);
+    krGameMenuItem* first = read.empty() ? nullptr : PushElements(read, menu, options);
     // Each popup opened takes its pair off the list, so a popup that queues
     // its own menu ends.
     if (std::optional<krString> popup = TakePendingPopup(fileName)) PushMenuFile(*popup, menu);

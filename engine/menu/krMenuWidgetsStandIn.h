@@ -1,22 +1,14 @@
 #pragma once
-// Stand-ins for the GUI widgets other than the button, the panel and the scroll
-// bar until their subsystem is built: the classes and fields that scripts
+// Stand-ins for the GUI widgets other than the button, the image button, the
+// panel and the scroll bar until their subsystem is built: the classes and fields that scripts
 // reach, no drawing or input, and the panel's content rectangle. Delete with
 // krMenuWidgetsStandIn.cpp when the widgets land.
 #include "engine/menu/krButton.h"
+#include "engine/menu/krImageButton.h"
 #include "engine/menu/krPanel.h"
 #include "engine/video/krTexture.h"
 
 #include <cstdint>
-
-class krImageButton : public krButton
-{
-    KR_CLASS(krImageButton, krButton)
-public:
-    // The first is shown by default.
-    krTextureRef images[4];
-    float rotation = 0.0f; // radians
-};
 
 class krMultiList : public krGameMenuItem
 {

@@ -22,7 +22,6 @@ namespace
 
 constexpr char kScrollBarPrefix[] = "ScrollBar_";
 // Keys any-key shortcuts listen to.
-constexpr int32_t kShortcutKeyCount = 256;
 
 // The "Name" attribute of a "File" element; null when the element is none.
 const char* IncludedFileName(const char* name, const char** attributes)
@@ -36,12 +35,6 @@ const char* IncludedFileName(const char* name, const char** attributes)
 int32_t PanelAlignOffset(int32_t code, int32_t extent)
 {
     return code == 1 ? extent / 2 : code == 2 ? extent : 0;
-}
-
-int32_t MenuAttributeInt(const char* value)
-{
-    const float number = MenuAttributeFloat(value);
-    return std::isfinite(number) ? int32_t(std::clamp(number, -2e9f, 2e9f)) : 0;
 }
 
 void PushTruncatedClip(krSpriteRenderer& sprites, float left, float top, float right, float bottom)
@@ -69,7 +62,7 @@ bool krPanel::ReadProperty(krMenuReader* reader, const char* name, const char** 
     }
     else if (StrEqualNoCase(name, "Shortcut"))
     {
-        ReadShortcut(attributes);
+        shortcuts.push_back(ReadMenuShortcut(attributes));
         return true;
     }
     else
@@ -118,23 +111,6 @@ bool krPanel::ReadOwnElement(const char* name, const char** attributes)
                 if (StrEqualNoCase(pair[0], (const char*[]){"x0", "y0", "x1", "y1"}[i])) margins[i] = value;
     }
     return true;
-}
-
-void krPanel::ReadShortcut(const char** attributes)
-{
-    krPanelShortcut& shortcut = shortcuts.emplace_back();
-    for (const char** pair = attributes; pair && pair[0]; pair += 2)
-        if (StrEqualNoCase(pair[0], "Key"))
-        {
-            // Windowless, there are no keys to name.
-            if (krEngine::Global().GetVideo() == nullptr) continue;
-            shortcut.keyCode =
-                krInput::FindKeyCode(krString::FromUtf8(pair[1])).value_or(krPanelShortcut::kUnknownKey);
-        }
-        else if (StrEqualNoCase(pair[0], "Func"))
-            shortcut.functionName = krString::FromUtf8(pair[1]);
-        else if (StrEqualNoCase(pair[0], "Item") || StrEqualNoCase(pair[0], "Index"))
-            shortcut.itemIndex = MenuAttributeInt(pair[1]);
 }
 
 void krPanel::InitFunctions()
@@ -245,22 +221,9 @@ void krPanel::HandleInput(krGameMenuInputData* record)
 
 void krPanel::RunShortcuts(krMenuElementStack* stack)
 {
-    krInput* device = krEngine::Global().GetInput();
-    if (device == nullptr) return;
     for (const krPanelShortcut& shortcut : shortcuts)
     {
-        bool fires = false;
-        if (shortcut.keyCode != krPanelShortcut::kNoKey)
-            fires = shortcut.keyCode >= 0 && device->WasPressed(shortcut.keyCode);
-        else if (!shortcut.functionName.IsEmpty())
-        {
-            const krMenuKeyControl* key = AsMenuKeyControl(FindMenuFuncByName(shortcut.functionName));
-            fires = key != nullptr && key->WasPressedThisFrame();
-        }
-        else
-            for (int32_t code = 0; code < kShortcutKeyCount && !fires; ++code)
-                fires = device->WasPressed(code);
-        if (!fires) continue;
+        if (!MenuShortcutFired(shortcut)) continue;
         const bool self = shortcut.itemIndex == -1;
         if (!self && (shortcut.itemIndex < 0 || size_t(shortcut.itemIndex) >= children.size())) continue;
         krGameMenuItem& target = self ? *this : *children[size_t(shortcut.itemIndex)];

@@ -6,20 +6,10 @@
 // content moves the same scroll position as the mouse wheel.
 #include "engine/menu/krBorder.h"
 #include "engine/menu/krButton.h"
+#include "engine/menu/krMenuShortcut.h"
 #include "engine/menu/krScrollBar.h"
 
 #include <vector>
-
-// keyCode: kNoKey, kUnknownKey or an input key code; itemIndex -1 is the panel.
-struct krPanelShortcut
-{
-    static constexpr int32_t kNoKey = -1;
-    static constexpr int32_t kUnknownKey = -2;
-
-    int32_t keyCode = kNoKey;
-    krString functionName;
-    int32_t itemIndex = -1;
-};
 
 class krPanel : public krButton
 {
@@ -76,7 +66,6 @@ public:
 
 private:
     bool ReadOwnElement(const char* name, const char** attributes);
-    void ReadShortcut(const char** attributes);
     void RunShortcuts(krMenuElementStack* stack);
     void ScrollByWheel(float wheel);
 };

@@ -1,11 +1,14 @@
 #include "engine/menuscript/krMenuFunctions.h"
 
 #include "engine/menu/krActivationFuncs.h"
+#include "engine/menu/krClickFuncs.h"
 #include "engine/menu/krDialogFunc.h"
 #include "engine/menu/krFadeFunc.h"
 #include "engine/menu/krMenuFunc.h"
+#include "engine/menu/krMenuLinkFuncs.h"
 #include "engine/menu/krScalingFunc.h"
 #include "engine/menu/krSlidingFunc.h"
+#include "engine/menu/krTextKey.h"
 #include "engine/menuscript/krLuaFunc.h"
 #include "engine/menuscript/krMenuScriptFunctions.h"
 #include "engine/menuscript/krRunCommandFunc.h"
@@ -31,26 +34,26 @@ struct krMenuFunctionRow
 };
 
 constexpr krMenuFunctionRow kMenuFunctionRows[] = {
-    {"krPushLinkFunc", nullptr},
-    {"krPopLinkFunc", nullptr},
+    {"krPushLinkFunc", &MakeMenuFunction<krPushLinkFunc>},
+    {"krPopLinkFunc", &MakeMenuFunction<krPopLinkFunc>},
     {"krDialogFunc", &MakeMenuFunction<krDialogFunc>},
     {"krCursorPos", nullptr},
-    {"krTextKey", nullptr},
+    {"krTextKey", &MakeMenuFunction<krTextKey>},
     {"krWebLink", nullptr},
     {"krActivateFunc", &MakeMenuFunction<krActivateFunc>},
     {"krDeactivateFunc", &MakeMenuFunction<krDeactivateFunc>},
     {"krListUpdater", nullptr},
     {"krSlidingFunc", &MakeMenuFunction<krSlidingFunc>},
     {"krFadeFunc", &MakeMenuFunction<krFadeFunc>},
-    {"krSelectPopLinkFunc", nullptr},
-    {"krClearStackFunc", nullptr},
-    {"krStackSwapFunc", nullptr},
+    {"krSelectPopLinkFunc", &MakeMenuFunction<krSelectPopLinkFunc>},
+    {"krClearStackFunc", &MakeMenuFunction<krClearStackFunc>},
+    {"krStackSwapFunc", &MakeMenuFunction<krStackSwapFunc>},
     {"krRunCommandFunc", &MakeMenuFunction<krRunCommandFunc>},
     {"krLuaFunc", &MakeMenuFunction<krLuaFunc>},
     {"krRandomText", nullptr},
     {"krScalingFunc", &MakeMenuFunction<krScalingFunc>},
-    {"krAutoClick", nullptr},
-    {"krPanelClick", nullptr},
+    {"krAutoClick", &MakeMenuFunction<krAutoClick>},
+    {"krPanelClick", &MakeMenuFunction<krPanelClick>},
 };
 
 // Made once; never destroyed, so that items torn down at exit still reach them.

@@ -5,7 +5,7 @@
 #include "engine/core/base/krClass.h"
 #include "engine/core/base/krWeakHandle.h"
 #include "engine/menu/krMenuFuncMessages.h"
-#include "engine/menu/krPushLinkFuncStandIn.h"
+#include "engine/menu/krMenuLinkFuncs.h"
 #include "engine/runtime/krEngineHooks.h"
 
 // One selection shared by every item of the class: items compare their

@@ -1,9 +1,9 @@
 #pragma once
 // Recorders of what a game session sends while the recorder lives: packets
 // over Steam (through a recording layer), calls on the direct connections,
-// menus opened and game-start wiring. Each line of text is
+// menus opened on the global menu and game-start wiring. Each line of text is
 // "<call> <numbers>" as its stand-in tells it. Header-only.
-#include "engine/menu/krMenuStack.h"
+#include "engine/core/console/krConsoleHub.h"
 #include "engine/net/krNetScene.h"
 #include "engine/net/krSteamLayer.h"
 #include "tests/support/krStandInRecorders.h"
@@ -55,15 +55,33 @@ private:
     krSteamLayer* previous_;
 };
 
-// Lines of the menu stand-in.
+// The menus opened on the global menu, as "OpenMenu <file>": tests have no
+// global menu, so each open leaves its console line.
 class SessionCallRecorder : StandInRecorder
 {
 public:
-    SessionCallRecorder()
+    SessionCallRecorder() { krConsoleHub::Global()->AddSink(&sink_); }
+    ~SessionCallRecorder() { krConsoleHub::Global()->RemoveSink(&sink_); }
+
+    class Sink : public krConsoleSink
     {
-        SetOpenMenuWatcher([this](const krString& name) { calls.push_back("OpenMenu " + name.ToUtf8()); });
-    }
-    ~SessionCallRecorder() { SetOpenMenuWatcher(nullptr); }
+    public:
+        explicit Sink(std::vector<std::string>& calls) : calls_(calls) {}
+        void Output(const krString& text) override
+        {
+            constexpr std::string_view prefix = "Menu: no menu to open ", suffix = " on";
+            const std::string line = text.ToUtf8();
+            if (line.starts_with(prefix) && line.ends_with(suffix))
+                calls_.push_back("OpenMenu " +
+                                 line.substr(prefix.size(), line.size() - prefix.size() - suffix.size()));
+        }
+
+    private:
+        std::vector<std::string>& calls_;
+    };
 
     std::vector<std::string> calls;
+
+private:
+    Sink sink_{calls};
 };

@@ -75,7 +75,20 @@ inline constexpr std::string_view kFunctions =
     "<Font Start=\"10\" End=\"15\" Name=\"R\" Func=\"krRandomText\"/></krTextButton>"
     "<krTextButton><Text Value=\"x\" Func=\"krCursorPos\"/></krTextButton></krDialog>";
 
+// An image button with every element it reads, and links a menu's dialogs follow.
+inline constexpr std::string_view kImageButton =
+    "<krDialog><krImageButton><Ref IntName=\"Icon\"/><Pos x=\"10.7\" y=\"20.2\"/><Align x=\"Center\"/>"
+    "<Image Name0=\"Btn.KRT\" Name1=\"BtnOn.KRT\" Name-1=\"BtnOff.KRT\" Name2=\"Extra.KRT\"/>"
+    "<Shader Name=\"krSprite_Alpha.KRS\" Name-11=\"Grey.KRS\"/><Shortcut Key=\"KRK_RETURN\"/>"
+    "<Shortcut Func=\"krKeyControl\"/><Shortcut/><Offset FuncX=\"krLuaFunc\"/>"
+    "<Size x=\"-1\" y=\"48\" Func=\"krLuaFunc\"/><Mask Image=\"m.tga\"/><Circle Enabled=\"1\"/>"
+    "<Clicked Link=\"Two.krMenu\" FadeStart=\"0.5\" Func=\"krPushLinkFunc\"/>"
+    "<Clicked ForceMenu=\"1\" Func=\"krPopLinkFunc\"/></krImageButton>"
+    "<krImageButton><Image Name=\"Btn.KRT\" Command=\"return nil\" Func=\"krLuaFunc\"/></krImageButton>"
+    "</krDialog>";
+
 inline constexpr MenuFile kFiles[] = {
+    {u"ImageButton.krMenu", kImageButton},
     {u"Buttons.krMenu", kButtons},
     {u"Functions.krMenu", kFunctions},
     {u"Test.krMenu", kTest},

@@ -107,6 +107,7 @@ function HUD_Lap(car)
         -- The leader starts its second lap ("Shot0003.png").
         demoLeaderLapped = true
         gamescreenshot()
+        DemoShowMainMenu()
     end
     if racer.laps < demoLaps then
         print(string.format("Demo: %s finished lap %d", racer.label, racer.laps))
@@ -116,6 +117,54 @@ function HUD_Lap(car)
     racer.place, racer.time = demoFinishers, demoRaceTime or 0
     print(string.format("Demo: %s finished the race in place %d", racer.label, racer.place))
     return true
+end
+
+-- Runs run() at the n-th update from now. A frame is on the screen (and in a
+-- screenshot) only after the update that follows its drawing, so a menu made
+-- now is shown at the third.
+function DemoAfterUpdates(n, run)
+    local update = OnUpdate
+    local function counting(dt)
+        update(dt)
+        n = n - 1
+        if n == 0 then
+            -- Unless another wrapper has gone round this one meanwhile.
+            if OnUpdate == counting then
+                OnUpdate = update
+            end
+            run()
+        end
+    end
+    OnUpdate = counting
+end
+
+-- The texts into the menu's text buttons named prefix1, prefix2, ...
+function DemoSetTexts(prefix, texts)
+    for i, text in ipairs(texts) do
+        local item = getmenuitem(prefix .. i)
+        if item then
+            item:settext(text)
+        end
+    end
+end
+
+-- The main menu over the race: pushed on the program's menu (the log shows
+-- its name), photographed once its first frame is on the screen (the third
+-- update from here, as at the race's end), then taken off while the race
+-- runs on.
+local demoMainMenuTexts = {"Single race", "Multiplayer", "Garage", "Options", "Controls", "Replays", "Credits",
+                           "Statistics", "Help", "Quit"}
+function DemoShowMainMenu()
+    createmenu("Demo")
+    menuenabled(1)
+    pushmenu("Main")
+    DemoSetTexts("Main", demoMainMenuTexts)
+    DemoAfterUpdates(3, function()
+        screenshot()
+        popmenu("Main")
+        menuenabled(0)
+        print("Demo: the main menu was shown over the race")
+    end)
 end
 
 -- Every step, for every racer: its passed-checkpoint count, distance to go
@@ -178,29 +227,16 @@ function DemoRaceOver()
     createmenu("Demo")
     triggertarget("RaceEnd")
     menuenabled(1)
-    for i, line in ipairs(lines) do
-        local item = getmenuitem("Standing" .. i)
-        if item then
-            item:settext(line)
-        end
-    end
+    DemoSetTexts("Standing", lines)
     print("Demo: triggertarget('RaceEnd') ended the race")
     DemoShowMenuThenExit()
 end
 
--- A screenshot of the menu just made, then the program ends. The screenshot
--- takes the picture shown last, and a frame is shown only after the update
--- that follows its drawing: the first frame drawn with the menu is on the
--- screen at the third update from here.
+-- A screenshot of the menu just made, then the program ends. The first frame
+-- drawn with the menu is on the screen at the third update from here.
 function DemoShowMenuThenExit()
-    local framesLeft = 3
-    local update = OnUpdate
-    function OnUpdate(dt)
-        update(dt)
-        framesLeft = framesLeft - 1
-        if framesLeft == 0 then
-            screenshot()
-            exit()
-        end
-    end
+    DemoAfterUpdates(3, function()
+        screenshot()
+        exit()
+    end)
 end

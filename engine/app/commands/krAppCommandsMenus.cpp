@@ -96,7 +96,7 @@ int PopMenuCommand(lua_State* state)
 // The elements stay: they belong to the menu.
 int ClearMenuStackCommand(lua_State*)
 {
-    if (krMenu* currentMenu = CurrentMenu()) currentMenu->stack.clear();
+    if (krMenu* currentMenu = CurrentMenu()) ClearMenuStack(currentMenu->stack);
     return 0;
 }
 

@@ -8,6 +8,8 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -169,6 +171,26 @@ TEST(krBorder, MasksAreLoadedOnceAndAMissingOneIsReportedOnce)
     AddElement(border, {"MaskImage", "Missing.tga"});
     EXPECT_FALSE(border.elements[0]->mask);
     EXPECT_EQ(harness.console.Count(u"Missing.tga"), 1);
+}
+
+// The border registers no handler and asks no base class for one.
+TEST(krBorder, AnswersNoMessageAndGoesWithOrWithoutElements)
+{
+    auto border = std::make_unique<krBorder>();
+    for (int32_t id : {0, -1, int32_t(INT32_MAX), krGameMenuInput::ClassId, krGameMenuRender::ClassId,
+                       krMenuClicked::ClassId, krMenuColor::ClassId})
+    {
+        EXPECT_FALSE(border->HandlesMessage(id)) << id;
+        EXPECT_EQ(border->HandleMessage(id, nullptr, 0, 0, 0), 0) << id;
+    }
+    border.reset();
+
+    MenuHarness harness;
+    border = std::make_unique<krBorder>();
+    AddElement(*border, {"Name", "Shaderless"});
+    AddElement(*border, {"Image", "Missing.KRT", "Name", "Imageless"});
+    EXPECT_EQ(border->elements.size(), 2u);
+    border.reset();
 }
 
 TEST(krMenuMask, ImagesOfEveryPixelSizeAndOriginDecodeTopRowFirst)

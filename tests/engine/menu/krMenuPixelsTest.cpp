@@ -1,11 +1,13 @@
 // A generated 800 x 600 menu (a dialog of three aligned, clipped and coloured
 // text buttons, and the cursor) stretched over a 1280 x 720 back buffer on the
 // OpenGL backend (llvmpipe without a GPU), against its reviewed golden image.
+#include "engine/fonts/krFont.h"
+#include "engine/menu/krImageButton.h"
 #include "engine/menu/krMenu.h"
 #include "engine/menu/krMenuFunc.h"
+#include "engine/menu/krPanel.h"
 #include "engine/menu/krTextButton.h"
 #include "engine/runtime/krEngine.h"
-#include "engine/fonts/krFont.h"
 #include "engine/video/textures/krTextureLoader.h"
 #include "platform/gfxgl/GlInstall.h"
 #include "tests/engine/video/shaders/krShaderTestPrograms.h"
@@ -76,6 +78,37 @@ std::string CursorFile()
     return {bytes.begin(), bytes.end()};
 }
 
+// A solid square of one colour.
+std::string SolidFile(uint32_t argb)
+{
+    krt::File file;
+    file.frames.push_back(krt::MakeFrame(krt::DrawPattern(16, 16, 16, argb, argb), 0, 1));
+    const std::vector<uint8_t> bytes = krt::Write(file);
+    return {bytes.begin(), bytes.end()};
+}
+
+// A panel with an 8-pixel frame round its fill, reddened, its ten rows tinted
+// with it, scrolled down by 100 of 800 so the first rows are cut at the top
+// margin and the last ones at the bottom, and its scroll bar's knob at an
+// eighth of the track.
+std::string FramedPanelMenu()
+{
+    std::string rows;
+    for (int32_t i = 0; i < 10; ++i)
+        rows += "<krPanel><Pos x=\"8\" y=\"" + std::to_string(8 + 40 * i) +
+                "\"/><Size x=\"360\" y=\"32\"/><Element CoordPercX1=\"1\" CoordPercY1=\"1\" Image=\"" +
+                (i % 2 == 0 ? "RowA.KRT" : "RowB.KRT") + "\"/></krPanel>";
+    return "<krDialog><Modal/><krPanel><Ref IntName=\"Framed\"/><Pos x=\"200\" y=\"100\"/>"
+           "<Size x=\"400\" y=\"300\"/><Offset x0=\"8\" y0=\"8\" x1=\"8\" y1=\"8\"/><ColorChildren/>"
+           "<Element CoordPercX1=\"1\" CoordPercY1=\"1\" Image=\"Frame.KRT\"/>"
+           "<Element CoordX0=\"8\" CoordY0=\"8\" CoordPercX1=\"1\" CoordPercY1=\"1\" CoordX1=\"-8\" "
+           "CoordY1=\"-8\" Image=\"Fill.KRT\"/>"
+           "<ScrollBar_Element CoordPercX0=\"1\" CoordX0=\"-24\" CoordY0=\"8\" CoordPercX1=\"1\" "
+           "CoordX1=\"-8\" CoordPercY1=\"1\" CoordY1=\"-8\" Image=\"Track.KRT\"/>"
+           "<ScrollBar_Scroll_Element CoordPercX1=\"1\" CoordPercY1=\"1\" Image=\"Knob.KRT\"/>" +
+           rows + "</krPanel></krDialog>";
+}
+
 void SetButton(const char16_t* name, const char16_t* text, const krColor& colour)
 {
     auto* button = dynamic_cast<krTextButton*>(krGameMenuItem::FindByIntName(krString(name)));
@@ -86,26 +119,62 @@ void SetButton(const char16_t* name, const char16_t* text, const krColor& colour
 
 } // namespace
 
+// The OpenGL backend with a back buffer of the given size, the engine on it,
+// for as long as the rig lives.
+class GlMenuRig
+{
+public:
+    GlMenuRig(int32_t width, int32_t height) : width_(width), height_(height)
+    {
+        mount.files.Put(u"Shaders\\Sprite\\krSprite_AlphaCopy.KRS",
+                        ReadRepositoryShaderFile("Sprite/krSprite_AlphaCopy.KRS"));
+        gfx::Ref<gfx::Factory> factory = gfx::Factory::Create(gfx::CapsProfile::ShaderModel3);
+        gfxgl::ChooseBackend(*factory, "gl");
+        auto device = std::make_unique<D3D9Video>(factory);
+        video = device.get();
+        CreateTestRenderer(*device, window, width, height);
+        krEngine::Global().Init(std::move(device), nullptr, &mouse);
+        krEngine::Global().Start();
+        RegisterTextureLoaders();
+    }
+    ~GlMenuRig()
+    {
+        krEngine::Global().ReleaseDevices();
+        ClearMenuCache();
+    }
+    GlMenuRig(const GlMenuRig&) = delete;
+    GlMenuRig& operator=(const GlMenuRig&) = delete;
+
+    // The menu drawn over a slate backdrop, against the golden image (empty when it matches).
+    std::string DrawAndCompare(krMenu& menu, const char* golden)
+    {
+        const float all[4] = {0, 0, float(width_), float(height_)};
+        video->SetViewport(nullptr, all, 0.0f, 1.0f);
+        const krColor backdrop{0.2f, 0.25f, 0.3f, 1.0f};
+        video->Clear(krClearColor, &backdrop, 1.0f, 0);
+        video->BeginScene();
+        const float origin[2] = {0.0f, 0.0f};
+        menu.Render(origin);
+        return CompareWithGolden(FinishedBackBuffer(*video), golden, 3);
+    }
+
+    ShaderTestMount mount;
+    TestVideoWindow window;
+    MenuPixelsMouse mouse;
+    D3D9Video* video = nullptr;
+
+private:
+    int32_t width_;
+    int32_t height_;
+};
+
 TEST(krMenuPixels, AMenuStretchedOverAWiderScreenMatchesItsGoldenImage)
 {
-    ShaderTestMount mount;
-    mount.files.Put(u"Shaders\\Sprite\\krSprite_AlphaCopy.KRS",
-                    ReadRepositoryShaderFile("Sprite/krSprite_AlphaCopy.KRS"));
     MemoryFileSystem files;
     files.Put(u"Menu\\Pixels.krMenu", kPixelsMenu);
     files.Put(u"Mouse0.KRT", CursorFile());
-
-    gfx::Ref<gfx::Factory> factory = gfx::Factory::Create(gfx::CapsProfile::ShaderModel3);
-    gfxgl::ChooseBackend(*factory, "gl");
-    auto device = std::make_unique<D3D9Video>(factory);
-    D3D9Video* video = device.get();
-    TestVideoWindow window;
-    CreateTestRenderer(*device, window, 1280, 720);
-    MenuPixelsMouse mouse;
-    krEngine::Global().Init(std::move(device), nullptr, &mouse);
-    krEngine::Global().Start();
-    RegisterTextureLoaders();
-    std::shared_ptr<krFont> font = MakeGridFont(video);
+    GlMenuRig rig(1280, 720);
+    std::shared_ptr<krFont> font = MakeGridFont(rig.video);
     krMenuPixelsFontFunc fontFunc;
     fontFunc.font = font.get();
     RegisterMenuFunc(&fontFunc);
@@ -117,19 +186,93 @@ TEST(krMenuPixels, AMenuStretchedOverAWiderScreenMatchesItsGoldenImage)
         SetButton(u"Right", u"RIGHT", {0.3f, 0.5f, 1.0f, 0.5f});
         menu.Update(0.1f, 0);
         menu.Update(0.1f, 0);
-
-        const float all[4] = {0, 0, 1280, 720};
-        video->SetViewport(nullptr, all, 0.0f, 1.0f);
-        const krColor backdrop{0.2f, 0.25f, 0.3f, 1.0f};
-        video->Clear(krClearColor, &backdrop, 1.0f, 0);
-        video->BeginScene();
-        const float origin[2] = {0.0f, 0.0f};
-        menu.Render(origin);
-        EXPECT_EQ(CompareWithGolden(FinishedBackBuffer(*video), "tests/engine/menu/golden/MenuStretched.png", 3),
-                  "");
+        EXPECT_EQ(rig.DrawAndCompare(menu, "tests/engine/menu/golden/MenuStretched.png"), "");
     }
     UnregisterMenuFunc(&fontFunc);
-    font.reset();
-    krEngine::Global().ReleaseDevices();
-    ClearMenuCache();
+}
+
+TEST(krMenuPixels, AFramedScrolledPanelMatchesItsGoldenImage)
+{
+    MemoryFileSystem files;
+    files.Put(u"Menu\\Framed.krMenu", FramedPanelMenu());
+    files.Put(u"Frame.KRT", SolidFile(0xFFE0C040u));
+    files.Put(u"Fill.KRT", SolidFile(0xFF303848u));
+    files.Put(u"RowA.KRT", SolidFile(0xFFFFFFFFu));
+    files.Put(u"RowB.KRT", SolidFile(0xFF80FF80u));
+    files.Put(u"Track.KRT", SolidFile(0xFF101010u));
+    files.Put(u"Knob.KRT", SolidFile(0xFF40A0FFu));
+    GlMenuRig rig(800, 600);
+    krMenu menu(krString(u"Framed.krMenu"), false, false);
+    menu.enabled = true;
+    auto* panel = dynamic_cast<krPanel*>(krGameMenuItem::FindByIntName(krString(u"Framed")));
+    ASSERT_NE(panel, nullptr);
+    panel->SetColorImmediate({1.0f, 0.6f, 0.6f, 1.0f});
+    panel->scrollBar.contentSize[1] = 800.0f;
+    panel->scrollBar.scroll[1] = 100.0f;
+    menu.Update(0.1f, 0);
+    menu.Update(0.1f, 0);
+    EXPECT_EQ(rig.DrawAndCompare(menu, "tests/engine/menu/golden/PanelFramed.png"), "");
+}
+
+namespace
+{
+
+// Answers disabled to every item that names it.
+class krMenuPixelsOff : public krMessageReceiver
+{
+    KR_CLASS(krMenuPixelsOff, krMessageReceiver)
+public:
+    static void DeclareMessages(krMessageDeclarer<krMenuPixelsOff>& messages)
+    {
+        messages.Handle<krMenuEnabled, &krMenuPixelsOff::OnEnabled>();
+    }
+    void OnEnabled(krMenuEnabledData* record) { record->enabled = false; }
+};
+
+// A 64 x 32 checkerboard of two colours, so that cuts and turns show.
+std::string CheckerFile(uint32_t a, uint32_t b)
+{
+    krt::File file;
+    file.frames.push_back(krt::MakeFrame(krt::DrawPattern(64, 32, 16, a, b), 0, 1));
+    const std::vector<uint8_t> bytes = krt::Write(file);
+    return {bytes.begin(), bytes.end()};
+}
+
+std::string ImageButton(const char* name, const char* x, const std::string& inside)
+{
+    return std::string("<krImageButton><Ref IntName=\"") + name + "\"/><Pos x=\"" + x +
+           "\" y=\"100\"/><Image Name0=\"Normal.KRT\" Name1=\"Active.KRT\" Name-1=\"Off.KRT\"/>" + inside +
+           "</krImageButton>";
+}
+
+} // namespace
+
+TEST(krMenuPixels, ImageButtonsInTheirStatesAsAnEllipseAndTurnedMatchTheirGoldenImage)
+{
+    MemoryFileSystem files;
+    files.Put(u"Menu\\Images.krMenu",
+              "<krDialog><Modal/>" + ImageButton("Normal", "40", "") + ImageButton("Active", "140", "") +
+                  ImageButton("Off", "240", "<Enabled Func=\"krMenuPixelsOff\"/>") +
+                  ImageButton("Round", "340", "<Circle Enabled=\"1\"/><Size x=\"64\" y=\"64\"/>") +
+                  ImageButton("Turned", "440", "") + "</krDialog>");
+    files.Put(u"Normal.KRT", CheckerFile(0xFFFFFFFFu, 0xFF2060C0u));
+    files.Put(u"Active.KRT", CheckerFile(0xFFFFE040u, 0xFFC03020u));
+    files.Put(u"Off.KRT", CheckerFile(0xFF808080u, 0xFF404040u));
+    GlMenuRig rig(640, 240);
+    krMenuPixelsOff off;
+    RegisterMenuFunc(&off);
+    {
+        krMenu menu(krString(u"Images.krMenu"), false, false);
+        menu.enabled = true;
+        auto* active = dynamic_cast<krImageButton*>(krGameMenuItem::FindByIntName(krString(u"Active")));
+        auto* turned = dynamic_cast<krImageButton*>(krGameMenuItem::FindByIntName(krString(u"Turned")));
+        ASSERT_TRUE(active != nullptr && turned != nullptr);
+        active->hoverActivation = false;
+        active->active = true;
+        turned->rotation = 0.5f;
+        menu.Update(0.1f, 0);
+        menu.Update(0.1f, 0);
+        EXPECT_EQ(rig.DrawAndCompare(menu, "tests/engine/menu/golden/ImageButtons.png"), "");
+    }
+    UnregisterMenuFunc(&off);
 }

@@ -75,9 +75,11 @@ TEST_F(MenuFunctionsTest, PrototypesAreMadeInTheirOrderAndFoundByTheirClassNames
     };
     EXPECT_TRUE(std::equal(std::begin(kOrder), std::end(kOrder), kMenuFunctionPrototypeOrder.begin(),
                            kMenuFunctionPrototypeOrder.end()));
-    constexpr std::string_view kBuilt[] = {"krDialogFunc",     "krActivateFunc", "krDeactivateFunc",
-                                           "krRunCommandFunc", "krLuaFunc",      "krScalingFunc",
-                                           "krSlidingFunc",    "krFadeFunc"};
+    constexpr std::string_view kBuilt[] = {
+        "krPushLinkFunc",      "krPopLinkFunc",    "krDialogFunc",    "krActivateFunc",   "krDeactivateFunc",
+        "krSelectPopLinkFunc", "krClearStackFunc", "krStackSwapFunc", "krRunCommandFunc", "krLuaFunc",
+        "krAutoClick",         "krPanelClick",     "krTextKey",       "krScalingFunc",    "krSlidingFunc",
+        "krFadeFunc"};
     for (const NamedId& named : kNamedIds)
     {
         const krMessageReceiver* found = FindMenuFunc(uint32_t(named.id));

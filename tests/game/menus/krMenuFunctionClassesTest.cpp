@@ -3,7 +3,6 @@
 // the operation a derived class overrides.
 #include "engine/core/config/krPropertyTable.h"
 #include "engine/menu/krGameMenuItem.h"
-#include "engine/menu/krMenuStack.h"
 #include "game/menus/krConfigChanged.h"
 #include "game/menus/krInputOptions.h"
 #include "game/menus/krKeyControl.h"
@@ -12,6 +11,7 @@
 #include "game/menus/krOptionFunctions.h"
 #include "game/menus/krVideoOptions.h"
 #include "tests/game/menus/krMenuTestInput.h"
+#include "tests/support/krConsoleTestSink.h"
 
 #include <gtest/gtest.h>
 
@@ -177,18 +177,17 @@ TEST(krMenuFunctionClasses, MessagesReachTheOperationThroughTheBasesMap)
     EXPECT_EQ(krSendMessage<krMenuEnabled>(fsaa, enabled), 1);
     EXPECT_TRUE(enabled.enabled) << "the menu system's answer stays";
 
-    std::vector<std::u16string> opened;
-    SetOpenMenuWatcher([&](const krString& menu) { opened.emplace_back(menu.View()); });
+    ConsoleCapture console;
     krMovieFunc movie;
     krSignalFunc signal;
     krMenuClickedData click;
     click.properties.Set(krString(u"Link"), krString(u"Other.krMenu"));
     EXPECT_EQ(krSendMessage<krMenuClicked>(movie, click), 1);
     EXPECT_EQ(krSendMessage<krMenuClicked>(signal, click), 1);
-    EXPECT_TRUE(opened.empty()) << "a signal's click pushes nothing";
+    EXPECT_EQ(console.Count(u"Other.krMenu"), 0) << "a signal's click pushes nothing";
     EXPECT_EQ(krSendMessage<krMenuActivate>(signal, click), 1);
-    EXPECT_EQ(opened, (std::vector<std::u16string>{u"Other.krMenu"})) << "its activation does";
-    SetOpenMenuWatcher({});
+    EXPECT_EQ(console.Count(u"Menu: no menu to open Other.krMenu on"), 1)
+        << "its activation does, onto its item's stack (none here)";
     krMenuTextData text;
     EXPECT_EQ(krSendMessage<krMenuText>(movie, text), 0) << "in none of its maps";
 }

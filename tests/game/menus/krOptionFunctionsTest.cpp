@@ -9,7 +9,6 @@
 #include "engine/devices/audio/krVolumeGroup.h"
 #include "engine/menu/krGameMenuItem.h"
 #include "engine/menu/krMenuFunc.h"
-#include "engine/menu/krMenuStack.h"
 #include "engine/video/krVideo.h"
 #include "game/menus/krConfigChanged.h"
 #include "game/menus/krInputOptions.h"
@@ -19,6 +18,7 @@
 #include "game/menus/krVideoOptions.h"
 #include "game/menus/krWindowSizeListener.h"
 #include "tests/game/menus/krMenuTestInput.h"
+#include "tests/support/krConsoleTestSink.h"
 #include "tests/support/krMenuTestVideo.h"
 #include "tests/support/krTestEngineWindow.h"
 #include "tests/support/krTestFileSystem.h"
@@ -122,8 +122,7 @@ TEST(krOptionFunctions, ListenersHandTheValuesToTheDevice)
 TEST(krConfigChanged, TracksChangesAndLeavesThroughTheLinkOnlyWhilePending)
 {
     SavedVariables saved;
-    std::vector<std::u16string> opened;
-    SetOpenMenuWatcher([&](const krString& menu) { opened.emplace_back(menu.View()); });
+    ConsoleCapture console;
     krConfigChanged tracker;
     SetConfigChangeTracker(&tracker);
     krConfigFunc option;
@@ -156,12 +155,11 @@ TEST(krConfigChanged, TracksChangesAndLeavesThroughTheLinkOnlyWhilePending)
     EXPECT_TRUE(shown(false));
     EXPECT_FALSE(shown(true));
     click(nullptr, nullptr);
-    EXPECT_EQ(opened, (std::vector<std::u16string>{u""})) << "the background remembered: none";
+    EXPECT_EQ(console.Count(u"Menu: no menu to open  on"), 1) << "the background remembered: none";
     EXPECT_FALSE(tracker.tracking);
     click(u"Link", u"Options.krMenu");
-    EXPECT_EQ(opened.size(), 2u);
+    EXPECT_EQ(console.Count(u"Menu: no menu to open Options.krMenu on"), 1);
     SetConfigChangeTracker(nullptr);
-    SetOpenMenuWatcher({});
 }
 
 struct ListOfEntries

@@ -143,7 +143,8 @@ TEST(GameRootMessages, TheServerGoingAwayOpensTheDisconnectMenu)
         std::make_unique<krMenu>(krString(u"Menu\\Main.krMenu"), false, false);
     rig.Deliver(krDisconnectMessage::ClassId, {});
     EXPECT_EQ(rig.console.Count(u"Received disconnect from game server"), 1);
-    EXPECT_EQ(rig.calls.calls, std::vector<std::string>{"OpenMenu Server_Disconnected.krMenu"});
+    EXPECT_TRUE(rig.calls.calls.empty()) << "opened on the global menu";
+    EXPECT_EQ(rig.console.Count(u"Server_Disconnected.krMenu could not be found"), 1) << "the push read it";
     EXPECT_TRUE(krAppSettings::Global().currentMenu->active);
     EXPECT_EQ(rig.root->loadProgress, 1.0f);
     krAppSettings::Global().currentMenu.reset();

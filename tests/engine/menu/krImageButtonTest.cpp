@@ -1,0 +1,154 @@
+#include "engine/menu/krImageButton.h"
+
+#include "engine/video/textures/krTextureLoader.h"
+#include "tests/engine/menu/krMenuAttributes.h"
+#include "tests/engine/menu/krMenuHarness.h"
+#include "tools/krt/KrtWriter.h"
+#include "tools/menu/MenuFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace imagebuttontest
+{
+
+// 64 x 32 pixels.
+std::string Picture()
+{
+    krt::File file;
+    file.frames.push_back(krt::MakeFrame(krt::DrawPattern(64, 32, 8, 0xFFFF0000u, 0xFF0000FFu), 0, 1));
+    const std::vector<uint8_t> bytes = krt::Write(file);
+    return {bytes.begin(), bytes.end()};
+}
+
+void Read(krImageButton& button, const char* element, MenuAttributes attributes)
+{
+    button.ReadProperty(nullptr, element, attributes.Get());
+}
+
+// Hands out the texture it holds (or none) and notes the index it was asked for.
+class ImageSupplier : public krMessageReceiver
+{
+    KR_CLASS(ImageSupplier, krMessageReceiver)
+public:
+    static void DeclareMessages(krMessageDeclarer<ImageSupplier>& messages)
+    {
+        messages.Handle<krMenuImage, &ImageSupplier::OnImage>();
+    }
+    void OnImage(krMenuImageData* record)
+    {
+        asked = record->state;
+        record->texture = texture;
+    }
+    krTexture* texture = nullptr;
+    int32_t asked = -1;
+};
+
+class ImageButtonTest : public ::testing::Test
+{
+protected:
+    ImageButtonTest()
+    {
+        harness.files.Put(u"Pic.KRT", Picture());
+        RegisterTextureLoaders();
+        CreateTestRenderer(*krEngine::Global().GetVideo(), window, 64, 64);
+    }
+
+    // Outlives the devices the harness ends.
+    TestVideoWindow window;
+    MenuHarness harness;
+};
+
+TEST_F(ImageButtonTest, StatesFallBackToTheNormalAndActiveNamesAndAnImageFunctionReplacesThem)
+{
+    krImageButton none;
+    none.InitFunctions();
+    EXPECT_EQ(none.GetRect(1).right, none.GetRect(1).left) << "no Image: empty";
+    EXPECT_FALSE(none.HitTest(0, 0));
+
+    krImageButton only;
+    Read(only, "Image", {"Name0", "Pic.KRT"});
+    Read(only, "Pos", {"x", "10", "y", "20"});
+    only.InitFunctions();
+    EXPECT_NE(only.images[0].Get(), nullptr);
+    EXPECT_EQ(only.images[1].Get(), nullptr);
+    EXPECT_NE(only.images[2].Get(), nullptr) << "disabled falls back to normal";
+    EXPECT_EQ(only.images[3].Get(), nullptr) << "extra falls back to active";
+    const krMenuRect rect = only.GetRect(1);
+    EXPECT_EQ(rect.left, 10.0f);
+    EXPECT_EQ(rect.right, 74.0f);
+    EXPECT_EQ(rect.bottom, 52.0f);
+    only.active = true;
+    EXPECT_EQ(only.GetRect(1).right, 10.0f) << "the active state has no image";
+
+    krImageButton all;
+    Read(all, "Image", {"Name", "Pic.KRT"});
+    Read(all, "Shader", {"Name-1", "Nothing.KRS", "Name-11", "Disabled.KRS"});
+    EXPECT_TRUE(all.shaderNames[2].View() == u"Disabled.KRS" && all.shaderNames[0].IsEmpty());
+    all.InitFunctions();
+    for (const krTextureRef& image : all.images)
+        EXPECT_NE(image.Get(), nullptr);
+
+    ImageSupplier supplier;
+    RegisterMenuFuncAs(&supplier, krString(u"krTestImages"));
+    krImageButton supplied;
+    Read(supplied, "Image", {"Name", "Pic.KRT", "Func", "krTestImages"});
+    supplied.InitFunctions();
+    EXPECT_EQ(supplied.images[0].Get(), nullptr) << "the names are not loaded";
+    EXPECT_EQ(supplied.GetRect(1).right, supplied.GetRect(1).left) << "no texture handed: nothing";
+    EXPECT_EQ(supplier.asked, 0);
+    supplier.texture = only.images[0].Get();
+    supplied.active = true;
+    EXPECT_EQ(supplied.GetRect(1).right, 64.0f);
+    EXPECT_EQ(supplier.asked, 1);
+    UnregisterMenuFuncByName(krString(u"krTestImages"));
+}
+
+// The mask counts image pixels from the truncated position (the rectangle
+// starts at the exact one); past its width or height it misses.
+TEST_F(ImageButtonTest, TheMaskIsReadInImagePixelsFromThePosition)
+{
+    harness.files.Put(
+        u"Menu\\Images\\ButtonHalf.tga",
+        menufix::MaskTga(8, 4, 8, [](int32_t column, int32_t) -> uint8_t { return column < 4 ? 255 : 0; }));
+    krImageButton button;
+    Read(button, "Image", {"Name", "Pic.KRT"});
+    Read(button, "Pos", {"x", "10.7", "y", "20.2"});
+    Read(button, "Mask", {"Image", "ButtonHalf.tga"});
+    button.InitFunctions();
+    ASSERT_TRUE(button.mask);
+    struct Point
+    {
+        int32_t x, y;
+        bool hits;
+    } points[] = {{11, 21, true},  {13, 23, true},  {14, 21, false}, {15, 22, false},
+                  {19, 21, false}, {11, 24, false}, {10, 21, false}, {60, 40, false}};
+    for (const Point& p : points)
+        EXPECT_EQ(button.HitTest(p.x, p.y), p.hits) << p.x << "," << p.y;
+}
+
+TEST_F(ImageButtonTest, AShortcutWithoutKeyClicksOnAnyKeyUnlessDisabled)
+{
+    harness.Put(u"Keys.krMenu", "<krDialog><krImageButton><Ref IntName=\"Go\"/><Image Name=\"Pic.KRT\"/>"
+                                "<Shortcut/><Enabled Name=\"gate\" Func=\"krTestRecorder\"/>"
+                                "<Clicked Name=\"go\" Func=\"krTestRecorder\"/></krImageButton></krDialog>");
+    MenuRecorder recorder;
+    harness.Open(u"Keys.krMenu");
+    const auto clicks = [&]
+    {
+        int n = 0;
+        for (const MenuHeard& heard : recorder.Take())
+            n += heard.message == u"Clicked" ? 1 : 0;
+        return n;
+    };
+    harness.Frame(1.0f, 700, 500);
+    EXPECT_EQ(clicks(), 0);
+    harness.Frame(1.1f, 700, 500, {'a'});
+    EXPECT_EQ(clicks(), 1) << "the pointer is elsewhere";
+    recorder.enabledByName[u"gate"] = false;
+    harness.Frame(1.2f, 700, 500, {'a'});
+    EXPECT_EQ(clicks(), 0);
+}
+
+} // namespace imagebuttontest
