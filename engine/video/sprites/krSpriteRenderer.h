@@ -56,6 +56,7 @@ public:
     // Three rows of four floats, translation in the fourth column, applied to
     // the following draws.
     void SetTransform(const float matrix[12]);
+    const std::array<float, 12>& GetTransform() const { return transform_; }
     // Lays out in width x height units over the whole screen; a size below 1
     // is refused with a console line.
     void SetVirtualResolution(float width, float height);
