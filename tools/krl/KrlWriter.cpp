@@ -73,9 +73,26 @@ bool WriteLanguageFile(const std::vector<Entry>& entries, std::string& bytes, st
 std::vector<Entry> DemoEntries()
 {
     return {
-        {u"Empty", u""}, {u"newline", u"\u2026"},      {u"Start", u"Start game"},
-        {u"OK", u"OK"},  {u"Standings", u"Standings"}, {u"Loading", u"Loading\u2026"},
+        {u"Empty", u""},
+        {u"newline", u"\u2026"},
+        {u"Start", u"Start game"},
+        {u"OK", u"OK"},
+        {u"Standings", u"Standings"},
+        {u"Loading", u"Loading\u2026"},
         {u"RaceOver", u"Race over"},
+        // The race HUD: the gear names from reverse to sixth, the needle and
+        // the two number formats.
+        {u"80010", u"R"},
+        {u"80011", u"N"},
+        {u"80012", u"1"},
+        {u"80013", u"2"},
+        {u"80014", u"3"},
+        {u"80015", u"4"},
+        {u"80016", u"5"},
+        {u"80017", u"6"},
+        {u"HudNeedle", u"=====>"},
+        {u"HudSteer", u"Steer %+.2f"},
+        {u"HudBonus", u"Jump %d m"},
     };
 }
 
