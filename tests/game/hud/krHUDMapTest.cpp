@@ -11,7 +11,7 @@
 #include "game/world/nets/krLevelNets.h"
 #include "tests/game/hud/krHudTestRig.h"
 #include "tests/support/krSceneTestEntity.h"
-#include "tools/krt/KrtWriter.h"
+#include "tools/level/DemoMapImage.h"
 
 #include <gtest/gtest.h>
 
@@ -58,10 +58,8 @@ struct MapRig : HudRig
     MapRig()
     {
         RegisterTextureLoaders();
-        const gfx::Image picture = krt::DrawPattern(128, 128, 16, 0xFF202020u, 0xFF808080u);
-        krt::File file;
-        file.frames.push_back(krt::MakeFrame(picture, 0, 1));
-        const std::vector<uint8_t> bytes = krt::Write(file);
+        // The demo level's map texture, as the level writer draws it.
+        const std::vector<uint8_t> bytes = levelfile::DemoMapTexture();
         harness.files.Put(u"Levels\\Map.KRT", std::string(bytes.begin(), bytes.end()));
         harness.Put(u"Marker.krMenu", "<krImageButton/>");
         net.Centre = {0.0f, 0.0f, 0.0f, 0.0f};
