@@ -81,7 +81,7 @@ std::vector<Entry> DemoEntries()
         {u"Loading", u"Loading\u2026"},
         {u"RaceOver", u"Race over"},
         // The race HUD: the gear names from reverse to sixth, the needle and
-        // the two number formats.
+        // the number formats of the steering value and of a bonus record.
         {u"80010", u"R"},
         {u"80011", u"N"},
         {u"80012", u"1"},
