@@ -8,8 +8,8 @@
 // becomes its game's. Main thread only.
 #include "engine/core/base/krClass.h"
 #include "engine/core/scene/krPhaseMessages.h"
-#include "game/base/krEntityMessages.h"
-#include "game/base/krHUD.h"
+#include "game/base/hud/krHUD.h"
+#include "game/base/messages/krEntityMessages.h"
 
 #include <memory>
 #include <vector>

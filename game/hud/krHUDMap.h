@@ -13,7 +13,7 @@
 #include "engine/core/scene/krScene.h"
 #include "engine/menu/krMenuFuncMessages.h"
 #include "engine/video/krTexture.h"
-#include "game/base/krEntityMessages.h"
+#include "game/base/messages/krEntityMessages.h"
 #include "game/hud/krHudMapMath.h"
 #include "game/missions/actions/krHUDMapLinks.h"
 #include "game/modes/krHUDMapEntities.h"

@@ -3,7 +3,7 @@
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/menu/krMenuFuncMessages.h"
 #include "engine/runtime/krEngine.h"
-#include "engine/video/sprites/krSpriteRenderer.h"
+#include "engine/sprites/krSpriteRenderer.h"
 #include "game/base/krRunningGame.h"
 #include "game/hud/krGameHUD.h"
 

@@ -1,8 +1,8 @@
 #include "game/hud/krHudMapBox.h"
 
 #include "game/base/krRunningGame.h"
-#include "game/world/nets/krCarNet.h"
-#include "game/world/nets/krLevelNets.h"
+#include "game/roadnets/krCarNet.h"
+#include "game/roadnets/krLevelNets.h"
 
 bool LevelMapBox(const krRunningGame& game, bool levelBounds, krHudMapBox& box)
 {

@@ -2,11 +2,11 @@
 // value of 27 in first gear: the speed text, the gear's name in red and a
 // needle turned by a value of 45, drawn at 320 x 180 on the OpenGL backend
 // (llvmpipe without a GPU), against its reviewed golden image.
+#include "engine/fonts/krFont.h"
 #include "engine/menu/krMenu.h"
 #include "engine/menu/krMenuFile.h"
 #include "engine/menu/krMenuFunc.h"
 #include "engine/runtime/krEngine.h"
-#include "engine/video/fonts/krFont.h"
 #include "engine/video/textures/krTextureLoader.h"
 #include "game/hud/krGameHUD.h"
 #include "game/hud/krRacingHudFunctions.h"

@@ -6,7 +6,7 @@
 #include "engine/menu/krMenuFunc.h"
 #include "engine/menu/krMenuFuncMessages.h"
 #include "engine/physics/krPhysicsGlobals.h"
-#include "engine/video/sprites/krSpriteRenderer.h"
+#include "engine/sprites/krSpriteRenderer.h"
 #include "game/fx/core/krContainerRegistry.h"
 #include "game/fx/core/krEffectCache.h"
 #include "game/fx/core/krEffectSystem.h"
