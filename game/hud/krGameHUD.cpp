@@ -19,14 +19,6 @@ namespace
 {
 constexpr char16_t kEnabledName[] = u"HUDEnabled";
 
-// Stack entries are taken by index and the size read anew, so a menu pushed
-// or removed while the stack is being driven never invalidates the walk.
-template <class Call> void ForEachElement(const std::vector<krMenu*>& elements, Call call)
-{
-    for (size_t index = 0; index < elements.size(); ++index)
-        call(*elements[index]);
-}
-
 krString RootAttribute(const krGameMenuItem* root, const char16_t* name)
 {
     return root ? root->attributes.Get(name).GetValue() : krString();
@@ -49,12 +41,31 @@ krGameHUD::~krGameHUD()
     if (Current == this) Current = nullptr;
 }
 
+// Stack entries are taken by index and the size read anew, so a menu pushed
+// or removed while the stack is being driven never invalidates the walk.
+template <class Call> void krGameHUD::Drive(Call call)
+{
+    ++driving_;
+    for (size_t index = 0; index < elements_.size(); ++index)
+        call(*elements_[index]);
+    if (--driving_ == 0) retired_.clear();
+}
+
+void krGameHUD::Retire(std::unique_ptr<krMenu> menu)
+{
+    if (driving_ > 0)
+        retired_.push_back(std::move(menu));
+    else
+        RetireMenu(std::move(menu));
+}
+
 void krGameHUD::OnGameReset()
 {
     elements_.clear();
-    for (std::unique_ptr<krMenu>& menu : owned_)
-        RetireMenu(std::move(menu));
+    std::vector<std::unique_ptr<krMenu>> owned = std::move(owned_);
     owned_.clear();
+    for (std::unique_ptr<krMenu>& menu : owned)
+        Retire(std::move(menu));
 }
 
 void krGameHUD::OnUserInput()
@@ -66,20 +77,20 @@ void krGameHUD::OnUserInput()
         enabled = !enabled;
         krVariables.Set(krString(kEnabledName), krString::Format(u"%d", enabled ? 1 : 0));
     }
-    if (enabled) ForEachElement(elements_, [](krMenu& menu) { menu.ProcessInput(); });
+    if (enabled) Drive([](krMenu& menu) { menu.ProcessInput(); });
 }
 
 void krGameHUD::OnFinalUpdate(krStepData* step)
 {
     if (!IsHudEnabled()) return;
-    ForEachElement(elements_, [step](krMenu& menu) { menu.Update(step->stepTime, 0); });
+    Drive([step](krMenu& menu) { menu.Update(step->stepTime, 0); });
 }
 
 void krGameHUD::OnRender(krRenderContext* context)
 {
     if (context->pass != kHudPass || !IsHudEnabled()) return;
     const float origin[2] = {0.0f, 0.0f};
-    ForEachElement(elements_, [&origin](krMenu& menu) { menu.Render(origin); });
+    Drive([&origin](krMenu& menu) { menu.Render(origin); });
 }
 
 void krGameHUD::PushElement(std::unique_ptr<krMenu> element)
@@ -106,31 +117,30 @@ void krGameHUD::RemoveElement(krMenu* element)
     const auto held = std::find_if(owned_.begin(), owned_.end(),
                                    [element](const auto& menu) { return menu.get() == element; });
     if (held == owned_.end()) return;
-    // The menu may be the one whose frame is running now.
     std::unique_ptr<krMenu> menu = std::move(*held);
     owned_.erase(held);
-    RetireMenu(std::move(menu));
+    Retire(std::move(menu));
 }
 
 void krGameHUD::Refresh()
 {
     ClearMenuCache();
-    ForEachElement(elements_,
-                   [](krMenu& menu)
-                   {
-                       const krGameMenuItem* oldRoot = menu.GetRoot();
-                       const krString textKey = RootAttribute(oldRoot, u"TextKey");
-                       const krString imageKey = RootAttribute(oldRoot, u"ImageKey");
-                       const bool hadRoot = oldRoot != nullptr;
-                       menu.Reload();
-                       menu.enabled = true;
-                       if (krGameMenuItem* root = menu.GetRoot(); root && hadRoot)
-                       {
-                           root->attributes.Set(krString(u"TextKey"), textKey);
-                           root->attributes.Set(krString(u"ImageKey"), imageKey);
-                       }
-                       menu.Activate();
-                   });
+    Drive(
+        [](krMenu& menu)
+        {
+            const krGameMenuItem* oldRoot = menu.GetRoot();
+            const krString textKey = RootAttribute(oldRoot, u"TextKey");
+            const krString imageKey = RootAttribute(oldRoot, u"ImageKey");
+            const bool hadRoot = oldRoot != nullptr;
+            menu.Reload();
+            menu.enabled = true;
+            if (krGameMenuItem* root = menu.GetRoot(); root && hadRoot)
+            {
+                root->attributes.Set(krString(u"TextKey"), textKey);
+                root->attributes.Set(krString(u"ImageKey"), imageKey);
+            }
+            menu.Activate();
+        });
 }
 
 void krGameHUD::PrintStack() const

@@ -62,9 +62,16 @@ public:
     static krGameHUD* Current;
 
 private:
+    // Ends the menu now, or once the HUD has driven its stack when it is
+    // driving it now: a menu may take itself off in its own frame.
+    void Retire(std::unique_ptr<krMenu> menu);
+    template <class Call> void Drive(Call call);
+
     krRunningGame& game_;
     std::vector<krMenu*> elements_;
     std::vector<std::unique_ptr<krMenu>> owned_;
+    int32_t driving_ = 0;
+    std::vector<std::unique_ptr<krMenu>> retired_;
 };
 
 // "HUDEnabled": absent counts as on.

@@ -119,16 +119,22 @@ TEST(krGameHUD, AMenuPushedOrRemovedWhileTheHudDrawsIsSafe)
 {
     HudRig rig;
     rig.PutMenu(u"One.krMenu", "a");
-    auto first = Open(u"One.krMenu");
-    rig.hud.PushElement(first.get());
     rig.hud.PushElement(Open(u"One.krMenu"));
-    // Every draw pushes another owned menu and takes the first off.
-    for (int32_t frame = 0; frame < 3; ++frame)
+    rig.hud.PushElement(Open(u"One.krMenu"));
+    // The menu being drawn pushes another and takes itself off, which ends it.
+    int32_t pushes = 0;
+    rig.recorder.duringRender = [&]
     {
-        rig.Render();
+        if (pushes++ >= 4) return;
         rig.hud.PushElement(Open(u"One.krMenu"));
         rig.hud.RemoveElement(rig.hud.GetElements().front());
+    };
+    for (int32_t frame = 0; frame < 3; ++frame)
+    {
+        rig.Step();
+        rig.Render();
     }
+    EXPECT_EQ(pushes, 3);
     EXPECT_EQ(rig.hud.GetElements().size(), 2u);
 }
 

@@ -11,6 +11,7 @@
 #include "game/roadnets/krLevelNets.h"
 #include "tests/game/hud/krHudTestRig.h"
 #include "tests/support/krSceneTestEntity.h"
+#include "tools/krt/KrtWriter.h"
 #include "tools/level/DemoMapImage.h"
 
 #include <gtest/gtest.h>
@@ -48,6 +49,19 @@ public:
     krTexture* image = nullptr;
     krVertex position;
     int32_t askedBy = -1;
+};
+
+// Takes the entity of the id out of its scene when asked for its marker.
+class RemovingEntity : public krMessageReceiver
+{
+    KR_CLASS(RemovingEntity, krMessageReceiver)
+public:
+    static void DeclareMessages(krMessageDeclarer<RemovingEntity>& messages)
+    {
+        messages.Handle<krGetHUDData, &RemovingEntity::OnHUDData>();
+    }
+    void OnHUDData() { GetOwnerScene()->DeleteEntityById(victim, false); }
+    int32_t victim = 0;
 };
 
 // The map of the level "Levels\Map.KRW" with its 128 x 128 texture, over a
@@ -279,6 +293,46 @@ TEST(krHUDMap, WithoutACameraOrTextureNothingIsPlaced)
     record.list = &children;
     krSendMessage<krMenuItemUpdateItems>(bare, record);
     EXPECT_TRUE(bare.GetMarkers().empty());
+}
+
+TEST(krHUDMap, HostileTexturesTemplatesAndTargetsAreHarmless)
+{
+    MapRig rig;
+    // An 8 x 8 map leaves less than its margins.
+    krt::File small;
+    small.frames.push_back(krt::MakeFrame(krt::DrawPattern(8, 8, 2, 0xFF000000u, 0xFFFFFFFFu), 0, 1));
+    const std::vector<uint8_t> bytes = krt::Write(small);
+    rig.harness.files.Put(u"Levels\\Small.KRT", std::string(bytes.begin(), bytes.end()));
+    krHUDMap tiny(rig.game, krString(u"Levels\\Small.KRW"));
+    krMenuRenderBracketData draw;
+    krSendMessage<krMenuBeginRender>(tiny, draw);
+    EXPECT_EQ(tiny.MapWidth, -24.0f);
+    EXPECT_TRUE(tiny.ProjectMarker(rig.camera, {50.0f, 0.0f, 50.0f, 0.0f}, krQuaternion::Identity, {}));
+
+    // A tracked entity that removes the next one while it is asked, then
+    // 10,000 more entities, shown through a template naming the map's own menu.
+    rig.Draw();
+    krMenuImageData image;
+    krSendMessage<krMenuImage>(*rig.map, image);
+    auto* remover = krAddToScene(rig.scene, std::make_unique<RemovingEntity>());
+    rig.map->AddOnce(remover->GetEntityId());
+    for (int32_t i = 0; i < 10000; ++i)
+    {
+        auto* entity = krAddToScene(rig.scene, std::make_unique<MarkedEntity>());
+        entity->image = image.texture;
+        entity->position = {float(i % 100), 0.0f, float(i / 100), 0.0f};
+        rig.map->AddOnce(entity->GetEntityId());
+        if (i == 0) remover->victim = entity->GetEntityId();
+    }
+    rig.harness.Put(u"MapOwn.krMenu", "<krDialog><krPanel><RenderSetup Func=\"krHUDMap\" "
+                                      "Template=\"MapOwn.krMenu\"/></krPanel></krDialog>");
+    std::vector<std::unique_ptr<krGameMenuItem>> children;
+    krMenuItemUpdateItemsData record;
+    record.properties = HudAttributes({{u"Template", u"MapOwn.krMenu"}});
+    record.list = &children;
+    krSendMessage<krMenuItemUpdateItems>(*rig.map, record);
+    EXPECT_EQ(rig.map->GetMarkers().size(), 9999u);
+    EXPECT_EQ(children.size(), 9999u);
 }
 
 TEST(krHUDMap, EachLevelFindsItsOwnMapWhenTheOldOneGoesLater)

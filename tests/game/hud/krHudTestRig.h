@@ -12,6 +12,7 @@
 #include "tests/engine/menu/krMenuHarness.h"
 #include "tests/support/krTestRunningGame.h"
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -55,6 +56,7 @@ public:
     {
         ++renders;
         drawn.emplace_back(record->properties.Get(u"Name").GetValue().View());
+        if (duringRender) duringRender();
     }
 
     int32_t activations = 0;
@@ -62,6 +64,8 @@ public:
     int32_t renders = 0;
     // The "Name" of each item drawn, in order.
     std::vector<std::u16string> drawn;
+    // Runs inside each item's drawing.
+    std::function<void()> duringRender;
 };
 
 // Local players by slot; a slot without a car answers none.
