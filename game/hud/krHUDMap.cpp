@@ -83,15 +83,37 @@ krHUDMapPlacing ReadPlacing(const krPropertyTable& properties)
 }
 } // namespace
 
-float MarkerAngle(const krHudHeading& heading, const krQuaternion& orientation)
+namespace
 {
-    const krQuaternion q = Multiply(HeadingConjugate(heading), orientation);
+float AngleFrom(const krQuaternion& conjugate, const krQuaternion& orientation)
+{
+    const krQuaternion q = Multiply(conjugate, orientation);
     const float gx = 2.0f * (q.x * q.z + q.w * q.y);
     const float gz = 1.0f - 2.0f * q.x * q.x - 2.0f * q.y * q.y;
     const float length = std::sqrt(gx * gx + gz * gz);
     if (length == 0.0f) return std::atan2(0.0f, -1.0f);
     return std::atan2(gx / length, gz / length);
 }
+} // namespace
+
+float MarkerAngle(const krHudHeading& heading, const krQuaternion& orientation)
+{
+    return AngleFrom(HeadingConjugate(heading), orientation);
+}
+
+// What every marker of one pass shares: the box, the centre point, the turn
+// and the heading's rotation.
+struct krHUDMapView
+{
+    krHudMapBox box;
+    float mx = 0.0f;
+    float mz = 0.0f;
+    krHudMapTurn turn;
+    krQuaternion conjugate;
+    float identityAngle = 0.0f;
+    krHudMapFrame frame;
+    float radius = 0.0f;
+};
 
 krString krHUDMap::MapTextureName(const krString& levelFile)
 {
@@ -168,42 +190,62 @@ void krHUDMap::OnEndRender(krMenuRenderBracketData*)
     SetIdentitySpriteTransform();
 }
 
+std::optional<krHUDMapView> krHUDMap::MakeView(const krEntityCamera& camera,
+                                               const krHUDMapPlacing& placing) const
+{
+    krHUDMapView view;
+    krHudMapBox netBox;
+    if (!LevelMapBox(game_, placing.levelBounds, view.box) || !LevelMapBox(game_, false, netBox))
+        return std::nullopt;
+    const krHudHeading heading = HeadingOf(camera.orientation);
+    view.mx = placing.fixed ? netBox.cx : camera.position.x;
+    view.mz = placing.fixed ? netBox.cz : camera.position.z;
+    view.turn = MapTurn(heading, placing.fixed);
+    view.conjugate = HeadingConjugate(heading);
+    view.identityAngle = AngleFrom(view.conjugate, krQuaternion::Identity);
+    view.frame = {MapPosX, MapPosY, MapWidth, MapHeight};
+    // A radius below 0 draws every marker at the centre.
+    view.radius = std::max(placing.radar, 0.0f);
+    return view;
+}
+
 std::optional<krHUDMapMarker> krHUDMap::ProjectMarker(const krEntityCamera& camera, const krVertex& position,
                                                       const krQuaternion& orientation,
                                                       const krHUDMapPlacing& placing) const
 {
-    krHudMapBox box;
-    krHudMapBox netBox;
-    if (!LevelMapBox(game_, placing.levelBounds, box) || !LevelMapBox(game_, false, netBox))
-        return std::nullopt;
-    const krHudHeading heading = HeadingOf(camera.orientation);
-    const float mx = placing.fixed ? netBox.cx : camera.position.x;
-    const float mz = placing.fixed ? netBox.cz : camera.position.z;
-    const krHudMapFrame frame{MapPosX, MapPosY, MapWidth, MapHeight};
-    auto offset = MapOffset(box, frame, MapTurn(heading, placing.fixed), mx, mz, position.x, position.z);
+    const std::optional<krHUDMapView> view = MakeView(camera, placing);
+    return view ? Project(*view, position, orientation) : std::nullopt;
+}
+
+std::optional<krHUDMapMarker> krHUDMap::Project(const krHUDMapView& view, const krVertex& position,
+                                                const krQuaternion& orientation)
+{
+    auto offset = MapOffset(view.box, view.frame, view.turn, view.mx, view.mz, position.x, position.z);
     if (!offset) return std::nullopt;
     auto& [ex, ey] = *offset;
-    // A radius below 0 draws every marker at the centre; the length does not
-    // overflow for a marker far beyond the map.
-    const float radius = std::max(placing.radar, 0.0f);
-    const float length = std::hypot(ex, ey);
-    if (length > radius)
+    // A marker far beyond the map overflows the square: its length then
+    // comes the slow and exact way.
+    const float squared = ex * ex + ey * ey;
+    const float length = std::isfinite(squared) ? std::sqrt(squared) : std::hypot(ex, ey);
+    if (length > view.radius)
     {
-        const float scale = radius * (1.0f / length);
+        const float scale = view.radius * (1.0f / length);
         ex *= scale;
         ey *= scale;
     }
-    const std::optional<int32_t> x = Pixel(MapPosX + ex);
-    const std::optional<int32_t> y = Pixel(MapPosY + ey);
+    const std::optional<int32_t> x = Pixel(view.frame.posX + ex);
+    const std::optional<int32_t> y = Pixel(view.frame.posY + ey);
     if (!x || !y) return std::nullopt;
     krHUDMapMarker marker;
     marker.x = *x;
     marker.y = *y;
-    marker.angle = MarkerAngle(heading, orientation);
+    const bool identity =
+        orientation.x == 0.0f && orientation.y == 0.0f && orientation.z == 0.0f && orientation.w == 1.0f;
+    marker.angle = identity ? view.identityAngle : AngleFrom(view.conjugate, orientation);
     return marker;
 }
 
-void krHUDMap::CollectLinkMarkers(const krEntityCamera& camera, const krHUDMapPlacing& placing)
+void krHUDMap::CollectLinkMarkers(const krHUDMapView& view)
 {
     krScene* scene = GetOwnerScene();
     // By index and by id: a target or a link may go while it is asked.
@@ -226,7 +268,7 @@ void krHUDMap::CollectLinkMarkers(const krEntityCamera& camera, const krHUDMapPl
                 if (!entity || !krSendMessage<krTargetMessage>(*entity, answer) || answer.health == 0.0f)
                     continue;
                 const krVertex at{answer.position.x, 0.0f, answer.position.z, 0.0f};
-                if (auto marker = ProjectMarker(camera, at, krQuaternion::Identity, placing))
+                if (auto marker = Project(view, at, krQuaternion::Identity))
                 {
                     marker->image = image;
                     marker->colour = colour;
@@ -238,8 +280,7 @@ void krHUDMap::CollectLinkMarkers(const krEntityCamera& camera, const krHUDMapPl
     }
 }
 
-void krHUDMap::CollectEntityMarkers(const krEntityCamera& camera, const krHUDMapPlacing& placing,
-                                    int32_t player)
+void krHUDMap::CollectEntityMarkers(const krHUDMapView& view, int32_t player)
 {
     const std::vector<int32_t> ids = GetShownIds();
     for (int32_t id : ids)
@@ -248,7 +289,7 @@ void krHUDMap::CollectEntityMarkers(const krEntityCamera& camera, const krHUDMap
         krHUDMarkerData answer;
         answer.playerIndex = player;
         if (!entity || !krSendMessage<krGetHUDData>(*entity, answer) || !answer.texture) continue;
-        if (auto marker = ProjectMarker(camera, answer.position, answer.orientation, placing))
+        if (auto marker = Project(view, answer.position, answer.orientation))
         {
             marker->image = answer.texture;
             marker->colour = answer.colour;
@@ -265,10 +306,12 @@ void krHUDMap::OnItems(krMenuItemUpdateItemsData* record)
     const krHUDMapPlacing placing = ReadPlacing(properties);
     const krEntityCamera* camera =
         player >= 0 && player < game_.GetPlayerSlotCount() ? game_.GetPlayerCamera(player) : nullptr;
-    if (camera && mapTexture_.Get())
+    const std::optional<krHUDMapView> view =
+        camera && mapTexture_.Get() ? MakeView(*camera, placing) : std::nullopt;
+    if (view)
     {
-        CollectLinkMarkers(*camera, placing);
-        CollectEntityMarkers(*camera, placing, player);
+        CollectLinkMarkers(*view);
+        CollectEntityMarkers(*view, player);
     }
     if (!record->list) return;
     std::vector<std::unique_ptr<krGameMenuItem>>& children = *record->list;

@@ -24,6 +24,7 @@
 
 class krEntityCamera;
 class krRunningGame;
+struct krHUDMapView;
 
 struct krHUDMapMarker
 {
@@ -89,8 +90,12 @@ public:
     float MapPosY = 0.0f;
 
 private:
-    void CollectLinkMarkers(const krEntityCamera& camera, const krHUDMapPlacing& placing);
-    void CollectEntityMarkers(const krEntityCamera& camera, const krHUDMapPlacing& placing, int32_t player);
+    // None without a map box.
+    std::optional<krHUDMapView> MakeView(const krEntityCamera& camera, const krHUDMapPlacing& placing) const;
+    static std::optional<krHUDMapMarker> Project(const krHUDMapView& view, const krVertex& position,
+                                                 const krQuaternion& orientation);
+    void CollectLinkMarkers(const krHUDMapView& view);
+    void CollectEntityMarkers(const krHUDMapView& view, int32_t player);
 
     krRunningGame& game_;
     krTextureRef mapTexture_;

@@ -3,6 +3,7 @@
 // queries to the entities directly (goal: at most 2).
 #include "benchmarks/support/PairedReporter.h"
 #include "engine/net/krNetScene.h"
+#include "engine/video/textures/krTextureLoader.h"
 #include "game/base/messages/krDamageMessages.h"
 #include "game/base/messages/krPlayMessages.h"
 #include "game/base/messages/krTriggerTargetQuery.h"
@@ -15,6 +16,7 @@
 #include "tools/level/DemoMapImage.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace
@@ -55,6 +57,7 @@ struct MapBenchRig
 {
     MapBenchRig()
     {
+        RegisterTextureLoaders();
         const std::vector<uint8_t> bytes = levelfile::DemoMapTexture();
         hud.harness.files.Put(u"Levels\\Map.KRT", std::string(bytes.begin(), bytes.end()));
         net.Centre = {};
@@ -110,7 +113,8 @@ void ThroughTheMap(benchmark::State& state)
         benchmark::DoNotOptimize(rig.map->GetMarkers().data());
     }
     if (rig.map->GetMarkers().size() != size_t(kCars + kLinks * kTargetsPerLink))
-        state.SkipWithError("the map placed another number of markers");
+        state.SkipWithError(
+            ("the map placed " + std::to_string(rig.map->GetMarkers().size()) + " markers").c_str());
 }
 
 void Directly(benchmark::State& state)
