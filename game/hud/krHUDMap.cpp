@@ -248,18 +248,19 @@ std::optional<krHUDMapMarker> krHUDMap::Project(const krHUDMapView& view, const 
 void krHUDMap::CollectLinkMarkers(const krHUDMapView& view)
 {
     krScene* scene = GetOwnerScene();
-    // By index and by id: a target or a link may go while it is asked.
+    krTriggerTargets ids;
+    // By index and by id, the link looked for again before each target: a
+    // target or a link may go while it is asked.
     for (size_t l = 0; l < GetLinks().size(); ++l)
     {
-        const krHUDLink& link = *GetLinks()[l];
-        const std::vector<int32_t> targets = link.targets;
-        const krColor colour = link.color;
-        krTexture* image = link.texture.Get();
-        for (int32_t id : targets)
+        const krHUDLink* link = GetLinks()[l];
+        for (size_t t = 0; l < GetLinks().size() && GetLinks()[l] == link && t < link->targets.size(); ++t)
         {
-            krMessageReceiver* node = krScene::GetEntity(scene, id);
+            krMessageReceiver* node = krScene::GetEntity(scene, link->targets[t]);
             if (!node) continue;
-            krTriggerTargets ids;
+            const krColor colour = link->color;
+            krTexture* image = link->texture.Get();
+            ids.clear();
             krSendMessage<krGetTriggerTarget>(*node, ids);
             for (int32_t target : ids)
             {
@@ -275,17 +276,16 @@ void krHUDMap::CollectLinkMarkers(const krHUDMapView& view)
                     markers_.push_back(*marker);
                 }
             }
-            if (l >= GetLinks().size() || GetLinks()[l] != &link) return;
         }
     }
 }
 
 void krHUDMap::CollectEntityMarkers(const krHUDMapView& view, int32_t player)
 {
-    const std::vector<int32_t> ids = GetShownIds();
-    for (int32_t id : ids)
+    // By index: an owner may take its entity off while it is asked.
+    for (size_t i = 0; i < GetShownIds().size(); ++i)
     {
-        krMessageReceiver* entity = krScene::GetEntity(GetOwnerScene(), id);
+        krMessageReceiver* entity = krScene::GetEntity(GetOwnerScene(), GetShownIds()[i]);
         krHUDMarkerData answer;
         answer.playerIndex = player;
         if (!entity || !krSendMessage<krGetHUDData>(*entity, answer) || !answer.texture) continue;
