@@ -109,6 +109,16 @@ krMenu::~krMenu()
             krConsoleHub::Printf("ERROR: Non-dialog item found on createlist");
 }
 
+void krMenu::Reload()
+{
+    if (krEngine::Global().GetVideo() == nullptr) return;
+    stack.clear();
+    root_ = nullptr;
+    items_ = ReadMenuFile(name_, false, nullptr);
+    if (!items_.empty()) root_ = items_.front().get();
+    if (root_ != nullptr) stack.push_back(root_);
+}
+
 void krMenu::Activate()
 {
     if (root_ == nullptr) return;

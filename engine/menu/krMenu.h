@@ -55,8 +55,14 @@ public:
     void Update(float dt, int32_t flag);
     void Render(const float offset[2]);
 
+    // Reads the file anew, past the cache, into this same menu: its root on an
+    // empty stack, not activated. Holders of the menu keep a valid pointer.
+    void Reload();
+
     const krString& GetName() const { return name_; }
     krGameMenuItem* GetRoot() const { return root_; }
+    // What the file gave, in its order.
+    const krMenuItemRefs& GetItems() const { return items_; }
     uint32_t GetFrameCounter() const { return frameCounter_; }
     int32_t GetVirtualWidth() const { return virtualWidth_; }
     int32_t GetVirtualHeight() const { return virtualHeight_; }

@@ -13,9 +13,10 @@
 #include "game/fx/mesh/krMeshEffectParts.h"
 #include "game/fx/particles/krParticleEffectParts.h"
 #include "game/fx/sound/krSoundEffectParts.h"
+#include "game/hud/krHudScriptFunctions.h"
 #include "game/hud/krHudScriptType.h"
 #include "game/hud/krHudWorldMakers.h"
-#include "game/hud/krRacingHudFunctionsStandIn.h"
+#include "game/hud/krRacingHudFunctions.h"
 #include "game/menus/krGameKeyBindings.h"
 #include "game/menus/krOptionScript.h"
 #include "game/menus/krVideoOptions.h"
@@ -42,6 +43,7 @@ void RegisterCarScriptTypes(krLuaHost& host)
 void RegisterGameModules(krGameHouse& house)
 {
     AddScriptRegistrar(&RegisterHudType);
+    AddScriptRegistrar(&RegisterHudScriptFunctions);
     AddScriptRegistrar(&RegisterCarScriptTypes);
     AddScriptRegistrar(&RegisterReplayScript);
     AddScriptRegistrar(&krFinish::RegisterFinishStart);

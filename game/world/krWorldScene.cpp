@@ -88,7 +88,7 @@ void krWorldScene::CreateScene(bool noRender)
     krVideo* video = !noRender && targets_.engine ? targets_.engine->GetVideo() : nullptr;
     worldRender = krAddLevelEntity(scene, std::make_unique<krWorldRender>(layer, &params, video));
     const krWorldEntityMakers& makers = WorldEntityMakers();
-    hud = krAddLevelEntity(scene, MakeWorldEntity(makers.hud));
+    hud = krAddLevelEntity(scene, MakeWorldEntity(makers.hud, game_));
     if (noRender) return;
     krAddLevelEntity(scene, MakeWorldEntity(makers.renderUtils, game_, layer, &params));
     krAddLevelEntity(scene, MakeWorldEntity(makers.alphaBlend, &params));

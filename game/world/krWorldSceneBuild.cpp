@@ -25,11 +25,12 @@ void krWorldScene::BuildSceneFromLevel()
     krNetScene* scene = targets_.gameScene ? targets_.gameScene->Get() : nullptr;
     // Without a scene nothing could own what the level makes.
     if (!layer || !scene || !worldRender || !targets_.engine) return;
+    const krString worldFile = targets_.worldFile ? targets_.worldFile() : krString();
     if (krVariables.Get(u"HUDMapEnabled").GetInt(0) != 0)
-        if (std::unique_ptr<krMessageReceiver> map = MakeWorldEntity(WorldEntityMakers().hudMap, layer))
+        if (std::unique_ptr<krMessageReceiver> map =
+                MakeWorldEntity(WorldEntityMakers().hudMap, game_, worldFile))
             krAddLevelEntity(*scene, std::move(map));
 
-    const krString worldFile = targets_.worldFile ? targets_.worldFile() : krString();
     const std::unique_ptr<krLevelData> data = krReadLevelFile(worldFile);
     if (!data) return;
     krStoreLevelBox(data->worldBox, worldBounds);

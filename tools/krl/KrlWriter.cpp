@@ -92,6 +92,19 @@ constexpr DemoText kDemoTexts[] = {
     {u"Keyboard", u"Keyboard", u"Clavier"},
     {u"80100", u"Digital", u"Num\u00e9rique"},
     {u"80101", u"Analog", u"Analogique"},
+    // The race HUD: the gear names from reverse to sixth, the needle and the
+    // number formats of the steering value and of a bonus record.
+    {u"80010", u"R", u"R"},
+    {u"80011", u"N", u"N"},
+    {u"80012", u"1", u"1"},
+    {u"80013", u"2", u"2"},
+    {u"80014", u"3", u"3"},
+    {u"80015", u"4", u"4"},
+    {u"80016", u"5", u"5"},
+    {u"80017", u"6", u"6"},
+    {u"HudNeedle", u"=====>", u"=====>"},
+    {u"HudSteer", u"Steer %+.2f", u"Direction %+.2f"},
+    {u"HudBonus", u"Jump %d m", u"Saut %d m"},
 };
 
 std::vector<Entry> DemoTextsIn(const char16_t* DemoText::*language)

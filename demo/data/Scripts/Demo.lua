@@ -40,6 +40,8 @@ function DemoRaceVariables()
     var("FixedFPS", "60")
     -- The cars' turrets turn with each car's aim.
     var("TurretsEnabled", "1")
+    -- The level gets its HUD map: the gates and the cars are its markers.
+    var("HUDMapEnabled", "1")
     -- A thrown-out driver leaves the race at its speed.
     var("NoSlowdown", "1")
     -- The drivers' character is written in metres and stands in its bind

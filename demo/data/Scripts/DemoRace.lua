@@ -33,6 +33,12 @@ end
 HUD = {}
 function HUD:StartEvent(step)
     print(string.format("Demo: HUD:StartEvent(%d)", step))
+    -- The race HUD from the first count on: kept in a global, since the
+    -- value's end takes the menu off the HUD.
+    if not demoHudMenu then
+        demoHudMenu = createhud("HUD_Race.krMenu")
+        print("Demo: createhud() shows Menu\\HUD_Race.krMenu")
+    end
     if step == 0 and not demoRaceTime then
         demoRaceTime = 0
         -- The lit picture of the start ("Shot0001.png").

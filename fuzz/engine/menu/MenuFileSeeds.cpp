@@ -46,6 +46,13 @@ FUZZ_SEEDS_MAIN(argc, argv)
                         "<Update Name=\"Z\" Time=\"0.05\" ") +
             run + " Func=\"krScalingFunc\"/></krTextButton></krPanel>";
     seeds.Add("Animated.krMenu", animated + "</krDialog>");
+    // The HUD's map item and its marker item with the marker template.
+    seeds.Add("HudMap.krMenu",
+              "<krDialog><krImageButton><Pos x=\"20\" y=\"20\"/><Size x=\"128\" y=\"128\"/>"
+              "<RenderSetup Func=\"krHUDMap\" PosX=\"84\" PosY=\"84\" BoundingBox=\"0\" FixedPos=\"0\"/>"
+              "</krImageButton><krPanel><Ref IntName=\"Markers\"/><RenderSetup Func=\"krHUDMap\" "
+              "Template=\"HUD_MapMarker.krMenu\" RadarClamp=\"60\" PlayerIndex=\"0\"/></krPanel></krDialog>");
+    seeds.Add("HUD_MapMarker.krMenu", "<krImageButton><Size x=\"8\" y=\"8\"/></krImageButton>");
     std::string hostile = "<krDialog><krPanel><Ref IntName=\"&quot;]]&#10;os.exit()\"/>";
     for (const std::string& command :
          {"Note('" + std::string(1500, 'x') + "')", std::string("Note('\xC3\xA9\xE6\x97\xA5 %ls')"),

@@ -24,8 +24,9 @@ struct krVertex;
 
 struct krWorldEntityMakers
 {
-    std::function<std::unique_ptr<krMessageReceiver>()> hud;
-    std::function<std::unique_ptr<krMessageReceiver>(krGameLayer* layer)> hudMap;
+    std::function<std::unique_ptr<krMessageReceiver>(krRunningGame& game)> hud;
+    // The map of the level read from levelFile.
+    std::function<std::unique_ptr<krMessageReceiver>(krRunningGame& game, const krString& levelFile)> hudMap;
     std::function<std::unique_ptr<krMessageReceiver>(krRunningGame& game, krGameLayer* layer,
                                                      krShaderParams* params)>
         renderUtils;

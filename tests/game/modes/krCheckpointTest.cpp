@@ -3,7 +3,8 @@
 #include "engine/core/config/krVariables.h"
 #include "engine/mesh/krMesh.h"
 #include "engine/runtime/krEngine.h"
-#include "game/hud/krHUDMapStandIn.h"
+#include "game/base/krRunningGame.h"
+#include "game/hud/krHUDMap.h"
 #include "tests/engine/video/shaders/krTestTexture.h"
 #include "tests/game/modes/krRaceTestRig.h"
 #include "tests/support/krConsoleTestSink.h"
@@ -329,7 +330,7 @@ TEST(krCheckpoint, TheHUDMapListsAGateOnceFromItsFiringOrItsArrivalAndLosesItOnA
 {
     TestTexture icon; // outlives the gate, which releases its handle to it
     RaceRig rig;
-    auto* map = krAddToScene(rig.scene, std::make_unique<krHUDMap>(nullptr));
+    auto* map = krAddToScene(rig.scene, std::make_unique<krHUDMap>(NoRunningGame(), krString()));
     krCheckpoint* gate = rig.Gate();
     TestRaceCar* car = rig.Car();
     rig.Fire(*gate, car->GetEntityId());

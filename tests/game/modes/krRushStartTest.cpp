@@ -7,8 +7,9 @@
 #include "game/ai/krNewRaceDriver.h"
 #include "game/ai/krRemoteDriver.h"
 #include "game/ai/krSmartRaceDriver.h"
+#include "game/base/krRunningGame.h"
 #include "game/car/krCarMessageClasses.h"
-#include "game/hud/krHUDMapStandIn.h"
+#include "game/hud/krHUDMap.h"
 #include "tests/game/modes/krRushTestRig.h"
 #include "tests/support/krConsoleTestSink.h"
 #include "tests/support/krSceneTestEntity.h"
@@ -249,7 +250,7 @@ TEST(krRushStart, TheMapShowsEveryCarOnceAndThePlayersOnlyWhenAsked)
     {
         Field field;
         SetVariable(u"HUDMapShowPlayer", showPlayer ? u"1" : u"0");
-        auto* map = krAddToScene(field.scene, std::make_unique<krHUDMap>(nullptr));
+        auto* map = krAddToScene(field.scene, std::make_unique<krHUDMap>(NoRunningGame(), krString()));
         field.AddSlot();
         TestRaceCar* player = field.RaceCar(false);
         TestRaceCar* opponent = field.RaceCar(true);

@@ -3,8 +3,10 @@
 // city<count> (a generated city of that many objects) or citygrid<blocks> (a
 // generated city of blocks x blocks buildings with streets and vis markers).
 // levelwrite <output> grassmap: the map image of the demo's grass band.
+// levelwrite <output> hudmap: the demo level's map texture for the HUD map.
 #include "tools/common/WriteToolOutput.h"
 #include "tools/level/DemoGrass.h"
+#include "tools/level/DemoMapImage.h"
 #include "tools/level/LevelFixtures.h"
 #include "tools/level/LevelWriter.h"
 
@@ -16,8 +18,9 @@ int main(int argc, char** argv)
 {
     if (argc != 3)
     {
-        std::fprintf(stderr,
-                     "usage: levelwrite <output> demo|ground|all|city<count>|citygrid<blocks>|grassmap\n");
+        std::fprintf(
+            stderr,
+            "usage: levelwrite <output> demo|ground|all|city<count>|citygrid<blocks>|grassmap|hudmap\n");
         return 2;
     }
     const std::string what = argv[2];
@@ -26,6 +29,7 @@ int main(int argc, char** argv)
         const std::string map = levelfile::DemoGrassMap();
         return WriteToolOutput("levelwrite", argv[1], std::vector<uint8_t>(map.begin(), map.end()));
     }
+    if (what == "hudmap") return WriteToolOutput("levelwrite", argv[1], levelfile::DemoMapTexture());
     krLevelData level;
     if (what == "demo")
     {

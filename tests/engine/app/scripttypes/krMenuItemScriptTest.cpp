@@ -166,18 +166,18 @@ TEST_F(MenuItemScriptTest, HudMenusEndWithTheirValueOrTheirHud)
     EXPECT_EQ(Run("p = hud:Push('Pop') print(p:getcolor(), hud:Push('Pop.krMenu'):getitemcount(), "
                   "#tostring(p) > 0)"),
               (Lines{u"(1, 1, 1, 1)\t0\ttrue"}));
-    ASSERT_EQ(hud->elements.size(), 1u);
-    EXPECT_EQ(hud->elements[0]->stack.size(), 3u); // the root, then both pushed
+    ASSERT_EQ(hud->GetElements().size(), 1u);
+    EXPECT_EQ(hud->GetElements()[0]->stack.size(), 3u); // the root, then both pushed
 
     Run("second = createhud('Main.krMenu') hud:Destroy()");
-    ASSERT_EQ(hud->elements.size(), 1u);
+    ASSERT_EQ(hud->GetElements().size(), 1u);
     EXPECT_EQ(Run("print(hud:GetRootPanel():getitemcount(), root:getitemcount(), p:getpos(),\n"
                   "      hud:Push('Pop'):getitemcount(), second:GetRootPanel():getitemcount())"),
               (Lines{u"0\t0\t0\t0\t5"})); // the second's root lacks what the fixture added
 
     // A value that is collected takes its menu off the HUD; the HUD ending first leaves the values harmless.
     Run("third = createhud('Main.krMenu') third = nil collectgarbage()");
-    EXPECT_EQ(hud->elements.size(), 1u);
+    EXPECT_EQ(hud->GetElements().size(), 1u);
     hud.reset();
     EXPECT_EQ(
         Run("print(second:GetRootPanel():getitemcount()) second:destroy() second = nil collectgarbage()\n"
@@ -187,39 +187,39 @@ TEST_F(MenuItemScriptTest, HudMenusEndWithTheirValueOrTheirHud)
 
 TEST_F(MenuItemScriptTest, ScriptsAddToTheirOwnGamesHudAndTheirValuesLeaveTheHudTheyWereOn)
 {
-    const size_t shown = hud->elements.size();
+    const size_t shown = hud->GetElements().size();
     TestRunningGame next;
-    krHUDStandIn nextHud;
+    krGameHUD nextHud{next};
     nextHud.MakeCurrent(next.lookups);
     Run("mine = createhud('Main.krMenu')");
-    ASSERT_EQ(hud->elements.size(), shown + 1);
+    ASSERT_EQ(hud->GetElements().size(), shown + 1);
     // The house binds its next game: the scripts' menus go on that game's HUD.
     BindScriptGame(host.GetState(), &next);
     Run("theirs = createhud('Main.krMenu')");
-    EXPECT_EQ(hud->elements.size(), shown + 1);
-    ASSERT_EQ(nextHud.elements.size(), 1u);
+    EXPECT_EQ(hud->GetElements().size(), shown + 1);
+    ASSERT_EQ(nextHud.GetElements().size(), 1u);
     Run("mine:destroy()");
-    EXPECT_EQ(hud->elements.size(), shown) << "off the HUD it was put on";
-    EXPECT_EQ(nextHud.elements.size(), 1u);
+    EXPECT_EQ(hud->GetElements().size(), shown) << "off the HUD it was put on";
+    EXPECT_EQ(nextHud.GetElements().size(), 1u);
     // Without a game there is no HUD to add to.
     BindScriptGame(host.GetState(), nullptr);
     Run("none = createhud('Main.krMenu') theirs:destroy()");
-    EXPECT_EQ(hud->elements.size(), shown);
-    EXPECT_TRUE(nextHud.elements.empty());
+    EXPECT_EQ(hud->GetElements().size(), shown);
+    EXPECT_TRUE(nextHud.GetElements().empty());
     BindScriptGame(host.GetState(), &game);
 }
 
 TEST_F(MenuItemScriptTest, AMenuItsOwnerKeepsIsShownOnceAndOutlivesItsRemoval)
 {
     krMenu kept(krString(u"Main.krMenu"), false, false);
-    const size_t shown = hud->elements.size();
+    const size_t shown = hud->GetElements().size();
     hud->PushElement(&kept);
     hud->PushElement(&kept);
-    ASSERT_EQ(hud->elements.size(), shown + 1);
-    EXPECT_EQ(hud->elements.back(), &kept);
+    ASSERT_EQ(hud->GetElements().size(), shown + 1);
+    EXPECT_EQ(hud->GetElements().back(), &kept);
     hud->RemoveElement(&kept);
     hud->RemoveElement(&kept);
-    EXPECT_EQ(hud->elements.size(), shown);
+    EXPECT_EQ(hud->GetElements().size(), shown);
     EXPECT_EQ(kept.alpha, 1.0f);
     kept.active = true;
     kept.Deactivate();

@@ -28,7 +28,7 @@ TEST_F(ScriptTypesSmallPoolTest, ValuesMadeUntilThePoolRunsOutLeaveNothingBehind
         "  made = false\n"
         "  for _, make in ipairs(makers) do made = pcall(make) or made end\n"
         "end");
-    EXPECT_GT(hud->elements.size(), 1u);
+    EXPECT_GT(hud->GetElements().size(), 1u);
     EXPECT_GT(host.GetPoolUsedSize(), int(size_t(1) << 20) - 4096);
 
     lua_State* state = host.GetState();
@@ -36,7 +36,7 @@ TEST_F(ScriptTypesSmallPoolTest, ValuesMadeUntilThePoolRunsOutLeaveNothingBehind
     lua_setglobal(state, "hoard");
     lua_gc(state, LUA_GCRESTART, 0);
     lua_gc(state, LUA_GCCOLLECT, 0);
-    EXPECT_EQ(hud->elements.size(), 1u);
+    EXPECT_EQ(hud->GetElements().size(), 1u);
     ASSERT_EQ(video->GetTextures().size(), 1u);
     EXPECT_EQ(video->GetTextures()[0]->references, 1);
 }

@@ -7,7 +7,7 @@
 #include "engine/menu/krTextButton.h"
 #include "engine/runtime/krEngine.h"
 #include "game/base/krScriptGame.h"
-#include "game/hud/krHUDStandIn.h"
+#include "game/hud/krGameHUD.h"
 #include "tests/engine/app/scripttypes/krScriptTextureVideo.h"
 #include "tests/support/krConsoleTestSink.h"
 #include "tests/support/krLanguageTestFile.h"
@@ -83,7 +83,7 @@ protected:
     // Outlives the host, whose closing collects the values.
     TestRunningGame game;
     krLuaHost host;
-    std::unique_ptr<krHUDStandIn> hud = std::make_unique<krHUDStandIn>();
+    std::unique_ptr<krGameHUD> hud = std::make_unique<krGameHUD>(game);
     ScriptTextureVideo* video = nullptr;
     LanguageTestFile language;
 };

@@ -3,10 +3,11 @@
 #include "engine/core/math/krMathOrientation.h"
 #include "engine/menu/krMenuFunc.h"
 #include "engine/video/shaders/krShaderParams.h"
+#include "game/base/krRunningGame.h"
 #include "game/base/messages/krDamageMessages.h"
 #include "game/base/messages/krEntityMessages.h"
 #include "game/camera/krCamera.h"
-#include "game/hud/krHUDMapStandIn.h"
+#include "game/hud/krHUDMap.h"
 #include "game/missions/actions/krHUDLinkText.h"
 #include "tests/game/missions/actions/krScreenNodeCanvas.h"
 #include "tests/game/missions/krMissionTestKinds.h"
@@ -226,7 +227,7 @@ TEST(krHUDLink, MapLinksJoinTheMapListOnceAndLeaveItOnResetOrWhenTheyGo)
     // Without a map a Map link fires as usual.
     rig.Fire(rig.link, 1);
     EXPECT_EQ(rig.next->heard.size(), 1u);
-    auto* map = krAddToScene(rig.scene, std::make_unique<krHUDMap>(nullptr));
+    auto* map = krAddToScene(rig.scene, std::make_unique<krHUDMap>(NoRunningGame(), krString()));
     auto* second = rig.Add<krHUDLink>();
     rig.Fire(rig.link, 1);
     rig.Fire(second, 1);

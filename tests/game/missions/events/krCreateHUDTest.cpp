@@ -2,7 +2,7 @@
 
 #include "engine/app/lua/krLuaHost.h"
 #include "engine/menu/krMenuFile.h"
-#include "game/hud/krHUDStandIn.h"
+#include "game/hud/krGameHUD.h"
 #include "tests/game/missions/krMissionTestKinds.h"
 #include "tests/support/krConsoleTestSink.h"
 #include "tests/support/krMenuTestVideo.h"
@@ -20,7 +20,7 @@ using mission::DumpBuilder;
 
 constexpr const char* kOneHudPage = "<krDialog/>";
 
-// A HUD node with a menu file that has one page, shown on the HUD stand-in.
+// A HUD node with a menu file that has one page, shown on the HUD.
 struct HudRig : MissionRig
 {
     HudRig()
@@ -56,7 +56,7 @@ struct HudRig : MissionRig
     }
     bool OnHud(const krMenu* menu) const
     {
-        return std::find(hud.elements.begin(), hud.elements.end(), menu) != hud.elements.end();
+        return std::find(hud.GetElements().begin(), hud.GetElements().end(), menu) != hud.GetElements().end();
     }
     // Updates until the show is over: the update of the close and of the end.
     std::pair<int32_t, int32_t> RunShow(float dt, int32_t limit)
@@ -74,7 +74,7 @@ struct HudRig : MissionRig
 
     MenuTestVideo video;
     MemoryFileSystem files;
-    krHUDStandIn hud;
+    krGameHUD hud{game};
     krCreateHUD* node;
     TestRelay* next;
 };
@@ -153,16 +153,16 @@ TEST(krCreateHUD, FiringAgainRestartsTheTimeWithOneEntryOnTheHud)
     for (int32_t i = 0; i < 10; ++i)
         rig.Update(0.5f);
     rig.Fire();
-    EXPECT_EQ(rig.hud.elements.size(), 1u);
+    EXPECT_EQ(rig.hud.GetElements().size(), 1u);
     EXPECT_EQ(rig.node->timeLeft, 11.0f);
     EXPECT_EQ(rig.RunShow(0.5f, 100).second, 22);
-    EXPECT_TRUE(rig.hud.elements.empty());
+    EXPECT_TRUE(rig.hud.GetElements().empty());
 
     // Without a menu (no pre-cache) a firing only replicates.
     HudRig bare;
     bare.Fire();
     EXPECT_EQ(bare.node->timeLeft, 0.0f);
-    EXPECT_TRUE(bare.hud.elements.empty());
+    EXPECT_TRUE(bare.hud.GetElements().empty());
 }
 
 TEST(krCreateHUD, EachGameShowsItsNodesOnItsOwnHud)
@@ -172,15 +172,15 @@ TEST(krCreateHUD, EachGameShowsItsNodesOnItsOwnHud)
     mine.PreCache();
     theirs.PreCache();
     mine.Fire();
-    EXPECT_EQ(mine.hud.elements, std::vector<krMenu*>{mine.node->GetMenu()});
-    EXPECT_TRUE(theirs.hud.elements.empty());
+    EXPECT_EQ(mine.hud.GetElements(), std::vector<krMenu*>{mine.node->GetMenu()});
+    EXPECT_TRUE(theirs.hud.GetElements().empty());
     theirs.Fire();
-    EXPECT_EQ(theirs.hud.elements, std::vector<krMenu*>{theirs.node->GetMenu()});
-    EXPECT_EQ(mine.hud.elements.size(), 1u);
+    EXPECT_EQ(theirs.hud.GetElements(), std::vector<krMenu*>{theirs.node->GetMenu()});
+    EXPECT_EQ(mine.hud.GetElements().size(), 1u);
 
     // A HUD that goes leaves its game without one; the other keeps its own.
     {
-        krHUDStandIn brief;
+        krGameHUD brief{mine.game};
         brief.MakeCurrent(mine.game.lookups);
         EXPECT_EQ(CurrentHUD(mine.game), &brief);
     }
@@ -206,7 +206,7 @@ TEST(krCreateHUD, AGameResetDropsOnlyACachedMenu)
         rig.Signal<krGameReset>();
         EXPECT_EQ(rig.node->timeLeft, 10.5f) << "the time is left alone";
         EXPECT_EQ(rig.node->GetMenu() == nullptr, cached != 0);
-        EXPECT_EQ(rig.hud.elements.size(), cached ? 0u : 1u);
+        EXPECT_EQ(rig.hud.GetElements().size(), cached ? 0u : 1u);
         rig.Update(0.5f);
         EXPECT_TRUE(rig.next->heard.empty());
     }
@@ -227,13 +227,13 @@ TEST(krCreateHUD, APreCacheBuildsTheMenuAfreshWithTheKeysOnItsRoot)
     rig.Fire();
     rig.PreCache();
     EXPECT_NE(rig.node->GetMenu(), nullptr);
-    EXPECT_TRUE(rig.hud.elements.empty());
+    EXPECT_TRUE(rig.hud.GetElements().empty());
     rig.Fire();
-    EXPECT_EQ(rig.hud.elements, std::vector<krMenu*>{rig.node->GetMenu()});
+    EXPECT_EQ(rig.hud.GetElements(), std::vector<krMenu*>{rig.node->GetMenu()});
 
     // The node takes its menu off the HUD when it goes.
     rig.scene.DeleteEntityById(rig.node->GetEntityId(), false);
-    EXPECT_TRUE(rig.hud.elements.empty());
+    EXPECT_TRUE(rig.hud.GetElements().empty());
 }
 
 TEST(krCreateHUD, AMissingMenuFileLeavesTheHudAtTheNextUpdate)
@@ -246,7 +246,7 @@ TEST(krCreateHUD, AMissingMenuFileLeavesTheHudAtTheNextUpdate)
     EXPECT_TRUE(rig.OnHud(rig.node->GetMenu()));
     EXPECT_TRUE(rig.node->GetMenu()->stack.empty());
     rig.Update(0.5f);
-    EXPECT_TRUE(rig.hud.elements.empty());
+    EXPECT_TRUE(rig.hud.GetElements().empty());
     EXPECT_EQ(rig.next->heard.size(), 1u);
 }
 

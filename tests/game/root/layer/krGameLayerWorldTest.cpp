@@ -3,7 +3,7 @@
 #include "game/fx/environment/krNewReflection.h"
 #include "game/fx/environment/krRenderUtils.h"
 #include "game/fx/lighting/krNewLighting.h"
-#include "game/hud/krHUDStandIn.h"
+#include "game/hud/krGameHUD.h"
 #include "game/world/objects/krWorldRender.h"
 #include "tests/game/root/layer/krGameLayerTestRig.h"
 #include "tests/support/krSceneTestEntity.h"
@@ -289,7 +289,7 @@ TEST(krGameLayerWorld, WithoutAVideoDeviceTheWorldDrawsNothingAndLoadsNoTexture)
     EXPECT_FALSE(world.params.FindById(krShaderParams::IdOf(krString(u"Tex1")), &entry));
     krNetScene* scene = rig.layer->Scene;
     EXPECT_NE(scene->FindEntityOfClass(krWorldRender::ClassId), nullptr);
-    EXPECT_NE(scene->FindEntityOfClass(krHUDStandIn::ClassId), nullptr);
+    EXPECT_NE(scene->FindEntityOfClass(krGameHUD::ClassId), nullptr);
     for (int32_t classId :
          {krRenderUtils::ClassId, krAlphaBlend::ClassId, krNewLighting::ClassId, krNewReflection::ClassId})
         EXPECT_EQ(scene->FindEntityOfClass(classId), nullptr) << classId;
