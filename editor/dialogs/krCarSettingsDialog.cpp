@@ -3,7 +3,7 @@
 #include "editor/dialogs/krFormDialog.h"
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/core/io/krFile.h"
-#include "game/car/data/krCarCatalogue.h"
+#include "game/cardata/krCarCatalogue.h"
 #include "platform/os/NumberText.h"
 
 #include <charconv>

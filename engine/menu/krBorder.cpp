@@ -2,7 +2,7 @@
 
 #include "engine/runtime/krEngine.h"
 #include "engine/video/krVideo.h"
-#include "engine/video/sprites/krSpriteRenderer.h"
+#include "engine/sprites/krSpriteRenderer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,7 +7,7 @@
 #include "engine/menu/krMenuFuncMessages.h"
 #include "engine/runtime/krEngine.h"
 #include "engine/video/shaders/krShader.h"
-#include "engine/video/sprites/krSpriteRenderer.h"
+#include "engine/sprites/krSpriteRenderer.h"
 
 #include <algorithm>
 

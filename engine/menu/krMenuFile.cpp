@@ -4,7 +4,7 @@
 #include "engine/core/io/krFile.h"
 #include "engine/menu/krGameMenuItem.h"
 #include "engine/menu/krMenuReader.h"
-#include "engine/video/fonts/krFontFileBytes.h"
+#include "engine/fonts/krFontFileBytes.h"
 
 #include <algorithm>
 #include <map>

@@ -2,7 +2,7 @@
 
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/core/io/krFile.h"
-#include "engine/video/fonts/krFontFileBytes.h"
+#include "engine/fonts/krFontFileBytes.h"
 
 #include <map>
 

@@ -11,7 +11,7 @@
 #include "engine/menu/krMenuVirtualSize.h"
 #include "engine/menu/krMenuWidgetsStandIn.h"
 #include "engine/runtime/krEngine.h"
-#include "engine/video/sprites/krSpriteRenderer.h"
+#include "engine/sprites/krSpriteRenderer.h"
 
 #include <algorithm>
 #include <cmath>

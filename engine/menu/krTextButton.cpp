@@ -5,7 +5,7 @@
 #include "engine/menu/krMenuText.h"
 #include "engine/menu/krMenuVirtualSize.h"
 #include "engine/runtime/krEngine.h"
-#include "engine/video/fonts/krFontSystem.h"
+#include "engine/fonts/krFontSystem.h"
 #include "engine/video/shaders/krShader.h"
 
 #include <string>

@@ -6,16 +6,16 @@
 // the command queue and stopping the engine, which any thread may do.
 #include "engine/devices/audio/krAudio.h"
 #include "engine/devices/audio/krVolumeGroup.h"
-#include "engine/menu/language/krLanguageTable.h"
+#include "engine/language/krLanguageTable.h"
 #include "engine/runtime/krEngineClock.h"
 #include "engine/runtime/krEngineCommandQueue.h"
 #include "engine/runtime/krEngineFrameTiming.h"
 #include "engine/runtime/krEngineHooks.h"
 #include "engine/runtime/krMLP.h"
 #include "engine/runtime/krMLPStack.h"
-#include "engine/video/fonts/krFont.h"
+#include "engine/fonts/krFont.h"
 #include "engine/video/krVideo.h"
-#include "engine/video/sprites/krSpriteRenderer.h"
+#include "engine/sprites/krSpriteRenderer.h"
 
 #include <atomic>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "engine/runtime/krEngineFonts.h"
 
 #include "engine/runtime/krEngine.h"
-#include "engine/video/fonts/krFontSystem.h"
+#include "engine/fonts/krFontSystem.h"
 
 void InitFonts()
 {

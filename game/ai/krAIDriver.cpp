@@ -7,8 +7,8 @@
 #include "game/ai/krFastLength.h"
 #include "game/ai/krSteeringBehaviours.h"
 #include "game/car/krNewCar.h"
-#include "game/world/nets/krCarNet.h"
-#include "game/world/nets/krLevelNets.h"
+#include "game/roadnets/krCarNet.h"
+#include "game/roadnets/krLevelNets.h"
 
 namespace
 {

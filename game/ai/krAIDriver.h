@@ -17,7 +17,7 @@
 #include "game/ai/krDriver.h"
 #include "game/ai/krPathFinder.h"
 #include "game/ai/krSteeringHolder.h"
-#include "game/base/krPlayMessages.h"
+#include "game/base/messages/krPlayMessages.h"
 #include "game/car/state/net/krCarWireRecords.h"
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 #include "game/ai/krFastLength.h"
 #include "game/ai/krSteeringBehaviours.h"
 #include "game/car/krNewCar.h"
-#include "game/world/nets/krCarNet.h"
+#include "game/roadnets/krCarNet.h"
 
 #include <algorithm>
 #include <cmath>

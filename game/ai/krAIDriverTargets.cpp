@@ -2,15 +2,15 @@
 // for, by priority, then distance; whether it can be seen; and the one
 // respawn attempt when it is neither seen nor near.
 #include "engine/core/math/krMathOrientation.h"
-#include "engine/physics/viewray/krViewRay.h"
+#include "engine/viewray/krViewRay.h"
 #include "game/ai/krAIDriver.h"
 #include "game/ai/krFastLength.h"
-#include "game/base/krDamageMessages.h"
-#include "game/base/krPlayMessages.h"
+#include "game/base/messages/krDamageMessages.h"
+#include "game/base/messages/krPlayMessages.h"
 #include "game/base/krGameWorldAccess.h"
-#include "game/base/krTriggerTargetQuery.h"
+#include "game/base/messages/krTriggerTargetQuery.h"
 #include "game/car/krNewCar.h"
-#include "game/world/nets/krCarNet.h"
+#include "game/roadnets/krCarNet.h"
 
 namespace
 {

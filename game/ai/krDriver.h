@@ -7,7 +7,7 @@
 // the game is reset.
 #include "engine/core/base/krClass.h"
 #include "engine/net/krNetScene.h"
-#include "game/base/krEntityMessages.h"
+#include "game/base/messages/krEntityMessages.h"
 #include "game/base/krRunningGame.h"
 #include "game/car/aids/krCarBonusReceiver.h"
 

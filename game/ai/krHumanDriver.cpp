@@ -8,7 +8,7 @@
 #include "engine/devices/input/krForceEffect.h"
 #include "engine/devices/input/krInput.h"
 #include "game/base/krGameMission.h"
-#include "game/base/krGameOptions.h"
+#include "game/base/records/krGameOptions.h"
 #include "game/base/krGamePlayers.h"
 #include "game/camera/krEntityCamera.h"
 #include "game/car/aids/krCarBonusSystem.h"

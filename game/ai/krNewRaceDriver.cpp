@@ -7,10 +7,10 @@
 #include "engine/runtime/krEngine.h"
 #include "engine/video/krVideo.h"
 #include "game/ai/krCheckpointGoals.h"
-#include "game/base/krGameOptions.h"
+#include "game/base/records/krGameOptions.h"
 #include "game/base/krRunningGame.h"
 #include "game/car/krNewCar.h"
-#include "game/world/nets/krCarNet.h"
+#include "game/roadnets/krCarNet.h"
 
 #include <algorithm>
 

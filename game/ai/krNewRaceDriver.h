@@ -13,7 +13,7 @@
 #include "game/ai/krDriver.h"
 #include "game/ai/krPathFinder.h"
 #include "game/ai/krRaceDriving.h"
-#include "game/base/krPlayMessages.h"
+#include "game/base/messages/krPlayMessages.h"
 
 #include <cstdint>
 #include <vector>

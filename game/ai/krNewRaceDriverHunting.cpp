@@ -2,13 +2,13 @@
 // that come near, looking whether they can be seen from the road.
 #include "engine/core/math/krRandom.h"
 #include "engine/core/scene/krScene.h"
-#include "engine/physics/viewray/krViewRay.h"
+#include "engine/viewray/krViewRay.h"
 #include "game/ai/krNewRaceDriver.h"
-#include "game/base/krGameOptions.h"
+#include "game/base/records/krGameOptions.h"
 #include "game/base/krRunningGame.h"
 #include "game/car/krCarLookup.h"
 #include "game/car/krNewCar.h"
-#include "game/world/nets/krNetNode.h"
+#include "game/roadnets/krNetNode.h"
 
 #include <cmath>
 

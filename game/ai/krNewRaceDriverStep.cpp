@@ -4,10 +4,10 @@
 #include "engine/core/math/krRandom.h"
 #include "game/ai/krNewRaceDriver.h"
 #include "game/base/krGameMission.h"
-#include "game/base/krGameOptions.h"
+#include "game/base/records/krGameOptions.h"
 #include "game/car/crew/krCarOccupant.h"
 #include "game/car/krNewCar.h"
-#include "game/world/nets/krCarNet.h"
+#include "game/roadnets/krCarNet.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 #include "engine/core/base/krAssert.h"
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/core/math/krRandom.h"
-#include "game/world/nets/krCarNet.h"
+#include "game/roadnets/krCarNet.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 #include "engine/physics/krPhysicsMessages.h"
 #include "engine/physics/world/krPhysicsWorld.h"
 #include "game/ai/krFastLength.h"
-#include "game/base/krCollisionCategories.h"
+#include "game/base/records/krCollisionCategories.h"
 #include "game/camera/krCameraMessages.h"
 #include "game/car/krCarLookup.h"
 #include "game/car/krNewCar.h"

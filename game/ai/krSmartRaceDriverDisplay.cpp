@@ -6,7 +6,7 @@
 #include "engine/core/math/krColor.h"
 #include "engine/runtime/krEngine.h"
 #include "engine/video/krVideo.h"
-#include "engine/video/sprites/krSpriteRenderer.h"
+#include "engine/sprites/krSpriteRenderer.h"
 #include "game/ai/krSmartRaceDriver.h"
 #include "game/camera/krCamera.h"
 #include "game/car/krNewCar.h"

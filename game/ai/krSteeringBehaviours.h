@@ -18,7 +18,7 @@
 #include "engine/physics/world/krRayGeometry.h"
 #include "engine/physics/world/krShapeGeometries.h"
 #include "engine/physics/krPhysicsMessages.h"
-#include "game/base/krCollisionCategories.h"
+#include "game/base/records/krCollisionCategories.h"
 #include "platform/os/SpinLock.h"
 
 #include <array>

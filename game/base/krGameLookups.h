@@ -6,8 +6,8 @@
 // HUD. Each holder empties its own entry when it goes; the game keeps the
 // record longer than any holder.
 #include "engine/core/base/krWeakHandle.h"
-#include "game/base/krContainerTable.h"
-#include "game/base/krDebugViewSwitches.h"
+#include "game/base/records/krContainerTable.h"
+#include "game/base/records/krDebugViewSwitches.h"
 
 #include <vector>
 

@@ -4,7 +4,7 @@
 // replaced or loaded again. Without a game every question has the answer of no
 // game and every request does nothing.
 #include "engine/core/base/krString.h"
-#include "game/base/krPlayerVars.h"
+#include "game/base/records/krPlayerVars.h"
 
 #include <cstdint>
 #include <memory>

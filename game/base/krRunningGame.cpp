@@ -1,6 +1,6 @@
 #include "game/base/krRunningGame.h"
 
-#include "game/base/krGameOptions.h"
+#include "game/base/records/krGameOptions.h"
 
 #include <cmath>
 

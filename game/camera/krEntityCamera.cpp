@@ -8,7 +8,7 @@
 #include "engine/devices/input/krInput.h"
 #include "engine/runtime/krEngine.h"
 #include "engine/video/krVideo.h"
-#include "game/base/krCollisionCategories.h"
+#include "game/base/records/krCollisionCategories.h"
 #include "game/camera/krCameraOwner.h"
 
 #include <cmath>

@@ -4,7 +4,7 @@
 // multiplayer server accepts it from a remote player's connection for that
 // player's human driver, which reads no payload. The rest are names only.
 #include "engine/core/base/krClass.h"
-#include "game/base/krGameMessageClasses.h"
+#include "game/base/messages/krGameMessageClasses.h"
 
 #include <span>
 

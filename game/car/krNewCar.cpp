@@ -13,11 +13,11 @@
 #include "engine/video/krTexture.h"
 #include "engine/video/krVideo.h"
 #include "engine/video/shaders/krShader.h"
-#include "game/base/krCollisionCategories.h"
+#include "game/base/records/krCollisionCategories.h"
 #include "game/base/krEffectsVolumeGroup.h"
-#include "game/base/krGameOptions.h"
-#include "game/car/data/krCarArchive.h"
-#include "game/car/data/krCarGearbox.h"
+#include "game/base/records/krGameOptions.h"
+#include "game/cardata/krCarArchive.h"
+#include "game/cardata/krCarGearbox.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,8 +4,8 @@
 #include "engine/core/io/krFile.h"
 #include "engine/mesh/krSkeleton.h"
 #include "engine/core/io/krXmlElements.h"
-#include "game/car/data/krCarAttributes.h"
-#include "game/car/data/krCarCameraAttributes.h"
+#include "game/cardata/krCarAttributes.h"
+#include "game/cardata/krCarCameraAttributes.h"
 #include "platform/os/NumberText.h"
 
 #include <algorithm>

@@ -5,8 +5,8 @@
 // Both handlers run in the collision pass: the cull only reads, the contact
 // leaves its effects, script calls and damage for after the pass.
 #include "engine/physics/world/krPhysicsWorld.h"
-#include "game/base/krCollisionCategories.h"
-#include "game/base/krDamageMessages.h"
+#include "game/base/records/krCollisionCategories.h"
+#include "game/base/messages/krDamageMessages.h"
 #include "game/base/krRunningGame.h"
 #include "game/car/krNewCar.h"
 #include "game/characters/krAnimatedDriver.h"

@@ -4,7 +4,7 @@
 #include "engine/core/base/krMessageNameRegistry.h"
 #include "engine/mesh/krAnimation.h"
 #include "engine/mesh/krSkeleton.h"
-#include "game/base/krKeyBinding.h"
+#include "game/base/controls/krKeyBinding.h"
 #include "game/base/krRunningGame.h"
 #include "game/camera/krEntityCamera.h"
 #include "game/car/krNewCar.h"

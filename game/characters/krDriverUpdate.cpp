@@ -7,7 +7,7 @@
 #include "engine/core/math/krMathOrientation.h"
 #include "engine/mesh/krSkeleton.h"
 #include "engine/net/krSteamLayer.h"
-#include "game/base/krGameOptions.h"
+#include "game/base/records/krGameOptions.h"
 #include "game/car/krNewCar.h"
 #include "game/characters/krAnimatedDriver.h"
 #include "game/characters/krBoneFrames.h"

@@ -1,6 +1,7 @@
 #include "game/fx/krFxWorldMakers.h"
 
 #include "game/fx/core/krEffectSystem.h"
+#include "game/fx/core/krNewExplosion.h"
 #include "game/fx/environment/krFoliage.h"
 #include "game/fx/krLightEffectParts.h"
 #include "game/fx/lighting/krNewLighting.h"
@@ -27,4 +28,7 @@ void RegisterFxWorldMakers()
         if (offset) effect->localOffset = *offset;
         return effect;
     };
+    makers.explosion = [](krRunningGame& game, const krVertex& position, int32_t struckId, int32_t causeId,
+                          const krString& effectName) -> std::unique_ptr<krMessageReceiver>
+    { return std::make_unique<krNewExplosion>(game, position, struckId, causeId, effectName); };
 }

@@ -1,4 +1,4 @@
 #pragma once
-// Lets the world make the lighting renderer, foliage, effects and the light
+// Lets the world make the lighting renderer, foliage, effects, explosions and the light
 // plug-ins of world objects (the environment renderers register apart).
 void RegisterFxWorldMakers();

@@ -7,7 +7,7 @@
 #include "engine/mesh/krMesh.h"
 #include "engine/physics/krPhysicsMessages.h"
 #include "engine/runtime/krEngine.h"
-#include "game/base/krCollisionCategories.h"
+#include "game/base/records/krCollisionCategories.h"
 #include "game/base/krEffectsVolumeGroup.h"
 #include "game/base/krRunningGame.h"
 #include "game/helicopter/krChopperDefinition.h"

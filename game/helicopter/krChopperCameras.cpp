@@ -5,7 +5,7 @@
 // the values after "RotateLerp" are not read.
 #include "engine/core/console/krConsoleHub.h"
 #include "game/camera/krCameraSettingsFile.h"
-#include "game/car/data/krCarAttributes.h"
+#include "game/cardata/krCarAttributes.h"
 #include "game/helicopter/krChopperDefinition.h"
 
 #include <algorithm>

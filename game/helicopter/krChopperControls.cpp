@@ -5,9 +5,9 @@
 #include "engine/core/config/krVariables.h"
 #include "engine/core/scene/krScene.h"
 #include "engine/devices/input/krInput.h"
-#include "game/base/krKeyBinding.h"
+#include "game/base/controls/krKeyBinding.h"
 #include "game/base/krRunningGame.h"
-#include "game/base/krTurretMessages.h"
+#include "game/base/messages/krTurretMessages.h"
 #include "game/camera/krEntityCamera.h"
 #include "game/helicopter/krChopper.h"
 

@@ -9,7 +9,7 @@
 #include "engine/devices/audio/krAudio.h"
 #include "engine/physics/world/krPhysicsWorld.h"
 #include "engine/runtime/krEngine.h"
-#include "game/base/krCollisionCategories.h"
+#include "game/base/records/krCollisionCategories.h"
 #include "game/base/krEffectsVolumeGroup.h"
 #include "game/base/krRunningGame.h"
 #include "game/helicopter/krChopper.h"

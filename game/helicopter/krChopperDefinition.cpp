@@ -2,7 +2,7 @@
 
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/core/io/krFile.h"
-#include "game/car/data/krCarXmlFile.h"
+#include "game/cardata/krCarXmlFile.h"
 
 namespace
 {

@@ -6,7 +6,7 @@
 #include "engine/devices/audio/krSound.h"
 #include "engine/mesh/krMesh.h"
 #include "game/base/krRunningGame.h"
-#include "game/base/krTurretMessages.h"
+#include "game/base/messages/krTurretMessages.h"
 #include "game/camera/krEntityCamera.h"
 #include "game/helicopter/krChopper.h"
 #include "game/helicopter/krChopperDefinition.h"

@@ -2,9 +2,9 @@
 // collided, the floor and ceiling pushes), what it tells others of its pose,
 // and its drawing.
 #include "engine/mesh/krMesh.h"
-#include "game/base/krDamageMessages.h"
+#include "game/base/messages/krDamageMessages.h"
 #include "game/base/krRunningGame.h"
-#include "game/base/krVisibilityMessages.h"
+#include "game/base/messages/krVisibilityMessages.h"
 #include "game/camera/krCamera.h"
 #include "game/helicopter/krChopper.h"
 

@@ -3,7 +3,7 @@
 // stack of menus, nothing drawn. Delete with krHUDStandIn.cpp when the HUD lands.
 #include "engine/core/base/krClass.h"
 #include "engine/menu/krMenu.h"
-#include "game/base/krHUD.h"
+#include "game/base/hud/krHUD.h"
 
 #include <memory>
 #include <vector>

@@ -5,7 +5,7 @@
 #include "engine/app/scripttypes/krScriptType.h"
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/menu/krMenu.h"
-#include "game/base/krHUD.h"
+#include "game/base/hud/krHUD.h"
 #include "game/base/krScriptGame.h"
 
 // Named: every script type has its Construct, Collect and kMethods, and a unity

@@ -1,6 +1,6 @@
 #include "game/menus/krCarSetup.h"
 
-#include "game/base/krCarSetupFields.h"
+#include "game/base/wire/krCarSetupFields.h"
 
 #include <algorithm>
 

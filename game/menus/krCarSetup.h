@@ -4,7 +4,7 @@
 // manual-gear switch among fields whose meaning lies with the car's readers.
 // It travels in the player's set-up block (krCarSetupFields.h), written into it
 // field by field; Write and Read are its only way in and out of the block.
-#include "game/base/krPlayerSetup.h"
+#include "game/base/records/krPlayerSetup.h"
 
 #include <array>
 #include <cstdint>

@@ -12,7 +12,7 @@
 #include "engine/menu/krMenuFuncMessages.h"
 #include "engine/menu/krMenuKeyControl.h"
 #include "engine/menu/krMenuMessages.h"
-#include "game/base/krKeyBinding.h"
+#include "game/base/controls/krKeyBinding.h"
 
 #include <array>
 #include <cstdint>

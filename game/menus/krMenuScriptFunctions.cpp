@@ -4,7 +4,7 @@
 #include "engine/app/lua/krLuaHost.h"
 #include "engine/app/lua/krScriptCommand.h"
 #include "engine/menu/krMenuFunc.h"
-#include "engine/menu/script/krMenuFunctions.h"
+#include "engine/menuscript/krMenuFunctions.h"
 #include "game/menus/krInputScript.h"
 #include "game/menus/krMenuFlowFunctions.h"
 #include "game/menus/krMenuStackScript.h"

@@ -6,7 +6,7 @@
 #include "engine/menu/krGameMenuItem.h"
 #include "engine/runtime/krEngineHooks.h"
 #include "engine/video/krVideo.h"
-#include "game/base/krVideoMode.h"
+#include "game/base/video/krVideoMode.h"
 #include "game/menus/krConfigChanged.h"
 #include "game/menus/krMenuServices.h"
 #include "game/menus/krOptionListEntries.h"

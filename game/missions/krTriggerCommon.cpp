@@ -5,7 +5,7 @@
 #include "engine/net/krNetScene.h"
 #include "engine/net/krSteamLayer.h"
 #include "game/base/krRunningGame.h"
-#include "game/base/krWireBytes.h"
+#include "game/base/wire/krWireBytes.h"
 #include "game/missions/krTriggerMessages.h"
 #include "game/missions/krTriggerNesting.h"
 

@@ -7,7 +7,7 @@
 #include "engine/core/base/krString.h"
 #include "engine/core/math/krQuaternion.h"
 #include "engine/core/math/krVertex.h"
-#include "game/base/krTriggerTargetQuery.h"
+#include "game/base/messages/krTriggerTargetQuery.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,8 +2,8 @@
 #include "engine/core/console/krConsoleHub.h"
 #include "game/base/krRunningGame.h"
 #include "game/modes/krCheckpoint.h"
-#include "game/world/nets/krCarNet.h"
-#include "game/world/nets/krLevelNets.h"
+#include "game/roadnets/krCarNet.h"
+#include "game/roadnets/krLevelNets.h"
 
 #include <cmath>
 

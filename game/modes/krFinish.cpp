@@ -13,7 +13,7 @@
 #include "game/missions/krSerializeLoad.h"
 #include "game/missions/krSerializeSave.h"
 #include "game/modes/krRaceCar.h"
-#include "game/world/nets/krLevelNets.h"
+#include "game/roadnets/krLevelNets.h"
 
 #include <algorithm>
 

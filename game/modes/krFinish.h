@@ -10,8 +10,8 @@
 // which lead to the first checkpoint(s) of the next lap.
 #include "engine/core/scene/krPhaseMessages.h"
 #include "game/ai/krPathFinder.h"
-#include "game/base/krCarPath.h"
-#include "game/base/krTrackDirectionQuery.h"
+#include "game/base/records/krCarPath.h"
+#include "game/base/messages/krTrackDirectionQuery.h"
 #include "game/camera/krCameraMessages.h"
 #include "game/missions/krTrigger.h"
 #include "game/modes/krRaceMessages.h"

@@ -6,7 +6,7 @@
 #include "game/ai/krHumanDriver.h"
 #include "game/ai/krSmartRaceDriver.h"
 #include "game/base/krGameMission.h"
-#include "game/base/krGameOptions.h"
+#include "game/base/records/krGameOptions.h"
 #include "game/camera/krEntityCamera.h"
 #include "game/car/krCarLookup.h"
 #include "game/car/krNewCar.h"

@@ -1,7 +1,7 @@
 #include "game/modes/krRaceMessages.h"
 
 #include "engine/net/krDeliveryGate.h"
-#include "game/base/krWireBytes.h"
+#include "game/base/wire/krWireBytes.h"
 #include "game/missions/krTriggerCommon.h"
 
 #include <bit>

@@ -5,7 +5,7 @@
 // layouts (little-endian, no padding), from the host only: the delivery gate
 // drops any other size or direction.
 #include "engine/core/base/krClass.h"
-#include "game/base/krEntityMessages.h"
+#include "game/base/messages/krEntityMessages.h"
 
 #include <array>
 #include <cstdint>

@@ -5,13 +5,13 @@
 #include "engine/core/scene/krScene.h"
 #include "game/ai/krFastLength.h"
 #include "game/base/krGameMission.h"
-#include "game/base/krGameOptions.h"
+#include "game/base/records/krGameOptions.h"
 #include "game/car/krCarLookup.h"
 #include "game/car/krNewCar.h"
 #include "game/modes/krCheckpoint.h"
 #include "game/modes/krFinish.h"
 #include "game/modes/krRaceCar.h"
-#include "game/world/nets/krCarNet.h"
+#include "game/roadnets/krCarNet.h"
 
 #include <algorithm>
 #include <cmath>

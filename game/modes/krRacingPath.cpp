@@ -2,12 +2,12 @@
 
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/core/scene/krScene.h"
-#include "game/base/krCarPath.h"
-#include "game/base/krGameOptions.h"
+#include "game/base/records/krCarPath.h"
+#include "game/base/records/krGameOptions.h"
 #include "game/base/krGameMission.h"
 #include "game/modes/krCheckpoint.h"
 #include "game/modes/krFinish.h"
-#include "game/world/nets/krCarNet.h"
+#include "game/roadnets/krCarNet.h"
 
 #include <algorithm>
 #include <memory>

@@ -2,7 +2,7 @@
 
 #include "engine/core/base/krMessageNameRegistry.h"
 #include "engine/core/scene/krHeldScene.h"
-#include "game/base/krPlayerSetup.h"
+#include "game/base/records/krPlayerSetup.h"
 #include "game/base/krRunningGame.h"
 #include "game/missions/krNodeFields.h"
 #include "game/missions/krSerializeLoad.h"

@@ -3,7 +3,7 @@
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/core/scene/krHeldScene.h"
 #include "engine/core/scene/krScene.h"
-#include "game/base/krPlayerSetup.h"
+#include "game/base/records/krPlayerSetup.h"
 #include "game/base/krRunningGame.h"
 #include "game/car/krCarLookup.h"
 #include "game/car/krNewCar.h"

@@ -1,7 +1,7 @@
 #include "game/modes/krRushMessages.h"
 
 #include "engine/net/krDeliveryGate.h"
-#include "game/base/krWireBytes.h"
+#include "game/base/wire/krWireBytes.h"
 
 #include <algorithm>
 #include <bit>

@@ -7,7 +7,7 @@
 // most 63 units, their padding zero.
 #include "engine/core/base/krClass.h"
 #include "engine/core/base/krString.h"
-#include "game/base/krCarSetupFields.h"
+#include "game/base/wire/krCarSetupFields.h"
 
 #include <array>
 #include <cstdint>

@@ -9,14 +9,14 @@
 #include "game/ai/krRemoteDriver.h"
 #include "game/ai/krSmartRaceDriver.h"
 #include "game/base/krGameMission.h"
-#include "game/base/krGameOptions.h"
+#include "game/base/records/krGameOptions.h"
 #include "game/camera/krEntityCamera.h"
 #include "game/car/krCarMessageClasses.h"
 #include "game/car/krNewCar.h"
 #include "game/modes/krHUDMapEntities.h"
 #include "game/modes/krRushScript.h"
 #include "game/modes/krRushStart.h"
-#include "game/world/nets/krLevelNets.h"
+#include "game/roadnets/krLevelNets.h"
 
 #include <memory>
 

@@ -7,7 +7,7 @@
 #include "engine/net/krSteamScriptFunctions.h"
 #include "game/car/script/krCarScriptTypes.h"
 #include "game/fx/environment/krEnvironmentRendererMakers.h"
-#include "game/fx/fields/krFieldEffectParts.h"
+#include "game/forcefields/krFieldEffectParts.h"
 #include "game/fx/krFxWorldMakers.h"
 #include "game/fx/mesh/krFileContainerParts.h"
 #include "game/fx/mesh/krMeshEffectParts.h"
@@ -25,7 +25,6 @@
 #include "game/root/context/krGameHouse.h"
 #include "game/root/replay/krReplayScript.h"
 #include "game/root/start/krGameStartCommands.h"
-#include "game/weapons/krWeaponsWorldMakers.h"
 
 namespace
 {
@@ -57,7 +56,6 @@ void RegisterGameModules(krGameHouse& house)
     RegisterTextureAndShaderContainers();
     RegisterMeshEffectParts();
     RegisterFieldEffectParts();
-    RegisterWeaponsWorldMakers();
     RegisterActionTriggerElement();
     SetVideoModeApplier(&ApplyVideoMode);
     RegisterGameKeyBindings();

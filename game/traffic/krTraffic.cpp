@@ -8,8 +8,8 @@
 #include "game/camera/krEntityCamera.h"
 #include "game/traffic/krTrafficLists.h"
 #include "game/traffic/krTrafficModels.h"
-#include "game/world/nets/krCarNet.h"
-#include "game/world/nets/krLevelNets.h"
+#include "game/roadnets/krCarNet.h"
+#include "game/roadnets/krLevelNets.h"
 
 #include <algorithm>
 #include <cmath>

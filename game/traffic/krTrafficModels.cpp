@@ -2,8 +2,8 @@
 
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/mesh/krMesh.h"
-#include "game/car/data/krCarArchive.h"
-#include "game/car/data/krCarCatalogue.h"
+#include "game/cardata/krCarArchive.h"
+#include "game/cardata/krCarCatalogue.h"
 
 #include <cmath>
 

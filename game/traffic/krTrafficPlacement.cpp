@@ -1,7 +1,7 @@
 #include "engine/core/math/krMathOrientation.h"
 #include "engine/core/math/krRandom.h"
 #include "engine/physics/world/krPhysicsWorld.h"
-#include "game/base/krCollisionCategories.h"
+#include "game/base/records/krCollisionCategories.h"
 #include "game/base/krGamePlayers.h"
 #include "game/base/krGameWorldAccess.h"
 #include "game/car/krCarLookup.h"

@@ -1,7 +1,7 @@
 #include "game/traffic/krTrafficRoutes.h"
 
 #include "engine/core/console/krConsoleHub.h"
-#include "game/world/nets/krCarNet.h"
+#include "game/roadnets/krCarNet.h"
 
 #include <algorithm>
 #include <cmath>

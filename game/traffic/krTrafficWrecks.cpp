@@ -1,5 +1,5 @@
 #include "engine/physics/world/krPhysicsWorld.h"
-#include "game/base/krCollisionCategories.h"
+#include "game/base/records/krCollisionCategories.h"
 #include "game/traffic/krTraffic.h"
 #include "game/traffic/krTrafficLists.h"
 

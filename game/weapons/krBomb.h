@@ -12,9 +12,9 @@
 #include "engine/core/scene/krScene.h"
 #include "engine/physics/world/krShapeGeometries.h"
 #include "engine/physics/krPhysicsMessages.h"
-#include "game/base/krEntityMessages.h"
-#include "game/base/krTurretMessages.h"
-#include "game/base/krVisibilityMessages.h"
+#include "game/base/messages/krEntityMessages.h"
+#include "game/base/messages/krTurretMessages.h"
+#include "game/base/messages/krVisibilityMessages.h"
 
 #include <cstdint>
 #include <memory>

@@ -5,7 +5,7 @@
 #include "engine/mesh/krMesh.h"
 #include "engine/runtime/krEngine.h"
 #include "engine/video/shaders/krShader.h"
-#include "game/base/krDamageMessages.h"
+#include "game/base/messages/krDamageMessages.h"
 #include "game/base/krEffectsVolumeGroup.h"
 #include "game/weapons/krNewBullet.h"
 #include "game/weapons/krWeaponFlash.h"

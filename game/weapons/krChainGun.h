@@ -11,7 +11,7 @@
 #include "engine/core/math/krVertex.h"
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/core/scene/krScene.h"
-#include "game/base/krTurretMessages.h"
+#include "game/base/messages/krTurretMessages.h"
 #include "game/camera/krCameraMessages.h"
 #include "game/weapons/krBulletParams.h"
 

@@ -11,9 +11,9 @@
 #include "engine/physics/krPhysicsMessages.h"
 #include "engine/physics/world/krBody.h"
 #include "engine/physics/world/krShapeGeometries.h"
-#include "game/base/krEntityMessages.h"
-#include "game/base/krTurretMessages.h"
-#include "game/base/krVisibilityMessages.h"
+#include "game/base/messages/krEntityMessages.h"
+#include "game/base/messages/krTurretMessages.h"
+#include "game/base/messages/krVisibilityMessages.h"
 
 #include <cstdint>
 #include <memory>

@@ -4,7 +4,7 @@
 #include "engine/core/math/krRandom.h"
 #include "engine/core/scene/krScene.h"
 #include "engine/mesh/krMeshEntityMessages.h"
-#include "game/base/krDamageMessages.h"
+#include "game/base/messages/krDamageMessages.h"
 #include "game/base/krRunningGame.h"
 #include "game/camera/krCamera.h"
 #include "game/fx/core/krEffectSystem.h"

@@ -8,8 +8,8 @@
 #include "engine/mesh/krAdvancedMesh.h"
 #include "engine/physics/krPhysicsMessages.h"
 #include "engine/physics/world/krRayGeometry.h"
-#include "game/base/krEntityMessages.h"
-#include "game/base/krVisibilityMessages.h"
+#include "game/base/messages/krEntityMessages.h"
+#include "game/base/messages/krVisibilityMessages.h"
 #include "game/weapons/krBulletParams.h"
 
 #include <cstdint>

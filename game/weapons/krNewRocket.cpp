@@ -5,7 +5,7 @@
 #include "engine/physics/world/krPhysicsWorld.h"
 #include "game/base/krRunningGame.h"
 #include "game/camera/krCamera.h"
-#include "game/weapons/krNewExplosion.h"
+#include "game/fx/core/krNewExplosion.h"
 #include "game/weapons/krWeaponTargets.h"
 
 #include <memory>

@@ -14,9 +14,9 @@
 #include "engine/mesh/krAdvancedMesh.h"
 #include "engine/physics/krPhysicsMessages.h"
 #include "engine/physics/world/krShapeGeometries.h"
-#include "game/base/krDamageMessages.h"
-#include "game/base/krEntityMessages.h"
-#include "game/base/krVisibilityMessages.h"
+#include "game/base/messages/krDamageMessages.h"
+#include "game/base/messages/krEntityMessages.h"
+#include "game/base/messages/krVisibilityMessages.h"
 #include "game/weapons/krRocketParams.h"
 
 #include <cstdint>

@@ -7,7 +7,7 @@
 #include "engine/core/base/krString.h"
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/core/scene/krScene.h"
-#include "game/base/krTurretMessages.h"
+#include "game/base/messages/krTurretMessages.h"
 #include "game/weapons/krRocketParams.h"
 
 #include <cstdint>

@@ -11,7 +11,7 @@
 #include "engine/core/scene/krScene.h"
 #include "engine/physics/world/krRayGeometry.h"
 #include "engine/physics/krPhysicsMessages.h"
-#include "game/base/krTurretMessages.h"
+#include "game/base/messages/krTurretMessages.h"
 
 #include <cstdint>
 

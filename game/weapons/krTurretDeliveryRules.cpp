@@ -1,6 +1,7 @@
 #include "game/weapons/krTurretDeliveryRules.h"
 
 #include "engine/net/krDeliveryGate.h"
+#include "game/base/wire/krTurretFireWire.h"
 #include "game/weapons/krTurret.h"
 
 void DeclareTurretDeliveryRules()

@@ -9,6 +9,7 @@
 #include "engine/net/krNetScene.h"
 #include "engine/net/krPeerDelivery.h"
 #include "game/base/krRunningGame.h"
+#include "game/base/wire/krTurretFireWire.h"
 #include "game/fx/core/krEffectSystem.h"
 #include "game/weapons/krTurret.h"
 

@@ -2,8 +2,8 @@
 
 #include "engine/core/scene/krScene.h"
 #include "engine/physics/krPhysicsMessages.h"
-#include "game/base/krDamageMessages.h"
-#include "game/weapons/krNewExplosion.h"
+#include "game/base/messages/krDamageMessages.h"
+#include "game/fx/core/krNewExplosion.h"
 
 #include <cmath>
 #include <memory>

@@ -5,7 +5,7 @@
 #include "engine/devices/audio/krAudio.h"
 #include "engine/devices/audio/krVolumeGroup.h"
 #include "engine/runtime/krEngine.h"
-#include "game/world/level/krLevelRules.h"
+#include "game/level/krLevelRules.h"
 
 namespace
 {

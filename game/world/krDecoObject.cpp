@@ -17,7 +17,7 @@
 #include "game/base/krRunningGame.h"
 #include "game/camera/krCamera.h"
 #include "game/world/makers/krWorldEntityMakers.h"
-#include "game/world/nets/krConnectionNet.h"
+#include "game/roadnets/krConnectionNet.h"
 
 #include <algorithm>
 #include <cmath>

@@ -16,10 +16,10 @@
 #include "engine/core/scene/krKeptEntity.h"
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/core/scene/krScene.h"
-#include "game/base/krEntityMessages.h"
+#include "game/base/messages/krEntityMessages.h"
 #include "game/base/krGameMember.h"
 #include "game/base/krRunningGame.h"
-#include "game/base/krVisibilityMessages.h"
+#include "game/base/messages/krVisibilityMessages.h"
 
 #include <cstdint>
 #include <memory>

@@ -3,7 +3,7 @@
 // level data in file order and makes what they describe. The data was checked
 // whole by the reader, so no step tests an index or a size again.
 #include "engine/core/scene/krScene.h"
-#include "game/world/level/krLevelData.h"
+#include "game/level/krLevelData.h"
 
 #include <memory>
 

@@ -7,7 +7,7 @@
 #include "engine/video/shaders/krShaderParamEntry.h"
 #include "game/world/krLevelBuild.h"
 #include "game/world/krWorldScene.h"
-#include "game/world/level/krLevelRules.h"
+#include "game/level/krLevelRules.h"
 #include "game/world/objects/krWorldRender.h"
 
 #include <algorithm>

@@ -5,10 +5,10 @@
 #include "engine/core/math/krColor.h"
 #include "engine/runtime/krEngine.h"
 #include "engine/video/krVideo.h"
-#include "game/base/krVisibilityMessages.h"
+#include "game/base/messages/krVisibilityMessages.h"
 #include "game/camera/krCamera.h"
 #include "game/world/krWorldScene.h"
-#include "game/world/nets/krCarNet.h"
+#include "game/roadnets/krCarNet.h"
 #include "game/world/vis/krVisibleSet.h"
 
 #include <algorithm>

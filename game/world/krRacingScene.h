@@ -9,7 +9,7 @@
 #include "engine/core/math/krColor.h"
 #include "engine/core/math/krVertex.h"
 #include "engine/core/scene/krPhaseMessages.h"
-#include "game/base/krVisibilityMessages.h"
+#include "game/base/messages/krVisibilityMessages.h"
 #include "game/world/vis/krVisProbe.h"
 #include "game/world/vis/krVisSampleNode.h"
 #include "game/world/vis/krVisSceneListener.h"

@@ -2,7 +2,7 @@
 
 #include "engine/app/lua/krLuaHost.h"
 #include "engine/core/scene/krPhaseMessages.h"
-#include "game/base/krDamageMessages.h"
+#include "game/base/messages/krDamageMessages.h"
 #include "game/base/krGameLookups.h"
 #include "game/base/krGameWorldAccess.h"
 #include "game/world/objects/krWorldObjectBase.h"

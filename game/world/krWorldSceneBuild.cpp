@@ -4,7 +4,7 @@
 #include "engine/runtime/krResourceVideo.h"
 #include "game/world/krLevelBuild.h"
 #include "game/world/krWorldScene.h"
-#include "game/world/level/krLevelReader.h"
+#include "game/level/krLevelReader.h"
 #include "game/world/makers/krWorldEntityMakers.h"
 #include "game/world/objects/krWorldRender.h"
 

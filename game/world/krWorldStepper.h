@@ -8,7 +8,7 @@
 #include "engine/net/krSessionField.h"
 #include "engine/physics/world/krPhysicsWorld.h"
 #include "game/world/krDamageScale.h"
-#include "game/world/nets/krLevelNets.h"
+#include "game/roadnets/krLevelNets.h"
 #include "game/world/vis/krVisProbe.h"
 #include "game/world/vis/krVisibleSet.h"
 

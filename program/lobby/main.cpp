@@ -3,7 +3,7 @@
 // free one), says where in one line, and runs until SIGINT or SIGTERM.
 #include "platform/lobby/LobbyLog.h"
 #include "platform/lobby/LobbyServerAddress.h"
-#include "platform/lobby/service/LobbyServer.h"
+#include "platform/lobbyservice/LobbyServer.h"
 #include "platform/os/Signals.h"
 #include "platform/os/Terminal.h"
 

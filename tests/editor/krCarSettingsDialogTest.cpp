@@ -1,7 +1,7 @@
 // The car settings window over the catalogue: the gear and torque lines, the
 // car shown and switched, Save and Close, and no car at all.
 #include "editor/dialogs/krCarSettingsDialog.h"
-#include "game/car/data/krCarCatalogue.h"
+#include "game/cardata/krCarCatalogue.h"
 #include "platform/ui/Application.h"
 #include "tests/support/krFileTestMount.h"
 #include "tests/support/krUiTestDriver.h"

@@ -5,8 +5,6 @@
 #include "game/fx/environment/krEnvironmentRendererMakers.h"
 #include "game/fx/krFxWorldMakers.h"
 #include "game/hud/krHudWorldMakers.h"
-#include "game/weapons/krWeaponsWorldMakers.h"
 
 inline const bool kGameWorldMakersRegistered =
-    (RegisterHudWorldMakers(), RegisterFxWorldMakers(), RegisterEnvironmentRendererMakers(),
-     RegisterWeaponsWorldMakers(), true);
+    (RegisterHudWorldMakers(), RegisterFxWorldMakers(), RegisterEnvironmentRendererMakers(), true);

@@ -7,7 +7,7 @@
 #include "platform/ui/Document.h"
 #include "platform/ui/Frame.h"
 #include "platform/ui/View.h"
-#include "platform/ui/imgui/ImGuiBackend.h"
+#include "platform/uiimgui/ImGuiBackend.h"
 #include "platform/window/WindowConstants.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // A menu function that answers as the key binding a test holds, for tests that
 // register their own bindings under the names game code looks up.
 #include "engine/core/base/krClass.h"
-#include "game/base/krKeyBinding.h"
+#include "game/base/controls/krKeyBinding.h"
 
 class krKeyBindingFunction final : public krMessageReceiver, public krKeyBinding
 {

@@ -2,7 +2,7 @@
 // Moves everything sent so far between the lobby service in this process and
 // its LAN instances: rounds of both until three in a row move nothing. The
 // guard only ends traffic that never stops.
-#include "platform/lobby/service/LobbyServer.h"
+#include "platform/lobbyservice/LobbyServer.h"
 #include "tests/support/krWaitUntil.h"
 
 #include <chrono>

@@ -1,9 +1,9 @@
 #include "tests/support/krSpriteTestKit.h"
 
 #include "engine/video/d3d9/D3D9Video.h"
-#include "engine/video/fonts/krFont.h"
+#include "engine/fonts/krFont.h"
 #include "engine/video/krTextureFill.h"
-#include "engine/video/sprites/krSpriteRenderer.h"
+#include "engine/sprites/krSpriteRenderer.h"
 
 #include <cstring>
 

@@ -11,8 +11,8 @@
 #include "game/base/krRunningGame.h"
 #include "game/camera/krEntityCamera.h"
 #include "game/traffic/krTrafficRecords.h"
-#include "game/world/nets/krCarNet.h"
-#include "game/world/nets/krLevelNets.h"
+#include "game/roadnets/krCarNet.h"
+#include "game/roadnets/krLevelNets.h"
 
 #include <memory>
 #include <utility>

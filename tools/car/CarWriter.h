@@ -5,7 +5,7 @@
 // camera file writer, with their big-endian copies). Also the project's demo
 // car, a car that uses every element, and hostile texts for the readers' tests.
 #include "game/camera/krCameraMessages.h"
-#include "game/car/data/krCarDescription.h"
+#include "game/cardata/krCarDescription.h"
 #include "tools/common/FlatXmlWriter.h"
 #include "tools/mesh/MeshWriter.h"
 

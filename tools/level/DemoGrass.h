@@ -3,7 +3,7 @@
 // its middle, painted into a foliage map over the loop's square. The level's
 // foliage record and the map image of the demo's foliage description
 // ("Foliage\World.XML", read under DebugFoliage) paint the same band.
-#include "game/world/level/krLevelData.h"
+#include "game/level/krLevelData.h"
 
 #include <cstdint>
 #include <string>

@@ -4,7 +4,7 @@
 
 #include "engine/core/base/krClassId.h"
 #include "engine/core/base/krString.h"
-#include "game/world/level/krLevelRules.h"
+#include "game/level/krLevelRules.h"
 
 #include <cmath>
 #include <string>

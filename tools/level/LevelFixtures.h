@@ -1,7 +1,7 @@
 #pragma once
 // Levels built in memory for the writer: the empty and the ground level, the
 // demo level, one that fills every section, and generated cities of any size.
-#include "game/world/level/krLevelData.h"
+#include "game/level/krLevelData.h"
 
 #include <cstdint>
 

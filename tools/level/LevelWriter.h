@@ -3,7 +3,7 @@
 // seeds, benchmarks and the demo. The writer notes where every count and every
 // index lies, so that damaged copies can be made on purpose with Truncated and
 // PatchInt32.
-#include "game/world/level/krLevelData.h"
+#include "game/level/krLevelData.h"
 
 #include <cstdint>
 #include <string>

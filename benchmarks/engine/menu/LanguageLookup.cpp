@@ -1,7 +1,7 @@
 // 10,000 lookups in a language table of 2,000 keys against a hash map from the
 // UTF-16 key to its text doing the same lookups.
 #include "benchmarks/support/PairedReporter.h"
-#include "engine/menu/language/krLanguageTable.h"
+#include "engine/language/krLanguageTable.h"
 #include "tests/support/krTestFileSystem.h"
 #include "tools/krl/KrlWriter.h"
 

@@ -25,7 +25,7 @@
 #include "game/root/context/krGameContext.h"
 #include "game/root/context/krGameLayerAccess.h"
 #include "game/root/layer/krGameLayer.h"
-#include "game/world/nets/krCarNet.h"
+#include "game/roadnets/krCarNet.h"
 #include "tests/game/ai/krRaceTrackRig.h"
 #include "tools/level/LevelFixtures.h"
 #include "tools/level/LevelWriter.h"

@@ -11,7 +11,7 @@
 #include "engine/physics/world/krBody.h"
 #include "engine/physics/world/krContactOffer.h"
 #include "engine/physics/world/krShapeGeometries.h"
-#include "game/fx/fields/krForceField.h"
+#include "game/forcefields/krForceField.h"
 #include "tests/support/krTestWorldOwner.h"
 
 #include <algorithm>

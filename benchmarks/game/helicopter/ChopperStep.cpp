@@ -4,7 +4,7 @@
 #include "benchmarks/support/PairedReporter.h"
 #include "engine/net/krNetConnectionManager.h"
 #include "engine/net/krNetScene.h"
-#include "game/base/krCollisionCategories.h"
+#include "game/base/records/krCollisionCategories.h"
 #include "game/base/krRunningGame.h"
 #include "game/helicopter/krChopper.h"
 #include "game/helicopter/krChopperDefinition.h"

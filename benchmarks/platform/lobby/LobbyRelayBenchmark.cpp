@@ -7,7 +7,7 @@
 #include "benchmarks/support/PairedReporter.h"
 #include "platform/lobby/LanLobbyPlatform.h"
 #include "platform/lobby/LobbyServerAddress.h"
-#include "platform/lobby/service/LobbyServer.h"
+#include "platform/lobbyservice/LobbyServer.h"
 
 #include <array>
 #include <chrono>

@@ -1,7 +1,7 @@
 // The language table over one in-memory file: whatever the input, the read
 // keeps no more entries than the file could hold, and lookups (the missing
 // ones grow the table) answer.
-#include "engine/menu/language/krLanguageTable.h"
+#include "engine/language/krLanguageTable.h"
 #include "fuzz/support/FuzzCheck.h"
 #include "fuzz/support/FuzzFiles.h"
 

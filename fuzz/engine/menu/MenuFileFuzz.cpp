@@ -2,7 +2,7 @@
 // functions running their lines on a script host: whatever the input, the
 // reader ends, the frame runs and everything read goes with the menu.
 #include "engine/menu/krMenu.h"
-#include "engine/menu/script/krMenuFunctions.h"
+#include "engine/menuscript/krMenuFunctions.h"
 #include "engine/runtime/krEngine.h"
 #include "engine/video/d3d9/D3D9Video.h"
 #include "fuzz/engine/app/lua/ScriptFuzzHost.h"

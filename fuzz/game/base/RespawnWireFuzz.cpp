@@ -1,7 +1,7 @@
 // A respawn record from another player: refused unless it is exactly the wire
 // size, and what is accepted encodes back to the same bytes but the padding.
 #include "fuzz/support/FuzzCheck.h"
-#include "game/base/krRespawnWire.h"
+#include "game/base/wire/krRespawnWire.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Seeds of RespawnWireFuzz: respawn records as a teleport and an AI driver
 // send them, and one a byte short.
 #include "fuzz/support/SeedFolder.h"
-#include "game/base/krRespawnWire.h"
+#include "game/base/wire/krRespawnWire.h"
 
 FUZZ_SEEDS_MAIN(argc, argv)
 {

@@ -12,7 +12,7 @@
 #include "engine/physics/world/krPhysicsWorld.h"
 #include "fuzz/support/FuzzCheck.h"
 #include "fuzz/support/FuzzFiles.h"
-#include "game/base/krRespawnWire.h"
+#include "game/base/wire/krRespawnWire.h"
 #include "game/base/krRunningGame.h"
 #include "game/car/krNewCar.h"
 #include "game/car/net/krCarPeerRecords.h"

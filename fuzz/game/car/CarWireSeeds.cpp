@@ -1,7 +1,7 @@
 // Seeds of CarWireFuzz: each record as its encoder writes it, behind the byte
 // that picks it.
 #include "fuzz/support/SeedFolder.h"
-#include "game/base/krRespawnWire.h"
+#include "game/base/wire/krRespawnWire.h"
 #include "game/car/state/net/krCarWireRecords.h"
 
 #include <vector>

@@ -7,7 +7,7 @@
 #include "engine/core/scene/krPhaseMessages.h"
 #include "fuzz/support/FuzzCheck.h"
 #include "game/missions/actions/krTrafficManager.h"
-#include "game/world/level/krLevelReader.h"
+#include "game/level/krLevelReader.h"
 #include "tests/support/krTrafficTestGame.h"
 
 #include <algorithm>

@@ -6,6 +6,7 @@
 #include "engine/net/krPeerDelivery.h"
 #include "fuzz/game/weapons/TurretNetPeer.h"
 #include "fuzz/support/FuzzCheck.h"
+#include "game/base/wire/krTurretFireWire.h"
 #include "tests/support/krConsoleTestSink.h"
 
 #include <cmath>

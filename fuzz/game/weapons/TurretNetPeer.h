@@ -8,7 +8,7 @@
 #include "engine/core/scene/krScene.h"
 #include "engine/physics/krPhysicsMessages.h"
 #include "fuzz/support/FuzzPackets.h"
-#include "game/car/attach/krMeshObjectKinds.h"
+#include "game/carattach/krMeshObjectKinds.h"
 #include "tests/game/weapons/krTurretTestKinds.h"
 #include "tests/support/krSceneTestEntity.h"
 

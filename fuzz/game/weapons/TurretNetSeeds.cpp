@@ -6,6 +6,7 @@
 #include "engine/net/krNetScene.h"
 #include "fuzz/game/weapons/TurretNetPeer.h"
 #include "fuzz/support/SeedFolder.h"
+#include "game/base/wire/krTurretFireWire.h"
 #include "tests/support/krTestNetServer.h"
 
 #include <string>

@@ -6,7 +6,7 @@
 // packet may be.
 #include "fuzz/support/FuzzCheck.h"
 #include "platform/lobby/LanLobbyPlatform.h"
-#include "platform/lobby/service/LobbyService.h"
+#include "platform/lobbyservice/LobbyService.h"
 #include "platform/net/ScriptedSockets.h"
 
 #include <array>

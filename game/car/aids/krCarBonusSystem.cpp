@@ -3,7 +3,7 @@
 #include "engine/core/scene/krScene.h"
 #include "engine/menu/krSlidingReferences.h"
 #include "game/base/krGameMission.h"
-#include "game/base/krGameOptions.h"
+#include "game/base/records/krGameOptions.h"
 #include "game/car/aids/krCarBonusReceiver.h"
 #include "game/car/krNewCar.h"
 

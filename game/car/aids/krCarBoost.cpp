@@ -5,7 +5,7 @@
 #include "engine/devices/audio/krSound.h"
 #include "game/car/math/krCarMath.h"
 #include "game/car/krNewCar.h"
-#include "game/world/nets/krNetNode.h"
+#include "game/roadnets/krNetNode.h"
 
 #include <algorithm>
 

@@ -7,7 +7,7 @@
 // script events, the effect) goes to the world's main-thread queue.
 #include "engine/physics/world/krPhysicsWorld.h"
 #include "engine/runtime/krEngine.h"
-#include "game/base/krDamageMessages.h"
+#include "game/base/messages/krDamageMessages.h"
 #include "game/base/krGameSession.h"
 #include "game/car/krCarLookup.h"
 #include "game/car/krNewCar.h"

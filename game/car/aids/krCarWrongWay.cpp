@@ -2,11 +2,11 @@
 // faced away from its route or been far from its track, tells the HUD, and
 // asks for a respawn when the settings' time runs out.
 #include "engine/core/math/krFastInverseSqrt.h"
-#include "game/base/krGameOptions.h"
+#include "game/base/records/krGameOptions.h"
 #include "game/base/krGameMission.h"
 #include "game/car/math/krCarMath.h"
 #include "game/car/krNewCar.h"
-#include "game/world/nets/krNetNode.h"
+#include "game/roadnets/krNetNode.h"
 
 #include <algorithm>
 #include <cstdint>

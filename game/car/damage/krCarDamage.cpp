@@ -9,12 +9,12 @@
 #include "engine/physics/world/krJoint.h"
 #include "engine/runtime/krEngine.h"
 #include "game/base/krGameMission.h"
-#include "game/base/krGameOptions.h"
+#include "game/base/records/krGameOptions.h"
 #include "game/base/krGameSession.h"
 #include "game/car/crew/krCarOccupant.h"
 #include "game/car/krNewCar.h"
 #include "game/car/math/krCarMath.h"
-#include "game/fx/fields/krForceField.h"
+#include "game/forcefields/krForceField.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,7 +7,7 @@
 #include "engine/mesh/krSubMesh.h"
 #include "engine/physics/world/krJointKinds.h"
 #include "engine/physics/world/krPhysicsWorld.h"
-#include "game/base/krCollisionCategories.h"
+#include "game/base/records/krCollisionCategories.h"
 #include "game/car/krNewCar.h"
 #include "game/car/math/krCarMath.h"
 #include "game/fx/core/krEffectSystem.h"

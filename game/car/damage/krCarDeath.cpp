@@ -3,10 +3,10 @@
 // player's camera near, the people inside are thrown out. The wheels' flight
 // and the throw are shared with the wreck.
 #include "engine/core/scene/krScene.h"
-#include "game/base/krCollisionCategories.h"
-#include "game/base/krEntityMessages.h"
+#include "game/base/records/krCollisionCategories.h"
+#include "game/base/messages/krEntityMessages.h"
 #include "game/base/krGameMission.h"
-#include "game/base/krGameOptions.h"
+#include "game/base/records/krGameOptions.h"
 #include "game/base/krGamePlayers.h"
 #include "game/car/crew/krCarOccupant.h"
 #include "game/car/krNewCar.h"

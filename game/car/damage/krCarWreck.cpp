@@ -3,7 +3,7 @@
 // near a player's camera; and the short hit reactions of action objects.
 #include "engine/core/math/krRandom.h"
 #include "game/base/krGameMission.h"
-#include "game/base/krGameOptions.h"
+#include "game/base/records/krGameOptions.h"
 #include "game/car/crew/krCarOccupant.h"
 #include "game/car/krNewCar.h"
 #include "game/car/looks/krCarEffects.h"

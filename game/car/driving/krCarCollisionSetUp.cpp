@@ -8,7 +8,7 @@
 #include "engine/physics/world/krPhysicsWorld.h"
 #include "engine/physics/world/krTriMeshGeometry.h"
 #include "engine/runtime/krEngine.h"
-#include "game/base/krCollisionCategories.h"
+#include "game/base/records/krCollisionCategories.h"
 #include "game/base/krEffectsVolumeGroup.h"
 #include "game/base/krGamePlayers.h"
 #include "game/base/krGameWorldAccess.h"

@@ -5,7 +5,7 @@
 #include "engine/core/scene/krScene.h"
 #include "engine/devices/input/krInput.h"
 #include "game/base/krGameMission.h"
-#include "game/base/krGameOptions.h"
+#include "game/base/records/krGameOptions.h"
 #include "game/base/krGamePlayers.h"
 #include "game/base/krGameSession.h"
 #include "game/base/krGameWorldAccess.h"
@@ -16,8 +16,8 @@
 #include "game/car/state/input/krDrivingOptions.h"
 #include "game/car/state/input/krPlayerKeys.h"
 #include "game/fx/core/krEffectSystem.h"
-#include "game/world/nets/krCarNet.h"
-#include "game/world/nets/krLevelNets.h"
+#include "game/roadnets/krCarNet.h"
+#include "game/roadnets/krLevelNets.h"
 
 #include <algorithm>
 

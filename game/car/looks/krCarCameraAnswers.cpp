@@ -6,7 +6,7 @@
 // follows the driver instead.
 #include "engine/core/math/krMathOrientation.h"
 #include "game/base/krGameMission.h"
-#include "game/base/krGameOptions.h"
+#include "game/base/records/krGameOptions.h"
 #include "game/base/krGamePlayers.h"
 #include "game/car/crew/krCarOccupant.h"
 #include "game/car/krNewCar.h"

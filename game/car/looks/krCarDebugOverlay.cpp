@@ -4,13 +4,13 @@
 #include "engine/physics/world/krJoint.h"
 #include "engine/physics/world/krTriMeshGeometry.h"
 #include "engine/runtime/krEngine.h"
-#include "engine/video/fonts/krFontSystem.h"
+#include "engine/fonts/krFontSystem.h"
 #include "engine/video/krVideo.h"
-#include "engine/video/sprites/krSpriteRenderer.h"
+#include "engine/sprites/krSpriteRenderer.h"
 #include "game/camera/krCamera.h"
 #include "game/car/krNewCar.h"
 #include "game/car/math/krCarMath.h"
-#include "game/world/nets/krNetNode.h"
+#include "game/roadnets/krNetNode.h"
 
 #include <array>
 #include <span>

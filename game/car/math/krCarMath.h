@@ -6,7 +6,7 @@
 #include "engine/core/math/krMatrix.h"
 #include "engine/core/math/krQuaternion.h"
 #include "engine/core/math/krVertex.h"
-#include "game/car/data/krWheelSettings.h"
+#include "game/cardata/krWheelSettings.h"
 
 #include <algorithm>
 #include <cmath>

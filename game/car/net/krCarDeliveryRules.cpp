@@ -1,5 +1,5 @@
 #include "engine/net/krDeliveryGate.h"
-#include "game/base/krRespawnWire.h"
+#include "game/base/wire/krRespawnWire.h"
 #include "game/car/krNewCar.h"
 
 void DeclareCarDeliveryRules()

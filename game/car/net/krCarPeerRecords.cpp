@@ -1,6 +1,6 @@
 #include "game/car/net/krCarPeerRecords.h"
 
-#include "game/base/krRespawnWire.h"
+#include "game/base/wire/krRespawnWire.h"
 #include "game/car/math/krCarMath.h"
 #include "game/car/state/net/krCarWireRecords.h"
 

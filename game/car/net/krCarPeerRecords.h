@@ -4,7 +4,7 @@
 // client (as the car's session says), and only when their bytes decode at the
 // record's exact size. Anything else is dropped with one console line.
 #include "engine/core/console/krConsoleHub.h"
-#include "game/base/krPlayMessages.h"
+#include "game/base/messages/krPlayMessages.h"
 #include "game/base/krGameSession.h"
 
 #include <cstdint>

@@ -5,11 +5,11 @@
 // what the other machines take from the authority), the kill move's flip, and
 // the end of a stunt.
 #include "engine/net/krSteamLayer.h"
-#include "game/base/krCollisionCategories.h"
+#include "game/base/records/krCollisionCategories.h"
 #include "game/base/krGameMission.h"
-#include "game/base/krGameOptions.h"
+#include "game/base/records/krGameOptions.h"
 #include "game/base/krGameSession.h"
-#include "game/base/krRespawnWire.h"
+#include "game/base/wire/krRespawnWire.h"
 #include "game/car/crew/krCarOccupant.h"
 #include "game/car/krNewCar.h"
 #include "game/car/math/krCarMath.h"

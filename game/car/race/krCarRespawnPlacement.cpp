@@ -6,8 +6,8 @@
 #include "game/base/krGameWorldAccess.h"
 #include "game/car/math/krCarMath.h"
 #include "game/car/krNewCar.h"
-#include "game/world/nets/krCarNet.h"
-#include "game/world/nets/krLevelNets.h"
+#include "game/roadnets/krCarNet.h"
+#include "game/roadnets/krLevelNets.h"
 
 #include <algorithm>
 #include <cmath>

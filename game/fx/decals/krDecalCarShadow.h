@@ -17,7 +17,7 @@
 #include "engine/physics/krPhysicsMessages.h"
 #include "engine/video/shaders/krShader.h"
 #include "engine/video/shaders/krShaderParams.h"
-#include "game/base/krEntityMessages.h"
+#include "game/base/messages/krEntityMessages.h"
 #include "game/fx/decals/krDecalTriangles.h"
 
 #include <atomic>

@@ -16,7 +16,7 @@
 #include "engine/video/krTexture.h"
 #include "engine/video/shaders/krShader.h"
 #include "engine/video/shaders/krShaderParams.h"
-#include "game/base/krEntityMessages.h"
+#include "game/base/messages/krEntityMessages.h"
 #include "game/fx/decals/krDecalTriangles.h"
 
 #include <cstdint>

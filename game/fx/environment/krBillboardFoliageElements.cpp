@@ -7,7 +7,7 @@
 #include "engine/video/shaders/krXmlAttributes.h"
 #include "game/fx/environment/krBillboardFoliage.h"
 #include "game/fx/environment/krFoliage.h"
-#include "game/world/level/krLevelData.h"
+#include "game/level/krLevelData.h"
 
 #include <algorithm>
 

@@ -9,7 +9,7 @@
 #include "game/base/krRunningGame.h"
 #include "game/camera/krEntityCamera.h"
 #include "game/fx/environment/krBillboardFoliage.h"
-#include "game/world/level/krLevelData.h"
+#include "game/level/krLevelData.h"
 
 #include <cstring>
 

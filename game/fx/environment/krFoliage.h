@@ -9,7 +9,7 @@
 #include "engine/core/base/krClass.h"
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/video/shaders/krShaderParams.h"
-#include "game/base/krEntityMessages.h"
+#include "game/base/messages/krEntityMessages.h"
 #include "game/base/krRunningGame.h"
 #include "game/fx/environment/krFoliageLayer.h"
 

@@ -8,7 +8,7 @@
 #include "game/fx/environment/krBillboardFoliage.h"
 #include "game/fx/environment/krFoliage.h"
 #include "game/fx/environment/krFoliageMapImage.h"
-#include "game/world/level/krLevelData.h"
+#include "game/level/krLevelData.h"
 
 #include <bit>
 #include <cmath>

@@ -8,7 +8,7 @@
 #include "engine/video/shaders/krShaderParamEntry.h"
 #include "engine/video/shaders/krShaderParams.h"
 #include "engine/video/shaders/krShaderStyleIds.h"
-#include "game/base/krCarBodyView.h"
+#include "game/base/views/krCarBodyView.h"
 #include "game/base/krRunningGame.h"
 #include "game/camera/krEntityCamera.h"
 #include "game/fx/lighting/krNewLighting.h"

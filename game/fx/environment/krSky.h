@@ -10,7 +10,7 @@
 #include "engine/core/math/krMatrix.h"
 #include "engine/core/math/krVertex.h"
 #include "engine/core/scene/krPhaseMessages.h"
-#include "game/base/krEntityMessages.h"
+#include "game/base/messages/krEntityMessages.h"
 #include "game/base/krRunningGame.h"
 
 #include <cstdint>

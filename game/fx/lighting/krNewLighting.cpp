@@ -13,7 +13,7 @@
 #include "engine/video/shaders/krShader.h"
 #include "engine/video/shaders/krShaderParams.h"
 #include "engine/video/shaders/krShaderStyleIds.h"
-#include "engine/video/sprites/krSpriteRenderer.h"
+#include "engine/sprites/krSpriteRenderer.h"
 #include "game/fx/lighting/krBloomShaders.h"
 #include "game/fx/lighting/krFastLight.h"
 #include "game/world/krWorldScene.h"

@@ -10,8 +10,8 @@
 #include "engine/mesh/krAdvancedMesh.h"
 #include "engine/mesh/krMesh.h"
 #include "engine/mesh/krMeshEntityMessages.h"
-#include "game/base/krEntityMessages.h"
-#include "game/base/krVisibilityMessages.h"
+#include "game/base/messages/krEntityMessages.h"
+#include "game/base/messages/krVisibilityMessages.h"
 
 #include <memory>
 

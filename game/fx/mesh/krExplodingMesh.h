@@ -12,7 +12,7 @@
 #include "engine/core/scene/krScene.h"
 #include "engine/mesh/krAdvancedMesh.h"
 #include "engine/mesh/krMeshEntityMessages.h"
-#include "game/base/krVisibilityMessages.h"
+#include "game/base/messages/krVisibilityMessages.h"
 #include "game/fx/core/krXmlElementHandler.h"
 #include "game/fx/mesh/krMeshContainer.h"
 

@@ -4,7 +4,7 @@
 // vertices written once per particle. Its clock runs 480 units a second of
 // game time (8 a step, divided by the step multiplier); "FadeTex" holds the
 // fade curves, one a row. The particle container derives from it.
-#include "game/base/krEntityMessages.h"
+#include "game/base/messages/krEntityMessages.h"
 #include "game/fx/particles/krTexturedRing.h"
 
 #include <cstdint>

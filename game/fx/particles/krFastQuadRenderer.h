@@ -4,7 +4,7 @@
 // computes from the vertices written once per quad. Its clock counts world
 // steps, 60 a second; fading is two numbers in each quad. The quad container
 // derives from it.
-#include "game/base/krEntityMessages.h"
+#include "game/base/messages/krEntityMessages.h"
 #include "game/fx/particles/krTexturedRing.h"
 
 #include <cstdint>

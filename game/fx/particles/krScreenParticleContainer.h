@@ -4,7 +4,7 @@
 // its own player's view.
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/core/scene/krScene.h"
-#include "game/base/krEntityMessages.h"
+#include "game/base/messages/krEntityMessages.h"
 #include "game/fx/core/krContainerRegistry.h"
 #include "game/fx/core/krXmlElementHandler.h"
 #include "game/fx/particles/krScreenParticleRenderer.h"

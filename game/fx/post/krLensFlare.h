@@ -11,7 +11,7 @@
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/video/krOcclusionQuery.h"
 #include "engine/video/krTexture.h"
-#include "game/base/krEntityMessages.h"
+#include "game/base/messages/krEntityMessages.h"
 
 #include <array>
 #include <cstdint>

@@ -6,7 +6,7 @@
 #include "engine/video/krTexture.h"
 #include "engine/video/krVideo.h"
 #include "engine/video/shaders/krShader.h"
-#include "engine/video/sprites/krSpriteRenderer.h"
+#include "engine/sprites/krSpriteRenderer.h"
 #include "game/camera/krEntityCamera.h"
 #include "game/fx/lighting/krLightingTargets.h"
 #include "game/fx/lighting/krNewLighting.h"

@@ -2,7 +2,7 @@
 // switches follow five configuration variables.
 #include "engine/core/config/krVariables.h"
 #include "engine/core/console/krConsoleHub.h"
-#include "game/base/krVideoMode.h"
+#include "game/base/video/krVideoMode.h"
 #include "game/fx/lighting/krNewLighting.h"
 
 #include <cmath>

@@ -3,7 +3,7 @@
 // it: 316 little-endian bytes (skin, the variant count and 32 variant indices,
 // a colour, reserved bytes, a second count and list), kept as stored, so that
 // mission files, their byte-reversed copies and peers carry them unchanged.
-#include "game/base/krCarSetupFields.h"
+#include "game/base/wire/krCarSetupFields.h"
 
 #include <array>
 #include <cstddef>

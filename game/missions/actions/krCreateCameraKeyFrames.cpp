@@ -7,7 +7,7 @@
 #include "game/missions/actions/krCreateCamera.h"
 #include "game/world/krRacingScene.h"
 #include "game/world/krWorldStepper.h"
-#include "game/world/viscompiler/krVisPrecompute.h"
+#include "viscompiler/krVisPrecompute.h"
 
 #include <cmath>
 

@@ -5,7 +5,7 @@
 // carry the template's stamp (taken from the clock when the node is made), so
 // the editor can find every light one node placed. While the editor draws,
 // the node shows its template's shadow frustum. Main thread only.
-#include "game/base/krPlayMessages.h"
+#include "game/base/messages/krPlayMessages.h"
 #include "game/fx/lighting/krFastLight.h"
 #include "game/missions/krTrigger.h"
 

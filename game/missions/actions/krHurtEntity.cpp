@@ -1,7 +1,7 @@
 #include "game/missions/actions/krHurtEntity.h"
 
 #include "engine/core/scene/krScene.h"
-#include "game/base/krDamageMessages.h"
+#include "game/base/messages/krDamageMessages.h"
 #include "game/missions/actions/krNodeTargets.h"
 #include "game/missions/krNodeFields.h"
 #include "game/missions/krSerializeLoad.h"

@@ -2,7 +2,7 @@
 
 #include "engine/core/scene/krScene.h"
 #include "engine/runtime/krEngine.h"
-#include "game/base/krEntityMessages.h"
+#include "game/base/messages/krEntityMessages.h"
 #include "game/fx/environment/krSky.h"
 #include "game/fx/post/krLensFlare.h"
 #include "game/missions/krNodeFields.h"

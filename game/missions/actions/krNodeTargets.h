@@ -1,7 +1,7 @@
 #pragma once
 // How the action nodes ask the nodes they link to for the entities those
 // stand for (an answered id is taken as a car with FindCar). Main thread only.
-#include "game/base/krTriggerTargetQuery.h"
+#include "game/base/messages/krTriggerTargetQuery.h"
 
 #include <cstdint>
 

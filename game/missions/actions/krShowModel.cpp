@@ -4,7 +4,7 @@
 #include "engine/core/math/krBoxTransform.h"
 #include "engine/core/scene/krScene.h"
 #include "engine/mesh/krAdvancedMesh.h"
-#include "game/base/krDamageMessages.h"
+#include "game/base/messages/krDamageMessages.h"
 #include "game/base/krRunningGame.h"
 #include "game/camera/krEntityCamera.h"
 #include "game/missions/actions/krNodeTargets.h"

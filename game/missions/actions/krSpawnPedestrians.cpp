@@ -3,11 +3,11 @@
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/core/scene/krScene.h"
 #include "game/base/krRunningGame.h"
-#include "game/base/krTriggerTargetQuery.h"
+#include "game/base/messages/krTriggerTargetQuery.h"
 #include "game/camera/krEntityCamera.h"
 #include "game/missions/actions/krSpawnedPedestrian.h"
 #include "game/missions/krNodeFields.h"
-#include "game/world/nets/krPedNet.h"
+#include "game/roadnets/krPedNet.h"
 
 #include <algorithm>
 

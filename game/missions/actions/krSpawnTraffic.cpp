@@ -3,7 +3,7 @@
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/core/scene/krScene.h"
 #include "engine/physics/krPhysicsMessages.h"
-#include "game/base/krTriggerTargetQuery.h"
+#include "game/base/messages/krTriggerTargetQuery.h"
 #include "game/missions/actions/krSpawnerMessages.h"
 #include "game/missions/krNodeFields.h"
 

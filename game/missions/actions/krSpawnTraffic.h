@@ -4,7 +4,7 @@
 // relays every krEntityKilled it hears to them. The traffic manager runs the
 // cars without consulting it. Its record: the spawner parameters, then the
 // Lights byte from data version 70, then the base block. Main thread only.
-#include "game/base/krEntityMessages.h"
+#include "game/base/messages/krEntityMessages.h"
 #include "game/missions/actions/krSpawnerParameters.h"
 #include "game/missions/krTrigger.h"
 

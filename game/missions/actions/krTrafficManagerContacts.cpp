@@ -1,9 +1,9 @@
 #include "engine/core/scene/krScene.h"
 #include "engine/physics/krPhysicsMessages.h"
 #include "engine/physics/world/krPhysicsWorld.h"
-#include "game/base/krCollisionCategories.h"
-#include "game/base/krDamageMessages.h"
-#include "game/base/krEntityMessages.h"
+#include "game/base/records/krCollisionCategories.h"
+#include "game/base/messages/krDamageMessages.h"
+#include "game/base/messages/krEntityMessages.h"
 #include "game/missions/actions/krTrafficManager.h"
 
 namespace

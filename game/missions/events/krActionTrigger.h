@@ -20,7 +20,7 @@
 #include "engine/mesh/krMeshEntityMessages.h"
 #include "engine/physics/world/krShapeGeometries.h"
 #include "engine/physics/krPhysicsMessages.h"
-#include "game/base/krCollisionCategories.h"
+#include "game/base/records/krCollisionCategories.h"
 #include "game/fx/core/krXmlElementHandler.h"
 
 #include <cstdint>

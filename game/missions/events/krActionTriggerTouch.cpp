@@ -1,7 +1,7 @@
 // What a touch of the action trigger's sphere does.
 #include "engine/core/scene/krHeldScene.h"
 #include "engine/physics/world/krPhysicsWorld.h"
-#include "game/base/krPlayMessages.h"
+#include "game/base/messages/krPlayMessages.h"
 #include "game/base/krRunningGame.h"
 #include "game/fx/core/krEffectSystem.h"
 #include "game/missions/events/krActionTrigger.h"

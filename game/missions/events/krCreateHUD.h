@@ -8,7 +8,7 @@
 // closed itself, it leaves the HUD and the node fires its links. The node owns
 // its menu; the HUD only shows it.
 #include "engine/core/scene/krPhaseMessages.h"
-#include "game/base/krEntityMessages.h"
+#include "game/base/messages/krEntityMessages.h"
 #include "game/missions/krTrigger.h"
 
 #include <memory>

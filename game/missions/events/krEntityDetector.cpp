@@ -5,7 +5,7 @@
 #include "engine/core/scene/krScene.h"
 #include "engine/physics/world/krShapeGeometries.h"
 #include "engine/physics/world/krPhysicsWorld.h"
-#include "game/base/krCollisionCategories.h"
+#include "game/base/records/krCollisionCategories.h"
 #include "game/base/krRunningGame.h"
 
 namespace

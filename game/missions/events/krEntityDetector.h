@@ -13,8 +13,8 @@
 #include "engine/core/base/krClass.h"
 #include "engine/core/math/krVertex.h"
 #include "engine/core/scene/krPhaseMessages.h"
-#include "game/base/krDamageMessages.h"
-#include "game/base/krEntityMessages.h"
+#include "game/base/messages/krDamageMessages.h"
+#include "game/base/messages/krEntityMessages.h"
 #include "game/camera/krCameraMessages.h"
 
 #include <cstdint>

@@ -10,7 +10,7 @@
 //
 // The building node passes every firing on, enabled or not, and answers target
 // questions with its building list, which nothing fills.
-#include "game/base/krEntityMessages.h"
+#include "game/base/messages/krEntityMessages.h"
 #include "game/missions/krTrigger.h"
 
 #include <cstdint>

@@ -6,7 +6,7 @@
 // the editor saved and otherwise never fires. The player-car node only records
 // the instigators of the firings it receives and never fires.
 #include "engine/core/scene/krPhaseMessages.h"
-#include "game/base/krEntityMessages.h"
+#include "game/base/messages/krEntityMessages.h"
 #include "game/missions/krTrigger.h"
 
 #include <cstdint>

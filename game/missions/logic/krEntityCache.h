@@ -5,7 +5,7 @@
 // questions with the whole collection; a reset empties it. Not saved. A cache
 // that fires itself would double its collection on every round, so it keeps
 // at most kMaxEntities and says once when it is full.
-#include "game/base/krEntityMessages.h"
+#include "game/base/messages/krEntityMessages.h"
 #include "game/missions/krTrigger.h"
 
 #include <vector>

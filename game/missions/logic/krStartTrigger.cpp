@@ -1,6 +1,6 @@
 #include "game/missions/logic/krStartTrigger.h"
 
-#include "game/base/krLevelSettings.h"
+#include "game/base/records/krLevelSettings.h"
 #include "game/base/krRunningGame.h"
 #include "game/missions/krNodeFields.h"
 #include "game/missions/krSerializeLoad.h"

@@ -10,7 +10,7 @@
 #include "engine/core/math/krQuaternion.h"
 #include "engine/core/math/krVertex.h"
 #include "engine/core/scene/krPhaseMessages.h"
-#include "game/base/krDamageMessages.h"
+#include "game/base/messages/krDamageMessages.h"
 #include "game/camera/krCameraMessages.h"
 #include "game/missions/krTrigger.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/app/lua/krLuaHost.h"
 #include "engine/runtime/krEngine.h"
-#include "game/base/krGameOptions.h"
+#include "game/base/records/krGameOptions.h"
 #include "game/root/layer/krGameLayer.h"
 #include "game/root/settings/krGameSettingsFile.h"
 #include "game/world/objects/krWorldRender.h"

@@ -8,7 +8,7 @@
 #include "engine/core/base/krTimer.h"
 #include "engine/net/krSteamSession.h"
 #include "engine/physics/krPhysicsMessages.h"
-#include "game/base/krSessionMessages.h"
+#include "game/base/messages/krSessionMessages.h"
 #include "game/root/context/krGameContext.h"
 
 #include <cstdint>

@@ -13,7 +13,7 @@
 #include "engine/menu/krMenuFuncMessages.h"
 #include "engine/physics/krPhysicsGlobals.h"
 #include "engine/runtime/krEngine.h"
-#include "engine/video/sprites/krSpriteRenderer.h"
+#include "engine/sprites/krSpriteRenderer.h"
 #include "game/root/context/krGameContext.h"
 #include "game/root/context/krGameRoot.h"
 #include "game/root/layer/krGameLayer.h"

@@ -4,7 +4,7 @@
 // to change them (any mutable access, as a record's id may be written through
 // it) counts a change first, so the layer's next packet reads them afresh.
 #include "engine/net/krSessionField.h"
-#include "game/base/krPlayerSetup.h"
+#include "game/base/records/krPlayerSetup.h"
 
 #include <initializer_list>
 #include <utility>

@@ -3,7 +3,7 @@
 // the local player and 32 AI drivers join its list, and the mission starts.
 // Until the mission triggers are built this lives with the game root.
 #include "engine/core/base/krString.h"
-#include "game/base/krPlayerSetup.h"
+#include "game/base/records/krPlayerSetup.h"
 
 #include <vector>
 

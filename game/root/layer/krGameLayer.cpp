@@ -6,14 +6,14 @@
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/core/scene/krScheduler.h"
 #include "engine/net/krNetScene.h"
-#include "engine/physics/viewray/krViewRay.h"
+#include "engine/viewray/krViewRay.h"
 #include "engine/runtime/krEngine.h"
 #include "engine/vscript/framework/krScriptStage.h"
-#include "game/base/krEntityMessages.h"
+#include "game/base/messages/krEntityMessages.h"
 #include "game/camera/krEntityCamera.h"
 #include "game/missions/krTriggerMessages.h"
 #include "game/root/layer/krLayerSession.h"
-#include "game/world/viscompiler/krVisCommands.h"
+#include "viscompiler/krVisCommands.h"
 
 namespace
 {

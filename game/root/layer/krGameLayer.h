@@ -13,7 +13,7 @@
 #include "engine/vscript/framework/krScriptCameraHost.h"
 #include "game/camera/krCameraOwner.h"
 #include "game/world/krWorldScene.h"
-#include "game/world/nets/krLevelNets.h"
+#include "game/roadnets/krLevelNets.h"
 
 #include <cstdint>
 #include <functional>

@@ -3,7 +3,7 @@
 #include "engine/core/math/krMathOrientation.h"
 #include "engine/core/scene/krScene.h"
 #include "engine/devices/input/krInput.h"
-#include "engine/physics/viewray/krViewRay.h"
+#include "engine/viewray/krViewRay.h"
 #include "engine/runtime/krEngine.h"
 #include "game/camera/krEntityCamera.h"
 #include "game/fx/environment/krSky.h"

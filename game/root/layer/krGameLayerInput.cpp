@@ -5,7 +5,7 @@
 #include "engine/devices/input/krInput.h"
 #include "engine/menu/krMenu.h"
 #include "engine/runtime/krEngine.h"
-#include "game/base/krEntityMessages.h"
+#include "game/base/messages/krEntityMessages.h"
 #include "game/camera/krCameraModeKeys.h"
 #include "game/camera/krEntityCamera.h"
 #include "game/menus/krKeyBindingTable.h"

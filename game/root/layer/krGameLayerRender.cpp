@@ -9,7 +9,7 @@
 #include "engine/menu/krMenu.h"
 #include "engine/runtime/krEngine.h"
 #include "engine/video/shaders/krShaderStyleIds.h"
-#include "game/base/krEntityMessages.h"
+#include "game/base/messages/krEntityMessages.h"
 #include "game/camera/krEntityCamera.h"
 #include "game/missions/krTriggerMessages.h"
 #include "game/root/layer/krGameLayer.h"

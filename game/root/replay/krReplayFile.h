@@ -5,7 +5,7 @@
 // there. Only key-trigger firings as the recorder writes them are kept, so no
 // file byte reaches a handler that reads pointers.
 #include "engine/core/base/krString.h"
-#include "game/base/krPlayerSetup.h"
+#include "game/base/records/krPlayerSetup.h"
 
 #include <array>
 #include <cstdint>

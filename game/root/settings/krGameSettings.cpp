@@ -1,6 +1,6 @@
 #include "game/root/settings/krGameSettings.h"
 
-#include "game/base/krGameOptions.h"
+#include "game/base/records/krGameOptions.h"
 
 #include <array>
 

@@ -3,7 +3,7 @@
 // layer runs: cars, world objects and AI drivers read them later through the
 // running game. The game context holds them.
 #include "engine/core/base/krString.h"
-#include "game/base/krPlayerVars.h"
+#include "game/base/records/krPlayerVars.h"
 
 #include <cstdint>
 #include <vector>

@@ -6,7 +6,7 @@
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/net/krSteamIdValue.h"
 #include "engine/net/krSteamLayer.h"
-#include "game/base/krCarSetupFields.h"
+#include "game/base/wire/krCarSetupFields.h"
 #include "game/menus/krCarSetup.h"
 #include "game/root/context/krGameHouse.h"
 #include "game/root/context/krGameRoot.h"

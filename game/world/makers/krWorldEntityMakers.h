@@ -50,7 +50,7 @@ struct krWorldEntityMakers
     std::function<std::unique_ptr<krMessageReceiver>(krRunningGame& game, const krString& fileName,
                                                      const krPropertyTable& table, const krMatrix34* offset)>
         attachedEffect;
-    // The weapons' explosion of the named effect at the point; the two ids
+    // The explosion of the named effect at the point; the two ids
     // (what was struck, what caused it) are not kept.
     std::function<std::unique_ptr<krMessageReceiver>(krRunningGame& game, const krVertex& position,
                                                      int32_t struckId, int32_t causeId,

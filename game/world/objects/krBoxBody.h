@@ -11,7 +11,7 @@
 #include "engine/core/scene/krKeptEntity.h"
 #include "engine/physics/world/krBody.h"
 #include "engine/physics/world/krShapeGeometries.h"
-#include "game/base/krCollisionCategories.h"
+#include "game/base/records/krCollisionCategories.h"
 
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 #include "engine/physics/world/krGeometry.h"
 #include "engine/physics/krPhysicsMessages.h"
 #include "engine/physics/world/krPhysicsWorld.h"
-#include "game/base/krDamageMessages.h"
+#include "game/base/messages/krDamageMessages.h"
 
 namespace
 {

@@ -8,7 +8,7 @@
 #include "engine/mesh/krMeshEntityMessages.h"
 #include "engine/physics/world/krPhysicsWorld.h"
 #include "engine/runtime/krEngine.h"
-#include "game/base/krContactCar.h"
+#include "game/base/views/krContactCar.h"
 #include "game/base/krEffectsVolumeGroup.h"
 #include "game/world/makers/krWorldEntityMakers.h"
 #include "game/world/objects/krWorldRender.h"

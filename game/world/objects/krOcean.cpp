@@ -2,10 +2,10 @@
 
 #include "engine/app/lua/krLuaHost.h"
 #include "engine/physics/world/krGeometry.h"
-#include "game/base/krCollisionCategories.h"
-#include "game/base/krContactCar.h"
+#include "game/base/records/krCollisionCategories.h"
+#include "game/base/views/krContactCar.h"
 #include "game/base/krGamePlayers.h"
-#include "game/base/krThrownDriver.h"
+#include "game/base/views/krThrownDriver.h"
 #include "game/world/objects/krContactWork.h"
 #include "game/world/objects/krDestroyableObject.h"
 

@@ -5,7 +5,7 @@
 // car that splashes down loses its driver's control until it respawns, and a
 // local player's car earns the "Wet" achievement.
 #include "engine/physics/krPhysicsMessages.h"
-#include "game/base/krCollisionCategories.h"
+#include "game/base/records/krCollisionCategories.h"
 #include "game/world/objects/krActionObject.h"
 
 #include <cstdint>

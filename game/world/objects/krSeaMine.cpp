@@ -4,7 +4,7 @@
 #include "engine/core/config/krVariables.h"
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/physics/world/krPhysicsWorld.h"
-#include "game/base/krContactCar.h"
+#include "game/base/views/krContactCar.h"
 #include "game/camera/krCamera.h"
 #include "game/world/objects/krContactWork.h"
 #include "game/world/objects/krWorldHinge.h"

@@ -10,7 +10,7 @@
 #include "engine/physics/krPhysicsMessages.h"
 #include "engine/physics/world/krBody.h"
 #include "engine/physics/world/krShapeGeometries.h"
-#include "game/base/krCollisionCategories.h"
+#include "game/base/records/krCollisionCategories.h"
 #include "game/base/krGameWorldAccess.h"
 #include "game/world/objects/krWorldObject.h"
 

@@ -3,9 +3,9 @@
 #include "engine/app/lua/krLuaHost.h"
 #include "engine/core/config/krPropertyTable.h"
 #include "engine/physics/world/krGeometry.h"
-#include "game/base/krCollisionCategories.h"
-#include "game/base/krContactCar.h"
-#include "game/base/krThrownDriver.h"
+#include "game/base/records/krCollisionCategories.h"
+#include "game/base/views/krContactCar.h"
+#include "game/base/views/krThrownDriver.h"
 #include "game/world/objects/krContactWork.h"
 
 #include <algorithm>

@@ -8,7 +8,7 @@
 #include "engine/devices/audio/krVolumeGroup.h"
 #include "engine/mesh/krMesh.h"
 #include "engine/runtime/krEngine.h"
-#include "game/base/krCollisionCategories.h"
+#include "game/base/records/krCollisionCategories.h"
 #include "game/world/objects/krTramSegment.h"
 
 #include <cstdlib>

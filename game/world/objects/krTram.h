@@ -13,9 +13,9 @@
 #include "engine/core/math/krVertex.h"
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/physics/world/krShapeGeometries.h"
-#include "game/base/krCollisionCategories.h"
-#include "game/base/krEntityMessages.h"
-#include "game/base/krVisibilityMessages.h"
+#include "game/base/records/krCollisionCategories.h"
+#include "game/base/messages/krEntityMessages.h"
+#include "game/base/messages/krVisibilityMessages.h"
 
 #include <cstdint>
 #include <memory>

@@ -9,8 +9,8 @@
 #include "engine/core/scene/krKeptEntity.h"
 #include "engine/core/scene/krScene.h"
 #include "engine/physics/krPhysicsMessages.h"
-#include "game/base/krEntityMessages.h"
-#include "game/base/krVisibilityMessages.h"
+#include "game/base/messages/krEntityMessages.h"
+#include "game/base/messages/krVisibilityMessages.h"
 #include "game/world/objects/krWorldObjectBase.h"
 #include "game/world/objects/krWorldObjectPlugin.h"
 

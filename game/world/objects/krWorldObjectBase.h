@@ -8,7 +8,7 @@
 #include "engine/core/math/krBox.h"
 #include "engine/core/math/krVertex.h"
 #include "engine/physics/world/krTriMeshGeometry.h"
-#include "game/base/krCarWheelSurfaces.h"
+#include "game/base/views/krCarWheelSurfaces.h"
 #include "game/base/krGameMember.h"
 #include "game/base/krRunningGame.h"
 

@@ -1,5 +1,5 @@
 #include "engine/physics/world/krGeometry.h"
-#include "game/base/krContactCar.h"
+#include "game/base/views/krContactCar.h"
 #include "game/world/objects/krWorldObject.h"
 
 namespace

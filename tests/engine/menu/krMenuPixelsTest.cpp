@@ -5,7 +5,7 @@
 #include "engine/menu/krMenuFunc.h"
 #include "engine/menu/krTextButton.h"
 #include "engine/runtime/krEngine.h"
-#include "engine/video/fonts/krFont.h"
+#include "engine/fonts/krFont.h"
 #include "engine/video/textures/krTextureLoader.h"
 #include "platform/gfxgl/GlInstall.h"
 #include "tests/engine/video/shaders/krShaderTestPrograms.h"

@@ -3,7 +3,7 @@
 #include "game/ai/krAIDriver.h"
 
 #include "game/ai/krSteeringBehaviours.h"
-#include "game/world/nets/krCarNet.h"
+#include "game/roadnets/krCarNet.h"
 #include "tests/game/ai/krAITestRig.h"
 #include "tests/game/ai/krAITestTargets.h"
 #include "tests/support/krConsoleTestSink.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Car nets the AI tests plan over: from records as the level reader hands them
 // over, and generated grids.
-#include "tests/game/world/nets/krNetTestSupport.h"
+#include "tests/game/roadnets/krNetTestSupport.h"
 
 #include <memory>
 #include <vector>

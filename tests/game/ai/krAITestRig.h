@@ -5,10 +5,10 @@
 // configuration variables are put back as they were.
 #include "engine/core/config/krVariables.h"
 #include "engine/net/krNetScene.h"
-#include "engine/physics/viewray/krViewRay.h"
+#include "engine/viewray/krViewRay.h"
 #include "game/ai/krDriver.h"
 #include "game/camera/krEntityCamera.h"
-#include "game/world/nets/krLevelNets.h"
+#include "game/roadnets/krLevelNets.h"
 #include "tests/game/ai/krAITestNets.h"
 #include "tests/support/krBareCar.h"
 #include "tests/support/krSceneTestEntity.h"

@@ -2,8 +2,8 @@
 // What an AI driver's target list names: targets that answer where they are
 // and how much they are wanted, and mission nodes that stand for targets.
 #include "engine/core/base/krClass.h"
-#include "game/base/krDamageMessages.h"
-#include "game/base/krTriggerTargetQuery.h"
+#include "game/base/messages/krDamageMessages.h"
+#include "game/base/messages/krTriggerTargetQuery.h"
 
 #include <vector>
 

@@ -1,8 +1,8 @@
 #include "game/ai/krNewRaceDriver.h"
 
 #include "engine/core/math/krRandom.h"
-#include "game/base/krGameOptions.h"
-#include "game/world/nets/krCarNet.h"
+#include "game/base/records/krGameOptions.h"
+#include "game/roadnets/krCarNet.h"
 #include "tests/game/ai/krAITestRig.h"
 #include "tests/game/ai/krRaceTestTargets.h"
 #include "tests/support/krSceneTestEntity.h"

@@ -3,7 +3,7 @@
 // AI again).
 #include "game/ai/krNewRaceDriver.h"
 #include "game/ai/krSmartRaceDriver.h"
-#include "game/base/krGameOptions.h"
+#include "game/base/records/krGameOptions.h"
 #include "tests/game/ai/krRaceTrackRig.h"
 
 #include <gtest/gtest.h>

@@ -11,7 +11,7 @@
 #include "game/root/context/krGameLayerAccess.h"
 #include "game/root/layer/krGameLayer.h"
 #include "game/world/krWorldStepper.h"
-#include "game/world/nets/krCarNet.h"
+#include "game/roadnets/krCarNet.h"
 #include "tests/game/car/krCarTestRig.h"
 #include "tools/level/LevelFixtures.h"
 #include "tools/level/LevelWriter.h"

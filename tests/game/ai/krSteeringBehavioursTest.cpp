@@ -3,7 +3,7 @@
 #include "engine/core/config/krVariables.h"
 #include "engine/core/math/krRandom.h"
 #include "tests/game/ai/krAITestRig.h"
-#include "tests/game/world/nets/krNetTestSupport.h"
+#include "tests/game/roadnets/krNetTestSupport.h"
 #include "tests/support/krConsoleTestSink.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // The successor a choice number picks on a racing path.
-#include "game/base/krCarPath.h"
+#include "game/base/records/krCarPath.h"
 
 #include <gtest/gtest.h>
 

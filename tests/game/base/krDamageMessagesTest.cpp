@@ -1,4 +1,4 @@
-#include "game/base/krDamageMessages.h"
+#include "game/base/messages/krDamageMessages.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "game/base/krEntityMessages.h"
-#include "game/base/krGameMessageClasses.h"
-#include "game/base/krPlayMessages.h"
-#include "game/base/krVisibilityMessages.h"
+#include "game/base/messages/krEntityMessages.h"
+#include "game/base/messages/krGameMessageClasses.h"
+#include "game/base/messages/krPlayMessages.h"
+#include "game/base/messages/krVisibilityMessages.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/base/krRespawnWire.h"
+#include "game/base/wire/krRespawnWire.h"
 
 #include <gtest/gtest.h>
 

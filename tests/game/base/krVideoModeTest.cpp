@@ -1,4 +1,4 @@
-#include "game/base/krVideoMode.h"
+#include "game/base/video/krVideoMode.h"
 #include "engine/core/config/krVariables.h"
 #include "tests/support/krVideoTestRig.h"
 

@@ -5,7 +5,7 @@
 #include "engine/physics/krPhysicsGlobals.h"
 #include "engine/physics/space/krQuadTreeSpace.h"
 #include "engine/physics/world/krTriMeshGeometry.h"
-#include "game/base/krDamageMessages.h"
+#include "game/base/messages/krDamageMessages.h"
 #include "tests/game/car/krCarTestRig.h"
 #include "tests/support/krSceneTestEntity.h"
 

@@ -3,7 +3,7 @@
 #include "engine/core/math/krMathOrientation.h"
 #include "engine/mesh/krSkeleton.h"
 #include "engine/net/krSteamLayer.h"
-#include "game/base/krGameOptions.h"
+#include "game/base/records/krGameOptions.h"
 #include "tests/game/characters/krDriverTestRig.h"
 #include "tests/support/krSessionStandInRecorders.h"
 

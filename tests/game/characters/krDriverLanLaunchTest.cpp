@@ -8,7 +8,7 @@
 #include "engine/net/krSteamSession.h"
 #include "platform/lobby/LanLobbyPlatform.h"
 #include "platform/lobby/LobbyServerAddress.h"
-#include "platform/lobby/service/LobbyServer.h"
+#include "platform/lobbyservice/LobbyServer.h"
 #include "tests/game/characters/krDriverTestRig.h"
 #include "tests/support/krLobbySettle.h"
 #include "tests/support/krSceneTestEntity.h"

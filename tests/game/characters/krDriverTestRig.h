@@ -7,7 +7,7 @@
 #include "engine/core/config/krVariables.h"
 #include "engine/net/krNetScene.h"
 #include "engine/runtime/krEngine.h"
-#include "game/base/krPlayerSetup.h"
+#include "game/base/records/krPlayerSetup.h"
 #include "game/base/krScriptGame.h"
 #include "game/camera/krEntityCamera.h"
 #include "game/car/krNewCar.h"

@@ -2,7 +2,7 @@
 // events and damage) and its messages between peers, with the hostile
 // payloads a peer could send.
 #include "engine/physics/world/krPhysicsWorld.h"
-#include "game/base/krDamageMessages.h"
+#include "game/base/messages/krDamageMessages.h"
 #include "tests/game/characters/krDriverTestRig.h"
 #include "tests/support/krSessionStandInRecorders.h"
 

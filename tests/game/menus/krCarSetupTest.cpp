@@ -1,7 +1,7 @@
 // The car set-up record a game start gives each player: its layout and
 // defaults as they travel between peers, and the fields the game reads of it.
 #include "game/menus/krCarSetup.h"
-#include "game/base/krCarSetupFields.h"
+#include "game/base/wire/krCarSetupFields.h"
 
 #include <gtest/gtest.h>
 

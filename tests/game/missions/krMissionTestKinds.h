@@ -5,7 +5,7 @@
 #include "engine/net/krDeliveryGate.h"
 #include "engine/net/krNetScene.h"
 #include "game/base/krGameLookups.h"
-#include "game/base/krLevelSettings.h"
+#include "game/base/records/krLevelSettings.h"
 #include "game/base/krRunningGame.h"
 #include "game/missions/krSerializeFactory.h"
 #include "game/missions/krSerializeLoad.h"

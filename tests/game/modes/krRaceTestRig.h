@@ -7,7 +7,7 @@
 #include "engine/core/io/krMemoryStream.h"
 #include "engine/mesh/krAdvancedMesh.h"
 #include "engine/net/krNetScene.h"
-#include "game/base/krGameOptions.h"
+#include "game/base/records/krGameOptions.h"
 #include "game/camera/krEntityCamera.h"
 #include "game/car/krNewCar.h"
 #include "game/car/script/krCarScriptTypes.h"

@@ -1,9 +1,9 @@
 #pragma once
 // A race rig whose level has an AI car net built in code.
 #include "engine/core/config/krVariables.h"
-#include "game/world/nets/krLevelNets.h"
+#include "game/roadnets/krLevelNets.h"
 #include "tests/game/modes/krRaceTestRig.h"
-#include "tests/game/world/nets/krNetTestSupport.h"
+#include "tests/game/roadnets/krNetTestSupport.h"
 
 #include <cstdio>
 #include <memory>

@@ -2,7 +2,7 @@
 // nodes, the car built, the player's details into it and into the records, on
 // the host and, from its two messages, on every other peer alike.
 #include "engine/core/base/krClassId.h"
-#include "game/base/krWireBytes.h"
+#include "game/base/wire/krWireBytes.h"
 #include "tests/game/missions/actions/krCreateCarTestRig.h"
 #include "tests/game/modes/krRushTestRig.h"
 #include "tests/support/krConsoleTestSink.h"

@@ -5,12 +5,12 @@
 // records what the nodes tell it; and an audio device that records the
 // countdown's sounds.
 #include "engine/runtime/krEngine.h"
-#include "game/base/krCarSetupFields.h"
-#include "game/base/krPlayerSetup.h"
+#include "game/base/wire/krCarSetupFields.h"
+#include "game/base/records/krPlayerSetup.h"
 #include "game/modes/krPoliceManager.h"
 #include "game/modes/krRushCreatePlayer.h"
 #include "game/modes/krRushStart.h"
-#include "game/world/nets/krLevelNets.h"
+#include "game/roadnets/krLevelNets.h"
 #include "tests/game/modes/krRaceTestRig.h"
 #include "tests/support/krRecordingAudio.h"
 

@@ -2,7 +2,7 @@
 // car marks it hit, the manager's links hear who killed it once the collision
 // pass is over, and the wreck it becomes falls to the ground and is shoved on.
 #include "engine/core/scene/krPhaseMessages.h"
-#include "game/base/krEntityMessages.h"
+#include "game/base/messages/krEntityMessages.h"
 #include "game/camera/krEntityCamera.h"
 #include "game/missions/actions/krTrafficManager.h"
 #include "tests/game/car/krCarDrivingRig.h"

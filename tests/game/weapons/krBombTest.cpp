@@ -1,7 +1,7 @@
 // The bombs: the launcher's reload, the hand-made flight, the fuse and what a
 // bomb's contacts do.
 #include "game/weapons/krBomb.h"
-#include "game/weapons/krNewExplosion.h"
+#include "game/fx/core/krNewExplosion.h"
 #include "tests/game/weapons/krProjectileTestRig.h"
 #include "tests/game/weapons/krWeaponTestSounds.h"
 

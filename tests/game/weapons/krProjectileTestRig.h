@@ -3,11 +3,11 @@
 // receiver puts geometries into a physics world, and entities that answer the
 // target question with a side and keep the damage they get.
 #include "engine/core/math/krQuaternion.h"
-#include "game/base/krDamageMessages.h"
-#include "game/base/krTurretMessages.h"
+#include "game/base/messages/krDamageMessages.h"
+#include "game/base/messages/krTurretMessages.h"
 #include "game/camera/krCameraMessages.h"
-#include "game/weapons/krNewExplosion.h"
-#include "tests/game/car/attach/AttachTestSupport.h"
+#include "game/fx/core/krNewExplosion.h"
+#include "tests/game/carattach/AttachTestSupport.h"
 #include "tests/support/krSceneTestEntity.h"
 #include "tests/support/krTestPhysicsSpace.h"
 #include "tests/support/krTestRunningGame.h"

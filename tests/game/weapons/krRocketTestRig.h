@@ -2,7 +2,7 @@
 // The rocket tests' fixture: a launcher record of a model with a sub-mesh
 // named "rocket...", registered while the test runs, and its owner.
 #include "engine/mesh/krMesh.h"
-#include "game/weapons/krNewExplosion.h"
+#include "game/fx/core/krNewExplosion.h"
 #include "game/weapons/krNewRocket.h"
 #include "tests/game/weapons/krProjectileTestRig.h"
 

@@ -4,7 +4,7 @@
 #include "engine/mesh/krMesh.h"
 #include "engine/video/shaders/krShader.h"
 #include "engine/video/shaders/krShaderParamEntry.h"
-#include "game/weapons/krNewExplosion.h"
+#include "game/fx/core/krNewExplosion.h"
 #include "tests/engine/mesh/MeshTestVideo.h"
 #include "tests/game/weapons/krProjectileTestRig.h"
 #include "tests/game/weapons/krWeaponTestSounds.h"

@@ -7,7 +7,7 @@
 // header-only, without the test framework.
 #include "engine/core/scene/krScene.h"
 #include "engine/physics/world/krShapeGeometries.h"
-#include "game/car/attach/krMeshObjectKinds.h"
+#include "game/carattach/krMeshObjectKinds.h"
 #include "game/weapons/krTurret.h"
 #include "tests/game/weapons/krTurretTestKinds.h"
 #include "tests/support/krSceneTestEntity.h"

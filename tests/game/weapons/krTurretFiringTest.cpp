@@ -2,6 +2,7 @@
 // authority replicates and how a client makes each shot once, and what a
 // connection can do to turrets and weapons.
 #include "engine/physics/krPhysicsMessages.h"
+#include "game/base/wire/krTurretFireWire.h"
 #include "tests/game/weapons/krTurretTestRig.h"
 
 #include <gtest/gtest.h>

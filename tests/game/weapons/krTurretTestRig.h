@@ -3,7 +3,7 @@
 // host makes, and a fixture with the attachment kinds, files and a scene.
 #include "engine/core/config/krVariables.h"
 #include "engine/net/krPeerDelivery.h"
-#include "tests/game/car/attach/AttachTestSupport.h"
+#include "tests/game/carattach/AttachTestSupport.h"
 #include "tests/game/weapons/krTurretTestKinds.h"
 #include "tests/support/krSceneTestEntity.h"
 #include "tests/support/krStandInRecorders.h"

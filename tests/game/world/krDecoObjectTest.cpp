@@ -9,7 +9,7 @@
 #include "engine/runtime/krEngine.h"
 #include "game/camera/krCamera.h"
 #include "game/fx/core/krEffectSystem.h"
-#include "game/world/nets/krConnectionNet.h"
+#include "game/roadnets/krConnectionNet.h"
 #include "tests/support/krConsoleTestSink.h"
 #include "tests/support/krGameWorldMakers.h"
 #include "tests/support/krRecordingLines.h"

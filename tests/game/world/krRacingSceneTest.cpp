@@ -1,8 +1,8 @@
 #include "game/world/krRacingScene.h"
 #include "engine/core/config/krVariables.h"
-#include "game/base/krVisibilityMessages.h"
+#include "game/base/messages/krVisibilityMessages.h"
 #include "game/camera/krCamera.h"
-#include "game/world/nets/krCarNet.h"
+#include "game/roadnets/krCarNet.h"
 #include "game/world/vis/krVisibleSet.h"
 #include "tests/support/krConsoleTestSink.h"
 

@@ -4,7 +4,7 @@
 #include "engine/net/krSessionField.h"
 #include "engine/runtime/krEngine.h"
 #include "engine/video/shaders/krShaderParamEntry.h"
-#include "game/base/krVisibilityMessages.h"
+#include "game/base/messages/krVisibilityMessages.h"
 #include "game/camera/krCamera.h"
 #include "game/world/krWorldParams.h"
 #include "game/world/objects/krActionObject.h"

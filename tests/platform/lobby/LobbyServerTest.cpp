@@ -1,6 +1,6 @@
 // The lobby service on scripted sockets: connections closed for bad frames
 // are told in one line at most once a second, whatever their number.
-#include "platform/lobby/service/LobbyServer.h"
+#include "platform/lobbyservice/LobbyServer.h"
 #include "platform/net/ScriptedSockets.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The lobby service against instances that break the rules: each row sends
 // its bytes from a member of a lobby, and the service either closes that
 // connection alone or refuses the act, while the other instances go on.
-#include "platform/lobby/service/LobbyService.h"
+#include "platform/lobbyservice/LobbyService.h"
 #include "platform/lobby/LobbyWire.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "platform/lobby/LobbyServerAddress.h"
 #include "platform/lobby/LoopbackLobbyHub.h"
 #include "platform/lobby/LoopbackLobbyPlatform.h"
-#include "platform/lobby/service/LobbyServer.h"
+#include "platform/lobbyservice/LobbyServer.h"
 #include "tests/support/krLobbySettle.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "benchmarks/support/PairedReporter.h"
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/physics/world/krShapeGeometries.h"
-#include "game/base/krEntityMessages.h"
+#include "game/base/messages/krEntityMessages.h"
 #include "game/missions/events/krEntityDetector.h"
 #include "tests/support/krSceneTestEntity.h"
 #include "tests/support/krTestWorldOwner.h"

@@ -4,7 +4,7 @@
 #include "engine/core/io/krMemoryStream.h"
 #include "fuzz/support/FuzzCheck.h"
 #include "game/world/krRacingScene.h"
-#include "game/world/nets/krCarNet.h"
+#include "game/roadnets/krCarNet.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 #include "engine/core/io/krMemoryStream.h"
 #include "fuzz/support/SeedFolder.h"
 #include "game/world/krRacingScene.h"
-#include "game/world/nets/krCarNet.h"
+#include "game/roadnets/krCarNet.h"
 #include "tools/visnode/VisNodeWriter.h"
 
 #include <string>

@@ -2,7 +2,7 @@
 // A local player's key bindings as the car and its human driver read them:
 // found by their names once for the player, not at every step. A binding
 // nobody registered is never held or pressed.
-#include "game/base/krKeyBinding.h"
+#include "game/base/controls/krKeyBinding.h"
 
 #include <array>
 #include <cstdint>

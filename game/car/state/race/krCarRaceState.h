@@ -4,7 +4,7 @@
 // there, the road ahead a race driver gives it, and whether its race is over.
 // The race nodes write it through the car's calls; the car and the drivers
 // read it.
-#include "game/base/krCarPath.h"
+#include "game/base/records/krCarPath.h"
 
 #include <cstdint>
 #include <memory>

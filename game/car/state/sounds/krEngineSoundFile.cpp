@@ -6,7 +6,7 @@
 #include "engine/core/io/krFile.h"
 #include "engine/devices/audio/krAudio.h"
 #include "engine/core/io/krXmlElements.h"
-#include "game/car/data/krCarAttributes.h"
+#include "game/cardata/krCarAttributes.h"
 #include "game/car/state/sounds/krEngineSound.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
 #include "engine/core/config/krVariables.h"
-#include "engine/video/fonts/krFontSystem.h"
+#include "engine/fonts/krFontSystem.h"
 #include "tests/engine/app/commands/krAppCommandsTestFixture.h"
 #include "tests/support/krStandInRecorders.h"
 

@@ -1,8 +1,8 @@
 // The driving aids of a step: smoothing, the boost, the side ram, the spin
 // and drag reactions and the wrong way.
 #include "engine/core/config/krVariables.h"
-#include "game/world/nets/krCarNet.h"
-#include "game/world/nets/krLevelNets.h"
+#include "game/roadnets/krCarNet.h"
+#include "game/roadnets/krLevelNets.h"
 #include "tests/game/car/krCarSessionRig.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include "game/base/krScriptGame.h"
 #include "game/car/math/krCarMath.h"
 #include "game/car/script/krCarScriptTypes.h"
-#include "game/fx/fields/krForceField.h"
+#include "game/forcefields/krForceField.h"
 #include "tests/game/car/krCarDrivingRig.h"
 #include "tests/support/krHeldKeysInput.h"
 #include "tests/support/krTestOccupant.h"

@@ -1,11 +1,11 @@
 // The car's death, its respawn countdown and protection, where the authority
 // puts it back for each game type, the respawn itself, the kill move's flip
 // and the end of a stunt.
-#include "game/base/krRespawnWire.h"
+#include "game/base/wire/krRespawnWire.h"
 #include "game/car/math/krCarMath.h"
 #include "game/missions/actions/krTrafficManager.h"
-#include "game/world/nets/krCarNet.h"
-#include "game/world/nets/krLevelNets.h"
+#include "game/roadnets/krCarNet.h"
+#include "game/roadnets/krLevelNets.h"
 #include "tests/game/car/krCarSessionRig.h"
 #include "tests/support/krSceneTestEntity.h"
 #include "tests/support/krSessionStandInRecorders.h"

@@ -5,10 +5,10 @@
 // health down by the car's own rules.
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/mesh/krMesh.h"
-#include "game/fx/fields/krFieldEffectParts.h"
+#include "game/forcefields/krFieldEffectParts.h"
 #include "game/weapons/krMine.h"
 #include "game/weapons/krNewBullet.h"
-#include "game/weapons/krNewExplosion.h"
+#include "game/fx/core/krNewExplosion.h"
 #include "game/weapons/krNewRocket.h"
 #include "game/weapons/krRocketParams.h"
 #include "tests/game/car/krCarDrivingRig.h"

@@ -2,7 +2,7 @@
 // of a car (respawn, wreck, stunt end) as they arrive from other machines.
 #include "engine/core/math/krRandom.h"
 #include "engine/mesh/krAdvancedMesh.h"
-#include "game/base/krRespawnWire.h"
+#include "game/base/wire/krRespawnWire.h"
 #include "tests/support/krTestOccupant.h"
 #include "game/fx/core/krEffectSystem.h"
 #include "tests/game/car/krCarSessionRig.h"

@@ -4,7 +4,7 @@
 #include "engine/app/lua/krLuaHost.h"
 #include "engine/net/krSteamLayer.h"
 #include "game/base/krScriptGame.h"
-#include "game/base/krTurretMessages.h"
+#include "game/base/messages/krTurretMessages.h"
 #include "game/car/script/krCarScriptTypes.h"
 #include "tests/game/car/krCarDrivingRig.h"
 #include "tests/support/krSessionStandInRecorders.h"

@@ -3,7 +3,7 @@
 #include "engine/mesh/krAdvancedMesh.h"
 #include "engine/net/krSteamLayer.h"
 #include "engine/runtime/krEngine.h"
-#include "game/base/krDamageMessages.h"
+#include "game/base/messages/krDamageMessages.h"
 #include "game/car/krCarMessageClasses.h"
 #include "tests/game/car/krCarSessionRig.h"
 #include "tests/support/krSceneTestEntity.h"

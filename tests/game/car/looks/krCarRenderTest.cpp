@@ -7,7 +7,7 @@
 #include "engine/runtime/krEngine.h"
 #include "game/camera/krCamera.h"
 #include "game/car/looks/krCarDebugOverlay.h"
-#include "game/world/nets/krNetNode.h"
+#include "game/roadnets/krNetNode.h"
 #include "tests/game/car/krCarDrivingRig.h"
 #include "tests/support/krRecordingLines.h"
 #include "tests/support/krShaderParamValue.h"

@@ -6,7 +6,7 @@
 #include "game/camera/krCamera.h"
 #include "game/fx/environment/krBillboardFoliage.h"
 #include "game/fx/environment/krFoliage.h"
-#include "game/world/level/krLevelData.h"
+#include "game/level/krLevelData.h"
 
 #include <gtest/gtest.h>
 

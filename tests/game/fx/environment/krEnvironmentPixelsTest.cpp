@@ -5,7 +5,7 @@
 #include "engine/video/krVideo.h"
 #include "engine/video/shaders/krShader.h"
 #include "engine/video/shaders/krShaderStyleIds.h"
-#include "engine/video/sprites/krSpriteRenderer.h"
+#include "engine/sprites/krSpriteRenderer.h"
 #include "engine/video/textures/krTextureLoader.h"
 #include "game/fx/environment/krLensDrops.h"
 #include "game/fx/environment/krRain.h"

@@ -7,7 +7,7 @@
 #include "engine/video/textures/krTextureLoader.h"
 #include "game/fx/environment/krBillboardFoliage.h"
 #include "game/fx/environment/krFoliage.h"
-#include "game/world/level/krLevelData.h"
+#include "game/level/krLevelData.h"
 #include "tests/support/krGoldenImage.h"
 #include "tests/support/krMeshPixelCanvas.h"
 #include "tools/krt/KrtWriter.h"

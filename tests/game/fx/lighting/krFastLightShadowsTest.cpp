@@ -4,7 +4,7 @@
 #include "engine/runtime/krEngine.h"
 #include "engine/video/krTexture.h"
 #include "engine/video/shaders/krShaderStyleIds.h"
-#include "game/base/krVisibilityMessages.h"
+#include "game/base/messages/krVisibilityMessages.h"
 #include "game/fx/lighting/krFastLight.h"
 #include "game/fx/lighting/krShadowCascades.h"
 #include "tests/game/fx/lighting/krShadowTestGame.h"

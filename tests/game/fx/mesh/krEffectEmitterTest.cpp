@@ -5,7 +5,7 @@
 // and the chain limit.
 #include "game/fx/mesh/krEffectEmitter.h"
 #include "engine/core/math/krRandom.h"
-#include "game/car/attach/krMeshObjectKinds.h"
+#include "game/carattach/krMeshObjectKinds.h"
 #include "game/fx/mesh/krEmitterEffect.h"
 #include "game/fx/particles/krParticleContainer.h"
 #include "game/fx/particles/krParticleEffectParts.h"

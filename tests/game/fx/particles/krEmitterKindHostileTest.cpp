@@ -3,7 +3,7 @@
 // result is safe and reported where the reader reports.
 #include "engine/core/math/krRandom.h"
 #include "engine/physics/world/krPhysicsWorld.h"
-#include "game/car/attach/krMeshObjectKinds.h"
+#include "game/carattach/krMeshObjectKinds.h"
 #include "game/fx/mesh/krEffectEmitter.h"
 #include "game/fx/mesh/krEmitterEffect.h"
 #include "game/fx/mesh/krMeshEffectParts.h"

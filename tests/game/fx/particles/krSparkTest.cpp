@@ -2,7 +2,7 @@
 // order, the pool's ring and clock in seconds, binding by name while read and
 // resolving at each spawn, and sparks thrown by an effect file.
 #include "engine/core/math/krRandom.h"
-#include "game/car/attach/krMeshObjectKinds.h"
+#include "game/carattach/krMeshObjectKinds.h"
 #include "game/fx/mesh/krMeshEffectParts.h"
 #include "game/fx/particles/krSparkContainer.h"
 #include "game/fx/particles/krSparkEmitter.h"

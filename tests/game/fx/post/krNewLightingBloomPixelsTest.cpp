@@ -3,7 +3,7 @@
 // and the screenshot of the frame holds the same pixels.
 #include "engine/core/config/krVariables.h"
 #include "engine/video/shaders/krShaderStyleIds.h"
-#include "engine/video/sprites/krSpriteRenderer.h"
+#include "engine/sprites/krSpriteRenderer.h"
 #include "platform/gfximage/PictureDecoders.h"
 #include "tests/game/fx/lighting/krNewLightingRig.h"
 #include "tests/support/krGoldenImage.h"

@@ -7,7 +7,7 @@
 #include "engine/core/config/krVariables.h"
 #include "game/ai/krAIDriver.h"
 #include "game/ai/krHumanDriver.h"
-#include "game/base/krDamageMessages.h"
+#include "game/base/messages/krDamageMessages.h"
 #include "game/camera/krEntityCamera.h"
 #include "game/car/krNewCar.h"
 #include "game/missions/actions/krCreateEntityBase.h"

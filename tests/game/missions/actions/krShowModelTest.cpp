@@ -5,7 +5,7 @@
 
 #include "engine/app/lua/krLuaHost.h"
 #include "engine/mesh/krAdvancedMesh.h"
-#include "game/base/krDamageMessages.h"
+#include "game/base/messages/krDamageMessages.h"
 #include "game/camera/krCamera.h"
 #include "tests/engine/mesh/MeshTestSupport.h"
 #include "tests/game/missions/krMissionTestKinds.h"

@@ -1,5 +1,5 @@
 #include "engine/core/scene/krPhaseMessages.h"
-#include "game/base/krTriggerTargetQuery.h"
+#include "game/base/messages/krTriggerTargetQuery.h"
 #include "game/missions/actions/krSpawnPedestrians.h"
 #include "game/missions/actions/krSpawnTraffic.h"
 #include "game/missions/actions/krSpawnedPedestrian.h"

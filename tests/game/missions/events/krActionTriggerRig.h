@@ -9,7 +9,7 @@
 #include "engine/net/krNetScene.h"
 #include "engine/physics/world/krBody.h"
 #include "engine/physics/world/krShapeGeometries.h"
-#include "game/base/krPlayMessages.h"
+#include "game/base/messages/krPlayMessages.h"
 #include "game/fx/core/krEffectCache.h"
 #include "game/fx/core/krEffectPartMakers.h"
 #include "game/fx/core/krEffectSystem.h"

@@ -1,7 +1,7 @@
 #include "game/missions/events/krEntityEventMessages.h"
 
 #include "engine/core/base/krClassId.h"
-#include "game/base/krEntityMessages.h"
+#include "game/base/messages/krEntityMessages.h"
 #include "game/missions/registry/krTriggerClasses.h"
 #include "tests/game/missions/events/krEventTestRig.h"
 

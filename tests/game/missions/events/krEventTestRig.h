@@ -4,7 +4,7 @@
 // keep listeners (the way cars do), and a node that hears volume events.
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/physics/world/krShapeGeometries.h"
-#include "game/base/krEntityMessages.h"
+#include "game/base/messages/krEntityMessages.h"
 #include "game/camera/krCameraMessages.h"
 #include "game/missions/events/krEntityDetector.h"
 #include "tests/game/missions/krMissionTestKinds.h"

@@ -4,7 +4,7 @@
 #include "engine/menu/krMenuFunc.h"
 #include "engine/net/krDeliveryGate.h"
 #include "game/base/krFiringRecorder.h"
-#include "game/base/krKeyBinding.h"
+#include "game/base/controls/krKeyBinding.h"
 #include "tests/game/missions/krMissionTestKinds.h"
 #include "tests/support/krHeldKeysInput.h"
 #include "tests/support/krKeyBindingFunction.h"

@@ -1,6 +1,6 @@
 #include "game/missions/registry/krMissionLoad.h"
 #include "engine/core/base/krClassId.h"
-#include "game/base/krLevelSettings.h"
+#include "game/base/records/krLevelSettings.h"
 #include "game/missions/actions/krCreateChopper.h"
 #include "game/missions/events/krVolumeEventNodes.h"
 #include "game/missions/logic/krDummyTrigger.h"

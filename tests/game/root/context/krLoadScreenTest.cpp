@@ -7,7 +7,7 @@
 #include "engine/menu/krMenuFuncMessages.h"
 #include "engine/net/krNetSessionMessages.h"
 #include "engine/physics/krPhysicsGlobals.h"
-#include "engine/video/sprites/krSpriteRenderer.h"
+#include "engine/sprites/krSpriteRenderer.h"
 #include "game/fx/core/krContainerRegistry.h"
 #include "game/fx/core/krEffectCache.h"
 #include "game/fx/core/krEffectSystem.h"

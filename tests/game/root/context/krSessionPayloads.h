@@ -1,7 +1,7 @@
 #pragma once
 // Payloads of the session messages as another machine would send them, for the
 // tests and the fuzz seeds.
-#include "game/base/krSessionMessages.h"
+#include "game/base/messages/krSessionMessages.h"
 
 #include <cstring>
 #include <string_view>

@@ -7,7 +7,7 @@
 #include "engine/core/io/krFolderFileSystem.h"
 #include "engine/core/io/krResourceFactory.h"
 #include "engine/runtime/krEngine.h"
-#include "game/fx/fields/krFieldEffectParts.h"
+#include "game/forcefields/krFieldEffectParts.h"
 #include "game/fx/mesh/krFileContainerParts.h"
 #include "game/fx/mesh/krMeshEffectParts.h"
 #include "game/fx/particles/krParticleEffectParts.h"

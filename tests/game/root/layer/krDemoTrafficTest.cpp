@@ -2,7 +2,7 @@
 // pre-cached with the demo car's model and fired as the race start fires it,
 // places cars on the traffic road and drives them.
 #include "engine/core/scene/krPhaseMessages.h"
-#include "game/car/data/krCarCatalogueStore.h"
+#include "game/cardata/krCarCatalogueStore.h"
 #include "game/missions/actions/krTrafficManager.h"
 #include "tests/game/root/layer/krDemoLevelRig.h"
 #include "tests/support/krConsoleTestSink.h"

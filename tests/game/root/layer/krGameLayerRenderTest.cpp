@@ -1,7 +1,7 @@
 #include "editor/krMissionEditorStandIn.h"
 #include "engine/menu/krDialog.h"
 #include "engine/menu/krMenu.h"
-#include "engine/video/sprites/krSpriteRenderer.h"
+#include "engine/sprites/krSpriteRenderer.h"
 #include "game/missions/krTriggerMessages.h"
 #include "tests/game/root/layer/krGameLayerTestRig.h"
 #include "tests/support/krGameStandInRecorders.h"

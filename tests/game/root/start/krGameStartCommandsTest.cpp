@@ -3,7 +3,7 @@
 #include "engine/devices/audio/krVolumeGroup.h"
 #include "engine/menu/krMenu.h"
 #include "engine/net/krSteamIdValue.h"
-#include "game/base/krCarSetupFields.h"
+#include "game/base/wire/krCarSetupFields.h"
 #include "game/base/krScriptGame.h"
 #include "game/fx/krFastLighting.h"
 #include "game/missions/actions/krCreateCamera.h"

@@ -1,7 +1,7 @@
 // The objects whose triangles act on what touches them: action objects, the
 // ocean and stunt-score triggers.
 #include "engine/core/base/krClassId.h"
-#include "game/base/krCollisionCategories.h"
+#include "game/base/records/krCollisionCategories.h"
 #include "game/fx/core/krEffectSystem.h"
 #include "game/world/krWorldScene.h"
 #include "game/world/objects/krActionObject.h"

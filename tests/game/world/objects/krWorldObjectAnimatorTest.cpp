@@ -1,7 +1,7 @@
 #include "game/world/objects/krWorldObjectAnimator.h"
 #include "engine/core/math/krQuaternion.h"
 #include "engine/physics/world/krPhysicsWorld.h"
-#include "game/base/krEntityMessages.h"
+#include "game/base/messages/krEntityMessages.h"
 #include "game/fx/core/krEffectSystem.h"
 #include "tests/game/world/objects/krWorldObjectRig.h"
 

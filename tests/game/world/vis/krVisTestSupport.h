@@ -2,7 +2,7 @@
 // Shared pieces of the visibility tests: a scene whose entities have chosen
 // ids, and a traffic net of nodes at given positions.
 #include "engine/net/krNetScene.h"
-#include "game/world/nets/krCarNet.h"
+#include "game/roadnets/krCarNet.h"
 
 #include <memory>
 #include <vector>

@@ -1,8 +1,0 @@
-#include "engine/menu/script/krMenuScriptHost.h"
-
-#include "engine/app/lua/krLuaHost.h"
-
-krLuaHost* GetMenuScriptHost()
-{
-    return scriptHost != nullptr && scriptHost->IsReady() ? scriptHost : nullptr;
-}

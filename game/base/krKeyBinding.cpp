@@ -1,8 +1,0 @@
-#include "game/base/krKeyBinding.h"
-
-#include "engine/menu/krMenuFunc.h"
-
-const krKeyBinding* krKeyBinding::Find(const krString& name)
-{
-    return dynamic_cast<const krKeyBinding*>(FindMenuFuncByName(name));
-}

@@ -1,0 +1,21 @@
+#include "game/base/video/krVideoMode.h"
+
+#include "engine/core/config/krVariables.h"
+#include "engine/video/krVideo.h"
+
+krVideoModeSize ParseVideoMode(const krString& text, const krVideo* video)
+{
+    if (text.EqualsW(u"desktop"))
+        return video ? krVideoModeSize{video->DesktopWidth, video->DesktopHeight} : krVideoModeSize{};
+    if (text.EqualsW(u"window"))
+        return {krVariables.Get(u"ResX").GetInt(0), krVariables.Get(u"ResY").GetInt(0)};
+    krVideoModeSize size;
+    size.width = text.ToInt();
+    const int32_t x = text.FindChar(u'x');
+    if (x < text.Length())
+    {
+        const int32_t at = text.FindChar(u'@', 1, x + 1);
+        size.height = text.Substring({x + 1, at - x - 1}).ToInt();
+    }
+    return size;
+}

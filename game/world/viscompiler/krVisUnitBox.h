@@ -1,5 +1,0 @@
-#pragma once
-// The box spanning -1..1 on each axis as 8 corners and 12 triangles.
-#include "game/world/viscompiler/krVisMeshView.h"
-
-krVisMeshView krVisUnitBoxMesh();
