@@ -253,25 +253,26 @@ template <class Mixer> void Mix(benchmark::State& state, int voices, uint32_t ra
         benchmark::Counter(audioSeconds, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+using MixFunction = void (*)(benchmark::State&, int, uint32_t);
+
 // Named "<case>/ours" and "<case>/baseline" for the paired report.
+void RegisterPair(const char* what, int voices, uint32_t rate, MixFunction ours, MixFunction baseline)
+{
+    const std::string name =
+        std::string(what) + "/" + std::to_string(voices) + "_voices/" + std::to_string(rate) + "_Hz";
+    benchmark::RegisterBenchmark((name + "/ours").c_str(), ours, voices, rate)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((name + "/baseline").c_str(), baseline, voices, rate)
+        ->Unit(benchmark::kMillisecond);
+}
+
 const bool kRegistered = []
 {
     for (int voices : {64, 256})
     {
         for (uint32_t rate : {22050u, 44100u})
         {
-            const std::string name =
-                "Mix3D/" + std::to_string(voices) + "_voices/" + std::to_string(rate) + "_Hz";
-            benchmark::RegisterBenchmark((name + "/ours").c_str(), Mix<OurMixer>, voices, rate)
-                ->Unit(benchmark::kMillisecond);
-            benchmark::RegisterBenchmark((name + "/baseline").c_str(), Mix<NaiveMixer>, voices, rate)
-                ->Unit(benchmark::kMillisecond);
-            const std::string unheard =
-                "Unheard/" + std::to_string(voices) + "_voices/" + std::to_string(rate) + "_Hz";
-            benchmark::RegisterBenchmark((unheard + "/ours").c_str(), Mix<UnheardMixer>, voices, rate)
-                ->Unit(benchmark::kMillisecond);
-            benchmark::RegisterBenchmark((unheard + "/baseline").c_str(), Mix<OurMixer>, voices, rate)
-                ->Unit(benchmark::kMillisecond);
+            RegisterPair("Mix3D", voices, rate, Mix<OurMixer>, Mix<NaiveMixer>);
+            RegisterPair("Unheard", voices, rate, Mix<UnheardMixer>, Mix<OurMixer>);
         }
     }
     return true;
