@@ -177,9 +177,8 @@ void krLoadScreen::Finish()
     {
         const auto waiting = std::ranges::count_if(context_->playerSetups, [](const krPlayerSetup& setup)
                                                    { return setup.loadProgress != 1.0f; });
-        krConsoleHub::Printf("^1Load screen: stopped waiting for the session after %.0f s, %.0f s without "
-                             "progress, %d players "
-                             "not loaded^7",
+        krConsoleHub::Printf("^1Load screen: stopped waiting for the session after %.0f s, "
+                             "%.0f s without progress, %d players not loaded^7",
                              time_, kSessionWait, int32_t(waiting));
     }
     if (!context_->IsClient()) context_->LoadFoliageAndMenuScript(rootIds_);
