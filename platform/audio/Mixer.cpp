@@ -91,22 +91,28 @@ void Mixer::Render(float* out, uint32_t frames)
             pass_.push_back(voice.get());
         }
     }
+    // Nobody hears a mix the sink throws away or the master silences all
+    // through: the voices only move on, and their buffers end as they would.
+    const float master = masterVolume_.load(std::memory_order_relaxed);
+    const bool heard = sink_->Heard() && (master != 0.0f || appliedMasterVolume_ != 0.0f);
     for (SourceVoice* voice : pass_)
     {
         EndedBuffers ended;
         ended.count = 0;
-        voice->MixInto(out, frames, scratch_, ended);
+        voice->MixInto(out, frames, scratch_, ended, heard);
         for (uint32_t i = 0; i < ended.count; ++i)
             ended_.push_back({voice, ended.contexts[i]});
     }
-    ApplyMasterVolume(out, frames);
+    if (heard)
+        ApplyMasterVolume(out, frames, master);
+    else if (frames > 0)
+        appliedMasterVolume_ = master;
     ReportEnds();
     ReleasePass();
 }
 
-void Mixer::ApplyMasterVolume(float* out, uint32_t frames)
+void Mixer::ApplyMasterVolume(float* out, uint32_t frames, float target)
 {
-    const float target = masterVolume_.load(std::memory_order_relaxed);
     const float from = appliedMasterVolume_;
     const uint32_t channels = format_.channels;
     const uint32_t glide = from != target ? std::min(frames, MixScratch::kBlockFrames) : 0;

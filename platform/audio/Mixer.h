@@ -60,7 +60,7 @@ private:
     };
 
     Mixer(std::unique_ptr<Sink> sink, const OutputFormat& format);
-    void ApplyMasterVolume(float* out, uint32_t frames);
+    void ApplyMasterVolume(float* out, uint32_t frames, float target);
     void ReportEnds();
     void ReleasePass();
 

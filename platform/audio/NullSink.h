@@ -23,6 +23,7 @@ public:
     const OutputFormat& Format() const override { return format_; }
     void Start(MixSource& source) override;
     void Stop() override;
+    bool Heard() const override { return false; }
 
     uint64_t FramesMixed() const { return framesMixed_.load(std::memory_order_relaxed); }
 

@@ -17,6 +17,9 @@ public:
     const OutputFormat& Format() const override { return format_; }
     void Start(MixSource& source) override { source_ = &source; }
     void Stop() override { source_ = nullptr; }
+    bool Heard() const override { return heard_; }
+    // Whether the sink says that anybody hears it, from the next Pump on.
+    void SetHeard(bool heard) { heard_ = heard; }
 
     // Mixes the next frames and appends them to the recording; returns them.
     // Nothing is mixed before Start or after Stop. One thread at a time.
@@ -28,6 +31,7 @@ public:
 
 private:
     const OutputFormat format_;
+    bool heard_ = true;
     MixSource* source_ = nullptr;
     std::vector<float> recorded_;
 };

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace audio
 {
@@ -58,6 +59,9 @@ public:
             error = SDL_GetError();
             return false;
         }
+        // SDL's dummy output throws every sample away.
+        const char* driver = SDL_GetCurrentAudioDriver();
+        heard_ = !driver || std::strcmp(driver, "dummy") != 0;
         format_.sampleRate = uint32_t(wanted.freq);
         format_.channels = wanted.channels;
         format_.channelMask = DefaultChannelMask(wanted.channels);
@@ -65,6 +69,7 @@ public:
     }
 
     const OutputFormat& Format() const override { return format_; }
+    bool Heard() const override { return heard_; }
 
     void Start(MixSource& source) override
     {
@@ -91,6 +96,7 @@ private:
     OutputFormat format_;
     SDL_AudioDeviceID device_ = 0;
     bool subsystemStarted_ = false;
+    bool heard_ = true;
     MixSource* source_ = nullptr;
 };
 

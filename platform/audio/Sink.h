@@ -30,6 +30,8 @@ public:
     virtual void Start(MixSource& source) = 0;
     // Once it returns the source is not called again. A sink is started once.
     virtual void Stop() = 0;
+    // False when what it plays reaches nobody: the mix need only move on.
+    virtual bool Heard() const { return true; }
 };
 
 } // namespace audio

@@ -172,7 +172,7 @@ void SourceVoice::Prime(MixScratch& scratch, EndedBuffers& ended)
     TargetGains(applied_);
 }
 
-void SourceVoice::MixInto(float* out, uint32_t frames, MixScratch& scratch, EndedBuffers& ended)
+void SourceVoice::MixInto(float* out, uint32_t frames, MixScratch& scratch, EndedBuffers& ended, bool heard)
 {
     os::SpinLockGuard guard(lock_);
     if (!started_) return;
@@ -188,7 +188,8 @@ void SourceVoice::MixInto(float* out, uint32_t frames, MixScratch& scratch, Ende
     {
         const uint32_t count = uint32_t(
             std::min<uint64_t>({frames - done, MixScratch::kBlockFrames, (readRoom - fraction_) / step_}));
-        const bool playing = MixBlock(out + size_t(done) * outputChannels_, count, target, scratch, ended);
+        const bool playing =
+            MixBlock(out + size_t(done) * outputChannels_, count, target, scratch, ended, heard);
         applied_ = target;
         done += count;
         if (!playing)
@@ -200,7 +201,7 @@ void SourceVoice::MixInto(float* out, uint32_t frames, MixScratch& scratch, Ende
 }
 
 bool SourceVoice::MixBlock(float* out, uint32_t count, const GainMatrix& target, MixScratch& scratch,
-                           EndedBuffers& ended)
+                           EndedBuffers& ended, bool heard)
 {
     const uint32_t channels = format_.channels;
     float* planes[kMaxChannels] = {};
@@ -214,7 +215,9 @@ bool SourceVoice::MixBlock(float* out, uint32_t count, const GainMatrix& target,
     }
     const uint64_t end = fraction_ + count * step_;
     const uint32_t wanted = uint32_t(end >> kPositionBits);
-    const uint32_t read = queue_.Read(planes, 2, wanted, ended);
+    // Unheard, only the two frames carried into the next block are converted.
+    const uint32_t skipped = heard || wanted <= 2 ? 0 : queue_.Skip(wanted - 2, ended);
+    const uint32_t read = skipped + queue_.Read(planes, 2 + skipped, wanted - skipped, ended);
     for (uint32_t c = 0; c < channels; ++c)
     {
         std::fill(planes[c] + 2 + read, planes[c] + 2 + wanted, 0.0f);
@@ -223,7 +226,7 @@ bool SourceVoice::MixBlock(float* out, uint32_t count, const GainMatrix& target,
     }
 
     // Silent voices still move on, but add nothing.
-    if (applied_ != target || target != GainMatrix{})
+    if (heard && (applied_ != target || target != GainMatrix{}))
     {
         if (channels == 1)
         {

@@ -90,12 +90,13 @@ private:
                 const OutputFormat& output);
 
     // Mixer side: adds this pass's frames to the interleaved output and notes
-    // the buffers that ended.
-    void MixInto(float* out, uint32_t frames, MixScratch& scratch, EndedBuffers& ended);
+    // the buffers that ended. Unheard, the voice moves on exactly as far and
+    // adds nothing.
+    void MixInto(float* out, uint32_t frames, MixScratch& scratch, EndedBuffers& ended, bool heard);
     // One block of at most MixScratch::kBlockFrames; false once the sound has
     // played out (and the next buffer starts afresh). Lock held.
     bool MixBlock(float* out, uint32_t count, const GainMatrix& target, MixScratch& scratch,
-                  EndedBuffers& ended);
+                  EndedBuffers& ended, bool heard);
     void Prime(MixScratch& scratch, EndedBuffers& ended); // lock held
     void Unprime();                                       // lock held
     void TargetGains(GainMatrix& gains) const;            // lock held

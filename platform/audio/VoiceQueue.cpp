@@ -123,13 +123,19 @@ uint32_t VoiceQueue::Read(float* const* planes, uint32_t offset, uint32_t frames
     {
         Entry& entry = ring_[head_];
         const uint32_t run = std::min(frames - read, StopOf(entry) - entry.cursor);
-        ToFloat(entry.data + uint64_t(entry.cursor) * blockAlign_, run, channels_, eightBit_, planes,
-                offset + read);
+        if (planes)
+            ToFloat(entry.data + uint64_t(entry.cursor) * blockAlign_, run, channels_, eightBit_, planes,
+                    offset + read);
         entry.cursor += run;
         read += run;
         Settle(ended);
     }
     return read;
+}
+
+uint32_t VoiceQueue::Skip(uint32_t frames, EndedBuffers& ended)
+{
+    return Read(nullptr, 0, frames, ended);
 }
 
 } // namespace audio

@@ -40,6 +40,8 @@ public:
     // context is appended to `ended`, as soon as its last frame is read.
     // Returns the frames read; fewer when the queue runs dry.
     uint32_t Read(float* const* planes, uint32_t offset, uint32_t frames, EndedBuffers& ended);
+    // Moves on as Read does, converting nothing.
+    uint32_t Skip(uint32_t frames, EndedBuffers& ended);
 
 private:
     struct Entry

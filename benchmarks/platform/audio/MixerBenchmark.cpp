@@ -1,7 +1,9 @@
 // Mixing many 3D voices (mono 22050 or 44100 Hz, resampled to 48 kHz stereo,
 // pitch and position changing every 10 ms pass) with the mixer, beside a naive
 // mixer that works per output frame and voice with a double position. Both
-// report CPU seconds per second of audio ("cpu_per_audio_s").
+// report CPU seconds per second of audio ("cpu_per_audio_s"). The same mix for
+// a sink nobody hears (SDL's dummy output), beside it heard: its voices only
+// move on.
 #include "benchmarks/support/PairedReporter.h"
 #include "platform/audio/Mixer.h"
 #include "platform/audio/Positioning.h"
@@ -12,6 +14,7 @@
 #include <memory>
 #include <numbers>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace
@@ -26,12 +29,15 @@ constexpr int kDistinctSamples = 16;
 class PulledSink final : public audio::Sink
 {
 public:
+    explicit PulledSink(bool heard = true) : heard_(heard) {}
     const audio::OutputFormat& Format() const override { return format_; }
     void Start(audio::MixSource&) override {}
     void Stop() override {}
+    bool Heard() const override { return heard_; }
 
 private:
     audio::OutputFormat format_;
+    bool heard_;
 };
 
 // One second of a rich tone per sample, different for each.
@@ -114,10 +120,11 @@ private:
 class OurMixer
 {
 public:
-    OurMixer(const Scene& scene, uint32_t rate, const std::vector<std::vector<int16_t>>& samples)
+    OurMixer(const Scene& scene, uint32_t rate, const std::vector<std::vector<int16_t>>& samples,
+             bool heard = true)
         : scene_(scene)
     {
-        mixer_ = audio::Mixer::Create(std::make_unique<PulledSink>());
+        mixer_ = audio::Mixer::Create(std::make_unique<PulledSink>(heard));
         for (int v = 0; v < scene.Voices(); ++v)
         {
             const std::vector<int16_t>& sample = samples[v % kDistinctSamples];
@@ -150,6 +157,15 @@ private:
     const Scene& scene_;
     std::unique_ptr<audio::Mixer> mixer_;
     std::vector<audio::SourceVoice*> voices_;
+};
+
+class UnheardMixer : public OurMixer
+{
+public:
+    UnheardMixer(const Scene& scene, uint32_t rate, const std::vector<std::vector<int16_t>>& samples)
+        : OurMixer(scene, rate, samples, false)
+    {
+    }
 };
 
 // The baseline: per output frame and voice, a double position, fetch, convert,
@@ -220,10 +236,11 @@ template <class Mixer> void Mix(benchmark::State& state, int voices, uint32_t ra
     Mixer mixer(scene, rate, samples);
     std::vector<float> out(kPassFrames * 2);
     int pass = 0;
-    // Every voice made and the first pass heard.
+    // Every voice made and the first pass heard, unless nobody hears it.
     mixer.Pass(pass++, out.data());
-    if (std::all_of(out.begin(), out.end(), [](float sample) { return sample == 0.0f; }))
-        return state.SkipWithError("the mixer made no sound");
+    const bool silent = std::all_of(out.begin(), out.end(), [](float sample) { return sample == 0.0f; });
+    if (silent != std::is_same_v<Mixer, UnheardMixer>)
+        return state.SkipWithError(silent ? "the mixer made no sound" : "an unheard mix made a sound");
     for (auto _ : state)
     {
         for (uint32_t p = 0; p < kPassesPerIteration; ++p)
@@ -236,19 +253,26 @@ template <class Mixer> void Mix(benchmark::State& state, int voices, uint32_t ra
         benchmark::Counter(audioSeconds, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+using MixFunction = void (*)(benchmark::State&, int, uint32_t);
+
 // Named "<case>/ours" and "<case>/baseline" for the paired report.
+void RegisterPair(const char* what, int voices, uint32_t rate, MixFunction ours, MixFunction baseline)
+{
+    const std::string name =
+        std::string(what) + "/" + std::to_string(voices) + "_voices/" + std::to_string(rate) + "_Hz";
+    benchmark::RegisterBenchmark((name + "/ours").c_str(), ours, voices, rate)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((name + "/baseline").c_str(), baseline, voices, rate)
+        ->Unit(benchmark::kMillisecond);
+}
+
 const bool kRegistered = []
 {
     for (int voices : {64, 256})
     {
         for (uint32_t rate : {22050u, 44100u})
         {
-            const std::string name =
-                "Mix3D/" + std::to_string(voices) + "_voices/" + std::to_string(rate) + "_Hz";
-            benchmark::RegisterBenchmark((name + "/ours").c_str(), Mix<OurMixer>, voices, rate)
-                ->Unit(benchmark::kMillisecond);
-            benchmark::RegisterBenchmark((name + "/baseline").c_str(), Mix<NaiveMixer>, voices, rate)
-                ->Unit(benchmark::kMillisecond);
+            RegisterPair("Mix3D", voices, rate, Mix<OurMixer>, Mix<NaiveMixer>);
+            RegisterPair("Unheard", voices, rate, Mix<UnheardMixer>, Mix<OurMixer>);
         }
     }
     return true;

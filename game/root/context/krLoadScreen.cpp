@@ -40,6 +40,17 @@ krString ChooseMenu(const krString& pattern, bool multiplayer)
     return krString::Format(u"%ls_MP.krMenu", krString(text.substr(0, stem)));
 }
 
+// How far the session's load has got as this machine knows it: the progress
+// the host sent, every record's progress, and one for each player joined. A
+// peer only raises it by loading on or by joining, so a bounded number of times.
+double SessionMark(const krGameContext& context)
+{
+    double mark = context.loadProgress;
+    for (const krPlayerSetup& setup : context.playerSetups)
+        mark += double(setup.loadProgress) + (setup.connected ? 1.0 : 0.0);
+    return mark;
+}
+
 void SetHomeMenuAccess(const char16_t* value)
 {
     krVariables.Set(krString(u"HOMEMENUACCESS"), krString(value), false);
@@ -62,6 +73,7 @@ krLoadScreen::krLoadScreen(const krString& menuPattern, krGameContext* context, 
     const int32_t multicore = krVariables.Get(u"MulticorePhysics").GetInt(0);
     MulticorePhysicsFlag = multicore != 0 ? 1 : 0;
     context_->loadProgress = 0.0f;
+    sessionMark_ = SessionMark(*context_);
     if (multicore == 0)
     {
         menu_ = std::make_unique<krMenu>(ChooseMenu(menuPattern, !context_->IsSinglePlayer()), false, input_);
@@ -99,6 +111,14 @@ void krLoadScreen::Update(float dt)
     context_->ProcessPendingLoad(dt);
     // A load started from the update has put another screen in this one's place.
     if (!context_->IsLoadScreen(this)) return;
+    // A session that still loads, however slowly its machines go, is waited
+    // for; one that has stood still for the session wait is not.
+    stillTime_ += dt;
+    if (const double mark = SessionMark(*context_); mark > sessionMark_)
+    {
+        sessionMark_ = mark;
+        stillTime_ = 0.0f;
+    }
 
     sendTimer_ += dt;
     if (sendTimer_ > kReportInterval)
@@ -138,7 +158,7 @@ void krLoadScreen::Update(float dt)
     layer = context_->gameLayer.get();
     if (!context_->IsLoadScreen(this) || !layer) return;
 
-    if (!context_->IsSinglePlayer() && time_ < kSessionWait && context_->loadProgress != 1.0f) return;
+    if (!context_->IsSinglePlayer() && stillTime_ < kSessionWait && context_->loadProgress != 1.0f) return;
     // A frame time of 0 leaves the exit value at 0: the flag keeps the level
     // start and the completion report to one.
     if (!finished_) Finish();
@@ -157,9 +177,9 @@ void krLoadScreen::Finish()
     {
         const auto waiting = std::ranges::count_if(context_->playerSetups, [](const krPlayerSetup& setup)
                                                    { return setup.loadProgress != 1.0f; });
-        krConsoleHub::Printf(
-            "^1Load screen: stopped waiting for the session after %.0f s, %d players not loaded^7",
-            kSessionWait, int32_t(waiting));
+        krConsoleHub::Printf("^1Load screen: stopped waiting for the session after %.0f s, "
+                             "%.0f s without progress, %d players not loaded^7",
+                             time_, kSessionWait, int32_t(waiting));
     }
     if (!context_->IsClient()) context_->LoadFoliageAndMenuScript(rootIds_);
     if (context_->IsServer())

@@ -3,8 +3,9 @@
 // menu. The level load leaves it the rest of the work, which it does one small
 // step per frame so that the menu keeps moving: the level's global effect, the
 // world build through the game layer, the mission files and the level start.
-// Meanwhile it reports its progress to the session, waits (at most 30 s) for
-// the whole session to load, and finally makes the game layer current, which
+// Meanwhile it reports its progress to the session, waits for the whole
+// session to load (until 30 s pass in which the session's load moves no
+// further), and finally makes the game layer current, which
 // has the engine drop it. It is also the menu function of its class, answering
 // the loading menu's bars, sliders and colours. Main thread only.
 #include "engine/core/base/krClass.h"
@@ -67,6 +68,9 @@ private:
     float sendTimer_ = 0.0f;
     std::vector<int32_t> rootIds_;
     float time_ = 0.0f;
+    // Seconds since the session's load last moved forward, and how far it had got.
+    float stillTime_ = 0.0f;
+    double sessionMark_ = 0.0;
     bool finished_ = false;
 };
 

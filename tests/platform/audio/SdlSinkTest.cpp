@@ -24,6 +24,7 @@ TEST(SdlSink, PlaysOnTheDummyDriver)
     ASSERT_NE(sink, nullptr) << error;
     const audio::OutputFormat format = sink->Format();
     EXPECT_TRUE(audio::IsUsableOutput(format));
+    EXPECT_FALSE(sink->Heard()) << "the dummy output throws its samples away";
     std::unique_ptr<audio::Mixer> mixer = audio::Mixer::Create(std::move(sink));
     ASSERT_NE(mixer, nullptr);
 

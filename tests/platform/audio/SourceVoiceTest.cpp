@@ -1,5 +1,6 @@
 #include "MixerFixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 
@@ -403,4 +404,75 @@ TEST_F(SourceVoice, CallbackMayDestroyVoicesDuringThePass)
     sink_->Pump(20); // both end in this pass; the first report destroys both
     EXPECT_EQ(destroyer.calls, 1);
     sink_->Pump(20);
+}
+
+namespace
+{
+// A mixer on a recording sink with a resampled mono voice and a looping
+// stereo one, both reporting their ends.
+struct MixerSide
+{
+    MixerSide(const std::vector<uint8_t>& mono, const std::vector<uint8_t>& stereo)
+    {
+        auto owned = std::make_unique<audio::RecordingSink>();
+        sink = owned.get();
+        mixer = audio::Mixer::Create(std::move(owned));
+        voices = {mixer->CreateSourceVoice(audio::PcmFormat(1, 22050, 16), 2.0f, &log),
+                  mixer->CreateSourceVoice(audio::PcmFormat(2, 44100, 16), 2.0f, &log)};
+        voices[0]->SetFrequencyRatio(1.3f);
+        EXPECT_TRUE(voices[0]->Submit(BufferOf(mono, 1)));
+        EXPECT_TRUE(voices[0]->Submit(BufferOf(mono, 2)));
+        audio::VoiceBuffer loop = BufferOf(stereo, 3);
+        loop.loopBegin = 100;
+        loop.loopLength = 777;
+        loop.loopCount = 2;
+        EXPECT_TRUE(voices[1]->Submit(loop));
+        for (audio::SourceVoice* voice : voices)
+            voice->Start();
+    }
+    std::vector<uint64_t> Played() const
+    {
+        return {voices[0]->GetState().samplesPlayed, voices[1]->GetState().samplesPlayed};
+    }
+
+    EndLog log;
+    audio::RecordingSink* sink = nullptr;
+    std::unique_ptr<audio::Mixer> mixer;
+    std::vector<audio::SourceVoice*> voices;
+};
+} // namespace
+
+TEST(UnheardMix, MovesOnExactlyAsFarAsAHeardOneAndAddsNothing)
+{
+    // Unheard for the first pumps: a sink that nobody hears, or the master at
+    // 0 (which glides down in the first pump and back up in its first pump at
+    // 1). Pumps of 333 frames end buffers mid-pump and cross the loop.
+    const auto mono = Pcm16(Steps(1500, -7000, 9));
+    const auto stereo = Pcm16(Steps(2 * 1200, 3000, -3));
+    constexpr int kPumps = 24, kUnheardPumps = 10;
+    for (const bool bySink : {true, false})
+    {
+        SCOPED_TRACE(bySink ? "unheard sink" : "master at 0");
+        MixerSide reference(mono, stereo);
+        MixerSide compared(mono, stereo);
+        bySink ? compared.sink->SetHeard(false) : compared.mixer->SetMasterVolume(0.0f);
+        for (int pump = 0; pump < kPumps; ++pump)
+        {
+            if (pump == kUnheardPumps)
+                bySink ? compared.sink->SetHeard(true) : compared.mixer->SetMasterVolume(1.0f);
+            const std::span<const float> expected = reference.sink->Pump(333);
+            const std::span<const float> actual = compared.sink->Pump(333);
+            ASSERT_EQ(compared.log.Contexts(), reference.log.Contexts()) << "pump " << pump;
+            ASSERT_EQ(compared.Played(), reference.Played()) << "pump " << pump;
+            const std::vector<float> samples(actual.begin(), actual.end());
+            if (pump >= kUnheardPumps + (bySink ? 0 : 1))
+                EXPECT_EQ(samples, std::vector<float>(expected.begin(), expected.end())) << "pump " << pump;
+            else if (pump < kUnheardPumps && (bySink || pump > 0))
+                EXPECT_EQ(samples, std::vector<float>(samples.size(), 0.0f)) << "pump " << pump;
+        }
+        std::vector<uintptr_t> ended = reference.log.Contexts();
+        std::ranges::sort(ended);
+        EXPECT_EQ(ended, (std::vector<uintptr_t>{1, 2, 3})) << "every buffer ended within the pumps";
+        EXPECT_TRUE(std::ranges::any_of(reference.sink->Recorded(), [](float s) { return s != 0.0f; }));
+    }
 }

@@ -5,6 +5,7 @@
 #include "engine/menu/krMenuColorBlend.h"
 #include "engine/menu/krMenuFunc.h"
 #include "engine/menu/krMenuFuncMessages.h"
+#include "engine/net/krNetSessionMessages.h"
 #include "engine/physics/krPhysicsGlobals.h"
 #include "engine/sprites/krSpriteRenderer.h"
 #include "game/fx/core/krContainerRegistry.h"
@@ -245,6 +246,96 @@ TEST(krLoadScreen, ADirectServerSendsNoProgressReportButItsCompletion)
     const krTestPacket completion{1, krProgressMessage::ClassId, {255}};
     EXPECT_EQ(TestReliablePackets(*rig.Root().udpServer, 5), std::vector<krTestPacket>{completion});
     EXPECT_EQ(rig.Session().console.Count(u"Sending progress"), 0);
+}
+
+// A direct server made for two clients (connections 5 and 6), whose own
+// record has loaded; its clients join and report through its root.
+struct DirectHostRig : LoadRig
+{
+    DirectHostRig() : LoadRig(ServerWithClients())
+    {
+        Session().AddPlayer(0, 1.0f);
+        Root().AddRemoteRecords(2);
+        Start();
+    }
+    static std::unique_ptr<krNetConnectionManager> ServerWithClients()
+    {
+        std::unique_ptr<krNetConnectionManager> server = MakeTestNetServer();
+        AddTestNetClient(*server, 5);
+        AddTestNetClient(*server, 6);
+        return server;
+    }
+    void Admit(int32_t id) { Session().Deliver(krConnectMessage::ClassId, {kSessionEventByte}, id); }
+    void Report(int32_t id, uint8_t progress)
+    {
+        Session().Deliver(krProgressMessage::ClassId, {progress}, id);
+    }
+    int32_t GaveUp() { return Session().console.Count(u"players not loaded"); }
+};
+
+// Half-second frames: 58 of them stay within the session wait, also counted
+// from the frame that saw the last step forward.
+constexpr int32_t kAlmostTheWait = 58;
+
+TEST(krLoadScreen, TheHostWaitsForClientsThatJoinAndLoadLateForAsLongAsTheyLoadOn)
+{
+    DirectHostRig rig;
+    rig.Run(kAlmostTheWait);
+    rig.Admit(5);
+    rig.Run(kAlmostTheWait);
+    rig.Report(5, 128);
+    rig.Run(kAlmostTheWait);
+    rig.Admit(6);
+    rig.Run(kAlmostTheWait);
+    rig.Report(6, 20);
+    rig.Report(5, 255);
+    rig.Run(kAlmostTheWait);
+    EXPECT_TRUE(rig.Loading()) << "145 s in, every step within 30 s of the last";
+    EXPECT_EQ(rig.Firings(), 0);
+    rig.Report(6, 255);
+    rig.Run(1);
+    EXPECT_FALSE(rig.Loading());
+    EXPECT_EQ(rig.Firings(), 1);
+    EXPECT_EQ(rig.GaveUp(), 0);
+}
+
+TEST(krLoadScreen, TheWaitEnds30SecondsAfterTheSessionLastMovedForward)
+{
+    // A client that stops, or sways back and forth below its best, holds
+    // the host no longer; nor does one that never joins.
+    DirectHostRig rig;
+    rig.Admit(5);
+    rig.Report(5, 128);
+    rig.Run(30);
+    for (const uint8_t progress : {uint8_t(0), uint8_t(128), uint8_t(64), uint8_t(128)})
+    {
+        rig.Report(5, progress);
+        rig.Run(7);
+    }
+    rig.Run(2);
+    EXPECT_TRUE(rig.Loading()) << "29.5 s after the step forward";
+    EXPECT_EQ(rig.GaveUp(), 0);
+    rig.Run(1);
+    EXPECT_FALSE(rig.Loading());
+    EXPECT_EQ(rig.GaveUp(), 1);
+    EXPECT_EQ(rig.Session().console.Count(u"2 players not loaded"), 1);
+}
+
+TEST(krLoadScreen, AClientWaitsWhileTheHostsProgressRises)
+{
+    LoadRig rig;
+    rig.Session().Steam(1, 2);
+    rig.Start();
+    for (const uint8_t aggregate : {uint8_t(100), uint8_t(150), uint8_t(200), uint8_t(249)})
+    {
+        rig.Session().Deliver(krProgressMessage::ClassId, {aggregate});
+        rig.Run(kAlmostTheWait);
+    }
+    rig.Run(2);
+    EXPECT_TRUE(rig.Loading());
+    rig.Run(1);
+    EXPECT_FALSE(rig.Loading());
+    EXPECT_EQ(rig.Session().console.Count(u"players not loaded"), 1);
 }
 
 TEST(krLoadScreen, MulticorePhysicsLeavesTheScreenBlackAndSetsTheSwitch)
