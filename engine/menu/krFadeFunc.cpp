@@ -12,11 +12,6 @@ namespace
 
 using krChannels = std::array<float, 4>;
 
-const krString& NameOf(const krPropertyTable& properties)
-{
-    return properties.Get(u"Name").GetValue();
-}
-
 // The attribute's numbers onto white: missing channels stay 1, and an absent
 // or empty attribute sets red to 0.
 krChannels ColorAttribute(const krPropertyTable& properties, const krString& name)
@@ -78,7 +73,7 @@ void Smooth(krFadeReference& reference, const krPropertyTable& properties, float
 
 void krFadeFunc::GetColor(krMenuColorData* record)
 {
-    krFadeReference* reference = FadeReferences().Find(NameOf(record->properties));
+    krFadeReference* reference = FadeReferences().Find(AnimationName(record->properties));
     if (reference == nullptr) return;
     if (reference->valid)
     {
@@ -94,7 +89,7 @@ void krFadeFunc::Update(krGameMenuUpdateData* record)
 {
     if (record->properties == nullptr) return;
     const krPropertyTable& properties = *record->properties;
-    const krString& name = NameOf(properties);
+    const krString& name = AnimationName(properties);
     krFadeReference* reference = FadeReferences().Find(name);
     if (reference == nullptr)
     {

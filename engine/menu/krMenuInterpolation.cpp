@@ -31,6 +31,11 @@ int32_t ActiveFlag(const krGameMenuUpdateData& record)
 
 } // namespace
 
+const krString& AnimationName(const krPropertyTable& properties)
+{
+    return properties.Get(u"Name").GetValue();
+}
+
 krIndexCommand ReadIndexCommand(const krPropertyTable& properties)
 {
     krIndexCommand command;

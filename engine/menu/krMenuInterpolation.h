@@ -30,6 +30,10 @@ struct krIndexCommand
     int32_t index = 0;
     int32_t wrap = 10000000;
 };
+
+// The "Name" an animated item's references are filed under.
+const krString& AnimationName(const krPropertyTable& properties);
+
 krIndexCommand ReadIndexCommand(const krPropertyTable& properties);
 
 // index + step within [0, wrap), in 64 bits, so that any step wraps and no

@@ -1,6 +1,7 @@
 #include "engine/menu/krScalingFunc.h"
 
 #include "engine/menu/krMenuFinite.h"
+#include "engine/menu/krMenuInterpolation.h"
 #include "engine/runtime/krEngine.h"
 
 #include <cmath>
@@ -9,11 +10,6 @@ namespace
 {
 
 constexpr float kIdentityTransform[12] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
-
-const krString& NameOf(const krPropertyTable& properties)
-{
-    return properties.Get(u"Name").GetValue();
-}
 
 // The share of full size: a run without a positive, finite length ends at
 // full size at once instead of dividing by it.
@@ -36,14 +32,14 @@ void ApplyScale(krScalingState& state, float scale, bool withOffset, float sizeX
 
 void krScalingFunc::OnPos(krMenuPosData* record)
 {
-    states_.try_emplace(NameOf(record->properties));
+    states_.try_emplace(AnimationName(record->properties));
 }
 
 void krScalingFunc::Update(krGameMenuUpdateData* record)
 {
     if (record->properties == nullptr) return;
     const krPropertyTable& properties = *record->properties;
-    const auto found = states_.find(NameOf(properties));
+    const auto found = states_.find(AnimationName(properties));
     if (found == states_.end()) return;
     krScalingState& state = found->second;
     if (state.timeLeft < 0.0f)
@@ -75,7 +71,7 @@ void krScalingFunc::Update(krGameMenuUpdateData* record)
 
 void krScalingFunc::BeginRender(krMenuRenderBracketData* record)
 {
-    const krScalingState* state = FindState(NameOf(record->properties));
+    const krScalingState* state = FindState(AnimationName(record->properties));
     krSpriteRenderer* sprites = krEngine::Global().GetSpriteRenderer();
     if (state == nullptr || sprites == nullptr) return;
     // Translation x scale, with depth flattened to 0.

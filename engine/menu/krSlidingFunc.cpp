@@ -9,11 +9,6 @@
 namespace
 {
 
-const krString& NameOf(const krPropertyTable& properties)
-{
-    return properties.Get(u"Name").GetValue();
-}
-
 bool Widescreen()
 {
     return krVariables.Get(u"Widescreen").GetInt(0) != 0;
@@ -90,7 +85,7 @@ void Smooth(krSlidingReference& reference, const krPropertyTable& properties,
 
 void krSlidingFunc::OnPos(krMenuPosData* record)
 {
-    const krString& name = NameOf(record->properties);
+    const krString& name = AnimationName(record->properties);
     krSlidingReference* reference = SlidingReferences().Find(name);
     if (reference == nullptr)
         SlidingReferences().Records().try_emplace(name.Hash(),
@@ -112,7 +107,7 @@ void krSlidingFunc::Update(krGameMenuUpdateData* record)
 {
     if (record->properties == nullptr) return;
     const krPropertyTable& properties = *record->properties;
-    krSlidingReference* reference = SlidingReferences().Find(NameOf(properties));
+    krSlidingReference* reference = SlidingReferences().Find(AnimationName(properties));
     if (reference == nullptr) return;
     const bool widescreen = Widescreen();
     switch (ReadInterpolator(properties))

@@ -4,6 +4,7 @@
 #include "engine/menu/krMenuContainerInput.h"
 #include "engine/menu/krMenuFunc.h"
 #include "engine/menu/krTextButton.h"
+#include "engine/runtime/krEngine.h"
 #include "tests/support/krConsoleTestSink.h"
 #include "tests/support/krHeldKeysInput.h"
 #include "tests/support/krTestFileSystem.h"

@@ -15,6 +15,7 @@
 #include "tests/game/menus/krMenuTestInput.h"
 #include "tests/support/krFileTestMount.h"
 #include "tests/support/krMenuTestVideo.h"
+#include "tests/support/krSessionStandInRecorders.h"
 
 #include <gtest/gtest.h>
 
@@ -248,8 +249,7 @@ TEST(krConfigChanged, EachClickFollowsTheFirstRuleThatApplies)
     for (const Case& c : cases)
     {
         SavedVariables saved;
-        std::vector<std::u16string> opened;
-        SetOpenMenuWatcher([&](const krString& menu) { opened.emplace_back(menu.View()); });
+        SessionCallRecorder recorder;
         krConfigChanged tracker;
         tracker.backgroundMenu = S(u"Remembered.krMenu");
         tracker.tracking = c.tracking;
@@ -261,8 +261,10 @@ TEST(krConfigChanged, EachClickFollowsTheFirstRuleThatApplies)
         const auto which = &c - cases;
         EXPECT_EQ(tracker.tracking, c.trackingAfter) << which;
         EXPECT_EQ(tracker.changesPending, c.pendingAfter) << which;
-        EXPECT_EQ(opened, c.opened) << which;
-        SetOpenMenuWatcher({});
+        std::vector<std::string> opened;
+        for (const std::u16string& menu : c.opened)
+            opened.push_back("OpenMenu " + std::string(menu.begin(), menu.end()));
+        EXPECT_EQ(recorder.calls, opened) << which;
     }
 
     // A change counts only while tracking; the items show and enable by it.

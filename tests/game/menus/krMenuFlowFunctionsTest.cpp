@@ -10,6 +10,7 @@
 #include "game/base/krFiringRecorder.h"
 #include "game/base/krRunningGame.h"
 #include "game/base/krScriptGame.h"
+#include "tests/support/krSessionStandInRecorders.h"
 
 #include <gtest/gtest.h>
 
@@ -203,8 +204,8 @@ TEST(krStartReplay, AGameThatEndsBeforeTheFrameHasNothingPlayed)
 
 TEST(krSignalFunc, ActivationAndDeactivationPushTheLinkAndClicksNothing)
 {
-    std::vector<std::u16string> opened;
-    SetOpenMenuWatcher([&](const krString& menu) { opened.emplace_back(menu.View()); });
+    SessionCallRecorder recorder;
+    const std::vector<std::string>& opened = recorder.calls;
     krSignalFunc function;
     krMenuCallData call = Click({{u"Link", u"Signal.krMenu"}});
     krSendMessage<krMenuClicked>(function, call);
@@ -212,11 +213,10 @@ TEST(krSignalFunc, ActivationAndDeactivationPushTheLinkAndClicksNothing)
     krSendMessage<krMenuActivate>(function, call);
     EXPECT_EQ(opened.size(), 1u);
     krSendMessage<krMenuDeactivate>(function, call);
-    EXPECT_EQ(opened, (std::vector<std::u16string>{u"Signal.krMenu", u"Signal.krMenu"}));
+    EXPECT_EQ(opened, (std::vector<std::string>{"OpenMenu Signal.krMenu", "OpenMenu Signal.krMenu"}));
     krMovieFunc movie;
     krSendMessage<krMenuClicked>(movie, call);
     EXPECT_EQ(opened.size(), 2u) << "a movie item's click does nothing";
-    SetOpenMenuWatcher({});
 }
 
 TEST(krWiiRemoteCursor, TheCursorTakesTheNumbersItsActiveColourGives)
