@@ -18,13 +18,6 @@ public:
     float rotation = 0.0f; // radians
 };
 
-class krMultiList : public krGameMenuItem
-{
-    KR_CLASS(krMultiList, krGameMenuItem)
-public:
-    krMenuItemList listItems;
-};
-
 class krListBox : public krGameMenuItem
 {
     KR_CLASS(krListBox, krGameMenuItem)
