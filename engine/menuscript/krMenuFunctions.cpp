@@ -2,6 +2,7 @@
 
 #include "engine/menu/krActivationFuncs.h"
 #include "engine/menu/krDialogFunc.h"
+#include "engine/menu/krListUpdater.h"
 #include "engine/menu/krMenuFunc.h"
 #include "engine/menuscript/krLuaFunc.h"
 #include "engine/menuscript/krMenuScriptFunctions.h"
@@ -36,7 +37,7 @@ constexpr krMenuFunctionRow kMenuFunctionRows[] = {
     {"krWebLink", nullptr},
     {"krActivateFunc", &MakeMenuFunction<krActivateFunc>},
     {"krDeactivateFunc", &MakeMenuFunction<krDeactivateFunc>},
-    {"krListUpdater", nullptr},
+    {"krListUpdater", &MakeMenuFunction<krListUpdater>},
     {"krSlidingFunc", nullptr},
     {"krFadeFunc", nullptr},
     {"krSelectPopLinkFunc", nullptr},

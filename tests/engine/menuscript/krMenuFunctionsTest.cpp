@@ -75,8 +75,8 @@ TEST_F(MenuFunctionsTest, PrototypesAreMadeInTheirOrderAndFoundByTheirClassNames
     };
     EXPECT_TRUE(std::equal(std::begin(kOrder), std::end(kOrder), kMenuFunctionPrototypeOrder.begin(),
                            kMenuFunctionPrototypeOrder.end()));
-    constexpr std::string_view kBuilt[] = {"krDialogFunc", "krActivateFunc", "krDeactivateFunc",
-                                           "krRunCommandFunc", "krLuaFunc"};
+    constexpr std::string_view kBuilt[] = {"krDialogFunc",  "krActivateFunc",   "krDeactivateFunc",
+                                           "krListUpdater", "krRunCommandFunc", "krLuaFunc"};
     for (const NamedId& named : kNamedIds)
     {
         const krMessageReceiver* found = FindMenuFunc(uint32_t(named.id));
