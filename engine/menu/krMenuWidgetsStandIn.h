@@ -18,11 +18,6 @@ public:
     float rotation = 0.0f; // radians
 };
 
-class krListBox : public krGameMenuItem
-{
-    KR_CLASS(krListBox, krGameMenuItem)
-};
-
 class krSlider : public krGameMenuItem
 {
     KR_CLASS(krSlider, krGameMenuItem)
