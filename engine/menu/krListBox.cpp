@@ -1,8 +1,11 @@
 #include "engine/menu/krListBox.h"
 
 #include "engine/devices/input/krInput.h"
+#include "engine/fonts/krFontSystem.h"
+#include "engine/menu/krMenuText.h"
 #include "engine/menu/krMenuWidgetsStandIn.h"
 #include "engine/runtime/krEngine.h"
+#include "engine/sprites/krSpriteRenderer.h"
 
 #include <algorithm>
 
@@ -241,4 +244,23 @@ void krListBox::Render(krGameMenuRenderData* record)
     }
     box.active = active || IsOpen(record->stack);
     krSendMessage<krGameMenuRender>(box, *record);
+    DrawBoxText(*record);
+}
+
+void krListBox::DrawBoxText(const krGameMenuRenderData& record)
+{
+    krMenuTextData text;
+    if (krGameMenuItem* selected = GetSelectedEntry()) krSendMessage<krMenuText>(*selected, text);
+    krSpriteRenderer* sprites = krEngine::Global().GetSpriteRenderer();
+    if (sprites == nullptr) return;
+    const krColor colour{textColour[0] * record.colour[0], textColour[1] * record.colour[1],
+                         textColour[2] * record.colour[2], textColour[3] * record.colour[3]};
+    // An unknown name gets the default font.
+    krFont* font = krFontSystem::Global().FindFont(fontName);
+    const krMenuRect area = box.GetRect(1);
+    const float clip[4] = {area.left, area.top, area.right, area.bottom};
+    sprites->PushClipRect(nullptr, clip, 0.0f, 1.0f);
+    sprites->DrawText(GetLanguageText(text.text), font, textOffset, colour,
+                      sprites->GetShader(krSpriteShader::Alpha));
+    sprites->PopClipRect();
 }

@@ -58,6 +58,9 @@ private:
     // The entry below the list box on the stack; null when there is none.
     krGameMenuItem* EntryBelow(const krMenuElementStack* stack) const;
     void StepByWheel(krMenuElementStack* stack, float wheel);
+    // The selected entry's text through the language table, clipped to the
+    // box and placed at the text offset from its top-left corner.
+    void DrawBoxText(const krGameMenuRenderData& record);
 
     bool relaying_ = false;
 };

@@ -32,7 +32,17 @@ public:
         messages.Handle<krMenuItemUpdateItems, &Counter::OnItems>();
         messages.Handle<krMenuDeactivate, &Counter::OnDeactivated>();
         messages.Handle<krGameMenuUpdate, &Counter::OnUpdated>();
+        messages.Handle<krGameMenuRender, &Counter::OnRendered>();
+        messages.Handle<krMenuText, &Counter::OnText>();
     }
+    void OnRendered(krGameMenuRenderData* record)
+    {
+        ++renders;
+        if (inner) krSendMessage<krGameMenuRender>(*inner, *record);
+    }
+    void OnText(krMenuTextData*) { ++texts; }
+    int32_t renders = 0;
+    int32_t texts = 0;
     void OnItems(krMenuItemUpdateItemsData*) { ++items; }
     void OnDeactivated(krMenuCallData*) { ++deactivations; }
     void OnUpdated(krGameMenuUpdateData* record)
@@ -202,6 +212,29 @@ TEST_F(ListBoxTest, ScrollBarWhenTheEntriesOutgrowTheList)
     listBox.OnUpdate(&update);
     EXPECT_FALSE(listBox.list.hasScrollBar);
     EXPECT_EQ(listBox.list.scrollBar.scroll[1], 0.0f);
+}
+
+TEST_F(ListBoxTest, RenderAsksTheSelectedEntryAndRelaysBelowWhileOpen)
+{
+    auto named = std::make_unique<Counter>();
+    named->RegisterIntName(krString(u"Shown"));
+    Counter* shown =
+        static_cast<Counter*>(AppendMenuItem(listBox.list.children, &listBox.list, std::move(named)));
+    selector.answer = u"Shown";
+    listBox.fontName = krString(u"NoSuchFont");
+    krGameMenuRenderData render;
+    render.stack = &stack;
+    krSendMessage<krGameMenuRender>(listBox, render);
+    EXPECT_EQ(shown->texts, 1);
+    EXPECT_EQ(menu.renders, 0);
+
+    // Open: the menu below draws (and draws the closed box through us) once.
+    stack.push_back(&listBox);
+    menu.inner = &listBox;
+    krSendMessage<krGameMenuRender>(listBox, render);
+    EXPECT_EQ(menu.renders, 1);
+    EXPECT_EQ(shown->texts, 2);
+    EXPECT_TRUE(listBox.box.active);
 }
 
 } // namespace listboxtest
