@@ -33,10 +33,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         krMenu menu(krString(u"Fuzz.krMenu"), true, false);
         FUZZ_CHECK(menu.stack.size() <= 1);
         menu.enabled = true;
-        menu.ProcessInput();
-        menu.Update(1.0f / 60.0f, 0);
-        const float origin[2] = {0.0f, 0.0f};
-        menu.Render(origin);
+        // Three frames, so that lists filled by their items function are stepped and drawn again.
+        for (int frame = 0; frame < 3; ++frame)
+        {
+            menu.ProcessInput();
+            menu.Update(1.0f / 60.0f, 0);
+            const float origin[2] = {0.0f, 0.0f};
+            menu.Render(origin);
+        }
     }
     ClearMenuCache();
     return 0;
