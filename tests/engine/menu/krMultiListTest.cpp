@@ -127,6 +127,38 @@ TEST_F(MultiListTest, ClicksStepOrPickAndLeaveTheStackTop)
     EXPECT_EQ(selector.stacks.back(), &stack);
 }
 
+TEST_F(MultiListTest, ArrowClicksAtTheEndsOrWithBothKeysTable)
+{
+    struct Case
+    {
+        const char16_t* start;
+        bool prev;
+        bool next;
+        const char16_t* end;
+        size_t messages;
+    };
+    const Case cases[] = {
+        {u"C0", true, false, u"C0", 0},
+        {u"C2", false, true, u"C2", 0},
+        {u"C1", true, true, u"C0", 1},
+        {u"C2", true, true, u"C1", 1},
+    };
+    Fill(3);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(&c - cases);
+        selector.answer = c.start;
+        list.GetSelectionIndex();
+        selector.changes.clear();
+        krMenuCallData click;
+        if (c.prev) click.properties.Set(krString(u"Prev"), krString(u"1"));
+        if (c.next) click.properties.Set(krString(u"Next"), krString(u"1"));
+        list.OnClicked(&click);
+        EXPECT_EQ(Current(), c.end);
+        EXPECT_EQ(selector.changes.size(), c.messages);
+    }
+}
+
 TEST_F(MultiListTest, WithoutASelectionFunctionClicksStillMove)
 {
     Fill(2, false);
