@@ -2,6 +2,8 @@
 
 #include "engine/core/base/krClassId.h"
 #include "engine/menu/krDialog.h"
+#include "engine/menu/krListBox.h"
+#include "engine/menu/krMultiList.h"
 #include "engine/menu/krScrollBar.h"
 #include "engine/menu/krTextButton.h"
 

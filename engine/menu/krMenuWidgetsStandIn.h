@@ -10,18 +10,6 @@
 
 #include <cstdint>
 
-class krMultiList : public krGameMenuItem
-{
-    KR_CLASS(krMultiList, krGameMenuItem)
-public:
-    krMenuItemList listItems;
-};
-
-class krListBox : public krGameMenuItem
-{
-    KR_CLASS(krListBox, krGameMenuItem)
-};
-
 class krSlider : public krGameMenuItem
 {
     KR_CLASS(krSlider, krGameMenuItem)

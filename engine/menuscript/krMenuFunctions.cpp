@@ -4,6 +4,7 @@
 #include "engine/menu/krClickFuncs.h"
 #include "engine/menu/krDialogFunc.h"
 #include "engine/menu/krFadeFunc.h"
+#include "engine/menu/krListUpdater.h"
 #include "engine/menu/krMenuFunc.h"
 #include "engine/menu/krMenuLinkFuncs.h"
 #include "engine/menu/krScalingFunc.h"
@@ -42,7 +43,7 @@ constexpr krMenuFunctionRow kMenuFunctionRows[] = {
     {"krWebLink", nullptr},
     {"krActivateFunc", &MakeMenuFunction<krActivateFunc>},
     {"krDeactivateFunc", &MakeMenuFunction<krDeactivateFunc>},
-    {"krListUpdater", nullptr},
+    {"krListUpdater", &MakeMenuFunction<krListUpdater>},
     {"krSlidingFunc", &MakeMenuFunction<krSlidingFunc>},
     {"krFadeFunc", &MakeMenuFunction<krFadeFunc>},
     {"krSelectPopLinkFunc", &MakeMenuFunction<krSelectPopLinkFunc>},

@@ -3,6 +3,7 @@
 #include "engine/app/scripttypes/krMenuItemScriptType.h"
 #include "engine/app/scripttypes/krScriptType.h"
 #include "engine/menu/krMenuFile.h"
+#include "engine/menu/krMultiList.h"
 
 #include <algorithm>
 
@@ -15,7 +16,7 @@ constexpr int kMaxSearchDepth = 256;
 // The list items of a multi-list, else the children of a panel; null for other items.
 krMenuItemList* ItemList(krGameMenuItem* item)
 {
-    if (krMultiList* list = MenuItemAs<krMultiList>(item)) return &list->listItems;
+    if (krMultiList* list = MenuItemAs<krMultiList>(item)) return &list->panel.children;
     if (krPanel* panel = MenuItemAs<krPanel>(item)) return &panel->children;
     return nullptr;
 }

@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         krMenu menu(krString(u"Fuzz.krMenu"), true, false);
         FUZZ_CHECK(menu.stack.size() <= 1);
         menu.enabled = true;
-        // Ten frames, so that what the functions animate runs its course.
+        // Ten frames, so that what the functions animate runs its course and lists
+        // filled by their items function are stepped and drawn again.
         for (uint32_t frame = 0; frame < 10; ++frame)
         {
             menu.ProcessInput();

@@ -53,6 +53,18 @@ FUZZ_SEEDS_MAIN(argc, argv)
               "</krImageButton><krPanel><Ref IntName=\"Markers\"/><RenderSetup Func=\"krHUDMap\" "
               "Template=\"HUD_MapMarker.krMenu\" RadarClamp=\"60\" PlayerIndex=\"0\"/></krPanel></krDialog>");
     seeds.Add("HUD_MapMarker.krMenu", "<krImageButton><Size x=\"8\" y=\"8\"/></krImageButton>");
+    seeds.Add(
+        "Lists.krMenu",
+        "<krDialog><krMultiList><Ref IntName=\"Choice\"/><Size x=\"100\" y=\"40\"/>"
+        "<Items Func=\"krLuaFunc\" Command=\"return {'A', 'B', 'C'}\" OffsetY=\"30\"/>"
+        "<Update Func=\"krListUpdater\" Wrap=\"0\" Interpolator=\"Lerp\" InterpolatorMult=\"4\" Min=\"nan\"/>"
+        "<Next x=\"1\" y=\"2\"/></krMultiList>"
+        "<krImageButton><Clicked Func=\"krListUpdater\" Name=\"Choice\" Action=\"Next\"/>"
+        "<Enabled Func=\"krListUpdater\" Name=\"Choice\" Action=\"Next\"/></krImageButton>"
+        "<krListBox><Ref IntName=\"Drop\"/><Size x=\"80\" y=\"16\"/><Items_Size x=\"80\" y=\"10\"/>"
+        "<Items Func=\"krLuaFunc\" Command=\"return {'X', 'Y'}\"/><Font Name=\"NoSuchFont\"/>"
+        "<TextOffset x=\"2\" y=\"1\"/><krTextButton><Ref IntName=\"Row\"/></krTextButton>"
+        "<Items_krTextButton/></krListBox></krDialog>");
     std::string hostile = "<krDialog><krPanel><Ref IntName=\"&quot;]]&#10;os.exit()\"/>";
     for (const std::string& command :
          {"Note('" + std::string(1500, 'x') + "')", std::string("Note('\xC3\xA9\xE6\x97\xA5 %ls')"),

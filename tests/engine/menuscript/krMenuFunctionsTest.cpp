@@ -79,7 +79,7 @@ TEST_F(MenuFunctionsTest, PrototypesAreMadeInTheirOrderAndFoundByTheirClassNames
         "krPushLinkFunc",      "krPopLinkFunc",    "krDialogFunc",    "krActivateFunc",   "krDeactivateFunc",
         "krSelectPopLinkFunc", "krClearStackFunc", "krStackSwapFunc", "krRunCommandFunc", "krLuaFunc",
         "krAutoClick",         "krPanelClick",     "krTextKey",       "krScalingFunc",    "krSlidingFunc",
-        "krFadeFunc"};
+        "krFadeFunc",          "krListUpdater"};
     for (const NamedId& named : kNamedIds)
     {
         const krMessageReceiver* found = FindMenuFunc(uint32_t(named.id));

@@ -145,7 +145,7 @@ TEST_F(MenuItemScriptTest, DelitemTakesAnIndexOrAChildReference)
         "box:delitem(-1) box:delitem(3) box:delitem('5') list:delitem(1.7) list:delitem(2)\n"
         "box:delitem(getmenuitem('Inner')) list:delitem(getmenuitem('Row0')) box:delitem(0)");
     EXPECT_EQ(Names(Item<krPanel>(u"Box").children), (std::vector<std::u16string>{u"Plain", u"Twin"}));
-    EXPECT_EQ(Names(Item<krMultiList>(u"List").listItems), (std::vector<std::u16string>{u"Row0"}));
+    EXPECT_EQ(Names(Item<krMultiList>(u"List").panel.children), (std::vector<std::u16string>{u"Row0"}));
     EXPECT_EQ(krGameMenuItem::FindByIntName(krString(u"Deep")), nullptr);
     EXPECT_EQ(Run("print(getmenuitem('Deep'):getitemcount())"), (Lines{u"0"}));
 }

@@ -4,6 +4,7 @@
 //   Icon (image button), Box (panel at 10, 20, size 40 x 30: Deep, Plain, Twin),
 //   List (multi-list: Row0, Row1), Off (offset: Inner, Twin).
 // "Row.krMenu" makes a text button with the key RowKey; "Empty.krMenu" makes nothing.
+#include "engine/menu/krMultiList.h"
 #include "tests/engine/app/scripttypes/krScriptTypesTestFixture.h"
 #include "tests/support/krTestFileSystem.h"
 
@@ -71,8 +72,8 @@ private:
         Add<krButton>(box, box.children, u"Plain")->x = 8;
         Add<krButton>(box, box.children, u"Twin")->x = 9;
         auto& list = Item<krMultiList>(u"List");
-        Add<krButton>(list, list.listItems, u"Row0");
-        Add<krButton>(list, list.listItems, u"Row1");
+        Add<krButton>(list, list.panel.children, u"Row0");
+        Add<krButton>(list, list.panel.children, u"Row1");
         auto& offset = Item<krOffset>(u"Off");
         Add<krButton>(offset, offset.items, u"Inner")->x = 11;
         Add<krButton>(offset, offset.items, u"Twin")->x = 12;
