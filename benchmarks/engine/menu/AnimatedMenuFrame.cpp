@@ -1,5 +1,5 @@
 // One menu frame of 200 text buttons, each sliding in ("Smooth"), fading
-// ("Linear") and pulsing (scaling "Grow") under a name of its own, beside the
+// ("Linear") and shrinking (scaling "Shrink") under a name of its own, beside the
 // same 200 buttons without links. The goal: at most twice the plain frame.
 #include "benchmarks/engine/menu/MenuBenchScene.h"
 #include "engine/menu/krFadeFunc.h"
@@ -11,13 +11,14 @@ namespace
 
 using namespace menubench;
 
-// Long runs, so every link is still moving while the benchmark measures.
+// Long runs, so every link is still moving while the benchmark measures, and
+// starting at full size, in place and opaque, so every button still draws its text.
 constexpr char kLinks[] =
-    "<Pos Name=\"S{i}\" Func=\"krSlidingFunc\"/><Update Name=\"S{i}\" Interpolator=\"Smooth\" x0=\"-400\" "
-    "x1=\"0\" Time=\"1000\" Func=\"krSlidingFunc\"/><Color Name=\"F{i}\" Func=\"krFadeFunc\"/><Update "
-    "Name=\"F{i}\" Interpolator=\"Linear\" Color0=\"1,1,1,0\" Color1=\"1,1,1,1\" Time=\"1000\" "
+    "<Pos Name=\"S{i}\" Func=\"krSlidingFunc\"/><Update Name=\"S{i}\" Interpolator=\"Smooth\" x0=\"0\" "
+    "x1=\"10\" Time=\"1000\" Func=\"krSlidingFunc\"/><Color Name=\"F{i}\" Func=\"krFadeFunc\"/><Update "
+    "Name=\"F{i}\" Interpolator=\"Linear\" Color0=\"1,1,1,1\" Color1=\"1,1,1,0.5\" Time=\"1000\" "
     "Func=\"krFadeFunc\"/><RenderSetup Name=\"Z{i}\" Func=\"krScalingFunc\"/><Update Name=\"Z{i}\" "
-    "Type=\"Grow\" Time=\"1000\" Func=\"krScalingFunc\"/>";
+    "Type=\"Shrink\" Time=\"1000\" Func=\"krScalingFunc\"/>";
 
 struct AnimationFunctions
 {
