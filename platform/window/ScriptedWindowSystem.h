@@ -25,6 +25,8 @@ public:
     // Keeps a copy.
     void SetIcon(const WindowIcon& icon) override { icon_ = icon; }
     const WindowIcon& GetIcon() const { return icon_; }
+    void Minimise() override { ++minimiseCount_; }
+    int GetMinimiseCount() const { return minimiseCount_; }
     // The test's own GL context for the window; without one the window has none.
     using GlContextMaker = std::function<std::unique_ptr<WindowGlContext>()>;
     void SetGlContextMaker(GlContextMaker maker) { glContextMaker_ = std::move(maker); }
@@ -43,6 +45,7 @@ public:
 
 private:
     WindowRect rect_;
+    int minimiseCount_ = 0;
     bool shown_ = false;
     int moveCount_ = 0;
     bool lastMoveRepainted_ = false;

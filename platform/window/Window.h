@@ -81,6 +81,8 @@ public:
     // The icon the system shows for the window; a backend that cannot show
     // one ignores it.
     virtual void SetIcon(const WindowIcon& /*icon*/) {}
+    // Shrinks the window to the task bar; a backend without one ignores it.
+    virtual void Minimise() {}
 
     // The window that takes the user's keyboard input.
     bool IsForeground() const;
