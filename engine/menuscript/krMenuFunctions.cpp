@@ -1,8 +1,11 @@
 #include "engine/menuscript/krMenuFunctions.h"
 
 #include "engine/menu/krActivationFuncs.h"
+#include "engine/menu/krCursorPos.h"
 #include "engine/menu/krDialogFunc.h"
 #include "engine/menu/krMenuFunc.h"
+#include "engine/menu/krRandomText.h"
+#include "engine/menu/krWebLink.h"
 #include "engine/menuscript/krLuaFunc.h"
 #include "engine/menuscript/krMenuScriptFunctions.h"
 #include "engine/menuscript/krRunCommandFunc.h"
@@ -31,9 +34,9 @@ constexpr krMenuFunctionRow kMenuFunctionRows[] = {
     {"krPushLinkFunc", nullptr},
     {"krPopLinkFunc", nullptr},
     {"krDialogFunc", &MakeMenuFunction<krDialogFunc>},
-    {"krCursorPos", nullptr},
+    {"krCursorPos", &MakeMenuFunction<krCursorPos>},
     {"krTextKey", nullptr},
-    {"krWebLink", nullptr},
+    {"krWebLink", &MakeMenuFunction<krWebLink>},
     {"krActivateFunc", &MakeMenuFunction<krActivateFunc>},
     {"krDeactivateFunc", &MakeMenuFunction<krDeactivateFunc>},
     {"krListUpdater", nullptr},
@@ -44,7 +47,7 @@ constexpr krMenuFunctionRow kMenuFunctionRows[] = {
     {"krStackSwapFunc", nullptr},
     {"krRunCommandFunc", &MakeMenuFunction<krRunCommandFunc>},
     {"krLuaFunc", &MakeMenuFunction<krLuaFunc>},
-    {"krRandomText", nullptr},
+    {"krRandomText", &MakeMenuFunction<krRandomText>},
     {"krScalingFunc", nullptr},
     {"krAutoClick", nullptr},
     {"krPanelClick", nullptr},

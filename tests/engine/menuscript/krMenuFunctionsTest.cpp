@@ -1,12 +1,15 @@
 #include "engine/menuscript/krMenuFunctions.h"
 
 #include "engine/menu/krActivationFuncs.h"
+#include "engine/menu/krCursorPos.h"
 #include "engine/menu/krDialogFunc.h"
 #include "engine/menu/krFadeReferences.h"
 #include "engine/menu/krListUpdaterSelections.h"
 #include "engine/menu/krMenuFunc.h"
+#include "engine/menu/krRandomText.h"
 #include "engine/menu/krSlidingReferences.h"
 #include "engine/menu/krTextField.h"
+#include "engine/menu/krWebLink.h"
 #include "engine/menuscript/krLuaFunc.h"
 #include "engine/menuscript/krRunCommandFunc.h"
 #include "engine/runtime/krEngine.h"
@@ -75,8 +78,9 @@ TEST_F(MenuFunctionsTest, PrototypesAreMadeInTheirOrderAndFoundByTheirClassNames
     };
     EXPECT_TRUE(std::equal(std::begin(kOrder), std::end(kOrder), kMenuFunctionPrototypeOrder.begin(),
                            kMenuFunctionPrototypeOrder.end()));
-    constexpr std::string_view kBuilt[] = {"krDialogFunc", "krActivateFunc", "krDeactivateFunc",
-                                           "krRunCommandFunc", "krLuaFunc"};
+    constexpr std::string_view kBuilt[] = {"krDialogFunc",     "krActivateFunc", "krDeactivateFunc",
+                                           "krRunCommandFunc", "krLuaFunc",      "krCursorPos",
+                                           "krWebLink",        "krRandomText"};
     for (const NamedId& named : kNamedIds)
     {
         const krMessageReceiver* found = FindMenuFunc(uint32_t(named.id));
@@ -100,6 +104,10 @@ TEST_F(MenuFunctionsTest, MessageMapsKeepTheirRegistrationOrder)
         {krDialogFunc::MessageMap(), {krMenuActivate::ClassId, krMenuDeactivate::ClassId}},
         {krActivateFunc::MessageMap(), {krMenuClicked::ClassId}},
         {krDeactivateFunc::MessageMap(), {krMenuClicked::ClassId}},
+        {krCursorPos::MessageMap(), {krMenuPos::ClassId, krMenuText::ClassId}},
+        {krWebLink::MessageMap(), {krMenuClicked::ClassId}},
+        {krRandomText::MessageMap(),
+         {krMenuActivate::ClassId, krMenuDeactivate::ClassId, krMenuClicked::ClassId, krMenuText::ClassId}},
         {krRunCommandFunc::MessageMap(),
          {krMenuActivate::ClassId, krMenuDeactivate::ClassId, krMenuClicked::ClassId}},
         {krLuaFunc::MessageMap(),
