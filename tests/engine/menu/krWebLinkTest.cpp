@@ -4,6 +4,7 @@
 #include "platform/window/ScriptedWindowSystem.h"
 #include "tests/engine/menu/krMenuFuncRecords.h"
 #include "tests/support/krConsoleTestSink.h"
+#include "tools/menu/WebPageFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -12,25 +13,6 @@
 
 namespace
 {
-
-// The pages a menu file may hold that must open nothing.
-std::vector<std::string> HostilePages()
-{
-    return {"file:///etc/passwd",
-            "javascript:x",
-            "data:,x",
-            "mailto:a@b",
-            "-x",
-            "http://a b",
-            "http://a\nb",
-            "https://a\tb",
-            "http://a\x7f",
-            "http://" + std::string(kMaxWebPageBytes - 6, 'a'),
-            "",
-            "http://",
-            "httpx://a",
-            "ftp://a"};
-}
 
 std::unique_ptr<os::Window> MakeGameWindow(os::ScriptedWindowSystem& system)
 {
@@ -69,11 +51,12 @@ TEST(WebPageCheck, PlainPagesPassAndOthersAreRefused)
     EXPECT_EQ(CheckWebPage("https://example.org/a?b=c#d", why), "https://example.org/a?b=c#d");
     EXPECT_EQ(CheckWebPage("HTTP://Example.org/", why), "HTTP://Example.org/");
     EXPECT_EQ(CheckWebPage("http://x/\xc3\xa9", why), "http://x/%C3%A9");
-    const std::string longest = "http://" + std::string(kMaxWebPageBytes - 7, 'a');
+    static_assert(menufix::kWebPageLimit == kMaxWebPageBytes);
+    const std::string longest = menufix::PlainWebPages().back();
     EXPECT_EQ(CheckWebPage(longest, why), longest);
     // Encoding may not carry a page past the limit.
     EXPECT_EQ(CheckWebPage(longest.substr(0, kMaxWebPageBytes - 2) + "\xc3\xa9", why), std::nullopt);
-    for (const std::string& page : HostilePages())
+    for (const std::string& page : menufix::HostileWebPages())
     {
         why.clear();
         EXPECT_EQ(CheckWebPage(page, why), std::nullopt) << page;
@@ -112,7 +95,7 @@ TEST_F(WebLinkTest, HostilePagesOpenNothing)
 {
     ConsoleCapture console;
     int refused = 0;
-    for (const std::string& page : HostilePages())
+    for (const std::string& page : menufix::HostileWebPages())
     {
         Click({{u"URL", krString::FromUtf8Bytes(page.data(), page.size()).CStr()}});
         ++refused;
