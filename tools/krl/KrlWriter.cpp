@@ -73,9 +73,19 @@ bool WriteLanguageFile(const std::vector<Entry>& entries, std::string& bytes, st
 std::vector<Entry> DemoEntries()
 {
     return {
-        {u"Empty", u""}, {u"newline", u"\u2026"},      {u"Start", u"Start game"},
-        {u"OK", u"OK"},  {u"Standings", u"Standings"}, {u"Loading", u"Loading\u2026"},
+        {u"Empty", u""},
+        {u"newline", u"\u2026"},
+        {u"Start", u"Start game"},
+        {u"OK", u"OK"},
+        {u"Standings", u"Standings"},
+        {u"Loading", u"Loading\u2026"},
         {u"RaceOver", u"Race over"},
+        // The loading screen's hints, picked at random by number.
+        {u"10", u"Hint: brake before the turn, not in it."},
+        {u"11", u"Hint: keep to the inside line on the loop."},
+        {u"12", u"Hint: the walls cost health; keep off them."},
+        {u"13", u"Hint: the gates count only in their order."},
+        {u"14", u"Hint: the standings show when the race is over."},
     };
 }
 
