@@ -1,6 +1,8 @@
 #include "engine/menu/krRandomText.h"
 #include "engine/core/math/krRandom.h"
 #include "tests/engine/menu/krMenuFuncRecords.h"
+#include "tests/support/krLanguageTestFile.h"
+#include "tools/krl/KrlWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -91,4 +93,13 @@ TEST_F(RandomTextTest, EmptyRangeIsRemembered)
 {
     EXPECT_EQ(Number({{u"Name", u"E"}}), 0);
     EXPECT_EQ(Number({{u"Name", u"E"}, {u"Start", u"3"}, {u"End", u"9"}}), 0);
+}
+
+// The demo's loading screen: its hint range reads the demo language's texts.
+TEST_F(RandomTextTest, ShowsTheLanguageTextOfThePickedNumber)
+{
+    LanguageTestFile language(krl::DemoEntries());
+    const krString hint = Text({{u"Name", u"LoadingHint"}, {u"Start", u"10"}, {u"End", u"15"}});
+    EXPECT_EQ(hint.ToUtf8(), krEngine::Global().GetLanguageTable().GetText(krString(u"11")).ToUtf8());
+    EXPECT_EQ(hint.ToUtf8().rfind("Hint: ", 0), 0u);
 }
