@@ -8,6 +8,7 @@
 #include "fuzz/engine/app/lua/ScriptFuzzHost.h"
 #include "fuzz/support/FuzzCheck.h"
 #include "fuzz/support/FuzzFiles.h"
+#include "platform/os/RecordingWebPageOpenerStandIn.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -23,6 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         scriptHost = &scripts.Host();
         RegisterMenuFunctions(scripts.Host());
+        // A web link clicked by an input must start no browser.
+        static os::RecordingWebPageOpenerStandIn opener;
+        os::SetWebPageOpener(&opener);
         return true;
     }();
     (void)functions;
