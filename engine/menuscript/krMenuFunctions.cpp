@@ -2,14 +2,17 @@
 
 #include "engine/menu/krActivationFuncs.h"
 #include "engine/menu/krClickFuncs.h"
+#include "engine/menu/krCursorPos.h"
 #include "engine/menu/krDialogFunc.h"
 #include "engine/menu/krFadeFunc.h"
 #include "engine/menu/krListUpdater.h"
 #include "engine/menu/krMenuFunc.h"
 #include "engine/menu/krMenuLinkFuncs.h"
+#include "engine/menu/krRandomText.h"
 #include "engine/menu/krScalingFunc.h"
 #include "engine/menu/krSlidingFunc.h"
 #include "engine/menu/krTextKey.h"
+#include "engine/menu/krWebLink.h"
 #include "engine/menuscript/krLuaFunc.h"
 #include "engine/menuscript/krMenuScriptFunctions.h"
 #include "engine/menuscript/krRunCommandFunc.h"
@@ -38,9 +41,9 @@ constexpr krMenuFunctionRow kMenuFunctionRows[] = {
     {"krPushLinkFunc", &MakeMenuFunction<krPushLinkFunc>},
     {"krPopLinkFunc", &MakeMenuFunction<krPopLinkFunc>},
     {"krDialogFunc", &MakeMenuFunction<krDialogFunc>},
-    {"krCursorPos", nullptr},
+    {"krCursorPos", &MakeMenuFunction<krCursorPos>},
     {"krTextKey", &MakeMenuFunction<krTextKey>},
-    {"krWebLink", nullptr},
+    {"krWebLink", &MakeMenuFunction<krWebLink>},
     {"krActivateFunc", &MakeMenuFunction<krActivateFunc>},
     {"krDeactivateFunc", &MakeMenuFunction<krDeactivateFunc>},
     {"krListUpdater", &MakeMenuFunction<krListUpdater>},
@@ -51,7 +54,7 @@ constexpr krMenuFunctionRow kMenuFunctionRows[] = {
     {"krStackSwapFunc", &MakeMenuFunction<krStackSwapFunc>},
     {"krRunCommandFunc", &MakeMenuFunction<krRunCommandFunc>},
     {"krLuaFunc", &MakeMenuFunction<krLuaFunc>},
-    {"krRandomText", nullptr},
+    {"krRandomText", &MakeMenuFunction<krRandomText>},
     {"krScalingFunc", &MakeMenuFunction<krScalingFunc>},
     {"krAutoClick", &MakeMenuFunction<krAutoClick>},
     {"krPanelClick", &MakeMenuFunction<krPanelClick>},

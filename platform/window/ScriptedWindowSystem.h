@@ -31,6 +31,8 @@ public:
         gammaRed_.assign(red, red + 256);
     }
     const std::vector<uint16_t>& GetGammaRed() const { return gammaRed_; }
+    void Minimise() override { ++minimiseCount_; }
+    int GetMinimiseCount() const { return minimiseCount_; }
     // The test's own GL context for the window; without one the window has none.
     using GlContextMaker = std::function<std::unique_ptr<WindowGlContext>()>;
     void SetGlContextMaker(GlContextMaker maker) { glContextMaker_ = std::move(maker); }
@@ -49,6 +51,7 @@ public:
 
 private:
     WindowRect rect_;
+    int minimiseCount_ = 0;
     bool shown_ = false;
     int moveCount_ = 0;
     bool lastMoveRepainted_ = false;

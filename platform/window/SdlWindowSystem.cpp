@@ -25,6 +25,11 @@ void SdlWindow::Show()
     SDL_ShowWindow(native_);
 }
 
+void SdlWindow::Minimise()
+{
+    SDL_MinimizeWindow(native_);
+}
+
 void SdlWindow::Move(const WindowRect& outer, bool /*repaint*/)
 {
     const WindowRect client = ClientRectFromWindowRect(outer, GetStyle(), GetExStyle());

@@ -33,6 +33,7 @@ public:
     ~SdlWindow() override;
 
     void Show() override;
+    void Minimise() override;
     // SDL never repaints by itself, so repaint changes nothing.
     void Move(const WindowRect& outer, bool repaint) override;
     WindowRect GetRect() const override;

@@ -84,6 +84,8 @@ public:
     // The display's gamma ramp while the window shows, 256 entries a channel;
     // best effort: a backend or display that cannot take one ignores it.
     virtual void SetGammaRamp(const uint16_t* /*red*/, const uint16_t* /*green*/, const uint16_t* /*blue*/) {}
+    // Shrinks the window to the task bar; a backend without one ignores it.
+    virtual void Minimise() {}
 
     // The window that takes the user's keyboard input.
     bool IsForeground() const;

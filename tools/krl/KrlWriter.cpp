@@ -105,6 +105,12 @@ constexpr DemoText kDemoTexts[] = {
     {u"HudNeedle", u"=====>", u"=====>"},
     {u"HudSteer", u"Steer %+.2f", u"Direction %+.2f"},
     {u"HudBonus", u"Jump %d m", u"Saut %d m"},
+    // The loading screen's hints, picked at random by number.
+    {u"10", u"Hint: brake before the turn, not in it.", u"Astuce : freinez avant le virage, pas dedans."},
+    {u"11", u"Hint: keep to the inside line on the loop.", u"Astuce : gardez la corde dans la boucle."},
+    {u"12", u"Hint: the walls cost health; keep off them.", u"Astuce : les murs co\u00fbtent de la sant\u00e9 ; \u00e9vitez-les."},
+    {u"13", u"Hint: the gates count only in their order.", u"Astuce : les portes ne comptent que dans l'ordre."},
+    {u"14", u"Hint: the standings show when the race is over.", u"Astuce : le classement s'affiche \u00e0 la fin de la course."},
 };
 
 std::vector<Entry> DemoTextsIn(const char16_t* DemoText::*language)

@@ -1,12 +1,15 @@
 #include "engine/menuscript/krMenuFunctions.h"
 
 #include "engine/menu/krActivationFuncs.h"
+#include "engine/menu/krCursorPos.h"
 #include "engine/menu/krDialogFunc.h"
 #include "engine/menu/krFadeReferences.h"
 #include "engine/menu/krListUpdaterSelections.h"
 #include "engine/menu/krMenuFunc.h"
+#include "engine/menu/krRandomText.h"
 #include "engine/menu/krSlidingReferences.h"
 #include "engine/menu/krTextField.h"
+#include "engine/menu/krWebLink.h"
 #include "engine/menuscript/krLuaFunc.h"
 #include "engine/menuscript/krRunCommandFunc.h"
 #include "engine/runtime/krEngine.h"
@@ -79,7 +82,7 @@ TEST_F(MenuFunctionsTest, PrototypesAreMadeInTheirOrderAndFoundByTheirClassNames
         "krPushLinkFunc",      "krPopLinkFunc",    "krDialogFunc",    "krActivateFunc",   "krDeactivateFunc",
         "krSelectPopLinkFunc", "krClearStackFunc", "krStackSwapFunc", "krRunCommandFunc", "krLuaFunc",
         "krAutoClick",         "krPanelClick",     "krTextKey",       "krScalingFunc",    "krSlidingFunc",
-        "krFadeFunc",          "krListUpdater"};
+        "krFadeFunc",          "krListUpdater",    "krCursorPos",     "krWebLink",        "krRandomText"};
     for (const NamedId& named : kNamedIds)
     {
         const krMessageReceiver* found = FindMenuFunc(uint32_t(named.id));
@@ -103,6 +106,10 @@ TEST_F(MenuFunctionsTest, MessageMapsKeepTheirRegistrationOrder)
         {krDialogFunc::MessageMap(), {krMenuActivate::ClassId, krMenuDeactivate::ClassId}},
         {krActivateFunc::MessageMap(), {krMenuClicked::ClassId}},
         {krDeactivateFunc::MessageMap(), {krMenuClicked::ClassId}},
+        {krCursorPos::MessageMap(), {krMenuPos::ClassId, krMenuText::ClassId}},
+        {krWebLink::MessageMap(), {krMenuClicked::ClassId}},
+        {krRandomText::MessageMap(),
+         {krMenuActivate::ClassId, krMenuDeactivate::ClassId, krMenuClicked::ClassId, krMenuText::ClassId}},
         {krRunCommandFunc::MessageMap(),
          {krMenuActivate::ClassId, krMenuDeactivate::ClassId, krMenuClicked::ClassId}},
         {krLuaFunc::MessageMap(),
