@@ -20,17 +20,10 @@
 namespace
 {
 
-struct krOptionAttachment
-{
-    krString variable;
-    krPropertyListener* listener;
-};
-
 // Never destroyed: the menu registry and the variables keep pointers to them.
 struct krOptionSet
 {
     std::vector<std::unique_ptr<krMessageReceiver>> functions;
-    std::vector<krOptionAttachment> attachments;
     krWindowSizeListener windowSize;
 
     template <class C, class... Args> C& Make(Args&&... args)
@@ -48,7 +41,6 @@ struct krOptionSet
     }
     void Listen(const krString& variable, krPropertyListener& listener)
     {
-        attachments.push_back({variable, &listener});
         MenuVariables().AddListener(variable, &listener, krString());
     }
 };
@@ -108,15 +100,10 @@ void BuildOptions(krOptionSet& set)
 
 } // namespace
 
+// A menu script may call it on every visit: only the first call makes and attaches anything.
 void LoadOptions()
 {
-    if (options == nullptr)
-    {
-        options = new krOptionSet;
-        BuildOptions(*options);
-        return;
-    }
-    for (const krOptionAttachment& attachment : options->attachments)
-        attachment.listener->OnPropertyChanged(attachment.variable,
-                                               MenuVariables().GetByName(attachment.variable).GetValue());
+    if (options != nullptr) return;
+    options = new krOptionSet;
+    BuildOptions(*options);
 }

@@ -42,7 +42,9 @@ finishers=$(grep -c "finished the race in place" "$folder/out.txt" || true)
 grep -q "^Demo: Race over$" "$folder/out.txt" || fail "no heading from the language file"
 grep -q "^Demo: the standings of 8 racers$" "$folder/out.txt" || fail "no standings"
 grep -q "^Demo: 8\. .*, 1 laps in .* health$" "$folder/out.txt" || fail "the last place is missing"
-[ "$(tail -2 "$folder/out.txt")" = $'Cleaning up..\nShutting down...' ] || fail "the run did not end in order"
+# The HUD's menus go with the game, so their lines may stand between the two.
+[ "$(sed -n '/^Cleaning up\.\.$/,$p' "$folder/out.txt" | grep -v '^Deleting Menu\\')" = $'Cleaning up..\nShutting down...' ] ||
+    fail "the run did not end in order"
 ! grep -q '\^6' "$folder/out.txt" || fail "an error line was printed"
 ! grep -q "AI will fail here" "$folder/out.txt" || fail "a gate has no node of the AI's net"
 ! grep -q "Cannot find Choppers" "$folder/out.txt" || fail "the helicopter's folder was not found"

@@ -284,7 +284,7 @@ TEST(krDefaultInput, ClearsOnlyThatPlayersBindingsOnItsDevice)
     forward0.codes = {-1, -1, -1, -1};
 }
 
-TEST(LoadOptions, MakesTheFunctionsOnceAndAppliesTheStoredValues)
+TEST(LoadOptions, MakesTheFunctionsOnceAndAppliesTheStoredValuesOnce)
 {
     SavedVariables saved;
     krVariables.Set(krString(u"MusicVolume"), krString(u"0.25"));
@@ -303,7 +303,7 @@ TEST(LoadOptions, MakesTheFunctionsOnceAndAppliesTheStoredValues)
     MusicVolumeGroup().SetVolume(1.0f);
     LoadOptions();
     EXPECT_EQ(FindMenuFunc(uint32_t(krVideoMode::ClassId)), mode) << "nothing new is made";
-    EXPECT_EQ(MusicVolumeGroup().GetVolume(), 0.5f) << "the stored value applied again";
+    EXPECT_EQ(MusicVolumeGroup().GetVolume(), 1.0f) << "a second call returns at once";
     const auto& listeners = WindowListeners();
     EXPECT_EQ(std::count_if(listeners.begin(), listeners.end(),
                             [](krWindowListener* listener)
