@@ -1,5 +1,6 @@
 // Seeds of the option-values harness: the hostile values of the video,
-// display and quality options, and size messages of every kind.
+// display, quality, audio, language and key options, and size messages of
+// every kind.
 #include "fuzz/support/SeedFolder.h"
 
 FUZZ_SEEDS_MAIN(argc, argv)
@@ -13,6 +14,9 @@ FUZZ_SEEDS_MAIN(argc, argv)
                              "ShadowQuality=9\nPostFX=1\nVideoPreset=..\\..\\x\n");
     seeds.Add("Devices.txt", "InputDevice0=Pad\")var(\"x\nInputDevice3=\nLanguage=/etc/passwd\nFXVolume=nan\n"
                              "MusicVolume=-1e40\n");
+    seeds.Add("Keys.txt", "Keyboard_ForwardKey_0=KRK_UP\nKeyboard_ForwardKey_0=\nKeyboard_ForwardKey_1=-3\n"
+                          "Keyboard_ForwardKey_2=99999\nKeyboard_ForwardKey_3=NoSuchKey\nMusicPreference=..\\..\n"
+                          "Language=it's\nFXVolume=-1\nMusicVolume=2\n");
     seeds.Add("SizeMessages.txt", "@0 1000 700\n@1 640 480\n@0 0 0\n@2 10 300\n@0 -5 200\n@0 70000 70000\n"
                                   "NewLighting=1\n@0 800 600\n");
     return 0;
