@@ -34,6 +34,18 @@ bool ConversionFits(char16_t c, krHudNumberKind kind)
     return (kind == krHudNumberKind::Float ? kFloat : kInteger).find(c) != std::u16string_view::npos;
 }
 
+// A width or precision of at most three digits: a language text must not
+// make each frame print millions of pad characters.
+constexpr size_t kMaxFieldDigits = 3;
+
+bool SkipFieldDigits(std::u16string_view format, size_t& i)
+{
+    const size_t start = i;
+    while (i < format.size() && IsDigit(format[i]))
+        ++i;
+    return i - start <= kMaxFieldDigits;
+}
+
 // Exactly one conversion of the kind: flags, a width and a precision in
 // digits, no length modifier, no '*'; "%%" prints a percent sign.
 bool IsOneNumberFormat(std::u16string_view format, krHudNumberKind kind)
@@ -46,11 +58,8 @@ bool IsOneNumberFormat(std::u16string_view format, krHudNumberKind kind)
         if (format[i] == u'%') continue;
         while (i < format.size() && IsFlag(format[i]))
             ++i;
-        while (i < format.size() && IsDigit(format[i]))
-            ++i;
-        if (i < format.size() && format[i] == u'.')
-            for (++i; i < format.size() && IsDigit(format[i]);)
-                ++i;
+        if (!SkipFieldDigits(format, i)) return false;
+        if (i < format.size() && format[i] == u'.' && !SkipFieldDigits(format, ++i)) return false;
         if (i >= format.size() || !ConversionFits(format[i], kind)) return false;
         ++conversions;
     }
