@@ -2,8 +2,23 @@
 
 #include "engine/core/base/krMessageReceiver.h"
 
+#include <atomic>
+
+namespace
+{
+
+std::atomic<int32_t> keyControlClassId{0};
+
+} // namespace
+
+void SetMenuKeyControlClass(int32_t classId)
+{
+    keyControlClassId.store(classId, std::memory_order_relaxed);
+}
+
 const krMenuKeyControl* AsMenuKeyControl(krMessageReceiver* function)
 {
-    if (function == nullptr || function->GetClassId() != kKeyControlClassId) return nullptr;
+    const int32_t keyClass = keyControlClassId.load(std::memory_order_relaxed);
+    if (function == nullptr || keyClass == 0 || function->GetClassId() != keyClass) return nullptr;
     return dynamic_cast<const krMenuKeyControl*>(function);
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The one thing menus ask of the game's key bindings: whether one went down in
 // this frame. A widget's shortcut names a menu function; only a function of
-// the exact class krKeyControl is taken as a key.
-#include "engine/core/base/krClassId.h"
+// the one class the game names as its key control is taken as a key (compared
+// exactly, so a class deriving from it is not).
+#include <cstdint>
 
 class krMessageReceiver;
 
@@ -15,8 +16,10 @@ protected:
     ~krMenuKeyControl() = default;
 };
 
-inline constexpr int32_t kKeyControlClassId = ComputeClassId("krKeyControl");
+// The game names its key-control class when it registers its bindings; until
+// then no function is a key.
+void SetMenuKeyControlClass(int32_t classId);
 
-// The key of a function whose class is exactly krKeyControl; null for any
-// other function, and for none.
+// The key of a function whose class is exactly the key-control class; null
+// for any other function, and for none.
 const krMenuKeyControl* AsMenuKeyControl(krMessageReceiver* function);

@@ -1,15 +1,21 @@
 #pragma once
 // What the rungs of the game below the root ask of the game they belong to, by
-// question: its local players, its world, its session and its mission. The
+// question: its local players, its world, its session, its mission and the
+// engine's services. The
 // game root implements them all; each object is handed the game it is made
 // for by its maker. Without a game every question has the answer of no game:
 // null, false, -1.
 #include "game/base/krGameMission.h"
 #include "game/base/krGamePlayers.h"
+#include "game/base/krGameServices.h"
 #include "game/base/krGameSession.h"
 #include "game/base/krGameWorldAccess.h"
 
-class krRunningGame : public krGamePlayers, public krGameWorldAccess, public krGameSession, public krGameMission
+class krRunningGame : public krGamePlayers,
+                      public krGameWorldAccess,
+                      public krGameSession,
+                      public krGameMission,
+                      public krGameServices
 {
 };
 
@@ -33,9 +39,9 @@ public:
     bool OwnsGame() const override { return false; }
     bool IsClient() const override { return false; }
     bool IsServer() const override { return false; }
+    const krEngineServices& GetServices() const override { return ProgramServices(); }
 };
 
 // One game that answers as no game does: for what is made without a game
 // (tools, tests) and for holders whose game has gone.
 krRunningGame& NoRunningGame();
-

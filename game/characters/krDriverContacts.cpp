@@ -5,11 +5,12 @@
 // Both handlers run in the collision pass: the cull only reads, the contact
 // leaves its effects, script calls and damage for after the pass.
 #include "engine/physics/world/krPhysicsWorld.h"
-#include "game/base/records/krCollisionCategories.h"
-#include "game/base/messages/krDamageMessages.h"
 #include "game/base/krRunningGame.h"
+#include "game/base/messages/krDamageMessages.h"
+#include "game/base/records/krCollisionCategories.h"
 #include "game/car/krNewCar.h"
 #include "game/characters/krAnimatedDriver.h"
+#include "game/world/objects/krContactWork.h"
 
 namespace
 {
@@ -66,11 +67,14 @@ void krAnimatedDriver::OnContact(krContact* contact)
     {
         const krString name = krString::Format(effect, definition.effectPrefix);
         const krVertex position = contact->position;
+        const krQueuedEntity self(this);
         world->QueueAfterPass(
-            [this, t, name, position]
+            [self, t, name, position]
             {
-                if (krNewCar* car = Car()) car->CallScriptEventNumber("HUD_StuntHitFloor", double(t));
-                SpawnEffect(name, position);
+                krAnimatedDriver* driver = self.Get<krAnimatedDriver>();
+                if (!driver) return;
+                if (krNewCar* car = driver->Car()) car->CallScriptEventNumber("HUD_StuntHitFloor", double(t));
+                driver->SpawnEffect(name, position);
             });
     }
     krMessageReceiver* target = contact->otherReceiver;
@@ -79,5 +83,11 @@ void krAnimatedDriver::OnContact(krContact* contact)
     damage.source = GetEntityId();
     damage.amount = kDamageToLevel;
     damage.kind = kImpactDamageKind;
-    world->QueueAfterPass([target, damage]() mutable { krSendMessage<krDamageMessage>(*target, damage); });
+    const krQueuedEntity struck(target);
+    world->QueueAfterPass(
+        [struck, damage]() mutable
+        {
+            if (krMessageReceiver* receiver = struck.Get<krMessageReceiver>())
+                krSendMessage<krDamageMessage>(*receiver, damage);
+        });
 }

@@ -131,7 +131,7 @@ void krForceField::RecordLocked(krBody& body, const krVertex& point)
 void krForceField::DamageBodiless(krMessageReceiver* target)
 {
     if (!target || (!canHitOwner && IsFieldOwner(target, link_.ownerId))) return;
-    if (target->GetClassId() == krContactCar::kCarClassId) return;
+    if (AsContactCar(target)) return;
     QueueFieldDamage(&sphere_, target, link_.ownerId, kFieldBodilessDamage);
 }
 

@@ -150,6 +150,7 @@ krKeyControl& MenuKey(int32_t index)
 
 int32_t RegisterKeyBindings()
 {
+    SetMenuKeyControlClass(krKeyControl::ClassId);
     int32_t made = 0;
     for (int32_t p = 0; p < kKeyPlayerCount; ++p)
     {

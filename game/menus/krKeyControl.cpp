@@ -9,8 +9,6 @@
 
 #include <algorithm>
 
-static_assert(krKeyControl::ClassId == kKeyControlClassId, "menus know a key control by this id");
-
 namespace
 {
 

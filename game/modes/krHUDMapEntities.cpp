@@ -1,6 +1,5 @@
 #include "game/modes/krHUDMapEntities.h"
 
-#include "engine/core/base/krClassId.h"
 #include "engine/core/scene/krScene.h"
 
 #include <algorithm>
@@ -23,7 +22,5 @@ bool krHUDMapEntities::Holds(int32_t id) const
 
 krHUDMapEntities* krHUDMapEntities::Find(krScene* scene)
 {
-    static constexpr int32_t kMapClassId = ComputeClassId("krHUDMap");
-    krMessageReceiver* map = scene ? scene->FindEntityOfClass(kMapClassId) : nullptr;
-    return dynamic_cast<krHUDMapEntities*>(map);
+    return scene ? scene->FindEntityWith<krHUDMapEntities>() : nullptr;
 }

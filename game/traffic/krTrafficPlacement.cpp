@@ -1,9 +1,9 @@
 #include "engine/core/math/krMathOrientation.h"
 #include "engine/core/math/krRandom.h"
 #include "engine/physics/world/krPhysicsWorld.h"
-#include "game/base/records/krCollisionCategories.h"
 #include "game/base/krGamePlayers.h"
 #include "game/base/krGameWorldAccess.h"
+#include "game/base/records/krCollisionCategories.h"
 #include "game/car/krCarLookup.h"
 #include "game/car/krNewCar.h"
 #include "game/traffic/krTraffic.h"
@@ -111,6 +111,7 @@ void krTraffic::PlaceCar(krTrafficCar& car, const krVertex& position, const krVe
     car.geometry->SetCollideBits(krCollisionCategory::kTraffic | krCollisionCategory::kCar);
     car.geometry->flags |= krGeometry::Query;
     car.geometry->SetTransform(car.transform);
-    car.geometry->userPointer = &car;
+    car.shape = {&car, nullptr};
+    car.geometry->userPointer = &car.shape;
     car.geometry->Enable();
 }

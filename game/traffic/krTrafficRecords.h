@@ -1,8 +1,7 @@
 #pragma once
 // The records of the traffic: the pool's cars and wrecks, the car models they
 // show and the one-way routes they drive. A physics shape of the traffic names
-// a car or a wreck as its owner; both begin with their kind so the shape's
-// owner tells which it is.
+// the car or the wreck it belongs to as its owner (krTrafficShapeOwner).
 #include "engine/core/math/krMatrix.h"
 #include "engine/core/math/krVertex.h"
 #include "engine/physics/world/krBody.h"
@@ -14,11 +13,11 @@
 
 class krMesh;
 struct krSubMesh;
+struct krTrafficCar;
 struct krTrafficRoute;
 struct krTrafficRoutePoint;
+struct krTrafficWreck;
 
-inline constexpr int32_t kTrafficCarKind = 0;
-inline constexpr int32_t kTrafficWreckKind = 1;
 inline constexpr float kTrafficTwoPi = 6.2831855f;
 
 // Driving states (their values are flags in a mask).
@@ -31,9 +30,18 @@ enum krTrafficState : int32_t
     kTrafficBraking = 16,
 };
 
+// What a traffic shape's geometry names as its owner (its userPointer): the
+// car or the wreck the shape belongs to, exactly one of them.
+struct krTrafficShapeOwner
+{
+    krTrafficCar* car = nullptr;
+    krTrafficWreck* wreck = nullptr;
+};
+
 struct krTrafficCar
 {
-    int32_t kind = kTrafficCarKind;
+    // Named by its geometry while the car drives.
+    krTrafficShapeOwner shape;
     krVertex position;
     krVertex direction;
     krMatrix34 transform;
@@ -60,7 +68,8 @@ struct krTrafficCar
 
 struct krTrafficWreck
 {
-    int32_t kind = kTrafficWreckKind;
+    // Named by its geometry while the wreck is active.
+    krTrafficShapeOwner shape;
     int32_t model = 0;
     // Both set exactly while the wreck is active.
     std::unique_ptr<krGeometry> geometry;

@@ -26,7 +26,8 @@ void krTraffic::MakeWrecks()
             wreck.geometry = std::move(car->geometry);
             wreck.geometry->SetCategoryBits(krCollisionCategory::kTraffic | krCollisionCategory::kBody);
             wreck.geometry->SetCollideBits(kTrafficWreckCollides);
-            wreck.geometry->userPointer = &wreck;
+            wreck.shape = {nullptr, &wreck};
+            wreck.geometry->userPointer = &wreck.shape;
             wreck.body = std::make_unique<krBody>(world);
             wreck.body->SetGeometry(wreck.geometry.get());
             wreck.body->SetMass(kTrafficWreckMass);

@@ -1,6 +1,5 @@
 #include "game/world/krWorldStepper.h"
 
-#include "engine/core/base/krClassId.h"
 #include "engine/core/config/krVariables.h"
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/core/scene/krListenerList.h"
@@ -45,9 +44,8 @@ void krWorldStepper::CreateScene(bool)
     scene->SetNextEntityId(kFirstEntityId);
     for (krListenerList* list : targets_.listeners)
         scene->AddListener(list);
-    for (const char* name : {"krNewLighting", "krCarShadow", "krProjectedCarShadow", "krNewCar",
-                             "krDecalCarShadow", "krHUDMap", "krFinish"})
-        scene->IndexClass(ComputeClassId(name));
+    for (const int32_t classId : targets_.indexedClasses)
+        scene->IndexClass(classId);
 }
 
 float krWorldStepper::GetStepLength() const

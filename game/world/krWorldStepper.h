@@ -7,8 +7,8 @@
 #include "engine/core/base/krString.h"
 #include "engine/net/krSessionField.h"
 #include "engine/physics/world/krPhysicsWorld.h"
-#include "game/world/krDamageScale.h"
 #include "game/roadnets/krLevelNets.h"
+#include "game/world/krDamageScale.h"
 #include "game/world/vis/krVisProbe.h"
 #include "game/world/vis/krVisibleSet.h"
 
@@ -39,6 +39,8 @@ struct krWorldStepTargets
     krSessionField<krNetScene*>* gameScene = nullptr;
     // The layer's listener lists, in the order the layer holds them.
     std::vector<krListenerList*> listeners;
+    // The classes of the rungs above that the scene indexes.
+    std::vector<int32_t> indexedClasses;
     krListenerList* inputListeners = nullptr;
     krListenerList* updateListeners = nullptr;
     krListenerList* finalUpdateListeners = nullptr;

@@ -160,6 +160,20 @@ public:
     krMessageReceiver* FindEntityOfClass(int32_t classId) const;
     // Indexed: the vector's contents are replaced. Otherwise matches are appended.
     void FindAllEntitiesOfClass(std::vector<krMessageReceiver*>& out, int32_t classId) const;
+    // The first entity, in id order, that implements the interface I: how a
+    // rung finds an entity of a class above it. Walks every entity.
+    template <class I> I* FindEntityWith() const
+    {
+        I* found = nullptr;
+        entities_.ForEach(
+            [&](const krSceneEntityTable::Entry& entry)
+            {
+                if (!found) found = dynamic_cast<I*>(entry.entity);
+            });
+        return found;
+    }
+    // The first entity, in id order, that handles the message; null when none.
+    krMessageReceiver* FindEntityHandling(int32_t messageId) const;
     // Appends, in id order, every entity that handles the message; 0 appends all.
     void GetEntitiesHandling(std::vector<krMessageReceiver*>& out, int32_t messageId) const;
     // Delivers to every entity that handled the message when the broadcast began,

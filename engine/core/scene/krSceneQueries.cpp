@@ -59,6 +59,17 @@ template <class Visit> void krScene::ForEachHandling(int32_t messageId, Visit&& 
         });
 }
 
+krMessageReceiver* krScene::FindEntityHandling(int32_t messageId) const
+{
+    krMessageReceiver* found = nullptr;
+    ForEachHandling(messageId,
+                    [&](krMessageReceiver* entity, krMessageHandler)
+                    {
+                        if (!found) found = entity;
+                    });
+    return found;
+}
+
 void krScene::GetEntitiesHandling(std::vector<krMessageReceiver*>& out, int32_t messageId) const
 {
     if (messageId != 0)

@@ -1,7 +1,7 @@
 #pragma once
 // What renderers below the car ask of a player's car: where its body stands
 // and how tall its model is. The car implements it; renderers find it on a
-// receiver whose class is exactly the car's.
+// receiver that implements it.
 #include "engine/core/math/krVertex.h"
 
 class krMessageReceiver;

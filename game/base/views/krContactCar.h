@@ -1,9 +1,7 @@
 #pragma once
 // What world objects ask of a car: the ones it touches, the ones it destroyed
 // and the ones its thrown-out driver scores on. The car implements it; world
-// objects find it on a receiver whose class is exactly the car's.
-#include "engine/core/base/krClassId.h"
-
+// objects find it on a receiver that implements it.
 #include <cstdint>
 #include <initializer_list>
 
@@ -12,8 +10,6 @@ class krMessageReceiver;
 class krContactCar
 {
 public:
-    static constexpr int32_t kCarClassId = ComputeClassId("krNewCar");
-
     // The car's script event with the car and the numbers; a missing function
     // or a failing one only prints the error. Main thread.
     virtual void RaiseCarEvent(const char* name, std::initializer_list<double> numbers) = 0;

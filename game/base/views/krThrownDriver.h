@@ -1,18 +1,12 @@
 #pragma once
 // What world objects ask of a driver figure whose ragdoll touches them (its
 // bones carry krCollisionCategory::kRagdollBone): the figure implements it; world objects find
-// it on a receiver whose class is exactly the figure's.
-#include "engine/core/base/krClassId.h"
-
-#include <cstdint>
-
+// it on a receiver that implements it.
 class krMessageReceiver;
 
 class krThrownDriver
 {
 public:
-    static constexpr int32_t kDriverClassId = ComputeClassId("krAnimatedDriver");
-
     // Seconds more of steering in the air. Under the world's contact lock.
     virtual void AddSteeringTime(float seconds) = 0;
     // Sets the mark of its first splash into water; false when it was set

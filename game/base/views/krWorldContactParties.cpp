@@ -4,12 +4,10 @@
 
 krContactCar* AsContactCar(krMessageReceiver* receiver)
 {
-    if (!receiver || receiver->GetClassId() != krContactCar::kCarClassId) return nullptr;
     return dynamic_cast<krContactCar*>(receiver);
 }
 
 krThrownDriver* AsThrownDriver(krMessageReceiver* receiver)
 {
-    if (!receiver || receiver->GetClassId() != krThrownDriver::kDriverClassId) return nullptr;
     return dynamic_cast<krThrownDriver*>(receiver);
 }

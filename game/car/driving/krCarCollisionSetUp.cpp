@@ -1,17 +1,17 @@
 // The car entering and leaving the scene: its chassis body and geometries go
 // into the game's physics world, the model into the scene, its looping sounds
 // start; leaving takes them out again.
-#include "engine/core/base/krClassId.h"
 #include "engine/devices/audio/krAudio.h"
 #include "engine/mesh/krAdvancedMesh.h"
 #include "engine/mesh/krMesh.h"
 #include "engine/physics/world/krPhysicsWorld.h"
 #include "engine/physics/world/krTriMeshGeometry.h"
 #include "engine/runtime/krEngine.h"
-#include "game/base/records/krCollisionCategories.h"
 #include "game/base/krEffectsVolumeGroup.h"
 #include "game/base/krGamePlayers.h"
 #include "game/base/krGameWorldAccess.h"
+#include "game/base/messages/krTurretMessages.h"
+#include "game/base/records/krCollisionCategories.h"
 #include "game/car/krNewCar.h"
 #include "game/fx/core/krEffectSystem.h"
 
@@ -26,7 +26,12 @@ constexpr uint32_t kTrunkCollides = krCollisionCategory::kRagdollBone;
 // The car's own mark on its chassis body.
 constexpr uint8_t kChassisBodyFlag = 0x1;
 constexpr float kLoudSoundVolume = 3.0f;
-constexpr int32_t kTurretClassId = ComputeClassId("krTurret");
+
+// A turret is what takes the aim the car hands its turrets.
+bool IsTurret(krMessageReceiver& entity)
+{
+    return entity.HandlesMessage(krTurretAim::ClassId) != 0;
+}
 } // namespace
 
 void krNewCar::OnSceneAdd(uint8_t*)
@@ -123,11 +128,11 @@ void krNewCar::CollectTurrets()
     turrets.clear();
     if (!model) return;
     for (const krSubEntity& entry : model->GetSubEntities())
-        if (entry.object && entry.object->GetClassId() == kTurretClassId) turrets.push_back(entry.object.Get());
+        if (entry.object && IsTurret(*entry.object.Get())) turrets.push_back(entry.object.Get());
     krScene* scene = model->GetOwnerScene();
     for (const krMeshAttachment& attached : model->GetAttachments())
         if (krMessageReceiver* entity = scene ? scene->GetEntity(attached.id) : nullptr)
-            if (entity->GetClassId() == kTurretClassId) turrets.push_back(entity);
+            if (IsTurret(*entity)) turrets.push_back(entity);
 }
 
 void krNewCar::OnSceneDel(uint8_t*)

@@ -41,7 +41,7 @@ krRenderUtils::krRenderUtils(krRunningGame& game, krGameLayer*, krShaderParams* 
 void krRenderUtils::OnUpdate(const krUpdateData& step)
 {
     if (krScene* scene = GetOwnerScene())
-        if (krMessageReceiver* finish = scene->FindEntityOfClass(kFinishClassId))
+        if (krMessageReceiver* finish = scene->FindEntityHandling(krGetTrackDirection::ClassId))
         {
             int32_t direction = 1;
             finish->HandleMessage(krGetTrackDirection::ClassId, &direction, int32_t(sizeof(direction)), 0, 0);

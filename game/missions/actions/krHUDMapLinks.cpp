@@ -1,6 +1,5 @@
 #include "game/missions/actions/krHUDMapLinks.h"
 
-#include "engine/core/base/krClassId.h"
 #include "engine/core/scene/krScene.h"
 #include "game/missions/actions/krHUDLink.h"
 
@@ -29,7 +28,5 @@ void krHUDMapLinks::RemoveLink(krHUDLink* link)
 
 krHUDMapLinks* krHUDMapLinks::Find(krScene* scene)
 {
-    static constexpr int32_t kMapClassId = ComputeClassId("krHUDMap");
-    krMessageReceiver* map = scene ? scene->FindEntityOfClass(kMapClassId) : nullptr;
-    return dynamic_cast<krHUDMapLinks*>(map);
+    return scene ? scene->FindEntityWith<krHUDMapLinks>() : nullptr;
 }

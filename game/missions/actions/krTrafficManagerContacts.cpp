@@ -1,10 +1,11 @@
 #include "engine/core/scene/krScene.h"
 #include "engine/physics/krPhysicsMessages.h"
 #include "engine/physics/world/krPhysicsWorld.h"
-#include "game/base/records/krCollisionCategories.h"
 #include "game/base/messages/krDamageMessages.h"
 #include "game/base/messages/krEntityMessages.h"
+#include "game/base/records/krCollisionCategories.h"
 #include "game/missions/actions/krTrafficManager.h"
+#include "game/world/objects/krContactWork.h"
 
 namespace
 {
@@ -12,9 +13,10 @@ namespace
 constexpr float kTrafficSmashDamage = 100000.0f;
 constexpr int32_t kTrafficSmashKind = 1;
 
-int32_t TrafficOwnerKind(const krGeometry* geometry)
+// The car or wreck a traffic shape belongs to; null for another shape.
+const krTrafficShapeOwner* TrafficShapeOwner(const krGeometry* geometry)
 {
-    return geometry && geometry->userPointer ? *static_cast<const int32_t*>(geometry->userPointer) : -1;
+    return geometry ? static_cast<const krTrafficShapeOwner*>(geometry->userPointer) : nullptr;
 }
 
 // Run on the main thread once the pass is over; at once without a world.
@@ -34,9 +36,9 @@ void krTrafficManager::OnCollision(krCollisionData* collision)
         collision->accept = false;
         return;
     }
-    if (TrafficOwnerKind(collision->geometry) != kTrafficCarKind) return;
-    auto* car = static_cast<krTrafficCar*>(collision->geometry->userPointer);
-    if (!car->route) return;
+    const krTrafficShapeOwner* owner = TrafficShapeOwner(collision->geometry);
+    krTrafficCar* car = owner ? owner->car : nullptr;
+    if (!car || !car->route) return;
     car->hit = 1;
     collision->accept = false;
     // A shape without a receiver killed it as no entity does.
@@ -60,20 +62,23 @@ void krTrafficManager::OnContact(krContact* contact)
     krGeometry* other = contact->otherGeometry;
     if (other && (other->GetCategoryBits() & krCollisionCategory::kWorld) != 0 && other->receiver)
     {
-        krMessageReceiver* smashed = other->receiver;
+        const krQueuedEntity smashed(other->receiver);
         const int32_t self = GetEntityId();
         AfterTrafficPass(contact->geometry,
                          [smashed, self]
                          {
+                             krMessageReceiver* target = smashed.Get<krMessageReceiver>();
+                             if (!target) return;
                              krDamageMessageData damage;
                              damage.source = self;
                              damage.amount = kTrafficSmashDamage;
                              damage.kind = kTrafficSmashKind;
-                             krSendMessage<krDamageMessage>(*smashed, damage);
+                             krSendMessage<krDamageMessage>(*target, damage);
                          });
     }
-    if (TrafficOwnerKind(contact->geometry) != kTrafficWreckKind) return;
-    const auto* wreck = static_cast<const krTrafficWreck*>(contact->geometry->userPointer);
+    const krTrafficShapeOwner* owner = TrafficShapeOwner(contact->geometry);
+    const krTrafficWreck* wreck = owner ? owner->wreck : nullptr;
+    if (!wreck) return;
     contact->body = wreck->body.get();
     const krMatrix34 place = wreck->body->GetTransform();
     const krVertex length{place.m[0][2], place.m[1][2], place.m[2][2], 0.0f};

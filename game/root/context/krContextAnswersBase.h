@@ -7,6 +7,12 @@
 
 class krContextAnswersBase : public krRunningGame
 {
+public:
+    const krEngineServices& GetServices() const override
+    {
+        return Context() ? Context()->Services() : ProgramServices();
+    }
+
 protected:
     virtual krGameContext* Context() const = 0;
     krGameLayer* Layer() const { return Context() ? Context()->gameLayer.get() : nullptr; }

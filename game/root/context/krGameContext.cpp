@@ -24,7 +24,7 @@ bool MenusEnabled()
 }
 } // namespace
 
-krGameContext::krGameContext() : krGameContext(krEngine::Global()) {}
+krGameContext::krGameContext() : krGameContext(ProgramServices().Engine()) {}
 
 krGameContext::krGameContext(krEngine& engine)
     : pendingFlag(&LevelLoadPending), menusEnabled(MenusEnabled()), engine_(engine)

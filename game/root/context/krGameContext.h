@@ -9,12 +9,13 @@
 #include "engine/core/base/krString.h"
 #include "engine/net/krSessionField.h"
 #include "game/base/krGameLookups.h"
+#include "game/base/krRunningGame.h"
 #include "game/base/records/krGameOptions.h"
 #include "game/base/records/krLevelSettings.h"
 #include "game/base/records/krPlayerSetup.h"
-#include "game/base/krRunningGame.h"
 #include "game/missions/actions/krMissionMusic.h"
 #include "game/missions/logic/krTriggerTargetDirectory.h"
+#include "game/root/context/krContextServices.h"
 #include "game/root/context/krPlayerRecords.h"
 #include "game/root/layer/krLayerSession.h"
 #include "game/root/replay/krReplaySession.h"
@@ -109,6 +110,8 @@ public:
     // The id this peer's players have in the session (krGameSession).
     uint64_t OwnPlayerId() const;
     krEngine& GetEngine() const override { return engine_; }
+    // What the context's game hands out of the engine.
+    const krEngineServices& Services() const { return services_; }
 
     // What the game layer asks of its session.
     void ReceiveNetwork() override;
@@ -196,6 +199,7 @@ private:
     void PrepareReplay(const krString& missionPath);
 
     krEngine& engine_;
+    krContextServices services_{engine_};
     // The session scenes, owned; the session scene is one of them.
     std::vector<std::unique_ptr<krNetScene>> scenes_;
     krNetScene* sessionScene_ = nullptr;

@@ -7,13 +7,14 @@
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/core/scene/krScheduler.h"
 #include "engine/net/krNetScene.h"
-#include "engine/viewray/krViewRay.h"
 #include "engine/runtime/krEngine.h"
+#include "engine/viewray/krViewRay.h"
 #include "engine/vscript/framework/krScriptStage.h"
 #include "game/base/messages/krEntityMessages.h"
 #include "game/camera/krEntityCamera.h"
 #include "game/missions/krTriggerMessages.h"
 #include "game/root/layer/krLayerSession.h"
+#include "game/root/layer/krWorldIndexedClasses.h"
 #include "viscompiler/krVisCommands.h"
 
 namespace
@@ -99,6 +100,7 @@ krGameLayer::krGameLayer(krLayerSession* context, const krString& worldFile, con
     };
     targets.listeners = {&InputListeners, &UpdateListeners,         &FinalUpdateListeners, &RenderListeners,
                          &ResetListeners, &TriggerDestroyListeners, &PreCacheListeners};
+    targets.indexedClasses = WorldIndexedClasses();
     targets.inputListeners = &InputListeners;
     targets.updateListeners = &UpdateListeners;
     targets.finalUpdateListeners = &FinalUpdateListeners;

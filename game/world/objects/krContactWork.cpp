@@ -1,7 +1,7 @@
 #include "game/world/objects/krContactWork.h"
 
-#include "engine/physics/world/krGeometry.h"
 #include "engine/physics/krPhysicsMessages.h"
+#include "engine/physics/world/krGeometry.h"
 #include "engine/physics/world/krPhysicsWorld.h"
 #include "game/base/messages/krDamageMessages.h"
 
@@ -42,13 +42,17 @@ krContact ContactToKeep(const krContact& contact)
 
 void PassDamageOn(const krContact& contact, int32_t source, float amount)
 {
-    krMessageReceiver* target = contact.otherReceiver;
-    if (!target) return;
+    if (!contact.otherReceiver) return;
+    const krQueuedEntity target(contact.otherReceiver);
     krDamageMessageData damage;
     damage.source = source;
     damage.amount = amount;
     damage.kind = 1;
     damage.contact = ContactToKeep(contact);
     RunAfterContact(contact.geometry,
-                    [target, damage]() mutable { krSendMessage<krDamageMessage>(*target, damage); });
+                    [target, damage]() mutable
+                    {
+                        if (krMessageReceiver* receiver = target.Get<krMessageReceiver>())
+                            krSendMessage<krDamageMessage>(*receiver, damage);
+                    });
 }

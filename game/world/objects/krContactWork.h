@@ -34,7 +34,8 @@ private:
 void RunAfterContact(const krGeometry* geometry, std::function<void()> work);
 
 // An entity as queued work holds it: by its scene and id, so that work for an
-// entity deleted before the queue runs finds nothing. Taken on any thread,
+// entity deleted before the queue runs finds nothing (a receiver in no scene,
+// nothing at all). Taken on any thread,
 // looked up on the main thread.
 class krQueuedEntity
 {

@@ -7,8 +7,8 @@
 #include "engine/core/scene/krScene.h"
 #include "engine/physics/world/krGeometry.h"
 #include "game/base/records/krCollisionCategories.h"
-#include "game/base/views/krContactCar.h"
 #include "game/base/records/krGameOptions.h"
+#include "game/base/views/krContactCar.h"
 #include "game/base/views/krThrownDriver.h"
 #include "game/camera/krEntityCamera.h"
 #include "game/world/objects/krContactWork.h"
@@ -58,7 +58,7 @@ void krDestroyableObject::OnContact(krContact* contact)
                 krSendMessage<krUpdateEffectVar>(*object->attachedEntity.Get(), lit);
             });
     }
-    if (other->GetClassId() == krContactCar::kCarClassId)
+    if (AsContactCar(other))
     {
         contactCountdown = kContactSteps;
         lastCarId = other->GetEntityId();

@@ -104,7 +104,7 @@ void krSeaMine::OnContact(krContact* contact)
                             mine->Explode();
                         });
     }
-    if (other->GetClassId() == krContactCar::kCarClassId)
+    if (AsContactCar(other))
     {
         explodeTimer = kArmedSeconds;
         return;

@@ -1,14 +1,12 @@
 #include "engine/physics/world/krGeometry.h"
-#include "game/base/views/krContactCar.h"
+#include "game/base/views/krCarWheelSurfaces.h"
 #include "game/world/objects/krWorldObject.h"
 
 namespace
 {
 krCarWheelSurfaces* CarOf(const krGeometry* geometry)
 {
-    krMessageReceiver* receiver = geometry ? geometry->receiver : nullptr;
-    if (!receiver || !receiver->IsKindOf(krContactCar::kCarClassId)) return nullptr;
-    return dynamic_cast<krCarWheelSurfaces*>(receiver);
+    return geometry ? dynamic_cast<krCarWheelSurfaces*>(geometry->receiver) : nullptr;
 }
 } // namespace
 

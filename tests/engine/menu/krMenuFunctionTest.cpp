@@ -131,11 +131,14 @@ TEST_F(MenuFunctionTest, MenuFunctionsAreKindOfTheirOwnClassOnly)
         EXPECT_FALSE(activate.IsKindOf(other));
 }
 
-// Only a function whose class is exactly krKeyControl is a key.
+// Only a function whose class is exactly the one the game names is a key.
 TEST_F(MenuFunctionTest, OnlyAKeyControlAnswersAsAKey)
 {
     KeyControl key;
     OtherKey other;
+    SetMenuKeyControlClass(0);
+    EXPECT_EQ(AsMenuKeyControl(&key), nullptr) << "no class named yet";
+    SetMenuKeyControlClass(KeyControl::ClassId);
     EXPECT_EQ(AsMenuKeyControl(&key), &key);
     EXPECT_EQ(AsMenuKeyControl(&other), nullptr);
     EXPECT_EQ(AsMenuKeyControl(&functions.activate), nullptr);

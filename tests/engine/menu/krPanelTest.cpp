@@ -154,6 +154,7 @@ TEST_F(PanelTest, TheWheelPagesWithinTheScrollBarsRange)
 TEST_F(PanelTest, ShortcutsClickTheFirstEnabledChildOrThePanelAndGoOn)
 {
     KeyControl key;
+    SetMenuKeyControlClass(KeyControl::ClassId);
     RegisterMenuFuncAs(&key, krString(u"Jump"));
     Read("Shortcut", {"Func", "Jump"});                 // the panel, by the key control
     Read("Shortcut", {"Item", "1000000"});              // any key, no such child

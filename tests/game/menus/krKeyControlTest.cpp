@@ -42,6 +42,7 @@ TEST(krKeyControl, QueriesReadTheBoundSlotsOfTheDevice)
     binding.codes = {3, -1, 57, 9};
     input.values[9] = 0.75f;
     EXPECT_EQ(binding.GetValue(), 0.75f) << "the largest of the four";
+    SetMenuKeyControlClass(krKeyControl::ClassId); // as registering the bindings does
     const krMenuKeyControl* key = AsMenuKeyControl(&binding);
     ASSERT_EQ(key, &binding) << "a menu's shortcut takes it as a key";
     EXPECT_FALSE(key->WasPressedThisFrame());
@@ -209,6 +210,9 @@ TEST(krKeyBindingTable, HoldsEveryBindingUnderItsMenuNameWithItsSlotNames)
     }
     EXPECT_EQ(RegisterKeyBindings(), 308) << "again: the same objects stay registered";
     EXPECT_EQ(FindMenuFuncByName(krString(u"ForwardKey[2]")), &ActionKey(krKeyAction::ForwardKey, 2));
+    EXPECT_EQ(AsMenuKeyControl(FindMenuFuncByName(krString(u"ForwardKey[2]"))),
+              &ActionKey(krKeyAction::ForwardKey, 2))
+        << "a menu's shortcut takes a registered binding as a key";
 }
 
 krString DeviceVariable(const char16_t* device, const krKeyControl& binding, int slot)

@@ -201,7 +201,9 @@ TEST(TrafficDriving, AHitCarBecomesAFallingWreckOnTheNextUpdate)
     EXPECT_EQ(car.geometry, nullptr);
     EXPECT_EQ(wreck.geometry->GetCategoryBits(), 0x804u);
     EXPECT_EQ(wreck.geometry->GetCollideBits(), 0x007u);
-    EXPECT_EQ(wreck.geometry->userPointer, &wreck);
+    EXPECT_EQ(wreck.geometry->userPointer, &wreck.shape);
+    EXPECT_EQ(wreck.shape.wreck, &wreck);
+    EXPECT_EQ(wreck.shape.car, nullptr);
     EXPECT_EQ(wreck.body->owner, &rig.receiver);
     EXPECT_FLOAT_EQ(wreck.body->GetMass(), 1000.0f);
     const float startY = wreck.body->GetPosition().y;

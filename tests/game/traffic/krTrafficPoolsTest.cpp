@@ -56,10 +56,7 @@ TEST(TrafficPools, CarsAreStackedWithStaggeredChecksAndWrecksAllFree)
     ASSERT_EQ(traffic.cars.size(), 100u);
     ASSERT_EQ(traffic.wrecks.size(), 40u);
     for (size_t i = 0; i < traffic.cars.size(); ++i)
-    {
         EXPECT_EQ(traffic.cars[i].checkSlot, int32_t(i % 10));
-        EXPECT_EQ(traffic.cars[i].kind, kTrafficCarKind);
-    }
     EXPECT_EQ(traffic.freeCars.back(), &traffic.cars[99]);
     int32_t freeWrecks = 0;
     for (const krTrafficWreck* wreck = traffic.freeHead; wreck; wreck = wreck->next)
@@ -126,7 +123,9 @@ TEST(TrafficPools, TheForkAndMergeRingTakesEightCarsAtTheirPoints)
         EXPECT_EQ(car.geometry->GetCategoryBits(), 0x804u);
         EXPECT_EQ(car.geometry->GetCollideBits(), 0xA00u);
         EXPECT_TRUE(car.geometry->HasFlag(krGeometry::Query));
-        EXPECT_EQ(car.geometry->userPointer, &car);
+        EXPECT_EQ(car.geometry->userPointer, &car.shape);
+        EXPECT_EQ(car.shape.car, &car);
+        EXPECT_EQ(car.shape.wreck, nullptr);
         EXPECT_EQ(car.geometry->world, &rig.game.world);
         // Heading for the point after the candidate, facing it with -z.
         const krVertex heading = (car.target->position - car.position).Normalized();

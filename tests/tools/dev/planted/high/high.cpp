@@ -10,3 +10,8 @@ void Shout()
 {
     printf("breach\n");
 }
+
+int Peek()
+{
+    return lowGlobal + (*&lowGlobal);
+}

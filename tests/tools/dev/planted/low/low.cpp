@@ -1,0 +1,2 @@
+// Low may name lowGlobal; high reaches it through what it is handed.
+int lowGlobal = 0;
