@@ -4,7 +4,7 @@
 #include "game/fx/decals/krCarShadow.h"
 #include "game/fx/decals/krDecalCarShadow.h"
 #include "game/fx/lighting/krNewLighting.h"
-#include "game/hud/krHUDMapStandIn.h"
+#include "game/hud/krHUDMap.h"
 #include "game/modes/krFinish.h"
 
 std::vector<int32_t> WorldIndexedClasses()
