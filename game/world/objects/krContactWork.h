@@ -40,16 +40,22 @@ void RunAfterContact(const krGeometry* geometry, std::function<void()> work);
 class krQueuedEntity
 {
 public:
-    explicit krQueuedEntity(const krMessageReceiver* entity)
-        : scene_(entity ? entity->GetOwnerScene() : nullptr), id_(entity ? entity->GetEntityId() : 0)
+    explicit krQueuedEntity(krMessageReceiver* entity)
+        : scene_(entity ? entity->GetOwnerScene() : nullptr), id_(entity ? entity->GetEntityId() : 0),
+          outsideScene_(scene_ ? nullptr : entity)
     {
     }
-    // Null once the entity is gone, or when it is no T.
-    template <class T> T* Get() const { return dynamic_cast<T*>(krScene::GetEntity(scene_, id_)); }
+    // Null once the entity is gone, or when it is no T. A receiver outside
+    // any scene has no id to look up: its owner keeps it alive, as before.
+    template <class T> T* Get() const
+    {
+        return dynamic_cast<T*>(scene_ ? krScene::GetEntity(scene_, id_) : outsideScene_);
+    }
 
 private:
     krScene* scene_;
     int32_t id_;
+    krMessageReceiver* outsideScene_;
 };
 
 // A copy of the contact for work that runs later: the library's record lives
