@@ -483,8 +483,11 @@ TEST(krEditGameEndNodes, TheDemosRushPlayersOpenWithTheirNamesAndARenameReachesT
     ASSERT_EQ(read.All<krEditRushStart>().size(), 1u);
     const krEditRushStart& start = *read.All<krEditRushStart>()[0];
     ASSERT_GE(players.size(), 4u);
-    EXPECT_EQ(start.subjects.size(), players.size());
+    ASSERT_EQ(start.subjects.size(), players.size());
     EXPECT_FALSE(start.links.empty());
+    // Each player fills its car node, which the start races.
+    for (size_t i = 0; i < players.size(); ++i)
+        EXPECT_EQ(players[i]->links, (std::vector<int32_t>{start.subjects[i]})) << i;
 
     ui::Application app;
     UiTestDriver driver(app);
@@ -501,7 +504,7 @@ TEST(krEditGameEndNodes, TheDemosRushPlayersOpenWithTheirNamesAndARenameReachesT
                 if (shown.size() == 2) driver.SetControlText(d, 1097, "Rival");
                 driver.ClickControl(d, shown.size() == 2 ? ui::kIdOk : ui::kIdCancel);
             });
-        player->ShowSettings(ui::kNoWindow);
+        EXPECT_EQ(player->ShowSettings(ui::kNoWindow), shown.size() == 2);
     }
     ASSERT_EQ(shown.size(), players.size());
     EXPECT_EQ(std::vector<std::string>(shown.begin(), shown.begin() + 4),
@@ -519,6 +522,16 @@ TEST(krEditGameEndNodes, TheDemosRushPlayersOpenWithTheirNamesAndARenameReachesT
     EXPECT_EQ(names.size(), players.size());
     EXPECT_EQ(std::count(names.begin(), names.end(), "Rival"), 1);
     EXPECT_EQ(std::count(names.begin(), names.end(), "Player 2"), 0);
+
+    // The one-player demo names its AI players from "AI 1" on.
+    WorldMissionRead single(mission::DemoMission());
+    ASSERT_FALSE(single.failed);
+    std::vector<std::u16string> singleNames;
+    for (const krEditRushCreatePlayer* player : single.All<krEditRushCreatePlayer>())
+        singleNames.emplace_back(player->name.View());
+    ASSERT_GE(singleNames.size(), 2u);
+    EXPECT_EQ(singleNames[0], u"Player 1");
+    EXPECT_EQ(singleNames[1], u"AI 1");
 }
 
 } // namespace
