@@ -4,6 +4,8 @@
 #include "editor/world/krEditCreateCarTrigger.h"
 #include "editor/world/krEditCreateChopper.h"
 #include "editor/world/krEditDriverNodes.h"
+#include "editor/world/krEditGameEndNodes.h"
+#include "editor/world/krEditSoundNodes.h"
 #include "editor/world/krEditTrafficNodes.h"
 
 krEditNodeFactory* WorldKindFactory(int32_t tool)
@@ -16,6 +18,13 @@ krEditNodeFactory* WorldKindFactory(int32_t tool)
     static krEditNodeFactoryOf<krEditSpawnPedestrians> spawnPedestrians;
     static krEditNodeFactoryOf<krEditTrafficManager> trafficManager;
     static krEditNodeFactoryOf<krEditCreateChopper> chopper;
+    static krEditNodeFactoryOf<krEditCreateSound> createSound;
+    static krEditNodeFactoryOf<krEditDestroySound> destroySound;
+    static krEditNodeFactoryOf<krEditPlayMusic> playMusic;
+    static krEditNodeFactoryOf<krEditEndGame> endGame;
+    static krEditNodeFactoryOf<krEditRushCreatePlayer> rushPlayer;
+    static krEditNodeFactoryOf<krEditRushEndGame> rushEnd;
+    static krEditNodeFactoryOf<krEditRushStart> rushStart;
     switch (tool)
     {
     case 17:
@@ -34,6 +43,20 @@ krEditNodeFactory* WorldKindFactory(int32_t tool)
         return &trafficManager;
     case 54:
         return &chopper;
+    case 22:
+        return &createSound;
+    case 23:
+        return &destroySound;
+    case 46:
+        return &playMusic;
+    case 41:
+        return &endGame;
+    case 51:
+        return &rushPlayer;
+    case 52:
+        return &rushEnd;
+    case 53:
+        return &rushStart;
     default:
         return nullptr;
     }

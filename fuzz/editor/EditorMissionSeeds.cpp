@@ -2,21 +2,29 @@
 // relays, enable, disable and reset nodes, and one of each kind), graphs of
 // helicopter nodes linked to each other as the editor saves them, whole and
 // cut short, logic nodes holding values no dialog gives, and spawner records
-// of the versions before and after Lights, with reference counts that lie.
+// of the versions before and after Lights, with reference counts that lie,
+// and sound, music, end-of-game and rush nodes holding values no dialog gives.
 #include "engine/net/krNetScene.h"
 #include "fuzz/support/SeedFolder.h"
 #include "game/missions/actions/krCreateCar.h"
 #include "game/missions/actions/krCreateChopper.h"
-#include "game/missions/logic/krCountTrigger.h"
-#include "game/missions/logic/krKeyTrigger.h"
-#include "game/missions/logic/krTimeTrigger.h"
+#include "game/missions/actions/krCreateSound.h"
+#include "game/missions/actions/krEndGame.h"
+#include "game/missions/actions/krPlayMusic.h"
 #include "game/missions/actions/krSpawnPedestrians.h"
 #include "game/missions/actions/krSpawnTraffic.h"
 #include "game/missions/actions/krTrafficManager.h"
 #include "game/missions/krSerializeSave.h"
+#include "game/missions/logic/krCountTrigger.h"
+#include "game/missions/logic/krKeyTrigger.h"
+#include "game/missions/logic/krTimeTrigger.h"
+#include "game/modes/krRushCreatePlayer.h"
+#include "game/modes/krRushEndGame.h"
+#include "game/modes/krRushStart.h"
 #include "tools/mission/DriverMission.h"
 #include "tools/mission/DumpBuilder.h"
 #include "tools/mission/MissionWriter.h"
+#include "tools/mission/RushMission.h"
 
 #include <algorithm>
 #include <climits>
@@ -88,6 +96,47 @@ std::vector<uint8_t> TrafficGraph(int32_t version, int32_t referenceCount)
     dump.NewObject(2, krTrafficManager::ClassId).BasePart(1).Reference(0);
     return dump.Bytes();
 }
+
+// Music volumes no slider gives, a sound whose Min is above a negative Max, an
+// end message of 4096 characters, a player named in bytes above ASCII and a
+// rush end of three earned cars, all reached from one rush start.
+std::vector<uint8_t> HostileSoundAndRush()
+{
+    const std::unique_ptr<krNetScene> scene = mission::MakeMissionScene();
+    int32_t startId = 0, soundId = 0, endId = 0, playerId = 0, rushEndId = 0;
+    krRushStart* start = mission::AddNode<krRushStart>(*scene, startId);
+    for (const float volume : {std::numeric_limits<float>::quiet_NaN(), -1.0f, 1e30f})
+    {
+        int32_t id = 0;
+        mission::AddNode<krPlayMusic>(*scene, id)->volume = volume;
+        start->links.push_back(id);
+    }
+    krCreateSound* sound = mission::AddNode<krCreateSound>(*scene, soundId);
+    sound->minDistance = 5000.0f;
+    sound->maxDistance = -1.0f;
+    sound->target = startId;
+    krEndGame* end = mission::AddNode<krEndGame>(*scene, endId);
+    end->success = 1;
+    end->menuName = krString(std::u16string(4096, u'm'));
+    krRushCreatePlayer* player = mission::AddNode<krRushCreatePlayer>(*scene, playerId);
+    player->name = krString(u"\u00E9\u00FF\u0080");
+    player->aiName = INT_MIN;
+    krRushEndGame* rushEnd = mission::AddNode<krRushEndGame>(*scene, rushEndId);
+    rushEnd->earnedCars = {krString(u"Van"), krString(u"Bus"), krString(u"Truck")};
+    rushEnd->money = INT_MAX;
+    start->subjects = {playerId, 0x7654321};
+    start->links.insert(start->links.end(), {soundId, endId, rushEndId});
+    return mission::SaveMission(*scene, {startId});
+}
+
+// A rush end whose earned-car count is that, followed by two cars.
+std::vector<uint8_t> RushEndCounting(int32_t earned)
+{
+    mission::DumpBuilder dump;
+    dump.Header(krSerializeSave::kDataVersion, 1).NewObject(0, krRushEndGame::ClassId);
+    dump.Int32(0).Int32(0).Int32(0).Int32(earned).String(u"Van").String(u"Bus");
+    return dump.Int32(0).BasePart(0).Bytes();
+}
 } // namespace
 
 FUZZ_SEEDS_MAIN(argc, argv)
@@ -110,6 +159,12 @@ FUZZ_SEEDS_MAIN(argc, argv)
     seeds.Add("logic", mission::LogicMission());
     seeds.Add("hostile logic values", HostileLogic());
     for (const auto& [kind, bytes] : mission::KindMissions())
+        seeds.Add("kind " + kind, bytes);
+    seeds.Add("hostile sound and rush values", HostileSoundAndRush());
+    seeds.Add("rush end of two cars", RushEndCounting(2));
+    seeds.Add("rush end counting beyond the end", RushEndCounting(0x7FFFFFFF));
+    seeds.Add("three players", mission::DemoMPMission());
+    for (const auto& [kind, bytes] : mission::RushKindMissions())
         seeds.Add("kind " + kind, bytes);
     return 0;
 }
