@@ -31,8 +31,8 @@ const Rows<krCompareTriggerDialog> kCompare[] = {
 };
 
 const Rows<krControlItemDialog> kControlItem[] = {
-    {1083, "Item", krRowKind::Choice, &krControlItemDialog::Item},
-    {1084, "Action", krRowKind::Choice, &krControlItemDialog::Action},
+    {1083, "Item", krRowKind::EditChoice, &krControlItemDialog::Item},
+    {1084, "Action", krRowKind::EditChoice, &krControlItemDialog::Action},
 };
 
 using AddVariable = krEditorAddVariableDialog;

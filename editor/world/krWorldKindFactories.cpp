@@ -4,6 +4,8 @@
 #include "editor/world/krEditCreateCarTrigger.h"
 #include "editor/world/krEditCreateChopper.h"
 #include "editor/world/krEditDriverNodes.h"
+#include "editor/world/krEditEntityActionNodes.h"
+#include "editor/world/krEditItemNodes.h"
 #include "editor/world/krEditTrafficNodes.h"
 
 krEditNodeFactory* WorldKindFactory(int32_t tool)
@@ -16,6 +18,13 @@ krEditNodeFactory* WorldKindFactory(int32_t tool)
     static krEditNodeFactoryOf<krEditSpawnPedestrians> spawnPedestrians;
     static krEditNodeFactoryOf<krEditTrafficManager> trafficManager;
     static krEditNodeFactoryOf<krEditCreateChopper> chopper;
+    // Items and entity actions.
+    static krEditNodeFactoryOf<krEditDestroyEntity> destroyEntity;
+    static krEditNodeFactoryOf<krEditGiveItem> giveItem;
+    static krEditNodeFactoryOf<krEditControlItem> controlItem;
+    static krEditNodeFactoryOf<krEditShowModel> showModel;
+    static krEditNodeFactoryOf<krEditHurtEntity> hurtEntity;
+    static krEditNodeFactoryOf<krEditEntityCache> entityCache;
     switch (tool)
     {
     case 17:
@@ -34,6 +43,19 @@ krEditNodeFactory* WorldKindFactory(int32_t tool)
         return &trafficManager;
     case 54:
         return &chopper;
+    // Items and entity actions.
+    case 25:
+        return &destroyEntity;
+    case 36:
+        return &giveItem;
+    case 37:
+        return &controlItem;
+    case 38:
+        return &showModel;
+    case 40:
+        return &hurtEntity;
+    case 48:
+        return &entityCache;
     default:
         return nullptr;
     }

@@ -1,14 +1,6 @@
 // Stand-in for the world nodes' name tables: see the header.
 #include "editor/world/krWorldNodeNamesStandIn.h"
 
-const std::vector<krString>& krGiveItemNames()
-{
-    static const std::vector<krString> names{u"Nothing", u"No special", u"No weapon", u"Boost",
-                                             u"Rock",    u"Airstrike",  u"Flamer",    u"Mines",
-                                             u"Minigun", u"Missile",    u"Rocket"};
-    return names;
-}
-
 const std::vector<krString>& krHUDSlotNames()
 {
     static const std::vector<krString> names{u"Space 1", u"Space 2", u"Map", u"Weapon", u"Arrow", u"Custom"};

@@ -2,18 +2,24 @@
 // relays, enable, disable and reset nodes, and one of each kind), graphs of
 // helicopter nodes linked to each other as the editor saves them, whole and
 // cut short, logic nodes holding values no dialog gives, and spawner records
-// of the versions before and after Lights, with reference counts that lie.
+// of the versions before and after Lights, with reference counts that lie;
+// item and entity action nodes holding indices no list has, damage that is
+// no number, model names long or past ASCII, and target counts that lie.
 #include "engine/net/krNetScene.h"
 #include "fuzz/support/SeedFolder.h"
+#include "game/missions/actions/krControlItem.h"
 #include "game/missions/actions/krCreateCar.h"
 #include "game/missions/actions/krCreateChopper.h"
-#include "game/missions/logic/krCountTrigger.h"
-#include "game/missions/logic/krKeyTrigger.h"
-#include "game/missions/logic/krTimeTrigger.h"
+#include "game/missions/actions/krGiveItem.h"
+#include "game/missions/actions/krHurtEntity.h"
+#include "game/missions/actions/krShowModel.h"
 #include "game/missions/actions/krSpawnPedestrians.h"
 #include "game/missions/actions/krSpawnTraffic.h"
 #include "game/missions/actions/krTrafficManager.h"
 #include "game/missions/krSerializeSave.h"
+#include "game/missions/logic/krCountTrigger.h"
+#include "game/missions/logic/krKeyTrigger.h"
+#include "game/missions/logic/krTimeTrigger.h"
 #include "tools/mission/DriverMission.h"
 #include "tools/mission/DumpBuilder.h"
 #include "tools/mission/MissionWriter.h"
@@ -88,6 +94,59 @@ std::vector<uint8_t> TrafficGraph(int32_t version, int32_t referenceCount)
     dump.NewObject(2, krTrafficManager::ClassId).BasePart(1).Reference(0);
     return dump.Bytes();
 }
+
+// Item and entity action records with values no dialog gives, as a table of
+// name and bytes.
+std::vector<std::pair<std::string, std::vector<uint8_t>>> HostileItemsAndActions()
+{
+    const int32_t version = krSerializeSave::kDataVersion;
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> seeds;
+    for (const int32_t item : {-1, 5, 0x7FFFFFFF})
+    {
+        mission::DumpBuilder dump;
+        dump.Header(version, 1).NewObject(0, krControlItem::ClassId);
+        dump.Int32(0).Int32(item).Int32(1).NullReference(1).Int8(0).BasePart(0);
+        seeds.emplace_back("control item " + std::to_string(item), dump.Bytes());
+    }
+    for (const int32_t item : {11, INT_MIN})
+    {
+        mission::DumpBuilder dump;
+        dump.Header(version, 1).NewObject(0, krGiveItem::ClassId).Int32(0).Int32(item).Int8(0).BasePart(0);
+        seeds.emplace_back("give item " + std::to_string(item), dump.Bytes());
+    }
+    const std::pair<int32_t, float> hurts[] = {{4, 1.0f},
+                                               {0, std::numeric_limits<float>::quiet_NaN()},
+                                               {0, std::numeric_limits<float>::infinity()},
+                                               {0, 1e30f}};
+    for (const auto& [type, damage] : hurts)
+    {
+        mission::DumpBuilder dump;
+        dump.Header(version, 1).NewObject(0, krHurtEntity::ClassId);
+        dump.Int32(0).NullReference(1).Int32(type).Float(damage).BasePart(0);
+        seeds.emplace_back("hurt type " + std::to_string(type) + " damage " + std::to_string(damage),
+                           dump.Bytes());
+    }
+    for (const std::string& name : {std::string(4096, 'M'), std::string("Models\\\xe9\xff\x80.KRM")})
+    {
+        mission::DumpBuilder dump;
+        dump.Header(version, 1).NewObject(0, krShowModel::ClassId).StringLength(int32_t(name.size()), name);
+        dump.Int8(1).Int32(0);
+        for (const float value : {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f})
+            dump.Float(value);
+        dump.BasePart(0);
+        seeds.emplace_back("show model name of " + std::to_string(name.size()) + " bytes", dump.Bytes());
+    }
+    for (const int32_t classId :
+         {krControlItem::ClassId, krGiveItem::ClassId, krHurtEntity::ClassId, krShowModel::ClassId})
+    {
+        mission::DumpBuilder dump;
+        dump.Header(version, 1).NewObject(0, classId);
+        if (classId == krShowModel::ClassId) dump.String(u"Models\\Arrow.KRM").Int8(0);
+        dump.Int32(0x7FFFFFFF).Int32(2);
+        seeds.emplace_back("targets beyond the end of " + std::to_string(classId), dump.Bytes());
+    }
+    return seeds;
+}
 } // namespace
 
 FUZZ_SEEDS_MAIN(argc, argv)
@@ -111,5 +170,7 @@ FUZZ_SEEDS_MAIN(argc, argv)
     seeds.Add("hostile logic values", HostileLogic());
     for (const auto& [kind, bytes] : mission::KindMissions())
         seeds.Add("kind " + kind, bytes);
+    for (const auto& [name, bytes] : HostileItemsAndActions())
+        seeds.Add(name, bytes);
     return 0;
 }

@@ -1,5 +1,5 @@
-// The world nodes' name tables, handed to the give-item and HUD-link dialogs
-// as those nodes will: each combo lists its table whole and in its order.
+// The HUD-link node's name tables, handed to its dialog as the node will:
+// each combo lists its table whole and in its order.
 #include "editor/world/krWorldNodeNamesStandIn.h"
 #include "editor/dialogs/krSettingsDialogs.h"
 #include "platform/ui/Application.h"
@@ -37,22 +37,6 @@ TEST(krWorldNodeNamesStandIn, TheDialogsListTheTablesWholeAndInOrder)
 {
     ui::Application app;
     UiTestDriver driver(app);
-    EXPECT_EQ(&krGiveItemNames(), &krGiveItemNames());
-
-    krGiveItemDialog give;
-    give.items = Utf8(krGiveItemNames());
-    give.Item = 10;
-    driver.AnswerModal(
-        [&](ui::Dialog& dialog)
-        {
-            EXPECT_EQ(Entries(dialog, 1083),
-                      (Names{"Nothing", "No special", "No weapon", "Boost", "Rock", "Airstrike", "Flamer",
-                             "Mines", "Minigun", "Missile", "Rocket"}));
-            EXPECT_EQ(dialog.GetControl(1083)->GetText(), "Rocket");
-            driver.ClickControl(dialog, ui::kIdOk);
-        });
-    EXPECT_EQ(give.DoModal(), ui::kIdOk);
-
     krHUDLinkDialog hud;
     hud.slots = Utf8(krHUDSlotNames());
     hud.operations = Utf8(krHUDOperationNames());
