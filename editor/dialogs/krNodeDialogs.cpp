@@ -170,6 +170,13 @@ krCreateCameraDialog::krCreateCameraDialog() : krFormDialog(209, "Create Camera"
              });
 }
 
+bool krCreateCameraDialog::OnInitDialog()
+{
+    ui::Dialog::OnInitDialog();
+    if (ui::Control* compute = GetControl(3)) compute->Enable(camera != nullptr);
+    return true;
+}
+
 bool krControlItemDialog::OnInitDialog()
 {
     ui::Dialog::OnInitDialog();

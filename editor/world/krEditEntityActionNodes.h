@@ -2,7 +2,7 @@
 // The nodes that act on entities: destroying them (one empty line, normal
 // links, no settings), hurting them ("Damage = %.2f"; the runtime's source as
 // its one target link and its targets as its subject links; alternate links
-// are taken and kept nowhere) and showing a model ("the model's file name and
+// are taken and kept nowhere) and showing a model (its file name and
 // "Collision = %s"; target links; the free camera's pose placed as sent). All
 // three link without asking their targets.
 //

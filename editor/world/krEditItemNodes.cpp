@@ -58,8 +58,7 @@ krEditGiveItem::krEditGiveItem() : krEditWorldNode(1)
 bool krEditGiveItem::ShowSettings(ui::WindowId /*parent*/)
 {
     krGiveItemDialog dialog;
-    for (const krString& name : itemNames.Words())
-        dialog.items.push_back(name.ToUtf8());
+    dialog.items = itemNames.Utf8Words();
     dialog.Item = item;
     return RunSettings(dialog, [&] { item = dialog.Item; });
 }

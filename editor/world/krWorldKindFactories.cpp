@@ -1,10 +1,12 @@
 #include "editor/world/krWorldKindFactories.h"
 
 #include "editor/krEditNodeFactory.h"
+#include "editor/world/krEditCameraScreenNodes.h"
 #include "editor/world/krEditCreateCarTrigger.h"
 #include "editor/world/krEditCreateChopper.h"
 #include "editor/world/krEditDriverNodes.h"
 #include "editor/world/krEditEntityActionNodes.h"
+#include "editor/world/krEditHUDNodes.h"
 #include "editor/world/krEditItemNodes.h"
 #include "editor/world/krEditTrafficNodes.h"
 
@@ -25,6 +27,13 @@ krEditNodeFactory* WorldKindFactory(int32_t tool)
     static krEditNodeFactoryOf<krEditShowModel> showModel;
     static krEditNodeFactoryOf<krEditHurtEntity> hurtEntity;
     static krEditNodeFactoryOf<krEditEntityCache> entityCache;
+    // Cameras, screens and the HUD.
+    static krEditNodeFactoryOf<krEditCreateCameraTrigger> camera;
+    static krEditNodeFactoryOf<krEditCreateTextMessage> textMessage;
+    static krEditNodeFactoryOf<krEditScreenImage> screenImage;
+    static krEditNodeFactoryOf<krEditHUDLink> hudLink;
+    static krEditNodeFactoryOf<krEditCutSceneBars> cutSceneBars;
+    static krEditNodeFactoryOf<krEditCreateHUD> hud;
     switch (tool)
     {
     case 17:
@@ -56,6 +65,19 @@ krEditNodeFactory* WorldKindFactory(int32_t tool)
         return &hurtEntity;
     case 48:
         return &entityCache;
+    // Cameras, screens and the HUD.
+    case 21:
+        return &camera;
+    case 24:
+        return &textMessage;
+    case 29:
+        return &screenImage;
+    case 31:
+        return &hudLink;
+    case 39:
+        return &cutSceneBars;
+    case 61:
+        return &hud;
     default:
         return nullptr;
     }

@@ -3,19 +3,25 @@
 // helicopter nodes linked to each other as the editor saves them, whole and
 // cut short, logic nodes holding values no dialog gives, and spawner records
 // of the versions before and after Lights, with reference counts that lie;
-// item and entity action nodes holding indices no list has, damage that is
-// no number, model names long or past ASCII, and target counts that lie.
+// item, entity action, camera, screen and HUD nodes holding indices no list
+// has, numbers that are none or too large, names long or past ASCII, and
+// target counts that lie.
 #include "engine/net/krNetScene.h"
 #include "fuzz/support/SeedFolder.h"
 #include "game/missions/actions/krControlItem.h"
+#include "game/missions/actions/krCreateCamera.h"
 #include "game/missions/actions/krCreateCar.h"
 #include "game/missions/actions/krCreateChopper.h"
+#include "game/missions/actions/krCreateTextMessage.h"
 #include "game/missions/actions/krGiveItem.h"
+#include "game/missions/actions/krHUDLink.h"
 #include "game/missions/actions/krHurtEntity.h"
+#include "game/missions/actions/krScreenImage.h"
 #include "game/missions/actions/krShowModel.h"
 #include "game/missions/actions/krSpawnPedestrians.h"
 #include "game/missions/actions/krSpawnTraffic.h"
 #include "game/missions/actions/krTrafficManager.h"
+#include "game/missions/events/krCreateHUD.h"
 #include "game/missions/krSerializeSave.h"
 #include "game/missions/logic/krCountTrigger.h"
 #include "game/missions/logic/krKeyTrigger.h"
@@ -147,6 +153,51 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> HostileItemsAndActions
     }
     return seeds;
 }
+
+// Camera, screen and HUD nodes with values no dialog gives.
+std::vector<std::pair<std::string, std::vector<uint8_t>>> HostileScreens()
+{
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> seeds;
+    const auto one = [&](const std::string& name, auto set)
+    {
+        const std::unique_ptr<krNetScene> scene = mission::MakeMissionScene();
+        int32_t id = 0;
+        set(*scene, id);
+        seeds.emplace_back(name, mission::SaveMission(*scene, {id}));
+    };
+    for (const float blend : {std::numeric_limits<float>::quiet_NaN(), -1.0f, 1e30f})
+        one("camera blend " + std::to_string(blend),
+            [&](krNetScene& scene, int32_t& id)
+            {
+                krCreateCamera* camera = mission::AddNode<krCreateCamera>(scene, id);
+                std::fill(std::begin(camera->track.blendTime), std::end(camera->track.blendTime), blend);
+                camera->mode = INT_MIN;
+            });
+    const std::pair<int32_t, int32_t> slots[] = {{-1, 0}, {6, 4}};
+    for (const auto& slot : slots)
+        one("HUD link " + std::to_string(slot.first) + " " + std::to_string(slot.second),
+            [&](krNetScene& scene, int32_t& id)
+            {
+                krHUDLink* link = mission::AddNode<krHUDLink>(scene, id);
+                link->kind = slot.first;
+                link->mode = slot.second;
+            });
+    one("HUD menu of 300 characters", [](krNetScene& scene, int32_t& id)
+        { mission::AddNode<krCreateHUD>(scene, id)->menuFile = krString(std::u16string(300, u'h')); });
+    one("text message key INT_MAX", [](krNetScene& scene, int32_t& id)
+        { mission::AddNode<krCreateTextMessage>(scene, id)->textKey = INT_MAX; });
+    one("screen image colours no number and huge",
+        [](krNetScene& scene, int32_t& id)
+        {
+            mission::AddNode<krScreenImage>(scene, id)->color = {std::numeric_limits<float>::quiet_NaN(),
+                                                                 -1e30f, 1.0f, 1.0f};
+        });
+    mission::DumpBuilder lying;
+    lying.Header(krSerializeSave::kDataVersion, 1).NewObject(0, krHUDLink::ClassId).String(u"");
+    lying.Float(1.0f).Float(1.0f).Float(1.0f).Float(1.0f).Int32(2).Int32(0).String(u"").Int32(0x7FFFFFFF);
+    seeds.emplace_back("HUD link targets beyond the end", lying.Bytes());
+    return seeds;
+}
 } // namespace
 
 FUZZ_SEEDS_MAIN(argc, argv)
@@ -171,6 +222,8 @@ FUZZ_SEEDS_MAIN(argc, argv)
     for (const auto& [kind, bytes] : mission::KindMissions())
         seeds.Add("kind " + kind, bytes);
     for (const auto& [name, bytes] : HostileItemsAndActions())
+        seeds.Add(name, bytes);
+    for (const auto& [name, bytes] : HostileScreens())
         seeds.Add(name, bytes);
     return 0;
 }

@@ -291,15 +291,8 @@ TEST(krEditEntityActionNodes, WhatTheEditorSavesTheGameReadsAndTheWritersMission
         {"destroy entity", 20}, {"hurt entity", 40}, {"show model", 77}};
     for (const auto& [kind, size] : kinds)
     {
-        SCOPED_TRACE(kind);
-        const std::vector<uint8_t> bytes = WriterKindMission(kind);
-        EXPECT_EQ(bytes.size(), 27 + size);
-        ConsoleCapture console;
-        WorldMissionRead opened(bytes);
-        ASSERT_FALSE(opened.failed);
-        EXPECT_TRUE(console.Lines().empty());
-        ASSERT_EQ(opened.document.nodes.size(), 1u);
-        EXPECT_EQ(opened.Save(), bytes);
+        EXPECT_EQ(WriterKindMission(kind).size(), 27 + size) << kind;
+        ExpectWriterKindRoundTrip(kind);
     }
 }
 

@@ -261,17 +261,7 @@ TEST(krEditItemNodes, WhatTheEditorSavesTheGameReadsAndTheWritersMissionsOpen)
     EXPECT_EQ(read.Save(), saved);
 
     for (const char* kind : {"control item", "give item", "cache"})
-    {
-        SCOPED_TRACE(kind);
-        const std::vector<uint8_t> bytes = WriterKindMission(kind);
-        ConsoleCapture console;
-        WorldMissionRead opened(bytes);
-        ASSERT_FALSE(opened.failed);
-        EXPECT_TRUE(console.Lines().empty());
-        ASSERT_EQ(opened.document.nodes.size(), 1u);
-        EXPECT_EQ(opened.document.nodes[0]->GetFillColor(), 0x00FF9B9Bu);
-        EXPECT_EQ(opened.Save(), bytes);
-    }
+        ExpectWriterKindRoundTrip(kind);
     WorldMissionRead opened(WriterKindMission("give item"));
     EXPECT_EQ(WorldLinesOf(*opened.All<krEditGiveItem>().at(0)), (WorldLines{u"Nothing"}));
 }

@@ -5,6 +5,8 @@
 #include "game/missions/krTrigger.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
+#include "tests/editor/world/krWorldMissionRead.h"
+#include "tests/support/krConsoleTestSink.h"
 #include "tools/mission/MissionWriter.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +44,21 @@ inline std::vector<uint8_t> WriterKindMission(const std::string& name)
     return {};
 }
 
+// The writer's mission of that one kind: its one node opens in the editor
+// without a console line, in the world colours, and saves back byte for byte.
+inline void ExpectWriterKindRoundTrip(const std::string& kind)
+{
+    SCOPED_TRACE(kind);
+    const std::vector<uint8_t> bytes = WriterKindMission(kind);
+    ConsoleCapture console;
+    WorldMissionRead opened(bytes);
+    ASSERT_FALSE(opened.failed);
+    EXPECT_TRUE(console.Lines().empty());
+    ASSERT_EQ(opened.document.nodes.size(), 1u);
+    EXPECT_EQ(opened.document.nodes[0]->GetFillColor(), 0x00FF9B9Bu);
+    EXPECT_EQ(opened.Save(), bytes);
+}
+
 // The node's editor class name, its runtime kind's id, and IsKindOf that id
 // and krTrigger's, not the editor name's.
 inline void ExpectAnswersAs(const krMessageReceiver& receiver, std::u16string_view name, int32_t id)
@@ -53,14 +70,16 @@ inline void ExpectAnswersAs(const krMessageReceiver& receiver, std::u16string_vi
     EXPECT_FALSE(receiver.IsKindOf(ComputeClassId(std::string(name.begin(), name.end()))));
 }
 
-// A node as new: its lines and height, the world colours, links without consent.
-inline void ExpectNewWorldNode(const krEditTriggerNode& node, const WorldLines& lines, int32_t height)
+// A node as new: its lines and height, the world colours, whether it links
+// without its targets' consent.
+inline void ExpectNewWorldNode(const krEditTriggerNode& node, const WorldLines& lines, int32_t height,
+                               bool unconditional)
 {
     EXPECT_EQ(WorldLinesOf(node), lines);
     EXPECT_EQ(node.GetSize().cy, height);
     EXPECT_EQ(node.GetFillColor(), 0x00FF9B9Bu);
     EXPECT_EQ(node.GetSelectedFillColor(), 0x00FF9B00u);
-    EXPECT_TRUE(node.unconditionalLinks);
+    EXPECT_EQ(node.unconditionalLinks, unconditional);
 }
 
 // New nodes, each with its identity, lines and height.
@@ -72,6 +91,7 @@ struct NewWorldNode
     int32_t id;
     WorldLines lines;
     int32_t height;
+    bool unconditional = true;
 };
 
 inline void ExpectNewWorldNodes(std::initializer_list<NewWorldNode> nodes)
@@ -80,6 +100,6 @@ inline void ExpectNewWorldNodes(std::initializer_list<NewWorldNode> nodes)
     {
         SCOPED_TRACE(std::string(row.name.begin(), row.name.end()));
         ExpectAnswersAs(row.receiver, row.name, row.id);
-        ExpectNewWorldNode(row.node, row.lines, row.height);
+        ExpectNewWorldNode(row.node, row.lines, row.height, row.unconditional);
     }
 }
