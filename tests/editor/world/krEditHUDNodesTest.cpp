@@ -49,6 +49,44 @@ TEST(krEditHUDNodes, NewNodesShowTheirDefaults)
     EXPECT_EQ(krEditHUDLink::modeNames.Size(), 4);
 }
 
+TEST(krEditHUDNodes, ACopyHasTheFieldsAndNoMenu)
+{
+    krEditCreateHUD hud;
+    hud.menuFile = krString(u"Lap.krMenu");
+    hud.legacyWords[1] = 3;
+    hud.imageKey = krString(u"9");
+    hud.fadeTime = 0.5f;
+    hud.cacheMenu = 1;
+    krEditHUDLink link;
+    link.image = krString(u"Flag.KRT");
+    link.color.g = 0.5f;
+    link.targetLinks = {4, 4};
+    link.kind = 5;
+    link.mode = 3;
+    link.name = krString(u"Laps");
+    const krEditNodeFactoryOf<krEditCreateHUD> huds;
+    const krEditNodeFactoryOf<krEditHUDLink> links;
+    const std::unique_ptr<krEditNode> hudCopy(huds.Clone(hud));
+    const std::unique_ptr<krEditNode> linkCopy(links.Clone(link));
+    const auto* h = dynamic_cast<krEditCreateHUD*>(hudCopy.get());
+    const auto* l = dynamic_cast<krEditHUDLink*>(linkCopy.get());
+    ASSERT_NE(h, nullptr);
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(h->menuFile.View(), u"Lap.krMenu");
+    EXPECT_EQ(h->legacyWords[1], 3);
+    EXPECT_EQ(h->imageKey.View(), u"9");
+    EXPECT_EQ(h->fadeTime, 0.5f);
+    EXPECT_EQ(h->cacheMenu, 1);
+    EXPECT_EQ(h->GetMenu(), nullptr);
+    EXPECT_EQ(l->image.View(), u"Flag.KRT");
+    EXPECT_EQ(l->color.g, 0.5f);
+    EXPECT_EQ(l->targetLinks, (std::vector<int32_t>{4, 4}));
+    EXPECT_EQ(l->kind, 5);
+    EXPECT_EQ(l->mode, 3);
+    EXPECT_EQ(l->name.View(), u"Laps");
+    EXPECT_EQ(l->arrowMesh, nullptr);
+}
+
 // A HUD link record of that slot and operation.
 std::vector<uint8_t> HUDLinkDump(int32_t type, int32_t mode, int32_t targetCount = 0)
 {
