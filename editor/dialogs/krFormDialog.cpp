@@ -21,6 +21,7 @@ ui::ControlKind KindOf(krRowKind kind)
     case krRowKind::Flag:
         return ui::ControlKind::CheckBox;
     case krRowKind::Choice:
+    case krRowKind::EditChoice:
     case krRowKind::ComboText:
         return ui::ControlKind::ComboBox;
     case krRowKind::Slider:
@@ -79,8 +80,10 @@ ui::DialogTemplate MakeFormTemplate(int32_t resource, const char* caption,
             row.kind == krRowKind::Flag || row.kind == krRowKind::Button || row.kind == krRowKind::Radio;
         const bool tall = row.kind == krRowKind::MultiLineText || row.kind == krRowKind::List;
         const int32_t height = tall ? kRowHeight * kMultiLineRows - 4
-                               : row.kind == krRowKind::Choice || row.kind == krRowKind::ComboText ? 80
-                                                                                                   : 12;
+                               : row.kind == krRowKind::Choice || row.kind == krRowKind::EditChoice ||
+                                       row.kind == krRowKind::ComboText
+                                   ? 80
+                                   : 12;
         if (!alone && row.label[0] != '\0')
             made.controls.push_back(
                 {-1, ui::ControlKind::Static, row.label, {left + kMargin, top + 2}, {kLabelWidth, 8}});

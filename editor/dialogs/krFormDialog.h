@@ -4,8 +4,10 @@
 // Cancel beside them. The dialog's members are plain values and texts the node
 // sets before the dialog runs and reads after OK; the rows give the exchange
 // order.
+#include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
 
+#include <map>
 #include <span>
 #include <string>
 #include <variant>
@@ -18,8 +20,9 @@ enum class krRowKind : uint8_t
     Integer,
     Number,
     Flag,
-    Choice,    // a drop-down list: the index of the chosen entry
-    ComboText, // a drop-down edit: its text
+    Choice,     // a drop-down list: the index of the chosen entry
+    EditChoice, // a drop-down edit: the index of the chosen entry, -1 for typed text
+    ComboText,  // a drop-down edit: its text
     Slider,
     Edit,   // an edit box bound to no member
     Button, // a push button of the dialog's own
@@ -78,7 +81,7 @@ protected:
                 {
                     using Member = decltype(member);
                     if constexpr (!std::is_same_v<Member, std::monostate>)
-                        Exchange(exchange, row, self.*member);
+                        this->Exchange(exchange, row, self.*member);
                 },
                 row.member);
     }
@@ -98,11 +101,17 @@ private:
         else
             exchange.Text(row.control, member);
     }
-    static void Exchange(ui::DataExchange& exchange, const Row& row, float& member)
+    // A number whose text the user left as shown keeps its bits: what six
+    // digits cannot say (no number, a value between two texts) is not rounded
+    // by an OK that changed nothing.
+    void Exchange(ui::DataExchange& exchange, const Row& row, float& member)
     {
+        const ui::Control* box = this->GetControl(row.control);
+        if (exchange.IsTaking() && box && box->GetText() == shownNumbers_[row.control]) return;
         exchange.Number(row.control, member);
+        if (!exchange.IsTaking() && box) shownNumbers_[row.control] = box->GetText();
     }
-    static void Exchange(ui::DataExchange& exchange, const Row& row, int32_t& member)
+    void Exchange(ui::DataExchange& exchange, const Row& row, int32_t& member)
     {
         switch (row.kind)
         {
@@ -110,11 +119,17 @@ private:
             exchange.Flag(row.control, member);
             break;
         case krRowKind::Choice:
+        case krRowKind::EditChoice:
         {
-            // A list without a selection keeps what the member held.
+            // A list without a selection keeps what the member held (an index
+            // no entry has stays as read); typed text that chose nothing is -1.
             int32_t chosen = member;
             exchange.Choice(row.control, chosen);
-            if (!exchange.IsTaking() || chosen >= 0) member = chosen;
+            if (!exchange.IsTaking() || chosen >= 0)
+                member = chosen;
+            else if (row.kind == krRowKind::EditChoice && !exchange.Failed())
+                if (const ui::Control* box = this->GetControl(row.control); box && !box->GetText().empty())
+                    member = -1;
             break;
         }
         case krRowKind::Slider:
@@ -127,4 +142,6 @@ private:
     }
 
     std::span<const Row> rows_;
+    // The text each number was last shown as.
+    std::map<int32_t, std::string> shownNumbers_;
 };

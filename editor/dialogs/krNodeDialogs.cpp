@@ -31,8 +31,8 @@ const Rows<krCompareTriggerDialog> kCompare[] = {
 };
 
 const Rows<krControlItemDialog> kControlItem[] = {
-    {1083, "Item", krRowKind::Choice, &krControlItemDialog::Item},
-    {1084, "Action", krRowKind::Choice, &krControlItemDialog::Action},
+    {1083, "Item", krRowKind::EditChoice, &krControlItemDialog::Item},
+    {1084, "Action", krRowKind::EditChoice, &krControlItemDialog::Action},
 };
 
 using AddVariable = krEditorAddVariableDialog;
@@ -168,6 +168,13 @@ krCreateCameraDialog::krCreateCameraDialog() : krFormDialog(209, "Create Camera"
              {
                  if (camera) camera->BuildKeyFrames();
              });
+}
+
+bool krCreateCameraDialog::OnInitDialog()
+{
+    ui::Dialog::OnInitDialog();
+    if (ui::Control* compute = GetControl(3)) compute->Enable(camera != nullptr);
+    return true;
 }
 
 bool krControlItemDialog::OnInitDialog()

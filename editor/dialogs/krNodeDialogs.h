@@ -68,7 +68,8 @@ public:
     float Priority = 0.0f;
 };
 
-// "Compute visibility" (button 3) rebuilds the camera's key frames at once.
+// "Compute visibility" (button 3) rebuilds the camera's key frames at once;
+// without a camera to build them on, the button is disabled.
 class krCreateCameraDialog : public krFormDialog<krCreateCameraDialog>
 {
 public:
@@ -79,6 +80,9 @@ public:
     int32_t PosSmoothEnd = 0, RotSmoothEnd = 0, FovSmoothEnd = 0;
     // The node's camera trigger, set before the dialog runs.
     krCreateCamera* camera = nullptr;
+
+protected:
+    bool OnInitDialog() override;
 };
 
 // The car types: the model files' names in "Vehicles", without their

@@ -11,6 +11,7 @@ constexpr krRowKind kInt = krRowKind::Integer;
 constexpr krRowKind kFloat = krRowKind::Number;
 constexpr krRowKind kCheck = krRowKind::Flag;
 constexpr krRowKind kIndex = krRowKind::Choice;
+constexpr krRowKind kEditIndex = krRowKind::EditChoice;
 
 using EndGame = krEndGameDialog;
 const SettingsRows<EndGame> kEndGame[] = {
@@ -34,7 +35,7 @@ const SettingsRows<Finish> kFinish[] = {
     {1149, "AI look ahead time (sec):", kFloat, &Finish::AILookAheadTime},
 };
 const SettingsRows<krGiveItemDialog> kGiveItem[] = {
-    {1083, "", kIndex, &krGiveItemDialog::Item},
+    {1083, "", kEditIndex, &krGiveItemDialog::Item},
 };
 using HudLink = krHUDLinkDialog;
 const SettingsRows<HudLink> kHudLink[] = {
@@ -44,7 +45,7 @@ const SettingsRows<HudLink> kHudLink[] = {
     {1101, "", kIndex, &HudLink::Operation},  {1102, "Name:", kText, &HudLink::Name},
 };
 const SettingsRows<krHurtEntityDialog> kHurt[] = {
-    {1033, "Type", kIndex, &krHurtEntityDialog::Type},
+    {1033, "Type", kEditIndex, &krHurtEntityDialog::Type},
     {1100, "Damage", kFloat, &krHurtEntityDialog::Damage},
 };
 using Sky = krLoadSkyDialog;

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 class krChoiceList
@@ -19,6 +20,8 @@ public:
     const krString& At(int32_t index) const;
     int32_t Size() const { return int32_t(words_.size()); }
     const std::vector<krString>& Words() const { return words_; }
+    // The words as a dialog's combo box lists them.
+    std::vector<std::string> Utf8Words() const;
 
 private:
     std::vector<krString> words_;

@@ -1,11 +1,15 @@
 #include "editor/world/krWorldKindFactories.h"
 
 #include "editor/krEditNodeFactory.h"
+#include "editor/world/krEditCameraScreenNodes.h"
 #include "editor/world/krEditCreateCarTrigger.h"
 #include "editor/world/krEditCreateChopper.h"
 #include "editor/world/krEditDriverNodes.h"
 #include "editor/world/krEditGameEndNodes.h"
 #include "editor/world/krEditSoundNodes.h"
+#include "editor/world/krEditEntityActionNodes.h"
+#include "editor/world/krEditHUDNodes.h"
+#include "editor/world/krEditItemNodes.h"
 #include "editor/world/krEditTrafficNodes.h"
 
 krEditNodeFactory* WorldKindFactory(int32_t tool)
@@ -25,6 +29,20 @@ krEditNodeFactory* WorldKindFactory(int32_t tool)
     static krEditNodeFactoryOf<krEditRushCreatePlayer> rushPlayer;
     static krEditNodeFactoryOf<krEditRushEndGame> rushEnd;
     static krEditNodeFactoryOf<krEditRushStart> rushStart;
+    // Items and entity actions.
+    static krEditNodeFactoryOf<krEditDestroyEntity> destroyEntity;
+    static krEditNodeFactoryOf<krEditGiveItem> giveItem;
+    static krEditNodeFactoryOf<krEditControlItem> controlItem;
+    static krEditNodeFactoryOf<krEditShowModel> showModel;
+    static krEditNodeFactoryOf<krEditHurtEntity> hurtEntity;
+    static krEditNodeFactoryOf<krEditEntityCache> entityCache;
+    // Cameras, screens and the HUD.
+    static krEditNodeFactoryOf<krEditCreateCameraTrigger> camera;
+    static krEditNodeFactoryOf<krEditCreateTextMessage> textMessage;
+    static krEditNodeFactoryOf<krEditScreenImage> screenImage;
+    static krEditNodeFactoryOf<krEditHUDLink> hudLink;
+    static krEditNodeFactoryOf<krEditCutSceneBars> cutSceneBars;
+    static krEditNodeFactoryOf<krEditCreateHUD> hud;
     switch (tool)
     {
     case 17:
@@ -57,6 +75,32 @@ krEditNodeFactory* WorldKindFactory(int32_t tool)
         return &rushEnd;
     case 53:
         return &rushStart;
+    // Items and entity actions.
+    case 25:
+        return &destroyEntity;
+    case 36:
+        return &giveItem;
+    case 37:
+        return &controlItem;
+    case 38:
+        return &showModel;
+    case 40:
+        return &hurtEntity;
+    case 48:
+        return &entityCache;
+    // Cameras, screens and the HUD.
+    case 21:
+        return &camera;
+    case 24:
+        return &textMessage;
+    case 29:
+        return &screenImage;
+    case 31:
+        return &hudLink;
+    case 39:
+        return &cutSceneBars;
+    case 61:
+        return &hud;
     default:
         return nullptr;
     }

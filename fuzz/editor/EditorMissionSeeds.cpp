@@ -2,18 +2,30 @@
 // relays, enable, disable and reset nodes, and one of each kind), graphs of
 // helicopter nodes linked to each other as the editor saves them, whole and
 // cut short, logic nodes holding values no dialog gives, and spawner records
-// of the versions before and after Lights, with reference counts that lie,
-// and sound, music, end-of-game and rush nodes holding values no dialog gives.
+// of the versions before and after Lights, with reference counts that lie;
+// sound, music, end-of-game and rush nodes holding values no dialog gives;
+// item, entity action, camera, screen and HUD nodes holding indices no list
+// has, numbers that are none or too large, names long or past ASCII, and
+// target counts that lie.
 #include "engine/net/krNetScene.h"
 #include "fuzz/support/SeedFolder.h"
+#include "game/missions/actions/krControlItem.h"
+#include "game/missions/actions/krCreateCamera.h"
 #include "game/missions/actions/krCreateCar.h"
 #include "game/missions/actions/krCreateChopper.h"
 #include "game/missions/actions/krCreateSound.h"
 #include "game/missions/actions/krEndGame.h"
 #include "game/missions/actions/krPlayMusic.h"
+#include "game/missions/actions/krCreateTextMessage.h"
+#include "game/missions/actions/krGiveItem.h"
+#include "game/missions/actions/krHUDLink.h"
+#include "game/missions/actions/krHurtEntity.h"
+#include "game/missions/actions/krScreenImage.h"
+#include "game/missions/actions/krShowModel.h"
 #include "game/missions/actions/krSpawnPedestrians.h"
 #include "game/missions/actions/krSpawnTraffic.h"
 #include "game/missions/actions/krTrafficManager.h"
+#include "game/missions/events/krCreateHUD.h"
 #include "game/missions/krSerializeSave.h"
 #include "game/missions/logic/krCountTrigger.h"
 #include "game/missions/logic/krKeyTrigger.h"
@@ -136,6 +148,102 @@ std::vector<uint8_t> RushEndCounting(int32_t earned)
     dump.Header(krSerializeSave::kDataVersion, 1).NewObject(0, krRushEndGame::ClassId);
     dump.Int32(0).Int32(0).Int32(0).Int32(earned).String(u"Van").String(u"Bus");
     return dump.Int32(0).BasePart(0).Bytes();
+// Item and entity action records with values no dialog gives, as a table of
+// name and bytes.
+std::vector<std::pair<std::string, std::vector<uint8_t>>> HostileItemsAndActions()
+{
+    const int32_t version = krSerializeSave::kDataVersion;
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> seeds;
+    for (const int32_t item : {-1, 5, 0x7FFFFFFF})
+    {
+        mission::DumpBuilder dump;
+        dump.Header(version, 1).NewObject(0, krControlItem::ClassId);
+        dump.Int32(0).Int32(item).Int32(1).NullReference(1).Int8(0).BasePart(0);
+        seeds.emplace_back("control item " + std::to_string(item), dump.Bytes());
+    }
+    for (const int32_t item : {11, INT_MIN})
+    {
+        mission::DumpBuilder dump;
+        dump.Header(version, 1).NewObject(0, krGiveItem::ClassId).Int32(0).Int32(item).Int8(0).BasePart(0);
+        seeds.emplace_back("give item " + std::to_string(item), dump.Bytes());
+    }
+    const std::pair<int32_t, float> hurts[] = {{4, 1.0f},
+                                               {0, std::numeric_limits<float>::quiet_NaN()},
+                                               {0, std::numeric_limits<float>::infinity()},
+                                               {0, 1e30f}};
+    for (const auto& [type, damage] : hurts)
+    {
+        mission::DumpBuilder dump;
+        dump.Header(version, 1).NewObject(0, krHurtEntity::ClassId);
+        dump.Int32(0).NullReference(1).Int32(type).Float(damage).BasePart(0);
+        seeds.emplace_back("hurt type " + std::to_string(type) + " damage " + std::to_string(damage),
+                           dump.Bytes());
+    }
+    for (const std::string& name : {std::string(4096, 'M'), std::string("Models\\\xe9\xff\x80.KRM")})
+    {
+        mission::DumpBuilder dump;
+        dump.Header(version, 1).NewObject(0, krShowModel::ClassId).StringLength(int32_t(name.size()), name);
+        dump.Int8(1).Int32(0);
+        for (const float value : {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f})
+            dump.Float(value);
+        dump.BasePart(0);
+        seeds.emplace_back("show model name of " + std::to_string(name.size()) + " bytes", dump.Bytes());
+    }
+    for (const int32_t classId :
+         {krControlItem::ClassId, krGiveItem::ClassId, krHurtEntity::ClassId, krShowModel::ClassId})
+    {
+        mission::DumpBuilder dump;
+        dump.Header(version, 1).NewObject(0, classId);
+        if (classId == krShowModel::ClassId) dump.String(u"Models\\Arrow.KRM").Int8(0);
+        dump.Int32(0x7FFFFFFF).Int32(2);
+        seeds.emplace_back("targets beyond the end of " + std::to_string(classId), dump.Bytes());
+    }
+    return seeds;
+}
+
+// Camera, screen and HUD nodes with values no dialog gives.
+std::vector<std::pair<std::string, std::vector<uint8_t>>> HostileScreens()
+{
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> seeds;
+    const auto one = [&](const std::string& name, auto set)
+    {
+        const std::unique_ptr<krNetScene> scene = mission::MakeMissionScene();
+        int32_t id = 0;
+        set(*scene, id);
+        seeds.emplace_back(name, mission::SaveMission(*scene, {id}));
+    };
+    for (const float blend : {std::numeric_limits<float>::quiet_NaN(), -1.0f, 1e30f})
+        one("camera blend " + std::to_string(blend),
+            [&](krNetScene& scene, int32_t& id)
+            {
+                krCreateCamera* camera = mission::AddNode<krCreateCamera>(scene, id);
+                std::fill(std::begin(camera->track.blendTime), std::end(camera->track.blendTime), blend);
+                camera->mode = INT_MIN;
+            });
+    const std::pair<int32_t, int32_t> slots[] = {{-1, 0}, {6, 4}};
+    for (const auto& slot : slots)
+        one("HUD link " + std::to_string(slot.first) + " " + std::to_string(slot.second),
+            [&](krNetScene& scene, int32_t& id)
+            {
+                krHUDLink* link = mission::AddNode<krHUDLink>(scene, id);
+                link->kind = slot.first;
+                link->mode = slot.second;
+            });
+    one("HUD menu of 300 characters", [](krNetScene& scene, int32_t& id)
+        { mission::AddNode<krCreateHUD>(scene, id)->menuFile = krString(std::u16string(300, u'h')); });
+    one("text message key INT_MAX", [](krNetScene& scene, int32_t& id)
+        { mission::AddNode<krCreateTextMessage>(scene, id)->textKey = INT_MAX; });
+    one("screen image colours no number and huge",
+        [](krNetScene& scene, int32_t& id)
+        {
+            mission::AddNode<krScreenImage>(scene, id)->color = {std::numeric_limits<float>::quiet_NaN(),
+                                                                 -1e30f, 1.0f, 1.0f};
+        });
+    mission::DumpBuilder lying;
+    lying.Header(krSerializeSave::kDataVersion, 1).NewObject(0, krHUDLink::ClassId).String(u"");
+    lying.Float(1.0f).Float(1.0f).Float(1.0f).Float(1.0f).Int32(2).Int32(0).String(u"").Int32(0x7FFFFFFF);
+    seeds.emplace_back("HUD link targets beyond the end", lying.Bytes());
+    return seeds;
 }
 } // namespace
 
@@ -166,5 +274,9 @@ FUZZ_SEEDS_MAIN(argc, argv)
     seeds.Add("three players", mission::DemoMPMission());
     for (const auto& [kind, bytes] : mission::RushKindMissions())
         seeds.Add("kind " + kind, bytes);
+    for (const auto& [name, bytes] : HostileItemsAndActions())
+        seeds.Add(name, bytes);
+    for (const auto& [name, bytes] : HostileScreens())
+        seeds.Add(name, bytes);
     return 0;
 }

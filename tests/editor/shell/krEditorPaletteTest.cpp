@@ -107,7 +107,7 @@ TEST(krEditorPalette, EachKindAnswersForItsRuntimeClassAndTheKindsAreTheGamesBut
     std::set<int32_t> expected = kinds;
     expected.insert(ComputeClassId("krStartTrigger"));
     EXPECT_EQ(expected, game);
-    EXPECT_EQ(EditorFactories().size(), 26u);
+    EXPECT_EQ(EditorFactories().size(), 38u);
 }
 
 TEST(krEditorPalette, TheKeysAreTheRuntimeClassesIds)
