@@ -49,6 +49,9 @@ public:
 
     void OnDraw(ui::Canvas& canvas) override;
 
+    // A node of the tool's kind with its top-left corner at the graph point, in
+    // the document and selected alone; null for a tool without a node kind.
+    krEditNode* PlaceNode(int32_t tool, ui::Point point);
     // The link kind a link tool draws; -1 for any other tool.
     static int32_t LinkKindOfTool(int32_t tool);
     // From the one selected node to the node under the point (which becomes
@@ -75,8 +78,6 @@ protected:
 private:
     void ZoomTo(int32_t zoom);
     void AddEditCommands();
-    // A node of the tool's kind with its top-left corner at the point, selected.
-    void PlaceNode(int32_t tool, ui::Point point);
     // Every selected node, one drag step from the last point to the point.
     void DragSelected(ui::Point point);
 

@@ -21,21 +21,22 @@ bool Replacing(uint32_t flags)
 }
 } // namespace
 
-void CRelationalEditorView::PlaceNode(int32_t tool, ui::Point point)
+krEditNode* CRelationalEditorView::PlaceNode(int32_t tool, ui::Point point)
 {
     CRelationalEditorDoc* document = GetMissionDocument();
     const krPaletteEntry* entry = FindPaletteEntry(tool);
-    if (!document || !entry || !entry->factory) return;
+    if (!document || !entry || !entry->factory) return nullptr;
     krEditNode* node = entry->factory->CreateForContext(CurrentGameLayerOrNull());
-    if (!node) return;
+    if (!node) return nullptr;
     const ui::Size size = node->GetSize();
     node->SetRect({point.x, point.y, point.x + size.cx, point.y + size.cy});
-    if (document->scene->AddEntity(std::unique_ptr<krMessageReceiver>(node->GetTrigger())) == 0) return;
+    if (document->scene->AddEntity(std::unique_ptr<krMessageReceiver>(node->GetTrigger())) == 0) return nullptr;
     node->document = document;
     document->nodes.push_back(node);
     document->SetModifiedFlag();
     selection.SelectNode(*node, true);
     UpdateScrollSizes();
+    return node;
 }
 
 void CRelationalEditorView::OnLButtonDown(uint32_t flags, ui::Point client)
