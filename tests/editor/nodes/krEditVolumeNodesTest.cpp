@@ -114,6 +114,28 @@ TEST(krEditVolumeNodes, TheVolumeSortsItsLinksIntoItsFourLists)
     EXPECT_FALSE(volume->CanLinkTo(*volume, Normal));
 }
 
+// The enter and leave lists draw as normal links (black), the target list green.
+TEST(krEditVolumeNodes, TheEventListsDrawAsNormalLinks)
+{
+    MissionRig editor;
+    auto* volume = krAddToScene(editor.scene, std::make_unique<krEditVolumeTrigger>());
+    auto* enter = krAddToScene(editor.scene, std::make_unique<krEditEnterEvent>());
+    auto* leave = krAddToScene(editor.scene, std::make_unique<krEditLeaveEvent>());
+    volume->SetRect({100, 100, 250, 153});
+    enter->SetRect({400, 100, 550, 137});
+    leave->SetRect({400, 300, 550, 337});
+    volume->AddLink(*enter, Normal);
+    volume->AddLink(*leave, Normal);
+    volume->AddLink(*leave, Target);
+    ui::Canvas canvas;
+    volume->DrawLinks(editor.scene, {}, canvas);
+    std::vector<uint32_t> pens;
+    for (const ui::DrawCall& call : canvas.GetCalls())
+        if (call.kind == ui::DrawKind::Line) pens.push_back(call.penColor);
+    const uint32_t black = 0x000000, green = krRGB(0, 192, 0);
+    EXPECT_EQ(pens, (std::vector<uint32_t>{black, black, black, black, black, black, green, green, green}));
+}
+
 TEST(krEditVolumeNodes, TheEventsTakeNormalLinksOnlyFromVolumes)
 {
     krEditVolumeTrigger volume;
