@@ -119,6 +119,7 @@ void CRelationalEditorView::DeleteSelected()
     selection.Clear();
     if (linksGone || !going.empty()) document->SetModifiedFlag();
     UpdateScrollSizes();
+    document->UpdateAllViews(this);
 }
 
 void CRelationalEditorView::OnEditCopy()
@@ -139,6 +140,7 @@ void CRelationalEditorView::OnEditPaste()
     if (!pasted.empty()) document->SetModifiedFlag();
     UpdateScrollSizes();
     Invalidate();
+    document->UpdateAllViews(this);
 }
 
 void CRelationalEditorView::OnCarSettings()

@@ -30,7 +30,8 @@ krEditNode* CRelationalEditorView::PlaceNode(int32_t tool, ui::Point point)
     if (!node) return nullptr;
     const ui::Size size = node->GetSize();
     node->SetRect({point.x, point.y, point.x + size.cx, point.y + size.cy});
-    if (document->scene->AddEntity(std::unique_ptr<krMessageReceiver>(node->GetTrigger())) == 0) return nullptr;
+    if (document->scene->AddEntity(std::unique_ptr<krMessageReceiver>(node->GetTrigger())) == 0)
+        return nullptr;
     node->document = document;
     document->nodes.push_back(node);
     document->SetModifiedFlag();
