@@ -2,8 +2,8 @@
 // and the commands the view answers.
 #include "editor/CRelationalEditorDoc.h"
 #include "editor/dialogs/krCarSettingsDialog.h"
+#include "editor/krEditorCopyBuffer.h"
 #include "editor/shell/CRelationalEditorView.h"
-#include "editor/shell/krEditorCopyBuffer.h"
 #include "editor/shell/krEditorResources.h"
 #include "engine/core/base/krMessageReceiver.h"
 #include "engine/net/krNetScene.h"

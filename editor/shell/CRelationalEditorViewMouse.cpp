@@ -1,10 +1,10 @@
 // The view's mouse, wheel and keys, by the palette's current tool.
 #include "editor/CRelationalEditorDoc.h"
 #include "editor/krEditNodeFactory.h"
+#include "editor/krEditorCopyBuffer.h"
 #include "editor/krEditorGame.h"
 #include "editor/shell/CRelationalEditorView.h"
 #include "editor/shell/CToolPaletteDlg.h"
-#include "editor/shell/krEditorCopyBuffer.h"
 #include "editor/shell/krEditorPalette.h"
 #include "engine/core/base/krMessageReceiver.h"
 #include "engine/net/krNetScene.h"
