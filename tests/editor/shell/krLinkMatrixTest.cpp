@@ -27,7 +27,8 @@ constexpr int32_t kRoot = 0;
 constexpr int32_t kItself = -1;
 constexpr int32_t kDummy = 7, kTime = 8, kCount = 9, kReset = 10, kEnable = 11, kDisable = 12, kVolume = 13,
                   kKey = 14, kRandom = 15, kDelay = 16, kEnter = 26, kLeave = 27, kNear = 32,
-                  kScriptClean = 34, kCompare = 42;
+                  kScriptClean = 34, kCompare = 42, kCreateCar = 17, kHumanDriver = 18, kAIDriver = 19,
+                  kSpawnTraffic = 43, kChopper = 54;
 
 struct LinkRow
 {
@@ -75,6 +76,15 @@ const LinkRow kRows[] = {
     {kRoot, kEnter, Normal, Outcome::Beep},
     {kRoot, kCount, Target, Outcome::Silent},
     {kRoot, kCount, Alternate, Outcome::Silent},
+    // The world kinds: normal links with consent, their target and subject lists.
+    {kCreateCar, kEnter, Normal, Outcome::Beep},
+    {kChopper, kCount, Normal, Outcome::Made},
+    {kSpawnTraffic, kVolume, Normal, Outcome::Made},
+    {kHumanDriver, kCount, Target, Outcome::Made},
+    {kHumanDriver, kCount, Subject, Outcome::Silent},
+    {kAIDriver, kVolume, Target, Outcome::Made},
+    {kAIDriver, kCount, Subject, Outcome::Made},
+    {kAIDriver, kCount, Alternate, Outcome::Stored0},
     // Never to itself.
     {kCount, kItself, Normal, Outcome::Silent},
     {kVolume, kItself, Target, Outcome::Silent},
