@@ -27,7 +27,7 @@ namespace
 using namespace krLinkKind;
 
 // A node made by its palette entry's factory, as the view places one.
-template <class Node> std::unique_ptr<Node> Made(int32_t tool)
+template <class Node> std::unique_ptr<Node> MadeByPalette(int32_t tool)
 {
     krEditNode* node = FindPaletteEntry(tool)->factory->CreateForContext(nullptr);
     return std::unique_ptr<Node>(dynamic_cast<Node*>(node));
@@ -35,7 +35,7 @@ template <class Node> std::unique_ptr<Node> Made(int32_t tool)
 
 TEST(krEditVolumeNodes, NewNodesShowTheirTitlesLinesAndColours)
 {
-    const auto volume = Made<krEditVolumeTrigger>(13);
+    const auto volume = MadeByPalette<krEditVolumeTrigger>(13);
     ASSERT_NE(volume, nullptr);
     EXPECT_EQ(volume->title.View(), u"Volume Trigger");
     EXPECT_EQ(NodeLines(*volume), (std::vector<std::u16string>{u"Radius: 10.00", u"Auto destroy : True"}));
@@ -58,7 +58,7 @@ TEST(krEditVolumeNodes, NewNodesShowTheirTitlesLinesAndColours)
                           Event{27, u"Leave Event", u"krEditLeaveEvent", krLeaveEvent::ClassId},
                           Event{32, u"Near Event", u"krEditNearEvent", krNearEvent::ClassId}})
     {
-        const auto node = Made<krEditTriggerNode>(e.tool);
+        const auto node = MadeByPalette<krEditTriggerNode>(e.tool);
         ASSERT_NE(node, nullptr) << e.tool;
         EXPECT_EQ(node->title.View(), e.title);
         EXPECT_EQ(node->GetTrigger()->GetClassName().View(), e.className);

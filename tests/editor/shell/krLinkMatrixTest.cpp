@@ -90,7 +90,7 @@ const LinkRow kRows[] = {
     {kVolume, kItself, Target, Outcome::Silent},
 };
 
-const char* Name(Outcome outcome)
+const char* OutcomeName(Outcome outcome)
 {
     switch (outcome)
     {
@@ -105,7 +105,7 @@ const char* Name(Outcome outcome)
     }
 }
 
-int32_t Occurrences(krEditNode& source, krEditNode& target, int32_t kind)
+int32_t LinkOccurrences(krEditNode& source, krEditNode& target, int32_t kind)
 {
     const std::vector<int32_t> ids = source.GetLinkIds(kind);
     return int32_t(std::count(ids.begin(), ids.end(), target.GetTriggerId()));
@@ -119,7 +119,7 @@ TEST(krLinkMatrix, EachPairOfKindsIsLinkedRefusedOrLeftAsItsRulesSay)
         krEditNode& source = row.source == kRoot ? *rig.document.root : rig.Place(row.source, {100, 300});
         krEditNode& target = row.target == kItself ? source : rig.Place(row.target, {400, 300});
         const std::string what = std::to_string(row.source) + " -> " + std::to_string(row.target) + " kind " +
-                                 std::to_string(row.kind) + ": " + Name(row.outcome);
+                                 std::to_string(row.kind) + ": " + OutcomeName(row.outcome);
         rig.document.SetModifiedFlag(false);
 
         rig.Link(source, target, row.kind);
@@ -127,7 +127,7 @@ TEST(krLinkMatrix, EachPairOfKindsIsLinkedRefusedOrLeftAsItsRulesSay)
         if (row.outcome == Outcome::Beep)
             EXPECT_EQ(rig.driver.GetBeeps().front(), ui::kMbIconExclamation) << what;
         const int32_t expected = row.outcome == Outcome::Made ? 1 : 0;
-        if (&target != &source) EXPECT_EQ(Occurrences(source, target, row.kind), expected) << what;
+        if (&target != &source) EXPECT_EQ(LinkOccurrences(source, target, row.kind), expected) << what;
         EXPECT_EQ(rig.view->selection.nodes, std::vector<krEditNode*>{&target}) << what;
         EXPECT_EQ(rig.document.IsModified(), row.outcome == Outcome::Made || row.outcome == Outcome::Stored0)
             << what;
@@ -135,7 +135,7 @@ TEST(krLinkMatrix, EachPairOfKindsIsLinkedRefusedOrLeftAsItsRulesSay)
         // The same link again is never stored twice, and never beeps for that.
         rig.Link(source, target, row.kind);
         if (&target != &source)
-            EXPECT_EQ(Occurrences(source, target, row.kind), expected) << what << ", again";
+            EXPECT_EQ(LinkOccurrences(source, target, row.kind), expected) << what << ", again";
         EXPECT_EQ(rig.driver.GetBeeps().size(), row.outcome == Outcome::Beep ? 2u : 0u) << what << ", again";
     }
 }
