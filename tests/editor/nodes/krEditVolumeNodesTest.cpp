@@ -287,7 +287,7 @@ mission::DumpBuilder& VolumeHead(mission::DumpBuilder& dump, float radius)
     return dump.Int32(300).Int32(100).Int32(450).Int32(153);
 }
 
-mission::DumpBuilder& EnterRecord(mission::DumpBuilder& dump)
+mission::DumpBuilder& EnterEventRecord(mission::DumpBuilder& dump)
 {
     return dump.Int32(0).BasePart(0);
 }
@@ -320,7 +320,7 @@ TEST(krEditVolumeNodes, HostileVolumesOpenOrAreRefusedWithoutHarm)
     {
         DumpBuilder dump;
         VolumeHead(dump.Header(86, 1).NewObject(0, krVolumeTrigger::ClassId), nan).Int32(3);
-        EnterRecord(dump.NewObject(1, krEnterEvent::ClassId)).Reference(1).Reference(1);
+        EnterEventRecord(dump.NewObject(1, krEnterEvent::ClassId)).Reference(1).Reference(1);
         dump.Int32(0).Int32(0).Int32(0);
         cases.push_back({"the same enter event three times, radius NaN", dump.Bytes(), u"Radius: nan", 3});
     }

@@ -38,7 +38,7 @@ struct LinkRow
     Outcome outcome;
 };
 
-const LinkRow kRows[] = {
+const LinkRow kLinkRows[] = {
     // Logic kinds link normally with consent; the events consent to volumes only.
     {kCount, kCount, Normal, Outcome::Made},
     {kCount, kEnter, Normal, Outcome::Beep},
@@ -113,7 +113,7 @@ int32_t LinkOccurrences(krEditNode& source, krEditNode& target, int32_t kind)
 
 TEST(krLinkMatrix, EachPairOfKindsIsLinkedRefusedOrLeftAsItsRulesSay)
 {
-    for (const LinkRow& row : kRows)
+    for (const LinkRow& row : kLinkRows)
     {
         krEditingRig rig;
         krEditNode& source = row.source == kRoot ? *rig.document.root : rig.Place(row.source, {100, 300});
