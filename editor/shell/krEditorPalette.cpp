@@ -5,6 +5,8 @@
 #include "editor/nodes/krEditCountCompareNodes.h"
 #include "editor/nodes/krEditFlowNodes.h"
 #include "editor/nodes/krEditLogicValueNodes.h"
+#include "editor/nodes/krEditVolumeEventNodes.h"
+#include "editor/nodes/krEditVolumeTrigger.h"
 #include "editor/world/krWorldKindFactories.h"
 
 #include <array>
@@ -90,8 +92,20 @@ krEditNodeFactory* KindFactory(int32_t tool)
     static krEditNodeFactoryOf<krEditScriptClean> scriptClean;
     static krEditNodeFactoryOf<krEditCountTrigger> count;
     static krEditNodeFactoryOf<krEditCompareTrigger> compare;
+    static krEditNodeFactoryOf<krEditVolumeTrigger> volume;
+    static krEditNodeFactoryOf<krEditEnterEvent> enter;
+    static krEditNodeFactoryOf<krEditLeaveEvent> leave;
+    static krEditNodeFactoryOf<krEditNearEvent> near;
     switch (tool)
     {
+    case 13:
+        return &volume;
+    case 26:
+        return &enter;
+    case 27:
+        return &leave;
+    case 32:
+        return &near;
     case 9:
         return &count;
     case 42:
