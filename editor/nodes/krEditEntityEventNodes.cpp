@@ -27,6 +27,7 @@ void StartEventNode(krEditTriggerNode& node)
     node.AddLinkStorage(&krTrigger::links, krLinkKind::Normal);
 }
 
+// A box shows any stored value but 0 ticked; OK stores 1.
 int32_t Ticked(int32_t check)
 {
     return check != 0 ? 1 : 0;
@@ -54,8 +55,8 @@ void krEditDamageTrigger::Read(krSerializeLoad& reader)
 bool krEditDamageTrigger::ShowSettings(ui::WindowId /*parent*/)
 {
     krDamageTriggerDialog dialog;
-    dialog.ReferToKiller = referMode;
-    dialog.CheckAllEntities = checkAll;
+    dialog.ReferToKiller = Ticked(referMode);
+    dialog.CheckAllEntities = Ticked(checkAll);
     dialog.Threshold = threshold;
     if (dialog.DoModal() != ui::kIdOk) return false;
     referMode = Ticked(dialog.ReferToKiller);
@@ -90,9 +91,9 @@ void krEditEntityKilledEvent::Read(krSerializeLoad& reader)
 bool krEditEntityKilledEvent::ShowSettings(ui::WindowId /*parent*/)
 {
     krEntityKilledEventDialog dialog;
-    dialog.ReferToKiller = referMode;
-    dialog.CheckAllEntities = checkAll;
-    dialog.KillerMustBePlayer1 = killerMustBePlayer1;
+    dialog.ReferToKiller = Ticked(referMode);
+    dialog.CheckAllEntities = Ticked(checkAll);
+    dialog.KillerMustBePlayer1 = Ticked(killerMustBePlayer1);
     if (dialog.DoModal() != ui::kIdOk) return false;
     referMode = Ticked(dialog.ReferToKiller);
     checkAll = Ticked(dialog.CheckAllEntities);
