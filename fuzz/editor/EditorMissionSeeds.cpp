@@ -2,7 +2,8 @@
 // relays, enable, disable and reset nodes, and one of each kind), graphs of
 // helicopter nodes linked to each other as the editor saves them, whole and
 // cut short, logic nodes holding values no dialog gives, and spawner records
-// of the versions before and after Lights, with reference counts that lie.
+// of the versions before and after Lights, with reference counts that lie;
+// event, target and text nodes of older versions or with values no dialog gives.
 #include "engine/net/krNetScene.h"
 #include "fuzz/support/SeedFolder.h"
 #include "game/missions/actions/krCreateCar.h"
@@ -16,6 +17,7 @@
 #include "game/missions/krSerializeSave.h"
 #include "tools/mission/DriverMission.h"
 #include "tools/mission/DumpBuilder.h"
+#include "tools/mission/EventNodeRecords.h"
 #include "tools/mission/MissionWriter.h"
 
 #include <algorithm>
@@ -111,5 +113,7 @@ FUZZ_SEEDS_MAIN(argc, argv)
     seeds.Add("hostile logic values", HostileLogic());
     for (const auto& [kind, bytes] : mission::KindMissions())
         seeds.Add("kind " + kind, bytes);
+    for (const auto& [what, bytes] : mission::EventNodeRecords())
+        seeds.Add(what, bytes);
     return 0;
 }

@@ -11,7 +11,7 @@
 #include "game/modes/krModeTriggerClasses.h"
 #include "tests/editor/krEditorReadBack.h"
 #include "tests/game/missions/krMissionTestKinds.h"
-#include "tools/mission/DumpBuilder.h"
+#include "tools/mission/EventNodeRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -348,176 +348,115 @@ TEST(krEditEventRaceTextNodes, AMissionWithOtherValuesReopensTheSameInTheEditorA
 // versions, long texts, a target that is its own parent, a gate of negative size.
 TEST(krEditEventRaceTextNodes, OlderAndHostileRecordsOpenInTheEditor)
 {
-    using mission::DumpBuilder;
-    const std::u16string longText(100000, u'x');
+    using Check = std::function<void(MissionRig&, const std::vector<int32_t>&)>;
     struct Case
     {
         std::string what;
-        DumpBuilder dump;
-        std::function<void(MissionRig&, const std::vector<int32_t>&)> check;
+        std::vector<uint8_t> bytes;
+        Check check;
     };
     const std::vector<Case> cases = {
-        {"a player car of version 49 holds no number",
-         DumpBuilder()
-             .Header(49, 1)
-             .NewObject(0, krPlayerCarTrigger::ClassId)
-             .Int32(1)
-             .Int32(2)
-             .Int32(3)
-             .Int32(4)
-             .BasePart(0),
+        {"a player car of version 49 holds no number", mission::PlayerCarOfVersion49(),
          [](MissionRig& rig, const std::vector<int32_t>& roots)
          {
-             const int32_t id = roots.front();
-             auto* node = rig.Get<krEditPlayerCarTrigger>(id);
+             auto* node = rig.Get<krEditPlayerCarTrigger>(roots[0]);
              ASSERT_NE(node, nullptr);
              EXPECT_EQ(node->number, 0.0f);
              EXPECT_EQ(node->GetFillColor(), kBlue);
          }},
-        {"a killed event of version 75 holds no player-1 flag",
-         DumpBuilder().Header(75, 1).NewObject(0, krEntityKilledEvent::ClassId).Int32(1).Int32(1).BasePart(0),
+        {"a killed event of version 75 holds no player-1 flag", mission::KilledEventOfVersion75(),
          [](MissionRig& rig, const std::vector<int32_t>& roots)
          {
-             const int32_t id = roots.front();
-             auto* node = rig.Get<krEditEntityKilledEvent>(id);
+             auto* node = rig.Get<krEditEntityKilledEvent>(roots[0]);
              ASSERT_NE(node, nullptr);
              EXPECT_EQ(node->killerMustBePlayer1, 0);
              EXPECT_EQ(node->checkAll, 1);
              EXPECT_EQ(NodeLines(*node)[0], u"Refer killer = True");
          }},
-        {"an add-variable node of version 70 holds neither flag",
-         DumpBuilder().Header(70, 1).NewObject(0, krEditorAddVariable::ClassId).String(u"x=1").BasePart(0),
+        {"an add-variable node of version 70 holds neither flag", mission::AddVariableOfVersion(70, u"x=1"),
          [](MissionRig& rig, const std::vector<int32_t>& roots)
          {
-             const int32_t id = roots.front();
-             auto* node = rig.Get<krEditEditorAddVariable>(id);
+             auto* node = rig.Get<krEditEditorAddVariable>(roots[0]);
              ASSERT_NE(node, nullptr);
              EXPECT_EQ(node->saveConfig, 0);
              EXPECT_EQ(node->resultMustBeTrue, 0);
              EXPECT_EQ(NodeLines(*node)[0], u"x=1");
          }},
         {"an add-variable node of version 80 holds the save flag only",
-         DumpBuilder()
-             .Header(80, 1)
-             .NewObject(0, krEditorAddVariable::ClassId)
-             .String(u"y")
-             .Int8(1)
-             .BasePart(0),
+         mission::AddVariableOfVersion(80, u"y"),
          [](MissionRig& rig, const std::vector<int32_t>& roots)
          {
-             const int32_t id = roots.front();
-             auto* node = rig.Get<krEditEditorAddVariable>(id);
+             auto* node = rig.Get<krEditEditorAddVariable>(roots[0]);
              ASSERT_NE(node, nullptr);
              EXPECT_EQ(node->saveConfig, 1);
              EXPECT_EQ(node->resultMustBeTrue, 0);
          }},
-        {"a trigger target of version 77 holds no name",
-         DumpBuilder()
-             .Header(77, 1)
-             .NewObject(0, krTriggerTarget::ClassId)
-             .Float(1)
-             .Float(2)
-             .Float(3)
-             .Float(0)
-             .Float(0)
-             .Float(1)
-             .Float(0)
-             .NullReference(1)
-             .BasePart(0),
+        {"a trigger target of version 77 holds no name", mission::TriggerTargetOfVersion(77),
          [](MissionRig& rig, const std::vector<int32_t>& roots)
          {
-             const int32_t id = roots.front();
-             auto* node = rig.Get<krEditTriggerTarget>(id);
+             auto* node = rig.Get<krEditTriggerTarget>(roots[0]);
              ASSERT_NE(node, nullptr);
              EXPECT_EQ(Xyzw(node->position), (Floats{1, 2, 3, 0}));
              EXPECT_EQ(Xyzw(node->orientation), (Floats{0, 0, 1, 0}));
              EXPECT_EQ(NodeLines(*node)[0], u"");
              EXPECT_TRUE(node->SupportsLinkKind(krLinkKind::Target));
          }},
-        {"a trigger target of version 14 holds no orientation",
-         DumpBuilder()
-             .Header(14, 1)
-             .NewObject(0, krTriggerTarget::ClassId)
-             .Float(1)
-             .Float(2)
-             .Float(3)
-             .NullReference(1)
-             .BasePart(0),
+        {"a trigger target of version 14 holds no orientation", mission::TriggerTargetOfVersion(14),
          [](MissionRig& rig, const std::vector<int32_t>& roots)
          {
-             const int32_t id = roots.front();
-             auto* node = rig.Get<krEditTriggerTarget>(id);
+             auto* node = rig.Get<krEditTriggerTarget>(roots[0]);
              ASSERT_NE(node, nullptr);
              EXPECT_EQ(Xyzw(node->orientation), (Floats{0, 0, 0, 1}));
          }},
-        {"a trigger target whose parent is itself",
-         DumpBuilder()
-             .Header(krSerializeSave::kDataVersion, 1)
-             .NewObject(0, krTriggerTarget::ClassId)
-             .Float(0)
-             .Float(0)
-             .Float(0)
-             .Float(0)
-             .Float(0)
-             .Float(0)
-             .Float(0)
-             .Float(1)
-             .Reference(0)
-             .String(u"Self")
-             .BasePart(1)
-             .Reference(0),
+        {"a trigger target whose parent is itself", mission::SelfParentTarget(),
          [](MissionRig& rig, const std::vector<int32_t>& roots)
          {
-             const int32_t id = roots.front();
-             auto* node = rig.Get<krEditTriggerTarget>(id);
+             auto* node = rig.Get<krEditTriggerTarget>(roots[0]);
              ASSERT_NE(node, nullptr);
-             EXPECT_EQ(node->parentEntity, id);
+             EXPECT_EQ(node->parentEntity, roots[0]);
+             EXPECT_EQ(NodeLines(*node)[0], u"Self");
              EXPECT_FALSE(node->SupportsLinkKind(krLinkKind::Target));
-             node->RemoveLink(*node, krLinkKind::Target);
-             EXPECT_EQ(node->parentEntity, 0);
              ui::Canvas canvas;
              node->DrawLinks(rig.scene, {}, canvas);
+             node->RemoveLink(*node, krLinkKind::Target);
+             EXPECT_EQ(node->parentEntity, 0);
+             EXPECT_EQ(node->links, std::vector<int32_t>{roots[0]});
          }},
-        {"texts of 100,000 characters are lines as they are",
-         DumpBuilder()
-             .Header(krSerializeSave::kDataVersion, 3)
-             .NewObject(0, krTextNote::ClassId)
-             .String(longText)
-             .BasePart(0)
-             .NewObject(1, krScriptLink::ClassId)
-             .String(longText)
-             .Int8(1)
-             .BasePart(0)
-             .NewObject(2, krEditorAddVariable::ClassId)
-             .String(u"%s%n%ls")
-             .Int8(0)
-             .Int8(0)
-             .BasePart(0),
-         [longText](MissionRig& rig, const std::vector<int32_t>& roots)
+        {"texts of 100,000 characters are lines as they are", mission::LongTexts(100000),
+         [](MissionRig& rig, const std::vector<int32_t>& roots)
          {
              ASSERT_EQ(roots.size(), 3u);
-             const int32_t id = roots.front();
-             auto* note = rig.Get<krEditTextNote>(id);
-             ASSERT_NE(note, nullptr);
-             EXPECT_EQ(std::u16string(NodeLines(*note)[0]), longText);
+             auto* note = rig.Get<krEditTextNote>(roots[0]);
              auto* link = rig.Get<krEditScriptLink>(roots[1]);
-             ASSERT_NE(link, nullptr);
-             EXPECT_EQ(NodeLines(*link)[0].size(), longText.size());
              auto* add = rig.Get<krEditEditorAddVariable>(roots[2]);
-             ASSERT_NE(add, nullptr);
+             ASSERT_TRUE(note && link && add);
+             EXPECT_EQ(NodeLines(*note)[0], std::u16string(100000, u'x'));
+             EXPECT_EQ(NodeLines(*link)[0].size(), 100000u);
              EXPECT_EQ(NodeLines(*add)[0], u"%s%n%ls") << "a text, never a format";
              ui::Canvas canvas;
              note->Draw(canvas);
              add->Draw(canvas);
+         }},
+        {"a checkpoint of negative size and time, its names empty", mission::NegativeCheckpoint(),
+         [](MissionRig& rig, const std::vector<int32_t>& roots)
+         {
+             auto* node = rig.Get<krEditCheckpoint>(roots[0]);
+             ASSERT_NE(node, nullptr);
+             EXPECT_EQ(node->size, -5.0f);
+             EXPECT_EQ(node->time, -7.5f);
+             EXPECT_TRUE(node->meshName.IsEmpty());
+             EXPECT_EQ(NodeLines(*node)[0], u"AlwaysRender = False");
          }},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
         MissionRig rig;
-        const std::vector<int32_t> roots = ReadInEditor(rig, c.dump.Bytes());
+        const std::vector<int32_t> roots = ReadInEditor(rig, c.bytes);
         ASSERT_FALSE(roots.empty());
         c.check(rig, roots);
+        EXPECT_TRUE(rig.game.targets.targets.empty());
+        EXPECT_FALSE(rig.Save(roots).empty());
     }
 }
 
