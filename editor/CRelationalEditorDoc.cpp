@@ -2,6 +2,7 @@
 
 #include "editor/krEditMission.h"
 #include "editor/krEditorGame.h"
+#include "editor/shell/krEditorCopyBuffer.h"
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/net/krNetScene.h"
 #include "game/missions/krSerializeSave.h"
@@ -44,6 +45,7 @@ CRelationalEditorDoc::~CRelationalEditorDoc()
 {
     if (CurrentEditorScene() == scene.get()) SetCurrentEditorScene(nullptr);
     ForgetPublishedScene(scene.get());
+    krEditorCopyBuffer::The().ForgetScene(scene.get());
     // Each node leaves the list as its trigger goes with the scene.
     scene.reset();
     for (krEditNode* node : nodes)

@@ -91,6 +91,27 @@ public:
         if (storages_[size_t(kind)].empty() && slots_[size_t(kind)])
             if (const int32_t* slot = slots_[size_t(kind)](*this)) visit(*slot);
     }
+    // Every id of the kind's storages and of its slot, to be changed in place.
+    template <class Visit> void ForEachLinkIdRef(int32_t kind, Visit&& visit)
+    {
+        if (kind < 0 || kind >= krLinkKind::Count) return;
+        for (const StorageAccess& storage : storages_[size_t(kind)])
+            if (std::vector<int32_t>* list = storage(*this))
+                for (int32_t& id : *list)
+                    visit(id);
+        if (slots_[size_t(kind)])
+            if (int32_t* slot = slots_[size_t(kind)](*this)) visit(*slot);
+    }
+    // Drops the ids the predicate refuses: out of the storages, the slot cleared.
+    template <class Keep> void KeepLinkIds(int32_t kind, Keep&& keep)
+    {
+        if (kind < 0 || kind >= krLinkKind::Count) return;
+        for (const StorageAccess& storage : storages_[size_t(kind)])
+            if (std::vector<int32_t>* list = storage(*this))
+                std::erase_if(*list, [&keep](int32_t id) { return !keep(id); });
+        if (slots_[size_t(kind)])
+            if (int32_t* slot = slots_[size_t(kind)](*this); slot && *slot != 0 && !keep(*slot)) *slot = 0;
+    }
     // The kind's links are one slot's, no list's.
     bool IsSingleLinkKind(int32_t kind) const;
     // A list of the trigger's entity ids, by the member that holds it (of the

@@ -35,6 +35,7 @@ CRelationalEditorView::CRelationalEditorView()
 {
     CToolPaletteDlg& palette = CToolPaletteDlg::The();
     if (!palette.MarkCreated() && palette.Create()) palette.Show(true);
+    AddEditCommands();
 }
 
 CRelationalEditorView::~CRelationalEditorView()

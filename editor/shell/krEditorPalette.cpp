@@ -9,6 +9,8 @@
 #include "editor/nodes/krEditRaceNodes.h"
 #include "editor/nodes/krEditScriptTextNodes.h"
 #include "editor/nodes/krEditTriggerTargetNode.h"
+#include "editor/nodes/krEditVolumeEventNodes.h"
+#include "editor/nodes/krEditVolumeTrigger.h"
 #include "editor/world/krWorldKindFactories.h"
 
 #include <array>
@@ -94,6 +96,10 @@ krEditNodeFactory* KindFactory(int32_t tool)
     static krEditNodeFactoryOf<krEditScriptClean> scriptClean;
     static krEditNodeFactoryOf<krEditCountTrigger> count;
     static krEditNodeFactoryOf<krEditCompareTrigger> compare;
+    static krEditNodeFactoryOf<krEditVolumeTrigger> volume;
+    static krEditNodeFactoryOf<krEditEnterEvent> enter;
+    static krEditNodeFactoryOf<krEditLeaveEvent> leave;
+    static krEditNodeFactoryOf<krEditNearEvent> near;
     static krEditNodeFactoryOf<krEditTextNote> textNote;
     static krEditNodeFactoryOf<krEditEntityKilledEvent> killed;
     static krEditNodeFactoryOf<krEditTriggerTarget> triggerTarget;
@@ -106,6 +112,14 @@ krEditNodeFactory* KindFactory(int32_t tool)
     static krEditNodeFactoryOf<krEditEditorAddVariable> addVariable;
     switch (tool)
     {
+    case 13:
+        return &volume;
+    case 26:
+        return &enter;
+    case 27:
+        return &leave;
+    case 32:
+        return &near;
     case 6:
         return &textNote;
     case 28:

@@ -1,0 +1,153 @@
+// Which links the view makes between two nodes of given kinds: made (once:
+// the same link again is silent), refused with a beep, or left without a
+// sound. One row per pair of kinds; kinds join the table with their nodes.
+#include "editor/krEditMission.h"
+#include "tests/editor/shell/krEditingRig.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace
+{
+
+using namespace krLinkKind;
+
+enum class Outcome
+{
+    Made,
+    Beep,
+    Silent,
+    // Passes every test, yet the kind keeps it nowhere.
+    Stored0,
+};
+
+// Tools of the palette; the root is the document's own.
+constexpr int32_t kRoot = 0;
+constexpr int32_t kItself = -1;
+constexpr int32_t kDummy = 7, kTime = 8, kCount = 9, kReset = 10, kEnable = 11, kDisable = 12, kVolume = 13,
+                  kKey = 14, kRandom = 15, kDelay = 16, kEnter = 26, kLeave = 27, kNear = 32,
+                  kScriptClean = 34, kCompare = 42;
+
+struct LinkRow
+{
+    int32_t source;
+    int32_t target;
+    int32_t kind;
+    Outcome outcome;
+};
+
+const LinkRow kRows[] = {
+    // Logic kinds link normally with consent; the events consent to volumes only.
+    {kCount, kCount, Normal, Outcome::Made},
+    {kCount, kEnter, Normal, Outcome::Beep},
+    {kDummy, kEnter, Normal, Outcome::Beep},
+    {kDelay, kLeave, Normal, Outcome::Beep},
+    {kTime, kEnter, Normal, Outcome::Beep},
+    {kRandom, kEnter, Normal, Outcome::Beep},
+    {kKey, kNear, Normal, Outcome::Beep},
+    {kCount, kCount, Target, Outcome::Silent},
+    {kTime, kCount, Subject, Outcome::Silent},
+    {kDummy, kCount, Alternate, Outcome::Silent},
+    // Nodes that link to anything need no consent.
+    {kEnable, kEnter, Normal, Outcome::Made},
+    {kDisable, kLeave, Normal, Outcome::Made},
+    {kReset, kNear, Normal, Outcome::Made},
+    {kScriptClean, kEnter, Normal, Outcome::Made},
+    // The volume: normal links to enter and leave events only; no alternate links.
+    {kVolume, kEnter, Normal, Outcome::Made},
+    {kVolume, kLeave, Normal, Outcome::Made},
+    {kVolume, kNear, Normal, Outcome::Beep},
+    {kVolume, kCount, Normal, Outcome::Beep},
+    {kVolume, kCount, Target, Outcome::Made},
+    {kVolume, kEnter, Subject, Outcome::Made},
+    {kVolume, kCount, Alternate, Outcome::Silent},
+    // The events: normal links out, with the target's consent; other kinds to them pass.
+    {kEnter, kCount, Normal, Outcome::Made},
+    {kLeave, kEnter, Normal, Outcome::Beep},
+    {kNear, kCount, Target, Outcome::Silent},
+    {kCompare, kEnter, Target, Outcome::Made},
+    {kCompare, kNear, Subject, Outcome::Made},
+    {kCompare, kLeave, Alternate, Outcome::Made},
+    {kCompare, kEnter, Normal, Outcome::Beep},
+    // The root: normal links to nodes that are no root.
+    {kRoot, kCount, Normal, Outcome::Made},
+    {kRoot, kEnter, Normal, Outcome::Beep},
+    {kRoot, kCount, Target, Outcome::Silent},
+    {kRoot, kCount, Alternate, Outcome::Silent},
+    // Never to itself.
+    {kCount, kItself, Normal, Outcome::Silent},
+    {kVolume, kItself, Target, Outcome::Silent},
+};
+
+const char* Name(Outcome outcome)
+{
+    switch (outcome)
+    {
+    case Outcome::Made:
+        return "made";
+    case Outcome::Beep:
+        return "beep";
+    case Outcome::Silent:
+        return "silent";
+    default:
+        return "stored nowhere";
+    }
+}
+
+int32_t Occurrences(krEditNode& source, krEditNode& target, int32_t kind)
+{
+    const std::vector<int32_t> ids = source.GetLinkIds(kind);
+    return int32_t(std::count(ids.begin(), ids.end(), target.GetTriggerId()));
+}
+
+TEST(krLinkMatrix, EachPairOfKindsIsLinkedRefusedOrLeftAsItsRulesSay)
+{
+    for (const LinkRow& row : kRows)
+    {
+        krEditingRig rig;
+        krEditNode& source = row.source == kRoot ? *rig.document.root : rig.Place(row.source, {100, 300});
+        krEditNode& target = row.target == kItself ? source : rig.Place(row.target, {400, 300});
+        const std::string what = std::to_string(row.source) + " -> " + std::to_string(row.target) + " kind " +
+                                 std::to_string(row.kind) + ": " + Name(row.outcome);
+        rig.document.SetModifiedFlag(false);
+
+        rig.Link(source, target, row.kind);
+        EXPECT_EQ(rig.driver.GetBeeps().size(), row.outcome == Outcome::Beep ? 1u : 0u) << what;
+        if (row.outcome == Outcome::Beep)
+            EXPECT_EQ(rig.driver.GetBeeps().front(), ui::kMbIconExclamation) << what;
+        const int32_t expected = row.outcome == Outcome::Made ? 1 : 0;
+        if (&target != &source) EXPECT_EQ(Occurrences(source, target, row.kind), expected) << what;
+        EXPECT_EQ(rig.view->selection.nodes, std::vector<krEditNode*>{&target}) << what;
+        EXPECT_EQ(rig.document.IsModified(), row.outcome == Outcome::Made || row.outcome == Outcome::Stored0)
+            << what;
+
+        // The same link again is never stored twice, and never beeps for that.
+        rig.Link(source, target, row.kind);
+        if (&target != &source)
+            EXPECT_EQ(Occurrences(source, target, row.kind), expected) << what << ", again";
+        EXPECT_EQ(rig.driver.GetBeeps().size(), row.outcome == Outcome::Beep ? 2u : 0u) << what << ", again";
+    }
+}
+
+// A link needs exactly one selected node, and a node under the release.
+TEST(krLinkMatrix, NoLinkWithoutOneSourceOrWithoutATarget)
+{
+    krEditingRig rig;
+    krEditNode& a = rig.Place(kCount, {100, 300});
+    krEditNode& b = rig.Place(kCount, {400, 300});
+    krEditNode& c = rig.Place(kCount, {700, 300});
+    rig.view->selection.SelectNode(a, true);
+    rig.view->selection.SelectNode(b, false);
+    rig.view->LinkSelectedTo(c.GetCentre(), Normal);
+    EXPECT_TRUE(a.GetLinkIds(Normal).empty());
+    EXPECT_TRUE(b.GetLinkIds(Normal).empty());
+
+    rig.view->selection.Clear();
+    rig.view->selection.SelectNode(a, true);
+    rig.view->LinkSelectedTo({5000, 5000}, Normal);
+    EXPECT_TRUE(a.GetLinkIds(Normal).empty());
+    EXPECT_TRUE(rig.view->selection.nodes.empty()) << "the release point's nothing is the selection";
+}
+
+} // namespace
