@@ -223,6 +223,53 @@ TEST(krEditEventRaceTextNodes, APlacementFromTheGameMovesCheckpointsAndTargetsEx
     EXPECT_EQ(target->position.z, 3e38f);
 }
 
+// A copy (as paste makes) holds the saved values and links of its source, with
+// nothing the game loaded, and a target copy is in no game's list either.
+TEST(krEditEventRaceTextNodes, ACopyHasTheSourcesValuesAndLinks)
+{
+    LinkRig links;
+    auto* checkpoint = links.rig.Add<krEditCheckpoint>();
+    checkpoint->factory = FindPaletteEntry(49)->factory;
+    checkpoint->meshName = krString(u"Gate.KRM");
+    checkpoint->size = 40.0f;
+    checkpoint->time = 9.0f;
+    checkpoint->alwaysVisible = 1;
+    checkpoint->position = {1, 2, 3, 4};
+    checkpoint->AddLink(*links.a, krLinkKind::Normal);
+    checkpoint->AddLink(*links.b, krLinkKind::Alternate);
+    checkpoint->UpdateTexts();
+    const std::unique_ptr<krEditNode> made(checkpoint->Clone());
+    auto* copy = dynamic_cast<krEditCheckpoint*>(made.get());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->meshName.View(), u"Gate.KRM");
+    EXPECT_EQ(copy->size, 40.0f);
+    EXPECT_EQ(copy->time, 9.0f);
+    EXPECT_EQ(Xyzw(copy->position), (Floats{1, 2, 3, 4}));
+    EXPECT_EQ(AllLinks(*copy), AllLinks(*checkpoint));
+    EXPECT_EQ(NodeLines(*copy)[0], u"AlwaysRender = True");
+    copy->alternateLinks.clear();
+    EXPECT_EQ(checkpoint->alternateLinks, std::vector<int32_t>{links.B()});
+
+    auto* finish = links.rig.Add<krEditFinish>();
+    finish->factory = FindPaletteEntry(50)->factory;
+    finish->lapCount = 3;
+    for (int32_t kind = 0; kind < krLinkKind::Count; ++kind)
+        finish->AddLink(kind % 2 ? *links.a : *links.b, kind);
+    const std::unique_ptr<krEditNode> finishCopy(finish->Clone());
+    ASSERT_NE(finishCopy, nullptr);
+    EXPECT_EQ(dynamic_cast<krEditFinish&>(*finishCopy).lapCount, 3);
+    EXPECT_EQ(AllLinks(*finishCopy), AllLinks(*finish));
+
+    auto* target = links.rig.Add<krEditTriggerTarget>();
+    target->factory = FindPaletteEntry(30)->factory;
+    target->EnterGame(&links.rig.game);
+    const std::unique_ptr<krEditNode> targetCopy(target->Clone());
+    ASSERT_NE(targetCopy, nullptr);
+    EXPECT_EQ(links.rig.game.targets.targets, std::vector<krTriggerTarget*>{target});
+    target->LeaveDirectory();
+    EXPECT_TRUE(links.rig.game.targets.targets.empty());
+}
+
 // Reads through the palette's factories with the game as the editor's context.
 std::vector<int32_t> ReadInEditor(MissionRig& rig, const std::vector<uint8_t>& saved)
 {
