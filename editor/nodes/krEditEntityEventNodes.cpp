@@ -33,6 +33,20 @@ int32_t Ticked(int32_t check)
     return check != 0 ? 1 : 0;
 }
 
+// The two flags both watching events have, around the kind's own value, which
+// the caller put into the dialog and takes back.
+template <class Dialog, class TakeOwn>
+bool ExchangeWatchSettings(krEntityWatchEvent& event, Dialog& dialog, TakeOwn takeOwn)
+{
+    dialog.ReferToKiller = Ticked(event.referMode);
+    dialog.CheckAllEntities = Ticked(event.checkAll);
+    if (dialog.DoModal() != ui::kIdOk) return false;
+    event.referMode = Ticked(dialog.ReferToKiller);
+    event.checkAll = Ticked(dialog.CheckAllEntities);
+    takeOwn();
+    return true;
+}
+
 } // namespace
 
 void krEditDamageTrigger::DeclareMessages(krMessageDeclarer<krEditDamageTrigger>& messages)
@@ -55,13 +69,8 @@ void krEditDamageTrigger::Read(krSerializeLoad& reader)
 bool krEditDamageTrigger::ShowSettings(ui::WindowId /*parent*/)
 {
     krDamageTriggerDialog dialog;
-    dialog.ReferToKiller = Ticked(referMode);
-    dialog.CheckAllEntities = Ticked(checkAll);
     dialog.Threshold = threshold;
-    if (dialog.DoModal() != ui::kIdOk) return false;
-    referMode = Ticked(dialog.ReferToKiller);
-    checkAll = Ticked(dialog.CheckAllEntities);
-    threshold = dialog.Threshold;
+    if (!ExchangeWatchSettings(*this, dialog, [&] { threshold = dialog.Threshold; })) return false;
     UpdateTexts();
     return true;
 }
@@ -91,13 +100,10 @@ void krEditEntityKilledEvent::Read(krSerializeLoad& reader)
 bool krEditEntityKilledEvent::ShowSettings(ui::WindowId /*parent*/)
 {
     krEntityKilledEventDialog dialog;
-    dialog.ReferToKiller = Ticked(referMode);
-    dialog.CheckAllEntities = Ticked(checkAll);
     dialog.KillerMustBePlayer1 = Ticked(killerMustBePlayer1);
-    if (dialog.DoModal() != ui::kIdOk) return false;
-    referMode = Ticked(dialog.ReferToKiller);
-    checkAll = Ticked(dialog.CheckAllEntities);
-    killerMustBePlayer1 = Ticked(dialog.KillerMustBePlayer1);
+    if (!ExchangeWatchSettings(*this, dialog,
+                               [&] { killerMustBePlayer1 = Ticked(dialog.KillerMustBePlayer1); }))
+        return false;
     UpdateTexts();
     return true;
 }

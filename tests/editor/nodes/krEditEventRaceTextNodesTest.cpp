@@ -273,16 +273,7 @@ TEST(krEditEventRaceTextNodes, ACopyHasTheSourcesValuesAndLinks)
 // Reads through the palette's factories with the game as the editor's context.
 std::vector<int32_t> ReadInEditor(MissionRig& rig, const std::vector<uint8_t>& saved)
 {
-    BuildEditorPalette();
-    krSerializeLoad reader;
-    reader.scene = &rig.scene;
-    reader.context = &rig.game;
-    for (krEditNodeFactory* entry : EditorFactories())
-        reader.AddFactory(*entry);
-    krMemoryReadStream in(saved, krString(u"Missions\\Edited.krScript"));
-    std::vector<int32_t> roots;
-    reader.ReadDump(in, roots, 1);
-    return roots;
+    return ReadThroughPalette(rig.scene, saved, &rig.game);
 }
 
 TEST(krEditEventRaceTextNodes, AMissionWithOtherValuesReopensTheSameInTheEditorAndTheGame)
