@@ -12,6 +12,8 @@
 #include "tests/editor/krEditorReadBack.h"
 #include "tests/game/missions/krMissionTestKinds.h"
 #include "tools/mission/EventNodeRecords.h"
+#include "tools/mission/MissionWriter.h"
+#include "tools/mission/RaceMission.h"
 
 #include <gtest/gtest.h>
 
@@ -496,6 +498,40 @@ TEST(krEditEventRaceTextNodes, OlderAndHostileRecordsOpenInTheEditor)
         EXPECT_TRUE(rig.game.targets.targets.empty());
         EXPECT_FALSE(rig.Save(roots).empty());
     }
+}
+
+// The demo's course as the editor opens it: its gates, finish line and
+// targets are editor nodes, and no target is the game's.
+TEST(krEditEventRaceTextNodes, TheDemoMissionOpensWithItsCourseAndTargets)
+{
+    MissionRig rig;
+    BuildEditorPalette();
+    krSerializeLoad reader;
+    reader.scene = &rig.scene;
+    reader.context = &rig.game;
+    // The first factory of a class id is the one the reader asks: the game's
+    // stand in for the kinds the editor has no nodes of yet.
+    for (krEditNodeFactory* entry : EditorFactories())
+        reader.AddFactory(*entry);
+    for (const krSerializeFactory* factory : MissionRig::Factories())
+        reader.AddFactory(*factory);
+    for (const krSerializeFactory* factory : ModeTriggerFactories())
+        reader.AddFactory(*factory);
+    krMemoryReadStream in(mission::DemoMission(), krString(u"Missions\\Demo.krScript"));
+    std::vector<int32_t> roots;
+    reader.ReadDump(in, roots, 1);
+    ASSERT_FALSE(roots.empty());
+    std::vector<krMessageReceiver*> gates, finishes, targets;
+    rig.scene.FindAllEntitiesOfClass(gates, krCheckpoint::ClassId);
+    rig.scene.FindAllEntitiesOfClass(finishes, krFinish::ClassId);
+    rig.scene.FindAllEntitiesOfClass(targets, krTriggerTarget::ClassId);
+    for (const auto* list : {&gates, &finishes, &targets})
+        for (krMessageReceiver* entity : *list)
+            EXPECT_NE(dynamic_cast<krEditNode*>(entity), nullptr);
+    EXPECT_EQ(gates.size(), size_t(mission::kDemoGates));
+    EXPECT_EQ(finishes.size(), 1u);
+    EXPECT_FALSE(targets.empty());
+    EXPECT_TRUE(rig.game.targets.targets.empty());
 }
 
 } // namespace
