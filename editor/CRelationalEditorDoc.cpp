@@ -1,8 +1,8 @@
 #include "editor/CRelationalEditorDoc.h"
 
 #include "editor/krEditMission.h"
+#include "editor/krEditorCopyBuffer.h"
 #include "editor/krEditorGame.h"
-#include "editor/shell/krEditorCopyBuffer.h"
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/net/krNetScene.h"
 #include "game/missions/krSerializeSave.h"

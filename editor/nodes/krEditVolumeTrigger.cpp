@@ -6,6 +6,7 @@
 #include "game/missions/events/krVolumeEventNodes.h"
 
 #include <algorithm>
+#include <cmath>
 
 using namespace node_colours;
 
@@ -74,9 +75,14 @@ void krEditVolumeTrigger::RemoveLink(krEditNode& target, int32_t kind)
 {
     const krMessageReceiver* trigger = target.GetTrigger();
     if (!trigger) return;
+    const int32_t id = trigger->GetEntityId();
     std::vector<int32_t>* list = ListFor(*trigger, kind);
+    // A file may hold a normal link to a node that is no event: it shows, so it can go too.
+    if (!list && kind == krLinkKind::Normal)
+        list = std::find(enterLinks.begin(), enterLinks.end(), id) != enterLinks.end() ? &enterLinks
+                                                                                       : &leaveLinks;
     if (!list) return;
-    const auto found = std::find(list->begin(), list->end(), trigger->GetEntityId());
+    const auto found = std::find(list->begin(), list->end(), id);
     if (found != list->end()) list->erase(found);
 }
 
@@ -124,5 +130,7 @@ void krEditVolumeTrigger::UpdateTexts()
 
 void krEditVolumeTrigger::SetPositionFromMessage(krTriggerSendOrientationData* pose)
 {
-    offset = pose->position;
+    // A camera that lost its way sends what no volume could be found at.
+    const krVertex& p = pose->position;
+    if (std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z) && std::isfinite(p.w)) offset = p;
 }

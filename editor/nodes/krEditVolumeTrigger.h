@@ -27,7 +27,8 @@ public:
     void Read(krSerializeLoad& reader) override;
     void UpdateTexts();
 
-    // The first four values of the camera's pose: its position.
+    // The first four values of the camera's pose: its position; a pose with a
+    // value that is no finite number is ignored.
     void SetPositionFromMessage(krTriggerSendOrientationData* pose);
 
 private:

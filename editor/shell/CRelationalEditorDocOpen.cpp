@@ -19,10 +19,12 @@ bool CRelationalEditorDoc::OnOpenDocument(const std::string& path)
     std::vector<int32_t> roots;
     {
         const krEditorReadFactories kinds(reader, *this);
-        krEditMissionFactory rootFactory;
+        // Program-wide: the root keeps its factory for its copies, which outlive the read.
+        static krEditMissionFactory rootFactory;
         rootFactory.document = this;
         reader.AddFactory(rootFactory);
         reader.ReadDump(name, roots, 1);
+        rootFactory.document = nullptr;
     }
     // Only a mission start can be the root; anything else would be taken for one.
     krMessageReceiver* first = roots.empty() ? nullptr : scene->GetEntity(roots.front());

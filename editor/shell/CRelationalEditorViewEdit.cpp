@@ -2,8 +2,8 @@
 // and the commands the view answers.
 #include "editor/CRelationalEditorDoc.h"
 #include "editor/dialogs/krCarSettingsDialog.h"
+#include "editor/krEditorCopyBuffer.h"
 #include "editor/shell/CRelationalEditorView.h"
-#include "editor/shell/krEditorCopyBuffer.h"
 #include "editor/shell/krEditorResources.h"
 #include "engine/core/base/krMessageReceiver.h"
 #include "engine/net/krNetScene.h"
@@ -119,6 +119,7 @@ void CRelationalEditorView::DeleteSelected()
     selection.Clear();
     if (linksGone || !going.empty()) document->SetModifiedFlag();
     UpdateScrollSizes();
+    document->UpdateAllViews(this);
 }
 
 void CRelationalEditorView::OnEditCopy()
@@ -139,6 +140,7 @@ void CRelationalEditorView::OnEditPaste()
     if (!pasted.empty()) document->SetModifiedFlag();
     UpdateScrollSizes();
     Invalidate();
+    document->UpdateAllViews(this);
 }
 
 void CRelationalEditorView::OnCarSettings()

@@ -1,10 +1,10 @@
 // The view's mouse, wheel and keys, by the palette's current tool.
 #include "editor/CRelationalEditorDoc.h"
 #include "editor/krEditNodeFactory.h"
+#include "editor/krEditorCopyBuffer.h"
 #include "editor/krEditorGame.h"
 #include "editor/shell/CRelationalEditorView.h"
 #include "editor/shell/CToolPaletteDlg.h"
-#include "editor/shell/krEditorCopyBuffer.h"
 #include "editor/shell/krEditorPalette.h"
 #include "engine/core/base/krMessageReceiver.h"
 #include "engine/net/krNetScene.h"
@@ -30,7 +30,8 @@ krEditNode* CRelationalEditorView::PlaceNode(int32_t tool, ui::Point point)
     if (!node) return nullptr;
     const ui::Size size = node->GetSize();
     node->SetRect({point.x, point.y, point.x + size.cx, point.y + size.cy});
-    if (document->scene->AddEntity(std::unique_ptr<krMessageReceiver>(node->GetTrigger())) == 0) return nullptr;
+    if (document->scene->AddEntity(std::unique_ptr<krMessageReceiver>(node->GetTrigger())) == 0)
+        return nullptr;
     node->document = document;
     document->nodes.push_back(node);
     document->SetModifiedFlag();

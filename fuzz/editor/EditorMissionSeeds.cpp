@@ -8,13 +8,15 @@
 #include "fuzz/support/SeedFolder.h"
 #include "game/missions/actions/krCreateCar.h"
 #include "game/missions/actions/krCreateChopper.h"
-#include "game/missions/logic/krCountTrigger.h"
-#include "game/missions/logic/krKeyTrigger.h"
-#include "game/missions/logic/krTimeTrigger.h"
 #include "game/missions/actions/krSpawnPedestrians.h"
 #include "game/missions/actions/krSpawnTraffic.h"
 #include "game/missions/actions/krTrafficManager.h"
+#include "game/missions/events/krVolumeEventNodes.h"
 #include "game/missions/krSerializeSave.h"
+#include "game/missions/logic/krCountTrigger.h"
+#include "game/missions/logic/krKeyTrigger.h"
+#include "game/missions/logic/krTimeTrigger.h"
+#include "game/missions/logic/krVolumeTrigger.h"
 #include "tools/mission/DriverMission.h"
 #include "tools/mission/DumpBuilder.h"
 #include "tools/mission/EventNodeRecords.h"
@@ -90,6 +92,54 @@ std::vector<uint8_t> TrafficGraph(int32_t version, int32_t referenceCount)
     dump.NewObject(2, krTrafficManager::ClassId).BasePart(1).Reference(0);
     return dump.Bytes();
 }
+
+// A volume with an event of each kind: enter and leave in their lists (the
+// enter event twice, and a count node besides), the near event as its target;
+// the events linked on, their refer flags 0, 1 and one no dialog gives.
+std::vector<uint8_t> VolumeEvents(float radius)
+{
+    const std::unique_ptr<krNetScene> scene = mission::MakeMissionScene();
+    int32_t volumeId = 0, enterId = 0, leaveId = 0, nearId = 0, countId = 0;
+    krVolumeTrigger* volume = mission::AddNode<krVolumeTrigger>(*scene, volumeId);
+    krEnterEvent* enter = mission::AddNode<krEnterEvent>(*scene, enterId);
+    krLeaveEvent* leave = mission::AddNode<krLeaveEvent>(*scene, leaveId);
+    mission::AddNode<krNearEvent>(*scene, nearId)->referMode = 7;
+    mission::AddNode<krCountTrigger>(*scene, countId);
+    volume->radius = radius;
+    volume->offset = {1.0f, 2.0f, 3.0f, 1.0f};
+    volume->enterLinks = {enterId, enterId, countId};
+    volume->leaveLinks = {leaveId, 0x7654321};
+    volume->targetLinks = {nearId};
+    volume->subjectLinks = {volumeId};
+    enter->referMode = 1;
+    enter->links = {leaveId};
+    leave->referMode = 0x100;
+    leave->links = {nearId};
+    return mission::SaveMission(*scene, {volumeId});
+}
+
+// A volume of a version before the position had its fourth value.
+std::vector<uint8_t> OldVolume()
+{
+    mission::DumpBuilder dump;
+    dump.Header(79, 1)
+        .NewObject(0, krVolumeTrigger::ClassId)
+        .Int32(0)
+        .Float(1)
+        .Float(2)
+        .Float(3)
+        .Float(5)
+        .Int8(0);
+    dump.Int32(0)
+        .Int32(0)
+        .Int32(150)
+        .Int32(53)
+        .Int32(1)
+        .NewObject(1, krEnterEvent::ClassId)
+        .Int32(0)
+        .BasePart(0);
+    return dump.Int32(0).Int32(0).Int32(0).Bytes();
+}
 } // namespace
 
 FUZZ_SEEDS_MAIN(argc, argv)
@@ -111,6 +161,9 @@ FUZZ_SEEDS_MAIN(argc, argv)
     seeds.Add("linked", mission::LinkedMission());
     seeds.Add("logic", mission::LogicMission());
     seeds.Add("hostile logic values", HostileLogic());
+    seeds.Add("volume with its events", VolumeEvents(10.0f));
+    seeds.Add("volume of radius NaN", VolumeEvents(std::numeric_limits<float>::quiet_NaN()));
+    seeds.Add("volume of version 79", OldVolume());
     for (const auto& [kind, bytes] : mission::KindMissions())
         seeds.Add("kind " + kind, bytes);
     for (const auto& [what, bytes] : mission::EventNodeRecords())

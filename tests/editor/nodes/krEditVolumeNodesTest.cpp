@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -111,6 +112,28 @@ TEST(krEditVolumeNodes, TheVolumeSortsItsLinksIntoItsFourLists)
     EXPECT_TRUE(volume->CanLinkTo(*count, Target));
     EXPECT_FALSE(volume->CanLinkTo(*count, Normal));
     EXPECT_FALSE(volume->CanLinkTo(*volume, Normal));
+}
+
+// The enter and leave lists draw as normal links (black), the target list green.
+TEST(krEditVolumeNodes, TheEventListsDrawAsNormalLinks)
+{
+    MissionRig editor;
+    auto* volume = krAddToScene(editor.scene, std::make_unique<krEditVolumeTrigger>());
+    auto* enter = krAddToScene(editor.scene, std::make_unique<krEditEnterEvent>());
+    auto* leave = krAddToScene(editor.scene, std::make_unique<krEditLeaveEvent>());
+    volume->SetRect({100, 100, 250, 153});
+    enter->SetRect({400, 100, 550, 137});
+    leave->SetRect({400, 300, 550, 337});
+    volume->AddLink(*enter, Normal);
+    volume->AddLink(*leave, Normal);
+    volume->AddLink(*leave, Target);
+    ui::Canvas canvas;
+    volume->DrawLinks(editor.scene, {}, canvas);
+    std::vector<uint32_t> pens;
+    for (const ui::DrawCall& call : canvas.GetCalls())
+        if (call.kind == ui::DrawKind::Line) pens.push_back(call.penColor);
+    const uint32_t black = 0x000000, green = krRGB(0, 192, 0);
+    EXPECT_EQ(pens, (std::vector<uint32_t>{black, black, black, black, black, black, green, green, green}));
 }
 
 TEST(krEditVolumeNodes, TheEventsTakeNormalLinksOnlyFromVolumes)
@@ -250,6 +273,119 @@ TEST(krEditVolumeNodes, TheReferFlagIsSavedBeforeTheBasePart)
                                               .Int32(0)
                                               .Bytes();
     EXPECT_EQ(bytes, expected);
+}
+
+} // namespace
+
+namespace
+{
+
+// A volume's record up to its lists: type 0, position 0, the radius, auto destroy 1, its box.
+mission::DumpBuilder& VolumeHead(mission::DumpBuilder& dump, float radius)
+{
+    dump.Int32(0).Float(0).Float(0).Float(0).Float(0).Float(radius).Int8(1);
+    return dump.Int32(300).Int32(100).Int32(450).Int32(153);
+}
+
+mission::DumpBuilder& EnterRecord(mission::DumpBuilder& dump)
+{
+    return dump.Int32(0).BasePart(0);
+}
+
+struct HostileVolume
+{
+    const char* what;
+    std::vector<uint8_t> bytes;
+    // Empty when the mission must not open.
+    std::u16string radiusLine;
+    size_t enterEntries;
+};
+
+// Volumes a file may hold: the editor opens them (or refuses the file) and
+// shows, draws, unlinks and saves what it read without harm.
+TEST(krEditVolumeNodes, HostileVolumesOpenOrAreRefusedWithoutHarm)
+{
+    using mission::DumpBuilder;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float huge = std::numeric_limits<float>::infinity(); // 1e40 as a float
+    std::vector<HostileVolume> cases;
+    {
+        DumpBuilder dump;
+        VolumeHead(dump.Header(86, 1).NewObject(0, krVolumeTrigger::ClassId), 10.0f).Int32(2);
+        dump.NewObject(1, krCountTrigger::ClassId).Int32(0).Int32(0).Int32(2).BasePart(0).NullReference(2);
+        dump.Int32(1).Reference(0).Int32(0).Int32(1).NullReference(3);
+        cases.push_back({"enter list: a count node and a missing id; leave list: itself", dump.Bytes(),
+                         u"Radius: 10.00", 2});
+    }
+    {
+        DumpBuilder dump;
+        VolumeHead(dump.Header(86, 1).NewObject(0, krVolumeTrigger::ClassId), nan).Int32(3);
+        EnterRecord(dump.NewObject(1, krEnterEvent::ClassId)).Reference(1).Reference(1);
+        dump.Int32(0).Int32(0).Int32(0);
+        cases.push_back({"the same enter event three times, radius NaN", dump.Bytes(), u"Radius: nan", 3});
+    }
+    {
+        DumpBuilder dump;
+        VolumeHead(dump.Header(86, 1).NewObject(0, krVolumeTrigger::ClassId), huge).Int32(0).Int32(0);
+        dump.Int32(0).Int32(0);
+        cases.push_back({"radius 1e40", dump.Bytes(), u"Radius: inf", 0});
+    }
+    {
+        DumpBuilder dump;
+        VolumeHead(dump.Header(86, 1).NewObject(0, krVolumeTrigger::ClassId), 1.0f).Int32(0x7FFFFFFF);
+        cases.push_back({"an enter count that lies", dump.Bytes(), u"", 0});
+    }
+    {
+        DumpBuilder dump;
+        VolumeHead(dump.Header(86, 1).NewObject(0, krVolumeTrigger::ClassId), 1.0f).Int32(1);
+        dump.Int32(-5);
+        cases.push_back({"an enter reference index below zero", dump.Bytes(), u"", 0});
+    }
+    for (const HostileVolume& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        MissionRig editor;
+        const std::vector<int32_t> roots = ReadThroughPalette(editor.scene, c.bytes);
+        if (c.radiusLine.empty())
+        {
+            EXPECT_TRUE(roots.empty() || editor.Get<krEditVolumeTrigger>(roots[0]) == nullptr);
+            continue;
+        }
+        ASSERT_EQ(roots.size(), 1u);
+        auto* volume = editor.Get<krEditVolumeTrigger>(roots[0]);
+        ASSERT_NE(volume, nullptr);
+        EXPECT_EQ(NodeLines(*volume)[0], c.radiusLine);
+        ASSERT_EQ(volume->enterLinks.size(), c.enterEntries);
+        ui::Canvas canvas;
+        volume->DrawLinks(editor.scene, {}, canvas);
+        const std::vector<uint8_t> again = editor.Save(roots);
+        EXPECT_EQ(again, c.bytes) << "saved as read";
+        // Every normal link it shows can be taken away, one entry at a time.
+        for (const int32_t id : volume->GetLinkIds(krLinkKind::Normal))
+            if (krEditNode* target = krEditNode::NodeOf(editor.scene, id))
+                volume->RemoveLink(*target, krLinkKind::Normal);
+        for (const int32_t id : volume->GetLinkIds(krLinkKind::Normal))
+            EXPECT_EQ(krEditNode::NodeOf(editor.scene, id), nullptr) << id;
+    }
+}
+
+// A pose with a value that is no number leaves the volume where it was.
+TEST(krEditVolumeNodes, APoseThatIsNoNumberIsIgnored)
+{
+    krEditVolumeTrigger volume;
+    volume.offset = {1.0f, 2.0f, 3.0f, 1.0f};
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (const krVertex sent :
+         {krVertex{nan, 0, 0, 0}, krVertex{0, 0, std::numeric_limits<float>::infinity(), 0},
+          krVertex{0, 0, 0, nan}})
+    {
+        krTriggerSendOrientationData pose;
+        pose.position = sent;
+        volume.SetPositionFromMessage(&pose);
+        EXPECT_EQ(volume.offset.x, 1.0f);
+        EXPECT_EQ(volume.offset.z, 3.0f);
+        EXPECT_EQ(volume.offset.w, 1.0f);
+    }
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "engine/net/krNetScene.h"
 #include "platform/ui/Dialog.h"
 #include "tests/editor/shell/krEditorWindowsRig.h"
+#include "tests/support/krTestFileSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -233,6 +234,33 @@ TEST(CRelationalEditorViewEdit, PastingIntoAnotherMissionDropsLinksToNodesNotCop
     ASSERT_EQ(other.nodes.size(), 6u);
     auto& a2 = dynamic_cast<krEditCountTrigger&>(*other.nodes[4]);
     EXPECT_EQ(a2.links, std::vector<int32_t>{other.nodes[5]->GetTriggerId()});
+}
+
+// The root of an opened mission keeps a factory that outlives the opening: a
+// copy of it is made and pasted as a plain node, which may be deleted.
+TEST(CRelationalEditorViewEdit, TheRootOfAnOpenedMissionCanBeCopiedAndItsCopyIsNoRoot)
+{
+    MemoryFileSystem files;
+    {
+        CRelationalEditorDoc saved;
+        saved.autoDelete = false;
+        ASSERT_TRUE(saved.OnNewDocument());
+        ASSERT_TRUE(saved.SaveMission("Missions\\Root.krScript"));
+    }
+    krEditorWindowsRig rig;
+    ASSERT_NE(rig.app.OpenDocumentFile("Missions\\Root.krScript"), nullptr);
+    CRelationalEditorDoc& opened = rig.Document(1);
+    CRelationalEditorView& view = rig.View(0, 1);
+    view.selection.SelectNode(*opened.root, true);
+    view.OnEditCopy();
+    view.OnEditPaste();
+    ASSERT_EQ(opened.nodes.size(), 2u);
+    krEditNode& copy = *opened.nodes[1];
+    EXPECT_EQ(copy.nodeRole, 0);
+    EXPECT_EQ(copy.GetRect(), opened.root->GetRect());
+    view.DeleteSelected();
+    EXPECT_TRUE(rig.driver.GetMessageBoxes().empty());
+    EXPECT_EQ(opened.nodes, std::vector<krEditNode*>{opened.root});
 }
 
 TEST(CRelationalEditorViewEdit, ADoubleClickOpensTheSettingsOfEverySelectedNodeLastSelectedFirst)

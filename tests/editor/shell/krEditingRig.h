@@ -4,9 +4,9 @@
 // the palette's tools as a press places them, and the view's editing
 // operations are called directly. The palette counts as opened already.
 #include "editor/CRelationalEditorDoc.h"
+#include "editor/krEditorCopyBuffer.h"
 #include "editor/shell/CRelationalEditorView.h"
 #include "editor/shell/CToolPaletteDlg.h"
-#include "editor/shell/krEditorCopyBuffer.h"
 #include "platform/ui/Application.h"
 #include "tests/support/krUiTestDriver.h"
 

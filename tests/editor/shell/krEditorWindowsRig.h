@@ -3,10 +3,10 @@
 // its child frame, played by the scripted user. Points given to the view are
 // client points, and at the zoom of 100 the rig sets they are graph points.
 #include "editor/CRelationalEditorDoc.h"
+#include "editor/krEditorCopyBuffer.h"
 #include "editor/shell/CMainFrame.h"
 #include "editor/shell/CRelationalEditorView.h"
 #include "editor/shell/CToolPaletteDlg.h"
-#include "editor/shell/krEditorCopyBuffer.h"
 #include "editor/shell/krEditorResources.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DocTemplate.h"

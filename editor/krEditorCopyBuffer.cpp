@@ -1,4 +1,4 @@
-#include "editor/shell/krEditorCopyBuffer.h"
+#include "editor/krEditorCopyBuffer.h"
 
 #include "editor/CRelationalEditorDoc.h"
 #include "engine/core/base/krMessageReceiver.h"
