@@ -3,8 +3,12 @@
 #include "editor/krEditNodeFactory.h"
 #include "editor/krToolButton.h"
 #include "editor/nodes/krEditCountCompareNodes.h"
+#include "editor/nodes/krEditEntityEventNodes.h"
 #include "editor/nodes/krEditFlowNodes.h"
 #include "editor/nodes/krEditLogicValueNodes.h"
+#include "editor/nodes/krEditRaceNodes.h"
+#include "editor/nodes/krEditScriptTextNodes.h"
+#include "editor/nodes/krEditTriggerTargetNode.h"
 #include "editor/nodes/krEditVolumeEventNodes.h"
 #include "editor/nodes/krEditVolumeTrigger.h"
 #include "editor/world/krWorldKindFactories.h"
@@ -96,6 +100,16 @@ krEditNodeFactory* KindFactory(int32_t tool)
     static krEditNodeFactoryOf<krEditEnterEvent> enter;
     static krEditNodeFactoryOf<krEditLeaveEvent> leave;
     static krEditNodeFactoryOf<krEditNearEvent> near;
+    static krEditNodeFactoryOf<krEditTextNote> textNote;
+    static krEditNodeFactoryOf<krEditEntityKilledEvent> killed;
+    static krEditNodeFactoryOf<krEditTriggerTarget> triggerTarget;
+    static krEditNodeFactoryOf<krEditPlayerCarTrigger> playerCar;
+    static krEditNodeFactoryOf<krEditScriptLink> scriptLink;
+    static krEditNodeFactoryOf<krEditCheckpoint> checkpoint;
+    static krEditNodeFactoryOf<krEditFinish> finish;
+    static krEditNodeFactoryOf<krEditBuildingTrigger> building;
+    static krEditNodeFactoryOf<krEditDamageTrigger> damage;
+    static krEditNodeFactoryOf<krEditEditorAddVariable> addVariable;
     switch (tool)
     {
     case 13:
@@ -106,6 +120,26 @@ krEditNodeFactory* KindFactory(int32_t tool)
         return &leave;
     case 32:
         return &near;
+    case 6:
+        return &textNote;
+    case 28:
+        return &killed;
+    case 30:
+        return &triggerTarget;
+    case 33:
+        return &playerCar;
+    case 35:
+        return &scriptLink;
+    case 49:
+        return &checkpoint;
+    case 50:
+        return &finish;
+    case 55:
+        return &building;
+    case 60:
+        return &damage;
+    case 62:
+        return &addVariable;
     case 9:
         return &count;
     case 42:

@@ -6,7 +6,8 @@
 // sound, music, end-of-game and rush nodes holding values no dialog gives;
 // item, entity action, camera, screen and HUD nodes holding indices no list
 // has, numbers that are none or too large, names long or past ASCII, and
-// target counts that lie.
+// target counts that lie; event, target and text nodes of older versions or
+// with values no dialog gives.
 #include "engine/net/krNetScene.h"
 #include "fuzz/support/SeedFolder.h"
 #include "game/missions/actions/krControlItem.h"
@@ -37,6 +38,7 @@
 #include "game/modes/krRushStart.h"
 #include "tools/mission/DriverMission.h"
 #include "tools/mission/DumpBuilder.h"
+#include "tools/mission/EventNodeRecords.h"
 #include "tools/mission/MissionWriter.h"
 #include "tools/mission/RushMission.h"
 
@@ -331,5 +333,7 @@ FUZZ_SEEDS_MAIN(argc, argv)
         seeds.Add(name, bytes);
     for (const auto& [name, bytes] : HostileScreens())
         seeds.Add(name, bytes);
+    for (const auto& [what, bytes] : mission::EventNodeRecords())
+        seeds.Add(what, bytes);
     return 0;
 }

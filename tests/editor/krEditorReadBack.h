@@ -27,12 +27,14 @@ inline krEditDummyTrigger& AddRelayTo(CRelationalEditorDoc& document, const ui::
     return node;
 }
 
-// The roots read.
-inline std::vector<int32_t> ReadThroughPalette(krScene& scene, const std::vector<uint8_t>& saved)
+// The roots read; the game, when given, as the editor's is.
+inline std::vector<int32_t> ReadThroughPalette(krScene& scene, const std::vector<uint8_t>& saved,
+                                               krRunningGame* context = nullptr)
 {
     BuildEditorPalette();
     krSerializeLoad reader;
     reader.scene = &scene;
+    reader.context = context;
     for (krEditNodeFactory* entry : EditorFactories())
         reader.AddFactory(*entry);
     krMemoryReadStream in(saved, krString(u"Missions\\Edited.krScript"));

@@ -36,6 +36,7 @@
 #include "tools/mission/CarMission.h"
 #include "tools/mission/DriverMission.h"
 #include "tools/mission/DumpBuilder.h"
+#include "tools/mission/EventNodeRecords.h"
 #include "tools/mission/MissionWriter.h"
 
 #include <string>
@@ -290,22 +291,8 @@ FUZZ_SEEDS_MAIN(argc, argv)
                                          .Float(1)
                                          .BasePart(0)
                                          .Bytes());
-    seeds.Add("player car at version 49", DumpBuilder()
-                                              .Header(49, 1)
-                                              .NewObject(0, krPlayerCarTrigger::ClassId)
-                                              .Int32(1)
-                                              .Int32(2)
-                                              .Int32(3)
-                                              .Int32(4)
-                                              .BasePart(0)
-                                              .Bytes());
-    seeds.Add("killed event at version 75", DumpBuilder()
-                                                .Header(75, 1)
-                                                .NewObject(0, krEntityKilledEvent::ClassId)
-                                                .Int32(1)
-                                                .Int32(1)
-                                                .BasePart(0)
-                                                .Bytes());
+    seeds.Add("player car at version 49", mission::PlayerCarOfVersion49());
+    seeds.Add("killed event at version 75", mission::KilledEventOfVersion75());
     for (const int32_t version : {66, 76, 77})
     {
         DumpBuilder hud;
@@ -327,12 +314,8 @@ FUZZ_SEEDS_MAIN(argc, argv)
                                          .BasePart(0)
                                          .Bytes());
     for (const int32_t version : {70, 80})
-    {
-        DumpBuilder variable;
-        variable.Header(version, 1).NewObject(0, krEditorAddVariable::ClassId).String(u"x = 1");
-        if (version >= 71) variable.Int8(1);
-        seeds.Add("add variable at version " + std::to_string(version), variable.BasePart(0).Bytes());
-    }
+        seeds.Add("add variable at version " + std::to_string(version),
+                  mission::AddVariableOfVersion(version, u"x = 1"));
     // Driver nodes: the computer's before and after each change of its record
     // (one target reference up to 4), the player's with one, two or counted
     // references.

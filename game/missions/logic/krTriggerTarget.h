@@ -44,6 +44,9 @@ public:
     // targets, leaving the list of any game it was in; reading its record does
     // this with the reader's game.
     void EnterGame(krRunningGame* game);
+    // Out of the directory's list; it is no longer current there. The game's
+    // context stays.
+    void LeaveDirectory();
 
     // Fires, with force off, every target of the game whose name equals name
     // in any letter case, in the order they entered, enabled or not; targets
@@ -64,9 +67,6 @@ private:
     friend class krTriggerTargetDirectory;
 
     template <class Fields> void ListFields(Fields& fields);
-
-    // Out of the directory's list; it is no longer current there.
-    void LeaveDirectory();
 
     // The parent entity when it is in the scene and answers the message.
     krMessageReceiver* Parent(int32_t messageId) const;

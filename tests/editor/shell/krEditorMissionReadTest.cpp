@@ -59,6 +59,14 @@ std::vector<uint8_t> Relays(bool hugeBox)
     return mission::SaveMission(*scene, {first});
 }
 
+// The runtime class of a palette kind that has no factory yet; an id no class has once all have.
+int32_t KindWithoutEditorClass()
+{
+    for (const krPaletteTool& tool : PaletteTools())
+        if (tool.tool >= 6 && !FindPaletteEntry(tool.tool)->factory) return ComputeClassId(tool.runtimeClass);
+    return 12346;
+}
+
 TEST(krEditorMissionRead, HostileMissionsGiveALineAndNoNode)
 {
     const int32_t version = krSerializeSave::kDataVersion;
@@ -87,7 +95,7 @@ TEST(krEditorMissionRead, HostileMissionsGiveALineAndNoNode)
          mission::DumpBuilder().Header(version, 1).NewObject(0, 12345).BasePart(0).Bytes(),
          u"Unknown ClassID: 12345"},
         {"a kind without its editor class yet",
-         mission::DumpBuilder().Header(version, 1).NewObject(0, ComputeClassId("krTextNote")).Bytes(),
+         mission::DumpBuilder().Header(version, 1).NewObject(0, KindWithoutEditorClass()).Bytes(),
          u"Unknown ClassID"},
     };
     for (const Case& c : cases)

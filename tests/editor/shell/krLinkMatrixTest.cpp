@@ -29,6 +29,8 @@ constexpr int32_t kDummy = 7, kTime = 8, kCount = 9, kReset = 10, kEnable = 11, 
                   kKey = 14, kRandom = 15, kDelay = 16, kEnter = 26, kLeave = 27, kNear = 32,
                   kScriptClean = 34, kCompare = 42, kCreateCar = 17, kHumanDriver = 18, kAIDriver = 19,
                   kSpawnTraffic = 43, kChopper = 54;
+constexpr int32_t kTextNote = 6, kKilled = 28, kTriggerTarget = 30, kPlayerCar = 33, kScriptLink = 35,
+                  kCheckpoint = 49, kFinish = 50, kBuilding = 55, kDamage = 60, kAddVariable = 62;
 
 struct LinkRow
 {
@@ -71,6 +73,34 @@ const LinkRow kLinkRows[] = {
     {kCompare, kNear, Subject, Outcome::Made},
     {kCompare, kLeave, Alternate, Outcome::Made},
     {kCompare, kEnter, Normal, Outcome::Beep},
+    // The event, race, target and text nodes.
+    {kKilled, kCount, Normal, Outcome::Made},
+    {kKilled, kCount, Target, Outcome::Silent},
+    {kKilled, kCount, Subject, Outcome::Stored0},
+    {kKilled, kCount, Alternate, Outcome::Stored0},
+    {kKilled, kEnter, Normal, Outcome::Beep},
+    {kDamage, kEnter, Normal, Outcome::Beep},
+    {kDamage, kCount, Target, Outcome::Silent},
+    {kPlayerCar, kEnter, Normal, Outcome::Beep},
+    {kTextNote, kEnter, Normal, Outcome::Beep},
+    {kAddVariable, kEnter, Normal, Outcome::Beep},
+    {kTriggerTarget, kEnter, Normal, Outcome::Beep},
+    {kTriggerTarget, kCount, Target, Outcome::Made},
+    {kTriggerTarget, kCount, Subject, Outcome::Silent},
+    {kCheckpoint, kCount, Target, Outcome::Silent},
+    {kCheckpoint, kCount, Subject, Outcome::Silent},
+    {kCheckpoint, kFinish, Alternate, Outcome::Made},
+    {kCheckpoint, kEnter, Normal, Outcome::Made},
+    {kFinish, kEnter, Normal, Outcome::Made},
+    {kFinish, kCheckpoint, Target, Outcome::Made},
+    {kFinish, kCheckpoint, Subject, Outcome::Made},
+    {kFinish, kPlayerCar, Alternate, Outcome::Made},
+    {kBuilding, kLeave, Normal, Outcome::Made},
+    {kScriptLink, kNear, Normal, Outcome::Made},
+    {kBuilding, kCount, Alternate, Outcome::Silent},
+    {kCompare, kDamage, Target, Outcome::Made},
+    {kCompare, kKilled, Subject, Outcome::Made},
+    {kCheckpoint, kItself, Alternate, Outcome::Silent},
     // The root: normal links to nodes that are no root.
     {kRoot, kCount, Normal, Outcome::Made},
     {kRoot, kEnter, Normal, Outcome::Beep},
@@ -158,6 +188,27 @@ TEST(krLinkMatrix, NoLinkWithoutOneSourceOrWithoutATarget)
     rig.view->LinkSelectedTo({5000, 5000}, Normal);
     EXPECT_TRUE(a.GetLinkIds(Normal).empty());
     EXPECT_TRUE(rig.view->selection.nodes.empty()) << "the release point's nothing is the selection";
+}
+
+// A trigger target keeps one target link: a second is left without a sound
+// until the first is deleted.
+TEST(krLinkMatrix, ATriggerTargetTakesASecondTargetLinkOnlyOnceTheFirstIsDeleted)
+{
+    krEditingRig rig;
+    krEditNode& target = rig.Place(kTriggerTarget, {100, 300});
+    krEditNode& first = rig.Place(kCount, {400, 300});
+    krEditNode& second = rig.Place(kCount, {700, 300});
+    rig.Link(target, first, Target);
+    rig.Link(target, second, Target);
+    EXPECT_EQ(target.GetLinkIds(Target), std::vector<int32_t>{first.GetTriggerId()});
+    EXPECT_TRUE(rig.driver.GetBeeps().empty());
+
+    rig.view->selection.Clear();
+    rig.view->selection.links = {{target.GetTriggerId(), first.GetTriggerId(), Target}};
+    rig.view->DeleteSelected();
+    EXPECT_EQ(target.GetLinkIds(Target), std::vector<int32_t>{0}) << "the slot is empty";
+    rig.Link(target, second, Target);
+    EXPECT_EQ(target.GetLinkIds(Target), std::vector<int32_t>{second.GetTriggerId()});
 }
 
 } // namespace
