@@ -152,6 +152,8 @@ std::vector<uint8_t> RushEndCounting(int32_t earned)
     dump.Header(krSerializeSave::kDataVersion, 1).NewObject(0, krRushEndGame::ClassId);
     dump.Int32(0).Int32(0).Int32(0).Int32(earned).String(u"Van").String(u"Bus");
     return dump.Int32(0).BasePart(0).Bytes();
+}
+
 // Item and entity action records with values no dialog gives, as a table of
 // name and bytes.
 std::vector<std::pair<std::string, std::vector<uint8_t>>> HostileItemsAndActions()
