@@ -192,8 +192,11 @@ void krEditCreateCarTrigger::OnRender(const krTriggerRenderData& pass)
             entry->mesh->DrawOne(world, pass.pass, pass.style);
         }
     }
-    const krColor white{1.0f, 1.0f, 1.0f, 1.0f};
+    // The marker's lines are immediate draws: once a render, both in one
+    // list, rather than once in each of its 32 passes.
+    if (pass.pass != kMarkerPass) return;
     const krVertex heading{world.m[0][2], world.m[1][2], world.m[2][2], 0.0f};
-    video->DrawLine(position, position + krVertex{0.0f, 10.0f, 0.0f, 0.0f}, white);
-    video->DrawLine(position, position + heading * 10.0f, white);
+    const krVertex marker[4] = {position, position + krVertex{0.0f, 10.0f, 0.0f, 0.0f}, position,
+                                position + heading * 10.0f};
+    video->DrawUser(marker, {0, 4}, krColor::White, krLineList);
 }

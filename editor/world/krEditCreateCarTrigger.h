@@ -2,7 +2,7 @@
 // The car creation node: one line "Type: %s", normal links only, its pose
 // taken from the editor's camera, its values edited in the "Create Car"
 // dialog, and in the game's world render a marker (a white line up and one
-// along the car's heading) and, while "ShowEditorCars" is non-zero, the car
+// along the car's heading, drawn in the render's first pass) and, while "ShowEditorCars" is non-zero, the car
 // itself in the chosen colour.
 //
 // The preview keeps one mesh per car model and colour it met, its own: a copy
@@ -47,6 +47,9 @@ public:
         bool boostHidden = false;
     };
     const std::vector<PreviewEntry>& GetPreview() const { return preview_; }
+
+    // The world render's pass that draws the marker.
+    static constexpr int32_t kMarkerPass = 0;
 
 private:
     void RefreshTexts() override;
