@@ -10,9 +10,11 @@
 // once for that type, from a generator of the preview's own, so the game's
 // random sequence is left alone.
 #include "editor/world/krEditWorldNode.h"
+#include "engine/core/math/krMatrix.h"
 #include "engine/core/math/krRandom.h"
 #include "game/missions/actions/krCreateCar.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -56,6 +58,9 @@ private:
     // Position and orientation, as sent.
     void OnSendOrientation(const krTriggerSendOrientationData& pose);
     void OnRender(const krTriggerRenderData& pass);
+    // What a render draws in each pass: the matrix of the pose and the mesh
+    // of the preview (null when none is shown).
+    void PrepareRender();
     // The car model the preview shows; -1 without any.
     int32_t PreviewModel();
     // The entry of the pair, loaded when first met; null when the car model
@@ -68,4 +73,11 @@ private:
     krString chosenFor_;
     int32_t chosenCount_ = 0;
     int32_t chosenModel_ = -1;
+    // The render under way: its last pass, the pose's matrix, the mesh shown
+    // and the passes it has something in for that style.
+    int32_t lastPass_ = INT32_MAX;
+    krMatrix34 world_;
+    krMesh* shown_ = nullptr;
+    int32_t shownStyle_ = INT32_MIN;
+    uint32_t shownPasses_ = 0;
 };
