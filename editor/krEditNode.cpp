@@ -236,13 +236,14 @@ void krEditNode::DrawLinksTo(const Find& find, const std::vector<krLinkRef>& hig
     // A graph of thousands of links is drawn every frame: only the pen and the
     // position change here, so only they are put back.
     const ui::Point position = canvas.GetCurrentPosition();
+    size_t drawn = 0;
     for (int32_t kind = 0; kind < krLinkKind::Count; ++kind)
         ForEachLinkId(kind,
                       [&](int32_t id)
                       {
                           const std::optional<ui::Rect> target = find(id);
                           if (!target) return;
-                          const std::optional<krLinkArrow> arrow = LinkArrow(box, *target);
+                          const std::optional<krLinkArrow>& arrow = ArrowOfLink(drawn++, box, *target);
                           if (!arrow) return;
                           const bool lit = std::find(highlight.begin(), highlight.end(),
                                                      krLinkRef{source, id, kind}) != highlight.end();
@@ -255,7 +256,18 @@ void krEditNode::DrawLinksTo(const Find& find, const std::vector<krLinkRef>& hig
                           canvas.LineTo(arrow->headRight);
                           canvas.SelectPen(pen);
                       });
+    drawnArrows_.resize(drawn);
     canvas.MoveTo(position);
+}
+
+const std::optional<krLinkArrow>& krEditNode::ArrowOfLink(size_t index, const ui::Rect& from,
+                                                          const ui::Rect& to)
+{
+    if (index >= drawnArrows_.size()) drawnArrows_.resize(index + 1);
+    // A fresh entry's empty boxes have no arrow, as LinkArrow finds for them.
+    DrawnArrow& drawn = drawnArrows_[index];
+    if (drawn.from != from || drawn.to != to) drawn = {from, to, LinkArrow(from, to)};
+    return drawn.arrow;
 }
 
 bool krEditNode::HitTestLink(krScene& scene, ui::Point point, int32_t& id, int32_t& kind)

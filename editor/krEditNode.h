@@ -18,6 +18,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class CRelationalEditorDoc;
@@ -217,6 +218,16 @@ protected:
 private:
     std::u16string titleSeen_;
     std::string titleText_;
+    // The arrows of the links as last drawn, in drawing order, each with the
+    // two boxes it was worked out for: a graph mostly stands still between paints.
+    struct DrawnArrow
+    {
+        ui::Rect from;
+        ui::Rect to;
+        std::optional<krLinkArrow> arrow;
+    };
+    std::vector<DrawnArrow> drawnArrows_;
+    const std::optional<krLinkArrow>& ArrowOfLink(size_t index, const ui::Rect& from, const ui::Rect& to);
     template <class Find>
     void DrawLinksTo(const Find& find, const std::vector<krLinkRef>& highlight, ui::Canvas& canvas);
     std::array<std::vector<StorageAccess>, krLinkKind::Count> storages_;

@@ -173,27 +173,48 @@ krEditCreateCarTrigger::PreviewEntry* krEditCreateCarTrigger::PreviewFor(int32_t
     return &entry;
 }
 
+void krEditCreateCarTrigger::PrepareRender()
+{
+    world_ = krMatrix34::FromRotation(orientation.ToMatrix(), position);
+    shown_ = nullptr;
+    if (!ShowEditorCars()) return;
+    const int32_t model = PreviewModel();
+    PreviewEntry* entry = model >= 0 ? PreviewFor(model) : nullptr;
+    if (!entry) return;
+    entry->mesh->SetParent(context ? context->GetWorldParams() : nullptr);
+    if (!entry->boostHidden && !entry->mesh->GetSubMeshes().empty())
+    {
+        HideBoostNodes(entry->mesh.get());
+        entry->boostHidden = true;
+    }
+    shown_ = entry->mesh.get();
+    shownStyle_ = INT32_MIN;
+}
+
 void krEditCreateCarTrigger::OnRender(const krTriggerRenderData& pass)
 {
     krVideo* video = krEngine::Global().GetVideo();
     if (!video) return;
-    const krMatrix34 world = krMatrix34::FromRotation(orientation.ToMatrix(), position);
-    if (ShowEditorCars())
+    // A render sends its passes in rising order: the pose, the variable and
+    // the preview are looked at once a render, not in each of its 32 passes.
+    if (pass.pass <= lastPass_) PrepareRender();
+    lastPass_ = pass.pass;
+    if (shown_)
     {
-        const int32_t model = PreviewModel();
-        if (PreviewEntry* entry = model >= 0 ? PreviewFor(model) : nullptr)
+        // Most passes have nothing of the car's: those skip the mesh at once.
+        if (pass.style != shownStyle_)
         {
-            entry->mesh->SetParent(context ? context->GetWorldParams() : nullptr);
-            if (!entry->boostHidden && !entry->mesh->GetSubMeshes().empty())
-            {
-                HideBoostNodes(entry->mesh.get());
-                entry->boostHidden = true;
-            }
-            entry->mesh->DrawOne(world, pass.pass, pass.style);
+            shownStyle_ = pass.style;
+            shownPasses_ = shown_->GetStyleMask(pass.style);
         }
+        if (shownPasses_ & (1u << (uint32_t(pass.pass) & 31u)))
+            shown_->DrawOne(world_, pass.pass, pass.style);
     }
-    const krColor white{1.0f, 1.0f, 1.0f, 1.0f};
-    const krVertex heading{world.m[0][2], world.m[1][2], world.m[2][2], 0.0f};
-    video->DrawLine(position, position + krVertex{0.0f, 10.0f, 0.0f, 0.0f}, white);
-    video->DrawLine(position, position + heading * 10.0f, white);
+    // The marker's lines are immediate draws: once a render, both in one
+    // list, rather than once in each of its 32 passes.
+    if (pass.pass != kMarkerPass) return;
+    const krVertex heading{world_.m[0][2], world_.m[1][2], world_.m[2][2], 0.0f};
+    const krVertex marker[4] = {position, position + krVertex{0.0f, 10.0f, 0.0f, 0.0f}, position,
+                                position + heading * 10.0f};
+    video->DrawUser(marker, {0, 4}, krColor::White, krLineList);
 }

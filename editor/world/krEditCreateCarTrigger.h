@@ -2,7 +2,7 @@
 // The car creation node: one line "Type: %s", normal links only, its pose
 // taken from the editor's camera, its values edited in the "Create Car"
 // dialog, and in the game's world render a marker (a white line up and one
-// along the car's heading) and, while "ShowEditorCars" is non-zero, the car
+// along the car's heading, drawn in the render's first pass) and, while "ShowEditorCars" is non-zero, the car
 // itself in the chosen colour.
 //
 // The preview keeps one mesh per car model and colour it met, its own: a copy
@@ -10,9 +10,11 @@
 // once for that type, from a generator of the preview's own, so the game's
 // random sequence is left alone.
 #include "editor/world/krEditWorldNode.h"
+#include "engine/core/math/krMatrix.h"
 #include "engine/core/math/krRandom.h"
 #include "game/missions/actions/krCreateCar.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -48,11 +50,17 @@ public:
     };
     const std::vector<PreviewEntry>& GetPreview() const { return preview_; }
 
+    // The world render's pass that draws the marker.
+    static constexpr int32_t kMarkerPass = 0;
+
 private:
     void RefreshTexts() override;
     // Position and orientation, as sent.
     void OnSendOrientation(const krTriggerSendOrientationData& pose);
     void OnRender(const krTriggerRenderData& pass);
+    // What a render draws in each pass: the matrix of the pose and the mesh
+    // of the preview (null when none is shown).
+    void PrepareRender();
     // The car model the preview shows; -1 without any.
     int32_t PreviewModel();
     // The entry of the pair, loaded when first met; null when the car model
@@ -65,4 +73,11 @@ private:
     krString chosenFor_;
     int32_t chosenCount_ = 0;
     int32_t chosenModel_ = -1;
+    // The render under way: its last pass, the pose's matrix, the mesh shown
+    // and the passes it has something in for that style.
+    int32_t lastPass_ = INT32_MAX;
+    krMatrix34 world_;
+    krMesh* shown_ = nullptr;
+    int32_t shownStyle_ = INT32_MIN;
+    uint32_t shownPasses_ = 0;
 };

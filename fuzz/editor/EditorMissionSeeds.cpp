@@ -1,16 +1,18 @@
 // Seeds of EditorMissionFuzz: the mission writer's missions (with helicopters,
 // relays, enable, disable and reset nodes, and one of each kind), graphs of
 // helicopter nodes linked to each other as the editor saves them, whole and
-// cut short, logic nodes holding values no dialog gives, and spawner records
-// of the versions before and after Lights, with reference counts that lie;
-// sound, music, end-of-game and rush nodes holding values no dialog gives;
-// item, entity action, camera, screen and HUD nodes holding indices no list
-// has, numbers that are none or too large, names long or past ASCII, and
-// target counts that lie; event, target and text nodes of older versions or
-// with values no dialog gives.
+// cut short, logic nodes holding values no dialog gives, car nodes of hostile
+// colours, types and poses, computer drivers whose link counts run past the
+// end, and spawner records of the versions before and after Lights, with
+// reference counts that lie; sound, music, end-of-game and rush nodes holding
+// values no dialog gives; item, entity action, camera, screen and HUD nodes
+// holding indices no list has, numbers that are none or too large, names long
+// or past ASCII, and target counts that lie; event, target and text nodes of
+// older versions or with values no dialog gives.
 #include "engine/net/krNetScene.h"
 #include "fuzz/support/SeedFolder.h"
 #include "game/missions/actions/krControlItem.h"
+#include "game/missions/actions/krCreateAIDriver.h"
 #include "game/missions/actions/krCreateCamera.h"
 #include "game/missions/actions/krCreateCar.h"
 #include "game/missions/actions/krCreateChopper.h"
@@ -90,15 +92,28 @@ std::vector<uint8_t> HostileLogic()
     return mission::SaveMission(*scene, {countId});
 }
 
-// A car node of that colour index and type.
-std::vector<uint8_t> CarOf(int32_t color, const std::u16string& type)
+// A car node of that colour index and type, standing at that pose.
+std::vector<uint8_t> CarOf(int32_t color, const std::u16string& type, const krVertex& position = {},
+                           const krQuaternion& orientation = {})
 {
     const std::unique_ptr<krNetScene> scene = mission::MakeMissionScene();
     int32_t id = 0;
     krCreateCar* car = mission::AddNode<krCreateCar>(*scene, id);
     car->carName = krString(type);
     car->settings.SetInt(krCarSettingsBlock::kSkin, color);
+    car->position = position;
+    car->orientation = orientation;
     return mission::SaveMission(*scene, {id});
+}
+
+// A computer-driver node whose target or path count runs past the bytes left.
+std::vector<uint8_t> AIDriverCountingPastTheEnd(bool path)
+{
+    mission::DumpBuilder dump;
+    dump.Header(krSerializeSave::kDataVersion, 1).NewObject(0, krCreateAIDriver::ClassId);
+    if (!path) return dump.Int32(0x7FFFFFFF).Bytes();
+    dump.Int32(0).Int32(2).Int8(1).Int8(1).Int8(1).Int8(1).String(u"Start").Int8(1).Int8(1).Int8(1);
+    return dump.Float(50.0f).Float(0.5f).Int32(0x7FFFFFFF).Bytes();
 }
 
 // A traffic spawner linked to a pedestrian spawner and a traffic manager.
@@ -314,6 +329,13 @@ FUZZ_SEEDS_MAIN(argc, argv)
     seeds.Add("car of the largest colour", CarOf(0x7FFFFFFF, u"SkarDemo"));
     seeds.Add("car of the smallest colour and no type", CarOf(int32_t(0x80000000), u""));
     seeds.Add("car of a long type", CarOf(1, std::u16string(300, u'x')));
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    seeds.Add("car at no number, 1e30 and -1e30",
+              CarOf(0, u"SkarDemo", {nan, 1e30f, -1e30f, nan}, {0.0f, 0.0f, 0.0f, 1.0f}));
+    seeds.Add("car turned by no number", CarOf(0, u"SkarDemo", {}, {nan, nan, nan, nan}));
+    seeds.Add("car turned by a quaternion of length 9", CarOf(0, u"SkarDemo", {}, {2.0f, 4.0f, 5.0f, 6.0f}));
+    seeds.Add("computer driver with targets past the end", AIDriverCountingPastTheEnd(false));
+    seeds.Add("computer driver with a path past the end", AIDriverCountingPastTheEnd(true));
     for (const int32_t version : {69, krSerializeSave::kDataVersion})
         seeds.Add("traffic graph of version " + std::to_string(version), TrafficGraph(version, 2));
     seeds.Add("traffic references beyond the end", TrafficGraph(krSerializeSave::kDataVersion, 0x7FFFFFFF));

@@ -8,6 +8,25 @@
 namespace ui
 {
 
+View::View()
+{
+    AddCommand(kIdFilePrint, [this] { Print(); });
+    AddCommand(kIdFilePrintDirect, [this] { Print(); });
+}
+
+std::vector<PrintPage> View::DrawPrintPages()
+{
+    // No OnPrepareDC: a page shows the drawing from its origin, not as scrolled.
+    Canvas page;
+    OnDraw(page);
+    return {page.GetCalls()};
+}
+
+PrintOutcome View::Print()
+{
+    return PrintPages(DrawPrintPages(), document_ ? document_->GetTitle() : std::string());
+}
+
 ChildFrame* View::GetParentFrame() const
 {
     return dynamic_cast<ChildFrame*>(GetParent());

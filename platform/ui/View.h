@@ -7,7 +7,11 @@
 //
 // Views are made with new by their document template and delete themselves
 // once their window is destroyed, leaving their document then.
+//
+// Print... and direct print hand what OnDraw draws, unscrolled, as one page to
+// the printing service (Printing.h).
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Printing.h"
 #include "platform/ui/Window.h"
 
 namespace ui
@@ -19,6 +23,8 @@ class Document;
 class View : public Window
 {
 public:
+    View();
+
     Document* GetDocument() const { return document_; }
     ChildFrame* GetParentFrame() const;
 
@@ -32,6 +38,11 @@ public:
     // Called when this view's frame becomes active (activate true) or stops
     // being active; `activated` and `deactivated` name the views concerned.
     virtual void OnActivateView(bool activate, View* activated, View* deactivated);
+
+    // The pages printing gives: what OnDraw draws on a fresh canvas.
+    std::vector<PrintPage> DrawPrintPages();
+    // Prints those pages under the document's title.
+    PrintOutcome Print();
 
 protected:
     virtual void OnPrepareDC(Canvas& /*canvas*/) {}

@@ -192,6 +192,43 @@ TEST(krEditNode, LinksAreDrawnByKindAndOnlyTheListedOneHighlighted)
     EXPECT_FALSE(a->HitTestLink(graph.scene, {325, 240}, id, kind));
 }
 
+TEST(krEditNode, LinksFollowTheirNodesFromOnePaintToTheNext)
+{
+    Graph graph;
+    TestNode* a = graph.Add({100, 100, 250, 160});
+    TestNode* b = graph.Add({400, 300, 550, 360});
+    TestNode* c = graph.Add({100, 400, 250, 460});
+    a->links = {b->GetTriggerId(), c->GetTriggerId()};
+    // The first line of each link drawn: from the source's box to the target's.
+    const auto paint = [&]
+    {
+        ui::Canvas canvas;
+        a->DrawLinks(graph.scene, {}, canvas);
+        std::vector<std::pair<Point, Point>> lines;
+        for (size_t i = 0; i < canvas.GetCalls().size(); i += 3)
+            lines.emplace_back(canvas.GetCalls()[i].from, canvas.GetCalls()[i].to);
+        return lines;
+    };
+    const auto expected = [&](std::initializer_list<TestNode*> targets)
+    {
+        std::vector<std::pair<Point, Point>> lines;
+        for (TestNode* target : targets)
+            if (const std::optional<krLinkArrow> arrow = LinkArrow(a->Box(), target->Box()))
+                lines.emplace_back(arrow->start, arrow->end);
+        return lines;
+    };
+    EXPECT_EQ(paint(), expected({b, c}));
+    b->SetRect({600, 100, 750, 160});
+    EXPECT_EQ(paint(), expected({b, c})) << "the target moved";
+    a->SetRect({300, 500, 450, 560});
+    EXPECT_EQ(paint(), expected({b, c})) << "the source moved";
+    a->links = {c->GetTriggerId(), b->GetTriggerId()};
+    EXPECT_EQ(paint(), expected({c, b})) << "the links reordered";
+    a->links = {c->GetTriggerId()};
+    c->SetRect(a->GetRect());
+    EXPECT_EQ(paint(), expected({})) << "coincident centres";
+}
+
 TEST(krEditNode, HandlesHitOnlyWhenSelectedYetADragFromOneResizesAnyway)
 {
     TestNode node;

@@ -68,6 +68,19 @@ void PutDemoCar(CatalogueRig& rig)
     rig.files.Put(u"Vehicles\\SkarDemo\\Chassis1.KRM", carfile::MeshBytes(chassis));
 }
 
+// The marker's lines the device was given, in order.
+std::vector<RecordingLines::Line> MarkerLines(const RecordingLines& video)
+{
+    std::vector<RecordingLines::Line> lines = video.lines;
+    for (const RecordingLines::List& list : video.lists)
+    {
+        EXPECT_EQ(list.code, krLineList);
+        for (size_t i = 0; i + 1 < list.points.size(); i += 2)
+            lines.push_back({list.points[i], list.points[i + 1], list.colour});
+    }
+    return lines;
+}
+
 void Render(krMessageReceiver& node, int32_t pass = 0)
 {
     krTriggerRenderData record{nullptr, pass, int32_t(1u << pass), 0};
@@ -146,22 +159,26 @@ TEST(krEditCreateCarTrigger, ThePoseIsCopiedAsSentAndTheMarkerFollowsIt)
     EXPECT_EQ(node.position.w, 9.0f);
     EXPECT_EQ(TypeLine(node), u"Type: ");
     Render(node);
-    ASSERT_EQ(device.video->lines.size(), 2u) << "no car without ShowEditorCars";
+    std::vector<RecordingLines::Line> lines = MarkerLines(*device.video);
+    ASSERT_EQ(lines.size(), 2u) << "no car without ShowEditorCars";
     const auto near = [](const krVertex& a, const krVertex& b)
     { return std::fabs(a.x - b.x) < 1e-4f && std::fabs(a.y - b.y) < 1e-4f && std::fabs(a.z - b.z) < 1e-4f; };
-    EXPECT_TRUE(near(device.video->lines[0].to, {1.0f, 12.0f, 3.0f, 0.0f}));
-    EXPECT_TRUE(near(device.video->lines[1].to, {1.0f, 2.0f, 13.0f, 0.0f}));
-    EXPECT_EQ(device.video->lines[1].colour.g, 1.0f);
+    EXPECT_TRUE(near(lines[0].from, {1.0f, 2.0f, 3.0f, 0.0f}));
+    EXPECT_TRUE(near(lines[0].to, {1.0f, 12.0f, 3.0f, 0.0f}));
+    EXPECT_TRUE(near(lines[1].from, {1.0f, 2.0f, 3.0f, 0.0f}));
+    EXPECT_TRUE(near(lines[1].to, {1.0f, 2.0f, 13.0f, 0.0f}));
+    EXPECT_EQ(lines[1].colour.g, 1.0f);
 
     // A quarter turn about y: the heading runs along +x.
     pose.position = {10.0f, 20.0f, 30.0f, 0.0f};
     pose.orientation = {0.0f, 0.70710677f, 0.0f, 0.70710677f};
     krSendMessage<krTriggerSendOrientation>(node, pose);
-    device.video->lines.clear();
+    device.video->lists.clear();
     Render(node);
-    ASSERT_EQ(device.video->lines.size(), 2u);
-    EXPECT_TRUE(near(device.video->lines[0].from, {10.0f, 20.0f, 30.0f, 0.0f}));
-    EXPECT_TRUE(near(device.video->lines[1].to, {20.0f, 20.0f, 30.0f, 0.0f}));
+    lines = MarkerLines(*device.video);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_TRUE(near(lines[0].from, {10.0f, 20.0f, 30.0f, 0.0f}));
+    EXPECT_TRUE(near(lines[1].to, {20.0f, 20.0f, 30.0f, 0.0f}));
 
     // Hostile poses are kept as sent and drawn without fault.
     pose.position = {std::nanf(""), 1e30f, -1e30f, 0.0f};
@@ -196,7 +213,7 @@ TEST(krEditCreateCarTrigger, ThePreviewLoadsOneMeshPerModelAndColourOfItsOwn)
             EXPECT_TRUE(part.hidden);
         }
     EXPECT_EQ(boosts, 1u);
-    EXPECT_EQ(device->video->lines.size(), 64u) << "the marker in every pass";
+    EXPECT_EQ(MarkerLines(*device->video).size(), 2u) << "the marker once a render, not in every pass";
 
     // Colour indices clamp to the skins; each new pair loads once.
     for (const int32_t color : {1, 7, -3, 0})
@@ -231,7 +248,7 @@ TEST(krEditCreateCarTrigger, WithoutCarsOnlyTheMarkerIsDrawn)
     Render(node);
     Render(node);
     EXPECT_TRUE(node.GetPreview().empty());
-    EXPECT_EQ(device.video->lines.size(), 4u);
+    EXPECT_EQ(MarkerLines(*device.video).size(), 4u);
 }
 
 TEST(krEditCreateCarTrigger, HostileColoursAndTypesLoadShowAndDrawWithinBounds)
