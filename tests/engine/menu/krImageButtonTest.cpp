@@ -1,4 +1,5 @@
 #include "engine/menu/krImageButton.h"
+#include "engine/menu/krPanel.h"
 
 #include "engine/sprites/krSpriteRenderer.h"
 #include "engine/video/textures/krTextureLoader.h"
@@ -115,7 +116,8 @@ TEST_F(ImageButtonTest, StatesFallBackToTheNormalAndActiveNamesAndAnImageFunctio
 }
 
 // The image function may name the part of the image and the drawn size; a
-// render that names the button gets a rectangle of its highlight colour over it.
+// render that names the button (or a panel) gets a rectangle of its highlight
+// colour over it.
 TEST_F(ImageButtonTest, AnImageFunctionsPartAndSizeAndTheRendersHighlight)
 {
     auto& video = static_cast<D3D9Video&>(*krEngine::Global().GetVideo());
@@ -171,6 +173,23 @@ TEST_F(ImageButtonTest, AnImageFunctionsPartAndSizeAndTheRendersHighlight)
     const krColor& colour = quads[1].colour;
     EXPECT_TRUE(colour.r == 1.0f && colour.g == 0.0f && colour.b == 0.0f && colour.a == 0.5f);
     UnregisterMenuFuncByName(krString(u"krTestImages"));
+
+    // A panel draws it over its whole rectangle, after its content.
+    krPanel panel;
+    panel.x = 5.0f;
+    panel.y = 6.0f;
+    panel.width = 40.0f;
+    panel.height = 30.0f;
+    video.GetDevice()->GetRecorder().Clear();
+    krGameMenuRenderData record;
+    record.highlightItem = &panel;
+    // The whole screen as the menu's own clip, which the panel's come back to.
+    sprites.PushClipRect(nullptr, all, 0.0f, 1.0f);
+    krSendMessage<krGameMenuRender>(panel, record);
+    sprites.PopClipRect();
+    quads = RecordedSpriteQuads(video, sprites);
+    ASSERT_EQ(quads.size(), 1u);
+    EXPECT_EQ(std::vector<float>(quads[0].rect, quads[0].rect + 4), (std::vector<float>{5, 6, 45, 36}));
     video.EndScene();
 }
 
