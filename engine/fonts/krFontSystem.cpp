@@ -138,6 +138,18 @@ krFont* krFontSystem::FindFont(const krString& name) const
     return definition ? definition->font.get() : defaultFont_.get();
 }
 
+void krFontSystem::SetFont(const krString& name, std::shared_ptr<krFont> font)
+{
+    if (font == nullptr)
+    {
+        registry_.erase(name.Hash());
+        return;
+    }
+    krFontDefinition& definition = registry_[name.Hash()];
+    definition.params.name = name;
+    definition.font = std::move(font);
+}
+
 krFont* krFontSystem::FindFontByText(const char16_t* name) const
 {
     const auto found = registry_.find(HashStringW(name));

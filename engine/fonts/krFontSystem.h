@@ -29,6 +29,9 @@ public:
 
     // The registered font, else the default font (null when none was declared).
     krFont* FindFont(const krString& name) const;
+    // A font made elsewhere (a tool's or a test's) registered under the name in
+    // place of any declared one; null lets go of the name.
+    void SetFont(const krString& name, std::shared_ptr<krFont> font);
     krFont* FindFontByText(const char16_t* name) const;
     const std::shared_ptr<krFont>& GetDefaultFont() const { return defaultFont_; }
     const krFontDefinition* FindDefinition(const krString& name) const;

@@ -2,12 +2,14 @@
 
 #include "engine/menu/krMenuFunc.h"
 #include "engine/menu/krPanel.h"
+#include "engine/menu/krRetiredMenuItems.h"
 
 void krPanelClick::OnClicked(krMenuCallData* record)
 {
     krGameMenuItem* item = record->item;
     if (item == nullptr || !item->IsKindOf(krPanel::ClassId)) return;
-    // By index: a child's click may change the list.
+    // By index: a child's click may change the list; what it deletes waits.
+    const krMenuItemWalk walk;
     for (size_t i = 0; i < item->children.size(); ++i)
     {
         krGameMenuItem& child = *item->children[i];

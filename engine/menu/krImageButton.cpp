@@ -1,10 +1,12 @@
 #include "engine/menu/krImageButton.h"
 
 #include "engine/core/base/krMessageNameRegistry.h"
+#include "engine/menu/krMenuHighlight.h"
 #include "engine/runtime/krEngine.h"
-#include "engine/video/krVideo.h"
 #include "engine/sprites/krSpriteRenderer.h"
+#include "engine/video/krVideo.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -123,12 +125,13 @@ int32_t krImageButton::StateIndex()
     return !IsEnabled() ? 2 : active ? 1 : 0;
 }
 
-int32_t krImageButton::RefreshImage(int32_t k) const
+int32_t krImageButton::RefreshImage(int32_t k, krMenuImageData* answer) const
 {
     krMessageReceiver* function = imageFunc.Resolve();
     if (function == nullptr) return k;
     EnterMessageNameOnce<krMenuImage>();
-    krMenuImageData image;
+    krMenuImageData local;
+    krMenuImageData& image = answer != nullptr ? *answer : local;
     image.properties = imageFunc.properties;
     image.item = const_cast<krImageButton*>(this);
     image.state = k;
@@ -234,7 +237,8 @@ void krImageButton::Render(krGameMenuRenderData* record)
     const krColor colour{query.colour[0] * tint[0], query.colour[1] * tint[1], query.colour[2] * tint[2],
                          query.colour[3] * tint[3]};
     if (colour.a < 0.01f) return;
-    const int32_t k = RefreshImage(StateIndex());
+    krMenuImageData answer;
+    const int32_t k = RefreshImage(StateIndex(), &answer);
     const float ox = ValueOf(offsetFuncs[0]);
     const float oy = ValueOf(offsetFuncs[1]);
     const float sx = ValueOf(sizeFuncs[0]);
@@ -243,16 +247,28 @@ void krImageButton::Render(krGameMenuRenderData* record)
     krSpriteRenderer* sprites = krEngine::Global().GetSpriteRenderer();
     if (image == nullptr || sprites == nullptr) return;
     const krTextureSize own = image->GetSize();
-    const float source[4] = {(1.0f - ox) * own.Width, (1.0f - oy) * own.Height, (1.0f - ox + sx) * own.Width,
-                             (1.0f - oy + sy) * own.Height};
+    float source[4] = {(1.0f - ox) * own.Width, (1.0f - oy) * own.Height, (1.0f - ox + sx) * own.Width,
+                       (1.0f - oy + sy) * own.Height};
+    // The image function's part of the image, in its pixels.
+    if (std::any_of(answer.source, answer.source + 4, [](float v) { return v != 0.0f; }))
+        std::copy(answer.source, answer.source + 4, source);
     SendBeginRender();
     float px = 0.0f;
     float py = 0.0f;
     Position(px, py);
-    const float w = Side(size[0], own.Width);
-    const float h = Side(size[1], own.Height);
-    const float left = px + (1.0f - ox) * w;
-    const float top = py + (1.0f - oy) * h;
+    float w = Side(size[0], own.Width);
+    float h = Side(size[1], own.Height);
+    float left = px + (1.0f - ox) * w;
+    float top = py + (1.0f - oy) * h;
+    if (answer.destinationSize[0] != 0.0f || answer.destinationSize[1] != 0.0f)
+    {
+        // The offset then counts in the image's own size.
+        w = answer.destinationSize[0];
+        h = answer.destinationSize[1];
+        left = px + (1.0f - ox) * float(own.Width);
+        top = py + (1.0f - oy) * float(own.Height);
+    }
+    const float placed[4] = {left, top, left + w, top + h};
     float destination[4] = {left, top, left + w, top + h};
     krShader* shader = shaders_[k] != nullptr ? shaders_[k].get() : sprites->GetShader(krSpriteShader::Alpha);
     if (rotation != 0.0f)
@@ -278,5 +294,6 @@ void krImageButton::Render(krGameMenuRenderData* record)
         const float identity[12] = {1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f};
         sprites->SetTransform(identity);
     }
+    DrawMenuHighlight(*record, *this, placed);
     SendEndRender();
 }

@@ -59,8 +59,10 @@ public:
     std::vector<krPanelShortcut> shortcuts;
 
 private:
-    // Asks the image function for state k; the index it ends with.
-    int32_t RefreshImage(int32_t k) const;
+    // Asks the image function for state k; the index it ends with. The
+    // function's source rectangle and destination size go to answer when given.
+    int32_t RefreshImage(int32_t k, krMenuImageData* answer = nullptr) const;
+
     // The position after the position function and the alignment.
     void Position(float& px, float& py) const;
     float ValueOf(const krMenuFuncEntry& entry) const;

@@ -5,9 +5,10 @@
 #include "engine/devices/input/krInput.h"
 #include "engine/menu/krDialog.h"
 #include "engine/menu/krMenuFuncMessages.h"
+#include "engine/menu/krRetiredMenuItems.h"
 #include "engine/runtime/krEngine.h"
-#include "engine/video/shaders/krShader.h"
 #include "engine/sprites/krSpriteRenderer.h"
+#include "engine/video/shaders/krShader.h"
 
 #include <algorithm>
 
@@ -44,6 +45,10 @@ public:
     }
     krMenuDispatch(const krMenuDispatch&) = delete;
     krMenuDispatch& operator=(const krMenuDispatch&) = delete;
+
+private:
+    // Items that scripts delete during the frame go after the menus retired.
+    krMenuItemWalk itemWalk_;
 };
 
 std::vector<krMenu*>& LiveMenus()

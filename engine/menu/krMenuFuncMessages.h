@@ -136,10 +136,14 @@ struct krMenuImageData
     krPropertyTable properties;
     krGameMenuItem* item = nullptr;
     krTexture* texture = nullptr; // out: the image for the current state
-    int32_t reserved[6] = {};
+    // out: {left, top, right, bottom} in image pixels in place of the item's
+    // own part of the image; all 0 keeps it.
+    float source[4] = {};
+    int32_t reserved[2] = {};
     // 0 normal, 1 highlighted, 2 disabled, or the item's fixed image index.
     int32_t state = 0;
-    int32_t reservedAfter[2] = {};
+    // out: the drawn width and height in place of the item's size; 0, 0 keeps it.
+    float destinationSize[2] = {};
     bool fromImageButton = false; // else a panel asks
 };
 KR_MESSAGE_CLASS(krMenuImage, krMenuImageData)

@@ -61,8 +61,9 @@ struct krGameMenuRenderData
     float colour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     float originX = 0.0f;
     float originY = 0.0f;
-    int32_t reserved = 0;
-    float scale[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    // The item that draws a rectangle of highlightColour over itself (none from the menu).
+    const krGameMenuItem* highlightItem = nullptr;
+    float highlightColour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 };
 KR_MESSAGE_CLASS(krGameMenuRender, krGameMenuRenderData)
 

@@ -1,7 +1,8 @@
 #include "engine/menu/krMultiList.h"
 
 #include "engine/core/math/krFastInverseSqrt.h"
-#include "engine/menu/krMenuWidgetsStandIn.h"
+#include "engine/menu/krPanelScroll.h"
+#include "engine/runtime/krEngine.h"
 
 #include <algorithm>
 #include <cmath>
@@ -66,6 +67,8 @@ bool krMultiList::ReadProperty(krMenuReader* reader, const char* name, const cha
 void krMultiList::InitFunctions()
 {
     krGameMenuItem::InitFunctions();
+    // Windowless (the dedicated server) no items are asked for.
+    if (krEngine::Global().GetVideo() == nullptr) return;
     panel.InitFunctions();
     current_ = 0;
     Refresh();
@@ -187,21 +190,7 @@ void krMultiList::ScrollTowards(const float target[2], const float offset[2], co
 
 void krMultiList::UpdateScrollRange()
 {
-    const krMenuRect visible = panel.GetRect(1);
-    const krMenuRect content = GetPanelContentRect(panel);
-    const float visibleHeight = visible.bottom - visible.top;
-    const float contentHeight = content.bottom - content.top;
-    if (contentHeight > visibleHeight)
-    {
-        panel.hasScrollBar = true;
-        panel.scrollBar.visibleSize[1] = visibleHeight;
-        panel.scrollBar.contentSize[1] = contentHeight;
-    }
-    else
-    {
-        panel.hasScrollBar = false;
-        panel.scrollBar.scroll[1] = 0.0f;
-    }
+    ::UpdateScrollRange(panel);
 }
 
 void krMultiList::Refresh()

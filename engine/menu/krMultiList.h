@@ -26,7 +26,8 @@ public:
     // "Update" as every item reads it, then whatever the panel takes (a
     // "Ref" IntName names the list), "Size", "Items", "Next" and "Prev".
     bool ReadProperty(krMenuReader* reader, const char* name, const char** attributes) override;
-    // When its element ends: the panel's, no current choice, then Refresh.
+    // When its element ends: the panel's, no current choice, then Refresh;
+    // windowless nothing.
     void InitFunctions() override;
     krMenuRect GetRect(int32_t mode) const override { return panel.GetRect(mode); }
     void OnUpdate(krGameMenuUpdateData* record) override;

@@ -6,6 +6,7 @@
 #include "engine/menu/krMenuElementRegistry.h"
 #include "engine/menu/krMenuFile.h"
 #include "engine/menu/krMenuFunc.h"
+#include "engine/menu/krMenuHighlight.h"
 #include "engine/menu/krMenuKeyControl.h"
 #include "engine/menu/krMenuReader.h"
 #include "engine/menu/krMenuVirtualSize.h"
@@ -286,6 +287,8 @@ void krPanel::Render(krGameMenuRenderData* record)
         scrollBar.area = rect;
         scrollBar.Render(record);
     }
+    const float area[4] = {rect.left, rect.top, rect.right, rect.bottom};
+    DrawMenuHighlight(*record, *this, area);
     SendEndRender();
 }
 

@@ -13,8 +13,8 @@ namespace
 {
 
 // Failed loads are kept too: a missing image is not looked for again until a
-// click empties the cache. Never destroyed: the handles would outlive the
-// device at exit, and a handle whose texture the device ended is simply gone.
+// click empties the cache. The program empties it before its devices end;
+// never destroyed, so that a handle left (a test's) outlives nothing it needs.
 std::map<krString, std::unique_ptr<krTextureRef>, krStringLess>& TextKeyImages()
 {
     static auto& images = *new std::map<krString, std::unique_ptr<krTextureRef>, krStringLess>;
@@ -61,6 +61,11 @@ void krTextKey::OnImage(krMenuImageData* record)
 }
 
 void krTextKey::OnClicked(krMenuCallData*)
+{
+    ClearTextKeyImages();
+}
+
+void ClearTextKeyImages()
 {
     TextKeyImages().clear();
 }

@@ -27,3 +27,6 @@ public:
 
 // The paths the image cache holds now.
 size_t TextKeyImageCount();
+// Lets go of every image of the cache (a click does, and the program before
+// its devices end).
+void ClearTextKeyImages();

@@ -15,35 +15,12 @@
 class krFont;
 class krShader;
 
-class krPanel;
-
 class StandInRecorder
 {
 public:
     StandInRecorder() = default;
     StandInRecorder(const StandInRecorder&) = delete;
     StandInRecorder& operator=(const StandInRecorder&) = delete;
-};
-
-// What the panel-scroll stand-in was asked of each panel.
-class PanelScrollRecorder : StandInRecorder
-{
-public:
-    struct Panel
-    {
-        int32_t extentUpdates = 0;
-        int32_t positionChanges = 0;
-        float position = 0.0f;
-    };
-
-    PanelScrollRecorder();
-    ~PanelScrollRecorder();
-
-    // All zero for a panel never scrolled.
-    Panel Of(const krPanel& panel) const;
-
-private:
-    std::map<krHandle, Panel> panels_;
 };
 
 // Runs of a stand-in that only tells its watcher that it ran, given the setter

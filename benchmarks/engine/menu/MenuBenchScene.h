@@ -1,7 +1,7 @@
 #pragma once
 // A menu of 200 text buttons in DejaVu Sans at 16 pixels over an 800x600 back
 // buffer, for the menu benchmarks: each button may carry extra links, written
-// into its element as given.
+// into its element as given. Menu files given to the scene replace or join it.
 #include "benchmarks/support/PairedReporter.h"
 #include "engine/fonts/krGdiFont.h"
 #include "engine/menu/krMenu.h"
@@ -17,6 +17,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace menubench
@@ -61,7 +62,9 @@ inline std::string MenuBenchFile(const std::string& links)
 
 struct MenuBenchScene
 {
-    explicit MenuBenchScene(const std::string& links = {})
+    using MenuFiles = std::vector<std::pair<std::u16string, std::string>>;
+
+    explicit MenuBenchScene(const std::string& links = {}, const MenuFiles& menuFiles = {})
     {
         auto device = MakeTestVideo();
         video = device.get();
@@ -80,6 +83,8 @@ struct MenuBenchScene
         fontFunc.font = font.get();
         RegisterMenuFunc(&fontFunc);
         files.Put(u"Menu\\Bench.krMenu", MenuBenchFile(links));
+        for (const auto& [name, text] : menuFiles)
+            files.Put(u"Menu\\" + name, text);
         menu = std::make_unique<krMenu>(krString(u"Bench.krMenu"), false, false);
         menu->enabled = true;
         for (int i = 0; i < kButtons && font; ++i)

@@ -45,21 +45,36 @@ std::vector<krString> krConsoleLines::NewestLines(int32_t count)
     return newest;
 }
 
+namespace
+{
+
+// The panel that holds the line items: a list's, else the item's own panel.
+krPanel* LinesPanel(const krMenuItemUpdateItemsData& record)
+{
+    for (krGameMenuItem* holder : {record.container, record.item->parent})
+        if (holder != nullptr && holder->IsKindOf(krPanel::ClassId)) return static_cast<krPanel*>(holder);
+    return nullptr;
+}
+
+} // namespace
+
 void krConsoleLines::OnUpdateItems(krMenuItemUpdateItemsData* record)
 {
     krGameMenuItem* item = record->item;
     if (item == nullptr) return;
     // More items than the ring holds would show lines it never kept.
     const int32_t count = std::clamp(record->properties.Get(u"LineCount").GetInt(kRingSize), 0, kRingSize);
-    krMenuItemList& children = item->children;
+    // A list asks for its choices; a plain item holds the lines itself.
+    krMenuItemList& children = record->list != nullptr ? *record->list : item->children;
+    krGameMenuItem& owner = record->container != nullptr ? *record->container : *item;
     if (int32_t(children.size()) != count && item->GetHandle() != failedItem_)
     {
-        MakeLineItems(*item, record->properties, count);
-        if (item->parent != nullptr && item->parent->IsKindOf(krPanel::ClassId))
+        if (!MakeLineItems(children, owner, record->properties, count)) failedItem_ = item->GetHandle();
+        if (krPanel* panel = LinesPanel(*record))
         {
-            krPanel& panel = static_cast<krPanel&>(*item->parent);
-            UpdateScrollExtent(panel);
-            SetScrollPosition(panel, 1.0f);
+            UpdateScrollRange(*panel);
+            // Lines that fit leave the bar's old heights, which must not scroll.
+            if (panel->hasScrollBar) panel->scrollBar.SetScrollFraction(1.0f);
         }
     }
 
@@ -73,22 +88,20 @@ void krConsoleLines::OnUpdateItems(krMenuItemUpdateItemsData* record)
     }
 }
 
-void krConsoleLines::MakeLineItems(krGameMenuItem& item, const krPropertyTable& properties, int32_t count)
+bool krConsoleLines::MakeLineItems(krMenuItemList& children, krGameMenuItem& owner,
+                                   const krPropertyTable& properties, int32_t count)
 {
     const krString& templateName = properties.Get(u"Template").GetValue();
     const float offsetX = properties.Get(u"OffsetX").GetFloat(0.0f);
     const float offsetY = properties.Get(u"OffsetY").GetFloat(0.0f);
-    for (int32_t k = int32_t(item.children.size()); k < count; ++k)
+    for (int32_t k = int32_t(children.size()); k < count; ++k)
     {
         std::unique_ptr<krGameMenuItem> line = ReadMenuTemplate(templateName);
-        if (!line)
-        {
-            failedItem_ = item.GetHandle();
-            return;
-        }
+        if (!line) return false;
         line->x += offsetX * float(k);
         line->y += offsetY * float(k);
         if (line->IsKindOf(krTextButton::ClassId)) static_cast<krTextButton&>(*line).RefreshText();
-        AppendMenuItem(item.children, &item, std::move(line));
+        AppendMenuItem(children, &owner, std::move(line));
     }
+    return true;
 }

@@ -9,6 +9,7 @@
 #include "engine/core/base/krClass.h"
 #include "engine/core/base/krWeakHandle.h"
 #include "engine/core/console/krConsoleHub.h"
+#include "engine/menu/krGameMenuItem.h"
 #include "engine/menu/krMenuFuncMessages.h"
 #include "platform/os/SpinLock.h"
 
@@ -35,17 +36,19 @@ public:
 
     void Output(const krString& text) override;
 
-    // Makes sure the item has "LineCount" line items (default and most kRingSize),
-    // made from the menu file "Template" and placed "OffsetX"/"OffsetY" apart
-    // (properties of the function's entry, which the record carries), and
-    // shows the newest lines in them. When the items were made, the item's panel
-    // scrolls to the end.
+    // Makes sure the item (a list's choices when a list asks) has "LineCount"
+    // line items (default and most kRingSize), made from the menu file
+    // "Template" and placed "OffsetX"/"OffsetY" apart (properties of the
+    // function's entry, which the record carries), and shows the newest lines
+    // in them. When the items were made, the panel holding them takes its new
+    // scroll range and scrolls to the end.
     virtual void OnUpdateItems(krMenuItemUpdateItemsData* record);
 
 private:
     // Line items are made from the template only while it gives items: an item
-    // whose template gave none is not asked again.
-    void MakeLineItems(krGameMenuItem& item, const krPropertyTable& properties, int32_t count);
+    // whose template gave none is not asked again. False when it gave none.
+    bool MakeLineItems(krMenuItemList& children, krGameMenuItem& owner, const krPropertyTable& properties,
+                       int32_t count);
     // The newest count lines, oldest first (empty texts where no line arrived yet).
     std::vector<krString> NewestLines(int32_t count);
 

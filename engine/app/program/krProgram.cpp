@@ -7,6 +7,7 @@
 #include "engine/app/ui/krMFCApp.h"
 #include "engine/app/window/krWindowBase.h"
 #include "engine/core/console/krConsoleHub.h"
+#include "engine/menu/krTextKey.h"
 #include "engine/net/krSteamLayer.h"
 #include "engine/runtime/krEngine.h"
 
@@ -73,6 +74,7 @@ int RunProgram()
     RemoveGameHook();
     RemoveGame(engine);
     krConsoleHub::Printf("Shutting down...");
+    ClearTextKeyImages();
     engine.ReleaseDevices();
     return requestedExitStatus;
 }

@@ -4,6 +4,7 @@
 #include "engine/app/scripttypes/krScriptType.h"
 #include "engine/menu/krMenuFile.h"
 #include "engine/menu/krMultiList.h"
+#include "engine/menu/krRetiredMenuItems.h"
 
 #include <algorithm>
 
@@ -33,7 +34,7 @@ void ResizeList(krGameMenuItem* owner, int32_t count, const char* templateName, 
     if (!list) return;
     const size_t wanted = size_t(std::max(count, 0));
     while (list->size() > wanted)
-        list->pop_back();
+        RetireMenuItemAt(*list, list->size() - 1);
     const krString name = krString::FromUtf8Bytes(templateName, length);
     while (list->size() < wanted)
         if (!AppendFromTemplate(owner, *list, name)) break;
@@ -48,7 +49,7 @@ krGameMenuItem* AddFromTemplate(krGameMenuItem* owner, const char* templateName,
 void DeleteAt(krGameMenuItem* owner, int32_t index)
 {
     krMenuItemList* list = ItemList(owner);
-    if (list && index >= 0 && size_t(index) < list->size()) list->erase(list->begin() + index);
+    if (list && index >= 0) RetireMenuItemAt(*list, size_t(index));
 }
 
 // Only among a panel's children.
@@ -59,7 +60,7 @@ void DeleteChild(krGameMenuItem* owner, const krGameMenuItem* child)
     auto& children = panel->children;
     const auto found = std::find_if(children.begin(), children.end(),
                                     [child](const auto& held) { return held.get() == child; });
-    if (found != children.end()) children.erase(found);
+    if (found != children.end()) RetireMenuItemAt(children, size_t(found - children.begin()));
 }
 
 const krMenuItemList* SearchList(krGameMenuItem* item)
@@ -113,7 +114,7 @@ int Clear(lua_State* state)
 {
     if (krMenuItemList* list = ItemList(CheckScriptMenuItem(state, 1)))
         while (!list->empty())
-            list->pop_back();
+            RetireMenuItemAt(*list, list->size() - 1);
     return 0;
 }
 

@@ -1,14 +1,20 @@
 #include "engine/menu/krImageButton.h"
+#include "engine/menu/krPanel.h"
 
+#include "engine/sprites/krSpriteRenderer.h"
 #include "engine/video/textures/krTextureLoader.h"
 #include "tests/engine/menu/krMenuAttributes.h"
 #include "tests/engine/menu/krMenuHarness.h"
+#include "tests/engine/video/shaders/krShaderTestPrograms.h"
+#include "tests/support/krSpriteTestKit.h"
 #include "tools/krt/KrtWriter.h"
 #include "tools/menu/MenuFixtures.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace imagebuttontest
 {
@@ -40,9 +46,13 @@ public:
     {
         asked = record->state;
         record->texture = texture;
+        std::copy(source, source + 4, record->source);
+        std::copy(size, size + 2, record->destinationSize);
     }
     krTexture* texture = nullptr;
     int32_t asked = -1;
+    float source[4] = {};
+    float size[2] = {};
 };
 
 class ImageButtonTest : public ::testing::Test
@@ -103,6 +113,84 @@ TEST_F(ImageButtonTest, StatesFallBackToTheNormalAndActiveNamesAndAnImageFunctio
     EXPECT_EQ(supplied.GetRect(1).right, 64.0f);
     EXPECT_EQ(supplier.asked, 1);
     UnregisterMenuFuncByName(krString(u"krTestImages"));
+}
+
+// The image function may name the part of the image and the drawn size; a
+// render that names the button (or a panel) gets a rectangle of its highlight
+// colour over it.
+TEST_F(ImageButtonTest, AnImageFunctionsPartAndSizeAndTheRendersHighlight)
+{
+    auto& video = static_cast<D3D9Video&>(*krEngine::Global().GetVideo());
+    // The sprite renderer and its shaders come with the start.
+    ShaderTestMount shaders;
+    krEngine::Global().Start();
+    krSpriteRenderer& sprites = *krEngine::Global().GetSpriteRenderer();
+    const float all[4] = {0, 0, 64, 64};
+    video.SetViewport(nullptr, all, 0.0f, 1.0f);
+    video.BeginScene();
+    krImageButton picture;
+    Read(picture, "Image", {"Name0", "Pic.KRT"});
+    picture.InitFunctions();
+    ImageSupplier supplier;
+    supplier.texture = picture.images[0].Get();
+    RegisterMenuFuncAs(&supplier, krString(u"krTestImages"));
+    krImageButton button;
+    Read(button, "Image", {"Func", "krTestImages"});
+    Read(button, "Pos", {"x", "10", "y", "20"});
+    button.InitFunctions();
+    // Texture coordinates of a part of the 64 x 32 image, shifted by half a texel as the device samples.
+    const auto Texels = [](std::vector<float> part)
+    {
+        return std::vector<float>{(part[0] + 0.5f) / 64, (part[1] + 0.5f) / 32, (part[2] + 0.5f) / 64,
+                                  (part[3] + 0.5f) / 32};
+    };
+    const auto draw = [&](const krGameMenuItem* highlighted)
+    {
+        video.GetDevice()->GetRecorder().Clear();
+        krGameMenuRenderData record;
+        record.highlightItem = highlighted;
+        const float red[4] = {1.0f, 0.0f, 0.0f, 0.5f};
+        std::copy(red, red + 4, record.highlightColour);
+        krSendMessage<krGameMenuRender>(button, record);
+        return RecordedSpriteQuads(video, sprites);
+    };
+
+    // The whole 64 x 32 image at its own size, and no highlight for another item.
+    std::vector<SpriteQuad> quads = draw(&picture);
+    ASSERT_EQ(quads.size(), 1u);
+    EXPECT_EQ(std::vector<float>(quads[0].rect, quads[0].rect + 4), (std::vector<float>{10, 20, 74, 52}));
+    EXPECT_EQ(std::vector<float>(quads[0].uv, quads[0].uv + 4), (Texels({0, 0, 64, 32})));
+
+    const float part[4] = {16, 8, 48, 24};
+    std::copy(part, part + 4, supplier.source);
+    supplier.size[0] = 20.0f;
+    supplier.size[1] = 10.0f;
+    quads = draw(&button);
+    ASSERT_EQ(quads.size(), 2u);
+    EXPECT_EQ(std::vector<float>(quads[0].rect, quads[0].rect + 4), (std::vector<float>{10, 20, 30, 30}));
+    EXPECT_EQ(std::vector<float>(quads[0].uv, quads[0].uv + 4), (Texels({16, 8, 48, 24})));
+    EXPECT_EQ(std::vector<float>(quads[1].rect, quads[1].rect + 4), (std::vector<float>{10, 20, 30, 30}));
+    const krColor& colour = quads[1].colour;
+    EXPECT_TRUE(colour.r == 1.0f && colour.g == 0.0f && colour.b == 0.0f && colour.a == 0.5f);
+    UnregisterMenuFuncByName(krString(u"krTestImages"));
+
+    // A panel draws it over its whole rectangle, after its content.
+    krPanel panel;
+    panel.x = 5.0f;
+    panel.y = 6.0f;
+    panel.width = 40.0f;
+    panel.height = 30.0f;
+    video.GetDevice()->GetRecorder().Clear();
+    krGameMenuRenderData record;
+    record.highlightItem = &panel;
+    // The whole screen as the menu's own clip, which the panel's come back to.
+    sprites.PushClipRect(nullptr, all, 0.0f, 1.0f);
+    krSendMessage<krGameMenuRender>(panel, record);
+    sprites.PopClipRect();
+    quads = RecordedSpriteQuads(video, sprites);
+    ASSERT_EQ(quads.size(), 1u);
+    EXPECT_EQ(std::vector<float>(quads[0].rect, quads[0].rect + 4), (std::vector<float>{5, 6, 45, 36}));
+    video.EndScene();
 }
 
 // The mask counts image pixels from the truncated position (the rectangle

@@ -40,7 +40,8 @@ TEST(krMenuMessages, OnlyThePositionRecordBeginsWithItsItem)
     static_assert(sizeof(krGameMenuUpdateData::properties) == sizeof(void*));
     krGameMenuRenderData render;
     EXPECT_EQ(render.colour[3], 1.0f);
-    EXPECT_EQ(render.scale[0], 1.0f);
+    EXPECT_EQ(render.highlightItem, nullptr);
+    EXPECT_EQ(render.highlightColour[0], 1.0f);
     krGameMenuInputData input;
     EXPECT_EQ(input.depth, 1);
 }

@@ -2,7 +2,9 @@
 // text buttons, and the cursor) stretched over a 1280 x 720 back buffer on the
 // OpenGL backend (llvmpipe without a GPU), against its reviewed golden image.
 #include "engine/fonts/krFont.h"
+#include "engine/fonts/krFontSystem.h"
 #include "engine/menu/krImageButton.h"
+#include "engine/menu/krListBox.h"
 #include "engine/menu/krMenu.h"
 #include "engine/menu/krMenuFunc.h"
 #include "engine/menu/krPanel.h"
@@ -21,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -275,4 +278,89 @@ TEST(krMenuPixels, ImageButtonsInTheirStatesAsAnEllipseAndTurnedMatchTheirGolden
         EXPECT_EQ(rig.DrawAndCompare(menu, "tests/engine/menu/golden/ImageButtons.png"), "");
     }
     UnregisterMenuFunc(&off);
+}
+
+namespace
+{
+
+// Answers its link's "Say" as the text.
+class krMenuPixelsSay : public krMessageReceiver
+{
+    KR_CLASS(krMenuPixelsSay, krMessageReceiver)
+public:
+    static void DeclareMessages(krMessageDeclarer<krMenuPixelsSay>& messages)
+    {
+        messages.Handle<krMenuText, &krMenuPixelsSay::OnText>();
+    }
+    void OnText(krMenuTextData* record) { record->text = record->properties.Get(u"Say").GetValue(); }
+};
+
+// Names the entry "THREE" as the list box's selection.
+class krMenuPixelsChoice : public krMessageReceiver
+{
+    KR_CLASS(krMenuPixelsChoice, krMessageReceiver)
+public:
+    static void DeclareMessages(krMessageDeclarer<krMenuPixelsChoice>& messages)
+    {
+        messages.Handle<krMenuItemInitSelection, &krMenuPixelsChoice::OnInit>();
+    }
+    void OnInit(krMenuItemInitSelectionData* record) { record->selection = krString(u"THREE"); }
+};
+
+// A box over a list of six entries, 36 apart in the list's own coordinates,
+// in a list 100 high: the list is taller than it shows.
+std::string ListBoxMenu()
+{
+    const char* names[] = {"ONE", "TWO", "THREE", "FOUR", "FIVE", "SIX"};
+    std::string entries;
+    for (int32_t i = 0; i < 6; ++i)
+        entries += std::string("<krTextButton><Ref IntName=\"") + names[i] + "\"/><Pos x=\"4\" y=\"" +
+                   std::to_string(4 + 36 * i) +
+                   "\"/><Size x=\"284\" y=\"28\"/><Text Func=\"krMenuPixelsSay\" Say=\"" + names[i] +
+                   "\" Align=\"Left\"/><Font Func=\"krMenuPixelsFontFunc\"/></krTextButton>";
+    return "<krDialog><Modal/><krPanel><Pos x=\"100\" y=\"80\"/><Size x=\"600\" y=\"440\"/>"
+           "<Element CoordPercX1=\"1\" CoordPercY1=\"1\" Image=\"Back.KRT\"/></krPanel>"
+           "<krListBox><Ref IntName=\"Drop\" Func=\"krMenuPixelsChoice\"/><Pos x=\"200\" y=\"120\"/>"
+           "<Size x=\"300\" y=\"32\"/><Element CoordPercX1=\"1\" CoordPercY1=\"1\" Image=\"Box.KRT\"/>"
+           "<Items_Pos x=\"200\" y=\"152\"/><Items_Size x=\"300\" y=\"100\"/>"
+           "<Items_Element CoordPercX1=\"1\" CoordPercY1=\"1\" Image=\"List.KRT\"/>"
+           "<TextOffset x=\"8\" y=\"8\"/><Font Name=\"PixelsGrid\"/>" +
+           entries + "</krListBox></krDialog>";
+}
+
+} // namespace
+
+TEST(krMenuPixels, AnOpenListBoxOverItsDialogMatchesItsGoldenImage)
+{
+    MemoryFileSystem files;
+    files.Put(u"Menu\\ListBox.krMenu", ListBoxMenu());
+    files.Put(u"Back.KRT", SolidFile(0xFF305070u));
+    files.Put(u"Box.KRT", SolidFile(0xFF202020u));
+    files.Put(u"List.KRT", SolidFile(0xFF606060u));
+    GlMenuRig rig(800, 600);
+    std::shared_ptr<krFont> font = MakeGridFont(rig.video);
+    krFontSystem::Global().SetFont(krString(u"PixelsGrid"), font);
+    krMenuPixelsFontFunc fontFunc;
+    fontFunc.font = font.get();
+    krMenuPixelsSay say;
+    krMenuPixelsChoice choice;
+    for (krMessageReceiver* function : std::initializer_list<krMessageReceiver*>{&fontFunc, &say, &choice})
+        RegisterMenuFunc(function);
+    {
+        krMenu menu(krString(u"ListBox.krMenu"), false, false);
+        menu.enabled = true;
+        auto* listBox = dynamic_cast<krListBox*>(krGameMenuItem::FindByIntName(krString(u"Drop")));
+        ASSERT_NE(listBox, nullptr);
+        ASSERT_EQ(listBox->list.children.size(), 6u);
+        // Open, scrolled so that the first entry is cut at the top and the fourth at the bottom.
+        menu.stack.push_back(listBox);
+        menu.Update(0.1f, 0);
+        menu.Update(0.1f, 0);
+        ASSERT_TRUE(listBox->list.hasScrollBar);
+        listBox->list.scrollBar.scroll[1] = 20.0f;
+        EXPECT_EQ(rig.DrawAndCompare(menu, "tests/engine/menu/golden/ListBoxOpen.png"), "");
+    }
+    for (krMessageReceiver* function : std::initializer_list<krMessageReceiver*>{&fontFunc, &say, &choice})
+        UnregisterMenuFunc(function);
+    krFontSystem::Global().SetFont(krString(u"PixelsGrid"), nullptr);
 }

@@ -1,6 +1,7 @@
 #include "engine/menu/krMultiList.h"
 
 #include "tests/engine/menu/krMultiListFixture.h"
+#include "tests/support/krMenuTestVideo.h"
 
 #include <gtest/gtest.h>
 
@@ -188,6 +189,19 @@ TEST_F(MultiListTest, ItemsAreAskedPerUpdateAndRenderUnlessLimited)
     krGameMenuInputData input;
     list.HandleInput(&input);
     EXPECT_EQ(items.requests, 3);
+}
+
+TEST_F(MultiListTest, LoadingAsksForTheItemsOnlyWithAVideoDevice)
+{
+    Items items;
+    list.itemsFunction.function = &items;
+    list.InitFunctions();
+    EXPECT_EQ(items.requests, 0) << "windowless";
+    {
+        MenuTestVideo video;
+        list.InitFunctions();
+    }
+    EXPECT_EQ(items.requests, 1);
 }
 
 TEST_F(MultiListTest, ScrollBarFollowsTheChoicesHeight)

@@ -1,8 +1,8 @@
 #include "engine/app/console/krConsoleLineList.h"
 #include "engine/menu/krMenuFile.h"
 #include "engine/menu/krMenuFunc.h"
+#include "engine/menu/krMultiList.h"
 #include "engine/menu/krTextButton.h"
-#include "tests/support/krStandInRecorders.h"
 #include "tests/support/krTestFileSystem.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +25,8 @@ class ConsoleLineTemplateFS : public MemoryFileSystem
 public:
     ConsoleLineTemplateFS()
     {
-        Put(u"Menu\\TestConsoleLine.krMenu", "<krTextButton><Pos x=\"1\" y=\"2\"/></krTextButton>");
+        Put(u"Menu\\TestConsoleLine.krMenu",
+            "<krTextButton><Pos x=\"1\" y=\"2\"/><Size x=\"100\" y=\"16\"/></krTextButton>");
     }
     std::unique_ptr<krReadStream> OpenRead(const krString& name) override
     {
@@ -41,7 +42,8 @@ class ConsoleLineListTest : public ::testing::Test
 protected:
     ConsoleLineListTest()
     {
-        item = AppendMenuItem(panel.children, &panel, std::make_unique<krGameMenuItem>());
+        // Room for two and a half lines.
+        list.panel.height = 40.0f;
         properties.Set(krString(u"Template"), krString(kTemplate));
         properties.Set(krString(u"OffsetX"), krString(u"0.5"));
         properties.Set(krString(u"OffsetY"), krString(u"16"));
@@ -55,21 +57,30 @@ protected:
             hub.Print(0, krString::Format(u"line %d", i));
     }
 
-    void Refresh() { UpdateItems(lines, *item, properties); }
+    // As a multi-choice list asks its items function.
+    void Refresh(krMultiList& target)
+    {
+        krMenuItemUpdateItemsData update;
+        update.properties = properties;
+        update.item = &target;
+        update.list = &target.panel.children;
+        update.container = &target.panel;
+        krSendMessage<krMenuItemUpdateItems>(lines, update);
+    }
+    void Refresh() { Refresh(list); }
     static void UpdateItems(krConsoleLines& function, krGameMenuItem& item,
                             const krPropertyTable& properties = krPropertyTable())
     {
         krMenuItemUpdateItemsData update;
         update.properties = properties;
         update.item = &item;
-        update.list = &item.children;
         krSendMessage<krMenuItemUpdateItems>(function, update);
     }
 
     Texts ShownTexts() const
     {
         Texts texts;
-        for (const auto& child : item->children)
+        for (const auto& child : list.panel.children)
             texts.emplace_back(static_cast<const krTextButton&>(*child).GetShownText().View());
         return texts;
     }
@@ -78,9 +89,7 @@ protected:
     krPropertyTable properties;
     krConsoleHub hub;
     krConsoleLines lines{&hub};
-    krPanel panel;
-    PanelScrollRecorder scrolls;
-    krGameMenuItem* item = nullptr;
+    krMultiList list;
 };
 
 TEST_F(ConsoleLineListTest, IsTheGraphicalSinkAndTheRegisteredMenuFunction)
@@ -99,24 +108,43 @@ TEST_F(ConsoleLineListTest, FirstRefreshMakesTheItemsAtTheirOffsetsAndScrollsThe
 
     // Fewer lines than items: the first items stay empty, the newest line is last.
     EXPECT_EQ(ShownTexts(), (Texts{u"", u"", u"line 1", u"line 2", u"line 3"}));
-    for (size_t k = 0; k < item->children.size(); ++k)
+    const krMenuItemList& items = list.panel.children;
+    for (size_t k = 0; k < items.size(); ++k)
     {
-        EXPECT_FLOAT_EQ(item->children[k]->x, 1.0f + 0.5f * float(k));
-        EXPECT_FLOAT_EQ(item->children[k]->y, 2.0f + 16.0f * float(k));
-        EXPECT_EQ(item->children[k]->parent, item);
+        EXPECT_FLOAT_EQ(items[k]->x, 1.0f + 0.5f * float(k));
+        EXPECT_FLOAT_EQ(items[k]->y, 2.0f + 16.0f * float(k));
+        EXPECT_EQ(items[k]->parent, &list.panel);
     }
-    PanelScrollRecorder::Panel scroll = scrolls.Of(panel);
-    EXPECT_EQ(scroll.extentUpdates, 1);
-    EXPECT_FLOAT_EQ(scroll.position, 1.0f);
+    // Five lines 16 apart in a panel 40 high: scrolled to the end.
+    const krScrollBar& bar = list.panel.scrollBar;
+    EXPECT_TRUE(list.panel.hasScrollBar);
+    EXPECT_FLOAT_EQ(bar.visibleSize[1], 40.0f);
+    EXPECT_GE(bar.contentSize[1], 64.0f);
+    EXPECT_FLOAT_EQ(bar.scroll[1], bar.contentSize[1] - 40.0f);
 
     // Later refreshes only copy texts: nothing is made and the panel stays where it is.
+    list.panel.scrollBar.scroll[1] = 12.0f;
     PrintLines(4, 5);
     Refresh();
     EXPECT_EQ(ShownTexts(), (Texts{u"line 1", u"line 2", u"line 3", u"line 4", u"line 5"}));
     EXPECT_EQ(files.reads, 5);
-    scroll = scrolls.Of(panel);
-    EXPECT_EQ(scroll.extentUpdates, 1);
-    EXPECT_EQ(scroll.positionChanges, 1);
+    EXPECT_FLOAT_EQ(bar.scroll[1], 12.0f);
+}
+
+TEST_F(ConsoleLineListTest, APlainItemHoldsItsLinesAndLinesThatFitDoNotScroll)
+{
+    krPanel panel;
+    panel.height = 100.0f;
+    panel.scrollBar.scroll[1] = 30.0f;
+    krGameMenuItem* item = AppendMenuItem(panel.children, &panel, std::make_unique<krGameMenuItem>());
+    SetLineCount(u"2");
+    PrintLines(1, 2);
+    UpdateItems(lines, *item, properties);
+    ASSERT_EQ(item->children.size(), 2u);
+    EXPECT_EQ(item->children[1]->parent, item);
+    EXPECT_EQ(static_cast<const krTextButton&>(*item->children[1]).GetShownText().View(), u"line 2");
+    EXPECT_FALSE(panel.hasScrollBar);
+    EXPECT_FLOAT_EQ(panel.scrollBar.scroll[1], 0.0f);
 }
 
 TEST_F(ConsoleLineListTest, TheRingKeepsTheNewest300Lines)
@@ -129,7 +157,7 @@ TEST_F(ConsoleLineListTest, TheRingKeepsTheNewest300Lines)
     EXPECT_EQ(texts.back(), u"line 301");
 
     SetLineCount(u"20");
-    item->children.clear();
+    list.panel.children.clear();
     Refresh();
     const Texts newest = ShownTexts();
     ASSERT_EQ(newest.size(), 20u);
@@ -143,23 +171,24 @@ TEST_F(ConsoleLineListTest, LineCountsOutsideTheRingAreClamped)
     {
         const char16_t* lineCount;
         size_t items;
-        int32_t scrolls;
+        bool scrolls;
     };
-    const Case cases[] = {{u"1000", 300, 1}, {u"0", 0, 0}, {u"-5", 0, 0}, {u"many", 0, 0}};
+    const Case cases[] = {{u"1000", 300, true}, {u"0", 0, false}, {u"-5", 0, false}, {u"many", 0, false}};
     for (const Case& c : cases)
     {
-        krPanel fresh;
-        item = AppendMenuItem(fresh.children, &fresh, std::make_unique<krGameMenuItem>());
+        list.panel.children.clear();
+        list.panel.hasScrollBar = false;
         SetLineCount(c.lineCount);
         PrintLines(1, 350);
         Refresh();
-        EXPECT_EQ(item->children.size(), c.items) << krString(c.lineCount).ToUtf8();
-        EXPECT_EQ(scrolls.Of(fresh).extentUpdates, c.scrolls);
+        EXPECT_EQ(list.panel.children.size(), c.items) << krString(c.lineCount).ToUtf8();
+        EXPECT_EQ(list.panel.hasScrollBar, c.scrolls);
         if (c.items == 300)
         {
             EXPECT_EQ(ShownTexts().back(), u"line 350");
+            EXPECT_FLOAT_EQ(list.panel.scrollBar.scroll[1], list.panel.scrollBar.MaxScroll());
+            EXPECT_GE(list.panel.scrollBar.scroll[1], 299.0f * 16.0f - 40.0f);
         }
-        item = nullptr;
     }
 }
 

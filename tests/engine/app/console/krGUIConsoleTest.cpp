@@ -1,5 +1,6 @@
 #include "engine/app/console/krGUIConsole.h"
 #include "engine/menu/krMenuFunc.h"
+#include "engine/menu/krMultiList.h"
 #include "engine/menu/krTextButton.h"
 #include "tests/engine/runtime/krEngineTestRig.h"
 #include "tests/support/krDemoDataMount.h"
@@ -131,20 +132,20 @@ TEST_F(GUIConsoleTest, ATypedLineRunsAtTheEndOfTheFrameAndShowsInTheLines)
     rig.Frames(1);
     EXPECT_EQ(rig.runner.lines.back(), "fps(\"1\")");
 
-    // As the line list asks with the properties of its "Items" in "Console.krMenu".
-    krGameMenuItem& lines = Item(u"ConsoleLines");
-    krMenuItemUpdateItemsData update;
-    update.properties.Set(krString(u"Template"), krString(u"ConsoleLine.krMenu"));
-    update.properties.Set(krString(u"OffsetY"), krString(u"16"));
-    update.item = &lines;
-    update.list = &lines.children;
-    krSendMessage<krMenuItemUpdateItems>(console->GetLines(), update);
-    ASSERT_EQ(lines.children.size(), 300u);
+    // The console's list asks for its lines as it updates.
+    krGameMenuItem& list = Item(u"ConsoleLines");
+    ASSERT_TRUE(list.IsKindOf(krMultiList::ClassId));
+    const krPanel& panel = static_cast<krMultiList&>(list).panel;
+    console->Update(0.1f);
+    ASSERT_EQ(panel.children.size(), 300u);
     // The echo is followed by what the frame printed since.
     bool echoed = false;
-    for (const auto& line : lines.children)
+    for (const auto& line : panel.children)
         echoed = echoed || static_cast<const krTextButton&>(*line).GetShownText().View() == u"fps(\"1\")";
     EXPECT_TRUE(echoed);
+    // The newest lines are in view.
+    EXPECT_TRUE(panel.hasScrollBar);
+    EXPECT_FLOAT_EQ(panel.scrollBar.scroll[1], panel.scrollBar.MaxScroll());
 }
 
 TEST_F(GUIConsoleTest, DeletingTheConsoleLeavesNothingBehind)
