@@ -1,7 +1,7 @@
 #include "engine/menu/krMultiList.h"
 
 #include "engine/core/math/krFastInverseSqrt.h"
-#include "engine/menu/krMenuWidgetsStandIn.h"
+#include "engine/menu/krPanelContent.h"
 
 #include <algorithm>
 #include <cmath>

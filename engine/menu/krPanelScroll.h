@@ -1,7 +1,7 @@
 #pragma once
 // Scrolling of panels whose content is larger than what they show. Until the GUI
 // widgets are built, krPanelScrollStandIn.cpp stands in for it and scrolls nothing.
-#include "engine/menu/krMenuWidgetsStandIn.h"
+#include "engine/menu/krPanel.h"
 
 // Compares the extent of the panel's content with its visible extent: scrolling
 // is enabled when the content is larger, otherwise it is disabled and the scroll

@@ -1,6 +1,6 @@
 #include "tests/support/krStandInRecorders.h"
 
-#include "engine/menu/krMenuWidgetsStandIn.h"
+#include "engine/menu/krPanel.h"
 #include "engine/menu/krPanelScrollStandIn.h"
 
 #include <algorithm>

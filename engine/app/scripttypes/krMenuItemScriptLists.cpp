@@ -4,6 +4,7 @@
 #include "engine/app/scripttypes/krScriptType.h"
 #include "engine/menu/krMenuFile.h"
 #include "engine/menu/krMultiList.h"
+#include "engine/menu/krOffset.h"
 
 #include <algorithm>
 

@@ -1,6 +1,4 @@
-// Stand-in for the widgets' content rectangle: a text button spans its laid-out
-// block, a panel its position and size; the virtual resolution is 1:1.
-#include "engine/menu/krMenuWidgetsStandIn.h"
+#include "engine/menu/krPanelContent.h"
 
 #include "engine/menu/krTextButton.h"
 
@@ -11,7 +9,7 @@ namespace
 
 constexpr float kFar = 1e8f;
 
-krMenuRect ItemRect(const krGameMenuItem& item)
+krMenuRect ContentItemRect(const krGameMenuItem& item)
 {
     if (item.IsKindOf(krTextButton::ClassId)) return item.GetRect(0);
     float width = 0.0f;
@@ -31,7 +29,7 @@ krMenuRect GetPanelContentRect(const krPanel& panel)
     krMenuRect rect{kFar, kFar, -kFar, -kFar};
     for (const auto& child : panel.children)
     {
-        const krMenuRect childRect = ItemRect(*child);
+        const krMenuRect childRect = ContentItemRect(*child);
         rect.left = std::min(rect.left, childRect.left);
         rect.top = std::min(rect.top, childRect.top);
         rect.right = std::max(rect.right, childRect.right);
