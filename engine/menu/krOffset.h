@@ -32,7 +32,7 @@ public:
 
     // Calls f with every child in order: the file items stand before the
     // nested child that followed their "File" element.
-    template <class F> void ForEachChild(F&& f);
+    template <class F> void ForEachChild(F&& f) const;
 
     float offset[2] = {0.0f, 0.0f};
     // The children made from nested elements, owned here.
@@ -44,7 +44,7 @@ public:
     std::vector<size_t> fileItemPlaces;
 };
 
-template <class F> void krOffset::ForEachChild(F&& f)
+template <class F> void krOffset::ForEachChild(F&& f) const
 {
     size_t file = 0;
     // By index: a child's message may change the lists.

@@ -1,6 +1,7 @@
 #include "engine/menu/krOffset.h"
 
 #include "engine/menu/krMenuFile.h"
+#include "engine/menu/krPanelContent.h"
 #include "engine/menu/krTextButton.h"
 #include "engine/runtime/krEngine.h"
 #include "engine/sprites/krSpriteRenderer.h"
@@ -160,6 +161,26 @@ TEST_F(OffsetTest, FileItemsAreSharedAndOutliveAGroup)
 
     const krMenuItemRefs self = ReadMenuFile(krString(u"Self.krMenu"), false, nullptr);
     EXPECT_TRUE(Group(self).fileItems.empty());
+}
+
+// A panel's content spans what its groups hold, where they show it.
+TEST_F(OffsetTest, APanelsContentTakesItsGroupsChildrenWhereTheyShow)
+{
+    krPanel panel;
+    auto group = std::make_unique<krOffset>();
+    group->offset[0] = 100.0f;
+    group->offset[1] = 50.0f;
+    auto inner = std::make_unique<krPanel>();
+    inner->x = 10.0f;
+    inner->y = 20.0f;
+    inner->width = 30.0f;
+    inner->height = 40.0f;
+    AppendMenuItem(group->items, group.get(), std::move(inner));
+    AppendMenuItem(panel.children, &panel, std::move(group));
+    AppendMenuItem(panel.children, &panel, std::make_unique<krOffset>()); // empty: its origin
+    const krMenuRect rect = GetPanelContentRect(panel);
+    EXPECT_TRUE(rect.left == 0.0f && rect.top == 0.0f && rect.right == 140.0f && rect.bottom == 110.0f)
+        << rect.left << "," << rect.top << "," << rect.right << "," << rect.bottom;
 }
 
 } // namespace offsettest
