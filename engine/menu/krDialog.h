@@ -5,7 +5,7 @@
 // the one below (input only when it is not Modal, drawing first, the update
 // with its own settings added to the record's counts) and then serves itself.
 // Main thread only.
-#include "engine/menu/krMenuWidgetsStandIn.h"
+#include "engine/menu/krPanel.h"
 
 class krDialog : public krPanel
 {

@@ -3,7 +3,7 @@
 #include "engine/devices/input/krInput.h"
 #include "engine/fonts/krFontSystem.h"
 #include "engine/menu/krMenuText.h"
-#include "engine/menu/krMenuWidgetsStandIn.h"
+#include "engine/menu/krPanelContent.h"
 #include "engine/runtime/krEngine.h"
 #include "engine/sprites/krSpriteRenderer.h"
 

@@ -2,9 +2,12 @@
 
 #include "engine/core/base/krClassId.h"
 #include "engine/menu/krDialog.h"
+#include "engine/menu/krImageButton.h"
 #include "engine/menu/krListBox.h"
 #include "engine/menu/krMultiList.h"
+#include "engine/menu/krOffset.h"
 #include "engine/menu/krScrollBar.h"
+#include "engine/menu/krSlider.h"
 #include "engine/menu/krTextButton.h"
 
 #include <cstring>

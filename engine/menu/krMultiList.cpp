@@ -3,6 +3,7 @@
 #include "engine/core/math/krFastInverseSqrt.h"
 #include "engine/menu/krPanelScroll.h"
 #include "engine/runtime/krEngine.h"
+#include "engine/menu/krPanelContent.h"
 
 #include <algorithm>
 #include <cmath>

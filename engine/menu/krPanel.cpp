@@ -1,5 +1,3 @@
-// The panel, and what the menus rely on of the offset: reading children and
-// included files, and passing the frame's input, update and drawing on.
 #include "engine/core/math/krTruncate.h"
 #include "engine/devices/input/krInput.h"
 #include "engine/menu/krMenuContainerInput.h"
@@ -10,7 +8,6 @@
 #include "engine/menu/krMenuKeyControl.h"
 #include "engine/menu/krMenuReader.h"
 #include "engine/menu/krMenuVirtualSize.h"
-#include "engine/menu/krMenuWidgetsStandIn.h"
 #include "engine/runtime/krEngine.h"
 #include "engine/sprites/krSpriteRenderer.h"
 
@@ -300,13 +297,4 @@ void krPanel::OnText(krMenuTextData* record)
             krSendMessage<krMenuText>(*children[i], *record);
             return;
         }
-}
-
-bool krOffset::ReadProperty(krMenuReader* reader, const char* name, const char** attributes)
-{
-    const char* file = IncludedFileName(name, attributes);
-    if (file == nullptr) return krGameMenuItem::ReadProperty(reader, name, attributes);
-    for (krMenuItemRef& item : ReadMenuFile(krString::FromUtf8(file), true, GetTemplateProps()))
-        fileItems.push_back(std::move(item));
-    return true;
 }

@@ -3,7 +3,7 @@
 // text function answers each frame, or what the game and scripts set. It is a
 // button whose area is the block the text measures, drawn with a named font in
 // one of four alignments and optionally clipped to that block. Main thread only.
-#include "engine/menu/krMenuWidgetsStandIn.h"
+#include "engine/menu/krButton.h"
 
 #include <memory>
 

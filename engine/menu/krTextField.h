@@ -1,11 +1,47 @@
 #pragma once
-// The menu function of a one-line text entry. While it is being edited it is the
-// input device's text listener, so typed characters go into its text. Derived
-// functions replace its handlers by overriding the operations below. Until the
-// engine's menu functions are built, krTextFieldStandIn.cpp stands in for it.
+// The menu function of a one-line text entry. While it is being edited it sits
+// on top of its menu's stack (through its stack entry, a menu item that passes
+// the stack's messages to it), gets the menu's input and passes update and
+// drawing on to the entry below it; as the input device's newest text listener
+// it has typed characters put into its text. Enter (or every input frame with
+// AutoChanged) submits the text as krTextChanged to the field itself, which
+// only derived functions handle. Derived functions replace its handlers by
+// overriding the operations below. Main thread only.
 #include "engine/core/base/krClass.h"
 #include "engine/devices/input/krTextInputListener.h"
+#include "engine/menu/krGameMenuItem.h"
 #include "engine/menu/krMenuFuncMessages.h"
+
+class krInput;
+class krTextField;
+
+// What stands for a text field on a menu's stack.
+class krTextFieldEntry : public krGameMenuItem
+{
+    KR_CLASS(krTextFieldEntry, krGameMenuItem)
+public:
+    static void DeclareMessages(krMessageDeclarer<krTextFieldEntry>& messages)
+    {
+        messages.Handle<krGameMenuInput, &krTextFieldEntry::OnInput>();
+        messages.Handle<krGameMenuUpdate, &krTextFieldEntry::OnUpdate>();
+        messages.Handle<krGameMenuRender, &krTextFieldEntry::OnRender>();
+        messages.Handle<krMenuActivate, &krTextFieldEntry::OnActivate>();
+        messages.Handle<krMenuDeactivate, &krTextFieldEntry::OnDeactivate>();
+    }
+
+    explicit krTextFieldEntry(krTextField& field) : field_(field) {}
+
+    void OnInput(krGameMenuInputData* record);
+    void OnUpdate(krGameMenuUpdateData* record) override;
+    void OnRender(krGameMenuRenderData* record);
+    void OnActivate(krMenuCallData* record) override;
+    void OnDeactivate(krMenuCallData* record) override;
+
+    krTextField& GetField() const { return field_; }
+
+private:
+    krTextField& field_;
+};
 
 class krTextField : public krMessageReceiver
 {
@@ -14,20 +50,45 @@ public:
     static void DeclareMessages(krMessageDeclarer<krTextField>& messages)
     {
         messages.Handle<krGameMenuInput, &krTextField::OnMenuInput>();
+        messages.Handle<krGameMenuUpdate, &krTextField::OnMenuUpdate>();
+        messages.Handle<krGameMenuRender, &krTextField::OnMenuRender>();
         messages.Handle<krMenuText, &krTextField::OnMenuText>();
+        messages.Handle<krMenuClicked, &krTextField::OnClicked>();
+        messages.Handle<krMenuActivate, &krTextField::OnMenuActivate>();
+        messages.Handle<krMenuDeactivate, &krTextField::OnMenuDeactivate>();
     }
 
-    krTextField() = default;
-    // Leaves the input device's text listeners.
-    ~krTextField() override;
+    static constexpr float kRepeatDelay = 0.25f;
+    static constexpr float kRepeatInterval = 0.05f;
 
-    // The field's own editing of its line.
+    krTextField() : entry_(*this) {}
+    // Leaves the input device's text listeners and the stack of a live menu.
+    ~krTextField() override;
+    krTextField(const krTextField&) = delete;
+    krTextField& operator=(const krTextField&) = delete;
+
+    // Cuts to MaxChars, then (unless the text is shorter than MinChars) the
+    // editing keys, Escape and the submit.
     virtual void OnMenuInput(krGameMenuInputData* input);
-    // Answers the field's text.
+    // The caret clock, then the update to the stack entry below the field.
+    virtual void OnMenuUpdate(krGameMenuUpdateData* record);
+    // The drawing to the stack entry below the field.
+    virtual void OnMenuRender(krGameMenuRenderData* record);
+    // Cuts to MaxSize in the record's font and to MaxChars, then answers the
+    // text, with the blinking caret mark while editing and drawing.
     virtual void OnMenuText(krMenuTextData* text);
-    // Typed characters come here from now on.
-    virtual void OnActivate();
-    virtual void OnDeactivate();
+    // Reads the attributes, then deselects, toggles, submits, clears or activates.
+    virtual void OnClicked(krMenuCallData* record);
+    // Onto the record's stack (other non-dialog entries leave it first with
+    // AutoDeactivate) and the device's newest text listener.
+    virtual void OnMenuActivate(krMenuCallData* record);
+    // Off the record's stack; no longer listening.
+    virtual void OnMenuDeactivate(krMenuCallData* record);
+    // The same without a stack.
+    void OnActivate();
+    void OnDeactivate();
+    // krTextChanged with the text to the field itself.
+    void Submit();
 
     const krString& GetText() const { return listener_.text; }
     void SetText(const krString& text) { listener_.text = text; }
@@ -35,8 +96,32 @@ public:
     void SetCaret(int32_t caret) { listener_.cursor = caret; }
     bool IsEditing() const { return editing_; }
     krTextInputListener& GetTextListener() { return listener_; }
+    // What stands for the field on a stack.
+    krGameMenuItem& GetStackEntry() { return entry_; }
+    // The device whose keys it reads and which types into it: the program's.
+    virtual krInput* GetInputDevice() const;
+
+    float caretClock = 0.0f;
+    // Kept so that MinChars <= MaxChars and MaxChars >= 0 (SetLimits).
+    int32_t minChars = 0;
+    int32_t maxChars = 64;
+    float maxSize = 1000.0f;
+    bool autoFocus = true;
+    bool autoChanged = false;
+    bool autoDeactivate = true;
+
+    // MaxChars at least 0 and MinChars at most MaxChars, so the text can always
+    // be cut and keys can always leave the field.
+    void SetLimits(int32_t newMinChars, int32_t newMaxChars);
 
 private:
+    void CutToMaxChars();
+    // The entry's position on the stack; -1 when it is not there.
+    int32_t FindOnStack(const krMenuElementStack* stack) const;
+
     krTextInputListener listener_;
     bool editing_ = false;
+    // The stack it was pushed on last, which a live menu may still hold.
+    krMenuElementStack* pushedOn_ = nullptr;
+    krTextFieldEntry entry_;
 };

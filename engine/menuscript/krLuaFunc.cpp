@@ -8,7 +8,7 @@
 #include "engine/core/math/krTruncate.h"
 #include "engine/menu/krMenuFile.h"
 #include "engine/menu/krMenuText.h"
-#include "engine/menu/krMenuWidgetsStandIn.h"
+#include "engine/menu/krPanel.h"
 #include "engine/menuscript/krMenuScriptHost.h"
 #include "engine/menuscript/krMenuScriptLine.h"
 

@@ -141,6 +141,14 @@ void krSpriteRenderer::SetTransform(const float matrix[12])
     transformChanged_ = true;
 }
 
+void krSpriteRenderer::MoveDrawOffset(float dx, float dy)
+{
+    // A non-finite move would poison every later draw.
+    if (!std::isfinite(dx) || !std::isfinite(dy)) return;
+    drawOffset_[0] += dx;
+    drawOffset_[1] += dy;
+}
+
 void krSpriteRenderer::MappedHalfSize(float& halfWidth, float& halfHeight) const
 {
     halfWidth = (video_->ViewportRect[2] - video_->ViewportRect[0]) * 0.5f;
@@ -229,15 +237,16 @@ void krSpriteRenderer::FlushBatch(Batch& batch)
     if (!(halfWidth > 0.0f) || !(halfHeight > 0.0f)) return;
     // Batch after batch the matrix is the same: it is made again only when
     // what it is made of changes.
-    const WorldInputs inputs{halfWidth, halfHeight, TruncateToInt32(clipOffset_[0]),
-                             TruncateToInt32(clipOffset_[1])};
+    const WorldInputs inputs{halfWidth,      halfHeight,    TruncateToInt32(clipOffset_[0]),
+                             TruncateToInt32(clipOffset_[1]), drawOffset_[0], drawOffset_[1]};
     const bool worldMade = transformChanged_ || !inputs.SameAs(worldInputs_);
     if (worldMade)
     {
         const std::array<float, 12> toClip{
             1.0f / halfWidth, 0, 0, -1.0f, 0, -1.0f / halfHeight, 0, 1.0f, 0, 0, 1, 0};
-        const std::array<float, 12> offset{1, 0, 0, float(inputs.offsetX), 0, 1, 0, float(inputs.offsetY), 0,
-                                           0, 1, 0};
+        const std::array<float, 12> offset{1, 0, 0, float(inputs.offsetX) + inputs.drawX,
+                                           0, 1, 0, float(inputs.offsetY) + inputs.drawY,
+                                           0, 0, 1, 0};
         world_ = Multiply(toClip, Multiply(offset, transform_));
         worldInputs_ = inputs;
         transformChanged_ = false;

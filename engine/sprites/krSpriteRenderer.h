@@ -57,6 +57,11 @@ public:
     // the following draws.
     void SetTransform(const float matrix[12]);
     const std::array<float, 12>& GetTransform() const { return transform_; }
+    // Moves everything drawn after it by (dx, dy) units, on top of the transform;
+    // containers that shift their children add their offset and take it off again.
+    void MoveDrawOffset(float dx, float dy);
+    float GetDrawOffsetX() const { return drawOffset_[0]; }
+    float GetDrawOffsetY() const { return drawOffset_[1]; }
     // Lays out in width x height units over the whole screen; a size below 1
     // is refused with a console line.
     void SetVirtualResolution(float width, float height);
@@ -166,12 +171,15 @@ private:
         float halfHeight = 0.0f;
         int32_t offsetX = 0;
         int32_t offsetY = 0;
+        float drawX = 0.0f;
+        float drawY = 0.0f;
 
         // Bit for bit: the sizes are positive, never NaN.
         bool SameAs(const WorldInputs& other) const
         {
             return halfWidth == other.halfWidth && halfHeight == other.halfHeight &&
-                   offsetX == other.offsetX && offsetY == other.offsetY;
+                   offsetX == other.offsetX && offsetY == other.offsetY && drawX == other.drawX &&
+                   drawY == other.drawY;
         }
     };
     WorldInputs worldInputs_;
@@ -182,6 +190,7 @@ private:
     bool visible_ = true;
     float pixelScale_[2] = {1.0f, 1.0f};
     float clipOffset_[2] = {0.0f, 0.0f};
+    float drawOffset_[2] = {0.0f, 0.0f};
 };
 
 // The renderer for the video device.

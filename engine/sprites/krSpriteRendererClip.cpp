@@ -1,7 +1,7 @@
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/core/math/krTruncate.h"
-#include "engine/video/krVideo.h"
 #include "engine/sprites/krSpriteRenderer.h"
+#include "engine/video/krVideo.h"
 
 #include <algorithm>
 #include <vector>
@@ -16,6 +16,8 @@ struct ClipEntry
     float minZ;
     float maxZ;
     float offset[2];
+    // The drawing offset when the entry was pushed, given back when it is popped.
+    float drawOffset[2] = {0.0f, 0.0f};
 };
 
 // One stack for the program: every renderer clips through it.
@@ -102,7 +104,13 @@ void krSpriteRenderer::ApplyClipRect(krShaderParams* parent, const float rect[4]
 void krSpriteRenderer::PushClipRect(krShaderParams* parent, const float rect[4], float minZ, float maxZ)
 {
     std::vector<ClipEntry>& stack = ClipStack();
-    ClipEntry entry{parent, {rect[0], rect[1], rect[2], rect[3]}, minZ, maxZ, {0.0f, 0.0f}};
+    // The rectangle is placed by the drawing offset, which then lives on in
+    // the rectangle's corner until the entry is popped.
+    const float dx = drawOffset_[0];
+    const float dy = drawOffset_[1];
+    ClipEntry entry{
+        parent, {rect[0] + dx, rect[1] + dy, rect[2] + dx, rect[3] + dy}, minZ, maxZ, {0.0f, 0.0f}, {dx, dy}};
+    drawOffset_[0] = drawOffset_[1] = 0.0f;
     if (!stack.empty())
     {
         const ClipEntry& lower = stack.back();
@@ -129,6 +137,8 @@ void krSpriteRenderer::PopClipRect()
 {
     std::vector<ClipEntry>& stack = ClipStack();
     if (stack.empty()) return;
+    drawOffset_[0] = stack.back().drawOffset[0];
+    drawOffset_[1] = stack.back().drawOffset[1];
     stack.pop_back();
     if (stack.empty()) return;
     const ClipEntry& top = stack.back();

@@ -2,7 +2,7 @@
 
 #include "engine/menu/krMenuFile.h"
 #include "engine/menu/krMenuFunc.h"
-#include "engine/menu/krMenuWidgetsStandIn.h"
+#include "engine/menu/krImageButton.h"
 #include "engine/runtime/krEngine.h"
 #include "game/base/krRunningGame.h"
 #include "game/base/messages/krDamageMessages.h"

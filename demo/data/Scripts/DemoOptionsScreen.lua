@@ -5,6 +5,17 @@
 -- the program ends.
 demoOptionsShown = getvar("DemoOptions") == "1"
 
+-- The value of the options screen's demo slider: asked every frame, told of
+-- every move, which prints the value it is set to.
+demoSliderValue = 0.6
+function DemoSliderValue()
+    return demoSliderValue
+end
+function DemoSlider(name, value)
+    demoSliderValue = value
+    print(string.format("Demo: slider %s set to %.2f", name, value))
+end
+
 function DemoOptionsScreen()
     -- Volumes and keys start from the demo's start values where the start-up
     -- script has them, so that the listeners do not silence the sound.

@@ -4,7 +4,9 @@
 #include "engine/app/scripttypes/krScriptColorType.h"
 #include "engine/app/scripttypes/krScriptType.h"
 #include "engine/menu/krGameMenuItem.h"
+#include "engine/menu/krImageButton.h"
 #include "engine/menu/krMenuText.h"
+#include "engine/menu/krPanel.h"
 #include "engine/menu/krTextButton.h"
 
 namespace

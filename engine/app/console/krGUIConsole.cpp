@@ -29,14 +29,18 @@ void krGUIConsole::Enter()
         menu_->enabled = true;
         return;
     }
-    // Windowless runs have no input device.
-    if (krInput* device = engine_.GetInput()) device->AddListener(&input_->GetTextListener());
+    // The line goes on top of the console's stack and takes the typed text.
+    krMenuCallData record;
+    record.stack = &menu_->stack;
+    input_->OnMenuActivate(&record);
 }
 
 void krGUIConsole::Leave()
 {
     shown_ = false;
-    if (krInput* device = engine_.GetInput()) device->RemoveListener(&input_->GetTextListener());
+    krMenuCallData record;
+    record.stack = menu_ ? &menu_->stack : nullptr;
+    input_->OnMenuDeactivate(&record);
 }
 
 void krGUIConsole::ProcessInput(float)

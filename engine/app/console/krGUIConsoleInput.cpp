@@ -43,6 +43,8 @@ krConsoleInput::krConsoleInput(krEngine& engine, krConsoleHub* hub) : engine_(en
 
 krConsoleInput::~krConsoleInput()
 {
+    // The field's own destructor no longer knows this engine.
+    if (krInput* device = engine_.GetInput()) device->RemoveListener(&GetTextListener());
     UnregisterMenuFunc(this);
 }
 

@@ -30,6 +30,8 @@ public:
     void OnMenuInput(krGameMenuInputData* input) override;
     // The field's text only while it is being edited; otherwise the item keeps its text.
     void OnMenuText(krMenuTextData* text) override;
+    // The engine's device.
+    krInput* GetInputDevice() const override { return engine_.GetInput(); }
     // A line was submitted: it goes into the history and becomes a queued script line.
     virtual void OnTextChanged(krTextChangedData* changed);
 

@@ -3,6 +3,7 @@
 #include "engine/app/scripttypes/krMenuItemScriptType.h"
 #include "engine/app/scripttypes/krScriptType.h"
 #include "engine/menu/krMenuText.h"
+#include "engine/menu/krPanelContent.h"
 #include "engine/menu/krTextButton.h"
 
 namespace

@@ -5,6 +5,7 @@
 #include "engine/menu/krMenuFile.h"
 #include "engine/menu/krMultiList.h"
 #include "engine/menu/krRetiredMenuItems.h"
+#include "engine/menu/krOffset.h"
 
 #include <algorithm>
 

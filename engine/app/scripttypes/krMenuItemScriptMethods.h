@@ -4,7 +4,8 @@
 // or an item of a class the method does not serve, changes nothing and gives
 // the neutral result (0, "", a colour of zeros, a reference holding none).
 #include "engine/app/lua/krLua.h"
-#include "engine/menu/krMenuWidgetsStandIn.h"
+#include "engine/menu/krImageButton.h"
+#include "engine/menu/krPanel.h"
 
 // The item as T, or null when it is none or of another class.
 template <class T> T* MenuItemAs(krGameMenuItem* item)

@@ -61,20 +61,19 @@ void krDirectInputDevice::ProcessChar(char16_t character)
     // The script may have changed the listeners.
     if (listeners_.empty()) return;
     krTextInputListener& listener = *listeners_.front();
-    std::u16string text(listener.text.View());
+    // Edited in place: a long burst of typing costs no copy per character.
+    std::u16string& text = listener.text.Detach();
     // A cursor set outside the text edits at the nearest end.
     const int32_t cursor = std::clamp(listener.cursor, 0, int32_t(text.size()));
     if (character == u'\b')
     {
         if (cursor == 0) return;
         text.erase(size_t(cursor) - 1, 1);
-        listener.text = krString(text);
         listener.cursor = cursor - 1;
         return;
     }
     const std::vector<char16_t>& allowed = listener.allowedCharacters;
     if (!allowed.empty() && std::find(allowed.begin(), allowed.end(), character) == allowed.end()) return;
     text.insert(size_t(cursor), 1, character);
-    listener.text = krString(text);
     listener.cursor = cursor + 1;
 }

@@ -20,6 +20,14 @@ inline constexpr int32_t KRK_ESCAPE = 1;
 inline constexpr int32_t KRK_TILDE = 41;
 inline constexpr int32_t KRK_UP = 200;
 inline constexpr int32_t KRK_DOWN = 208;
+// Text editing.
+inline constexpr int32_t KRK_RETURN = 28;
+inline constexpr int32_t KRK_ENTER = 156; // the keypad's
+inline constexpr int32_t KRK_HOME = 199;
+inline constexpr int32_t KRK_LEFT = 203;
+inline constexpr int32_t KRK_RIGHT = 205;
+inline constexpr int32_t KRK_END = 207;
+inline constexpr int32_t KRK_DELETE = 211;
 
 // What GetJoystickInfo fills. The identifiers are GUIDs in the registry form
 // "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}".

@@ -65,6 +65,27 @@ FUZZ_SEEDS_MAIN(argc, argv)
         "<Items Func=\"krLuaFunc\" Command=\"return {'X', 'Y'}\"/><Font Name=\"NoSuchFont\"/>"
         "<TextOffset x=\"2\" y=\"1\"/><krTextButton><Ref IntName=\"Row\"/></krTextButton>"
         "<Items_krTextButton/></krListBox></krDialog>");
+    // Sliders of each style with hostile ranges and limits, an offset group
+    // nesting another and naming files (itself, a missing one, one twice).
+    seeds.Add("Sliders.krMenu",
+              "<krDialog><krOffset><Ref IntName=\"Group\"/><Pos x=\"100\" y=\"nan\"/>"
+              "<krSlider><Ref Func=\"krLuaFunc\" Command=\"return 0.5\" Callback=\"Note('%s %f')\"/>"
+              "<Image Background=\"Track.KRT\" Slider=\"Bar.KRT\" Style=\"0\"/><Range Min=\"nan\" Max=\"5\"/>"
+              "<Precision Value=\"-1\"/></krSlider>"
+              "<krSlider><Image Style=\"1\"/><Range Min=\"3\" Max=\"3\"/><PercRange Min=\"0.8\" Max=\"0.2\"/>"
+              "<Align x=\"Center\" y=\"Middle\"/><Shader Name=\"Missing.KRS\"/></krSlider>"
+              "<krOffset><Pos x=\"-5\" y=\"20\"/><krSlider><Image Style=\"2\"/><Precision Value=\"0\"/>"
+              "</krSlider><Enabled Func=\"krLuaFunc\"/></krOffset>"
+              "<File Name=\"Sliders.krMenu\"/><File Name=\"Missing.krMenu\"/><File Name=\"Choice.krMenu\"/>"
+              "<File Name=\"Choice.krMenu\"/></krOffset></krDialog>");
+    // A line shown from the text field the harness types into; after the NUL
+    // what is typed: quotes, a backslash, a character of two surrogate halves,
+    // Escape, Enter and backspaces.
+    static constexpr char kTypedLine[] =
+        "<krDialog><krTextButton><Text Func=\"krFuzzTextField\"/></krTextButton><krOffset><krTextButton>"
+        "<Text Func=\"krFuzzTextField\"/></krTextButton></krOffset></krDialog>\0ab'\\\"\xF0\x9F\x98\x80z\x1B"
+        "cd\r\b\bend";
+    seeds.Add("TypedField.krMenu", std::string_view(kTypedLine, sizeof kTypedLine - 1));
     std::string hostile = "<krDialog><krPanel><Ref IntName=\"&quot;]]&#10;os.exit()\"/>";
     for (const std::string& command :
          {"Note('" + std::string(1500, 'x') + "')", std::string("Note('\xC3\xA9\xE6\x97\xA5 %ls')"),

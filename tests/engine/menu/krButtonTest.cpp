@@ -1,7 +1,7 @@
 #include "engine/menu/krButton.h"
 
 #include "engine/core/config/krVariables.h"
-#include "engine/menu/krMenuWidgetsStandIn.h"
+#include "engine/menu/krPanel.h"
 #include "tests/engine/menu/krMenuAttributes.h"
 #include "tests/engine/menu/krMenuHarness.h"
 

@@ -1,5 +1,5 @@
 #include "engine/menu/krMenuContainerInput.h"
-#include "engine/menu/krMenuWidgetsStandIn.h"
+#include "engine/menu/krPanel.h"
 
 #include <gtest/gtest.h>
 

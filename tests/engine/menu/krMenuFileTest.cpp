@@ -1,6 +1,7 @@
 #include "engine/menu/krMenuFile.h"
 #include "engine/menu/krDialog.h"
 #include "engine/menu/krMenuFunc.h"
+#include "engine/menu/krOffset.h"
 #include "engine/menu/krTextButton.h"
 #include "tests/support/krConsoleTestSink.h"
 #include "tests/support/krTestFileSystem.h"

@@ -1,7 +1,7 @@
 #include "engine/menu/krActivationFuncs.h"
 #include "engine/menu/krDialogFunc.h"
 #include "engine/menu/krMenuKeyControl.h"
-#include "engine/menu/krMenuWidgetsStandIn.h"
+#include "engine/menu/krPanel.h"
 #include "tests/engine/menu/krMenuHarness.h"
 
 #include <gtest/gtest.h>

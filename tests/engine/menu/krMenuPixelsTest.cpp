@@ -9,6 +9,7 @@
 #include "engine/menu/krMenuFunc.h"
 #include "engine/menu/krPanel.h"
 #include "engine/menu/krTextButton.h"
+#include "engine/menu/krTextField.h"
 #include "engine/runtime/krEngine.h"
 #include "engine/video/textures/krTextureLoader.h"
 #include "platform/gfxgl/GlInstall.h"
@@ -326,6 +327,37 @@ std::string ListBoxMenu()
            "<Items_Element CoordPercX1=\"1\" CoordPercY1=\"1\" Image=\"List.KRT\"/>"
            "<TextOffset x=\"8\" y=\"8\"/><Font Name=\"PixelsGrid\"/>" +
            entries + "</krListBox></krDialog>";
+// Every slider's value: the middle of its range.
+class krMenuPixelsHalf : public krMessageReceiver
+{
+    KR_CLASS(krMenuPixelsHalf, krMessageReceiver)
+public:
+    static void DeclareMessages(krMessageDeclarer<krMenuPixelsHalf>& messages)
+    {
+        messages.Handle<krMenuValue, &krMenuPixelsHalf::OnValue>();
+    }
+    void OnValue(krMenuValueData* record) { record->value = 0.5f; }
+};
+
+// The text field the picture's line shows.
+class krMenuPixelsField : public krTextField
+{
+    KR_CLASS(krMenuPixelsField, krTextField)
+};
+
+std::string PatternFile(int32_t width, int32_t height, int32_t cell, uint32_t a, uint32_t b)
+{
+    krt::File file;
+    file.frames.push_back(krt::MakeFrame(krt::DrawPattern(width, height, cell, a, b), 0, 1));
+    const std::vector<uint8_t> bytes = krt::Write(file);
+    return {bytes.begin(), bytes.end()};
+}
+
+std::string PixelsSlider(const char* bar, const char* style, const char* y)
+{
+    return std::string(
+               "<krSlider><Ref Func=\"krMenuPixelsHalf\"/><Image Background=\"Track.KRT\" Slider=\"") +
+           bar + "\" Style=\"" + style + "\"/><Pos x=\"0\" y=\"" + y + "\"/></krSlider>";
 }
 
 } // namespace
@@ -363,4 +395,43 @@ TEST(krMenuPixels, AnOpenListBoxOverItsDialogMatchesItsGoldenImage)
     for (krMessageReceiver* function : std::initializer_list<krMessageReceiver*>{&fontFunc, &say, &choice})
         UnregisterMenuFunc(function);
     krFontSystem::Global().SetFont(krString(u"PixelsGrid"), nullptr);
+}
+
+// Inside a group moved by (40, 30): a fill slider and a knob slider at half,
+// and a line being edited with its caret mark after the second character.
+TEST(krMenuPixels, SlidersAndAnEditedLineInAnOffsetGroupMatchTheirGoldenImage)
+{
+    MemoryFileSystem files;
+    files.Put(u"Menu\\Sliders.krMenu",
+              "<krDialog><Modal/><krOffset><Pos x=\"40\" y=\"30\"/>" + PixelsSlider("Bar.KRT", "0", "0") +
+                  PixelsSlider("Knob.KRT", "2", "40") +
+                  "<krTextButton><Pos x=\"0\" y=\"80\"/><Font Func=\"krMenuPixelsFontFunc\"/>"
+                  "<Text Func=\"krMenuPixelsField\"/></krTextButton></krOffset></krDialog>");
+    files.Put(u"Track.KRT", PatternFile(160, 16, 8, 0xFF303030u, 0xFF505050u));
+    files.Put(u"Bar.KRT", PatternFile(160, 16, 16, 0xFF40C0FFu, 0xFFFFC040u));
+    files.Put(u"Knob.KRT", PatternFile(16, 16, 4, 0xFFFF4040u, 0xFFFFFFFFu));
+    GlMenuRig rig(320, 160);
+    std::shared_ptr<krFont> font = MakeGridFont(rig.video);
+    krMenuPixelsFontFunc fontFunc;
+    fontFunc.font = font.get();
+    krMenuPixelsHalf half;
+    krMenuPixelsField field;
+    RegisterMenuFunc(&fontFunc);
+    RegisterMenuFunc(&half);
+    RegisterMenuFunc(&field);
+    {
+        krMenu menu(krString(u"Sliders.krMenu"), false, false);
+        menu.enabled = true;
+        field.SetText(krString(u"ABC"));
+        field.OnActivate();
+        field.SetCaret(2);
+        field.caretClock = 1.0f; // the mark shows
+        menu.Update(0.1f, 0);
+        menu.Update(0.1f, 0);
+        EXPECT_EQ(rig.DrawAndCompare(menu, "tests/engine/menu/golden/SlidersInOffset.png"), "");
+        field.OnDeactivate();
+    }
+    UnregisterMenuFunc(&field);
+    UnregisterMenuFunc(&half);
+    UnregisterMenuFunc(&fontFunc);
 }

@@ -1,8 +1,8 @@
 #include "engine/menuscript/krLuaFunc.h"
 
+#include "engine/menu/krImageButton.h"
 #include "engine/menu/krMenuFile.h"
 #include "engine/menu/krMenuFunc.h"
-#include "engine/menu/krMenuWidgetsStandIn.h"
 #include "engine/menuscript/krRunCommandFunc.h"
 #include "tests/engine/menuscript/krMenuScriptRig.h"
 #include "tests/support/krLanguageTestFile.h"

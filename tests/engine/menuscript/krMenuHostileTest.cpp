@@ -1,6 +1,6 @@
 // Menu files that ask too much of buttons and their functions: each is read,
 // hovered and clicked for a few frames, and what it did is checked.
-#include "engine/menu/krMenuWidgetsStandIn.h"
+#include "engine/menu/krPanel.h"
 #include "tests/engine/menu/krMenuHarness.h"
 #include "tests/engine/menuscript/krMenuScriptRig.h"
 

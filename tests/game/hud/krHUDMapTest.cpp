@@ -1,7 +1,7 @@
 #include "game/hud/krHUDMap.h"
 
+#include "engine/menu/krImageButton.h"
 #include "engine/menu/krMenuFile.h"
-#include "engine/menu/krMenuWidgetsStandIn.h"
 #include "engine/net/krNetScene.h"
 #include "engine/video/textures/krTextureLoader.h"
 #include "game/base/messages/krPlayMessages.h"

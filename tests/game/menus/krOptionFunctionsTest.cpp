@@ -85,8 +85,22 @@ public:
     std::vector<std::u16string> heard;
 };
 
+// Takes the listeners off the variables once they are restored: the saved
+// copy shares the block they were attached to, and a write during the test
+// moves the live variables to a block of their own.
+struct ListenersOffAfterRestore
+{
+    ~ListenersOffAfterRestore()
+    {
+        for (krPropertyListener* listener : listeners)
+            krVariables.RemoveListenerFromAll(listener);
+    }
+    std::vector<krPropertyListener*> listeners;
+};
+
 TEST(krOptionFunctions, ListenersHandTheValuesToTheDevice)
 {
+    ListenersOffAfterRestore off;
     SavedVariables saved;
     MenuTestVideo video;
     krVideo& device = *krEngine::Global().GetVideo();
@@ -114,8 +128,8 @@ TEST(krOptionFunctions, ListenersHandTheValuesToTheDevice)
     krVariables.Set(krString(u"LightingQuality"), krString(u"2"));
     EXPECT_EQ(krVariables.Get(u"LightingQuality").GetValue().View(), u"0");
     EXPECT_EQ(after.heard, (std::vector<std::u16string>{u"", u"0"}));
-    for (krPropertyListener* listener :
-         std::initializer_list<krPropertyListener*>{&brightness, &gamma, &lighting, &after})
+    off.listeners = {&brightness, &gamma, &lighting, &after};
+    for (krPropertyListener* listener : off.listeners)
         krVariables.RemoveListenerFromAll(listener);
 }
 

@@ -77,8 +77,8 @@ TEST(DemoVideoOptions, TheMenusNameRegisteredFunctions)
              match != std::sregex_iterator(); ++match)
         {
             const std::string named = (*match)[1];
-            // The link function is the engine's own.
-            if (named == "krPushLinkFunc") continue;
+            // The link function and the script-line function are the engine's own.
+            if (named == "krPushLinkFunc" || named == "krLuaFunc") continue;
             EXPECT_NE(FindMenuFuncByName(krString::FromUtf8(named.c_str())), nullptr)
                 << name << ": " << named;
         }

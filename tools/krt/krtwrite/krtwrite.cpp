@@ -5,7 +5,8 @@
 // (the screen overlay's mask), stone (grey flagstones in DXT1, with their mip
 // chain), paint (a red car paint in two close shades, in DXT1 with its mip
 // chain) or sky (a sky's gradient, deep blue at the top of each face to pale
-// at its foot).
+// at its foot), slidertrack (a slider's groove, eight sizes wide and one
+// high) or sliderbar (a slider's knob, a size square).
 // krtwrite <output> image <picture> <format code>: a .KRT of an image file.
 #include "engine/video/D3D9Formats.h"
 #include "platform/gfximage/ImageDecoder.h"
@@ -99,6 +100,21 @@ gfx::Image DrawSkyGradient(int32_t size)
     return picture;
 }
 
+// A dark groove with a light rim, width x height.
+gfx::Image DrawSliderTrack(int32_t width, int32_t height)
+{
+    gfx::Image picture = gfx::MakeImage(uint32_t(width), uint32_t(height), gfx::Format::A8R8G8B8);
+    for (int32_t y = 0; y < height; ++y)
+        for (int32_t x = 0; x < width; ++x)
+        {
+            const bool rim = x == 0 || y == 0 || x == width - 1 || y == height - 1;
+            const bool groove = y > height / 3 && y < height - height / 3 - 1;
+            const uint32_t colour = rim ? 0xFFC8C8D0u : groove ? 0xFF181820u : 0xFF404450u;
+            std::memcpy(picture.bytes.data() + size_t(y) * picture.pitch + size_t(x) * 4, &colour, 4);
+        }
+    return picture;
+}
+
 std::vector<uint8_t> Pattern(const std::string& what, int32_t size)
 {
     const gfx::Image picture = krt::DrawPattern(size, size, std::max(size / 8, 1), 0xFFE04020u, 0xFF2040E0u);
@@ -123,6 +139,11 @@ std::vector<uint8_t> Pattern(const std::string& what, int32_t size)
     else if (what == "paint")
         file.frames.push_back(krt::MakeFrame(
             krt::DrawPattern(size, size, std::max(size / 2, 1), 0xFFB02020u, 0xFF981A1Au), 4, 0));
+    else if (what == "slidertrack")
+        file.frames.push_back(krt::MakeFrame(DrawSliderTrack(size * 8, size), 0, 1));
+    else if (what == "sliderbar")
+        file.frames.push_back(krt::MakeFrame(
+            krt::DrawPattern(size, size, std::max(size / 4, 1), 0xFFFFC040u, 0xFFE08020u), 0, 1));
     else if (what == "sky")
         file.frames.push_back(krt::MakeFrame(DrawSkyGradient(size), 0, 0));
     else if (what == "dxt1" || what == "dxt5" || what == "argb")
@@ -163,9 +184,9 @@ int main(int argc, char** argv)
     }
     if (argc < 3)
     {
-        std::fprintf(stderr,
-                     "usage: krtwrite <output> dxt1|dxt5|argb|cube|anim|png|grass|flare|overlay|stone|paint|sky [size]\n"
-                     "       krtwrite <output> image <picture> <format code>\n");
+        std::fprintf(stderr, "usage: krtwrite <output> "
+                             "dxt1|dxt5|argb|cube|anim|png|grass|flare|overlay|stone|paint|sky [size]\n"
+                             "       krtwrite <output> image <picture> <format code>\n");
         return 2;
     }
     const int32_t size = argc >= 4 ? std::atoi(argv[3]) : 64;

@@ -1,3 +1,4 @@
+#include "engine/menu/krImageButton.h"
 #include "engine/menu/krMultiList.h"
 #include "engine/menu/krTextButton.h"
 #include "tests/engine/app/commands/krAppCommandsTestFixture.h"

@@ -5,7 +5,7 @@
 #include "engine/menu/krMenuFile.h"
 #include "engine/menu/krMenuFunc.h"
 #include "engine/menu/krMenuMessages.h"
-#include "engine/menu/krMenuWidgetsStandIn.h"
+#include "engine/menu/krPanel.h"
 #include "engine/menu/krPendingPopups.h"
 #include "platform/os/WorkingFolder.h"
 #include "tests/engine/app/commands/krAppCommandsTestFixture.h"

@@ -148,6 +148,26 @@ TEST_F(GUIConsoleTest, ATypedLineRunsAtTheEndOfTheFrameAndShowsInTheLines)
     EXPECT_FLOAT_EQ(panel.scrollBar.scroll[1], panel.scrollBar.MaxScroll());
 }
 
+// The input line edits through the text field on top of the console's stack
+// and submits with Enter.
+TEST_F(GUIConsoleTest, EnterSubmitsTheTypedLineThroughTheField)
+{
+    rig.engine.SetConsoleEnabled(true);
+    console->Enter();
+    console->Leave();
+    console->Enter();
+    ASSERT_EQ(console->GetMenu()->stack.back(), &console->GetInput().GetStackEntry());
+    for (char16_t c : std::u16string_view(u"fps 1"))
+        rig.input.device.ProcessChar(c);
+    rig.input.Press(KRK_RETURN);
+    rig.input.Release(KRK_RETURN);
+    rig.Frames(1);
+    EXPECT_EQ(rig.runner.lines.back(), "fps(\"1\")");
+    EXPECT_TRUE(console->GetInput().GetText().IsEmpty());
+    console->Leave();
+    EXPECT_EQ(console->GetMenu()->stack.size(), 1u) << "the line leaves the stack";
+}
+
 TEST_F(GUIConsoleTest, DeletingTheConsoleLeavesNothingBehind)
 {
     console->Enter();

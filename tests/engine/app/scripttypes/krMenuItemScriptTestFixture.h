@@ -5,6 +5,7 @@
 //   List (multi-list: Row0, Row1), Off (offset: Inner, Twin).
 // "Row.krMenu" makes a text button with the key RowKey; "Empty.krMenu" makes nothing.
 #include "engine/menu/krMultiList.h"
+#include "engine/menu/krOffset.h"
 #include "tests/engine/app/scripttypes/krScriptTypesTestFixture.h"
 #include "tests/support/krTestFileSystem.h"
 
