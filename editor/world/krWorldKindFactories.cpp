@@ -4,6 +4,7 @@
 #include "editor/world/krEditCreateCarTrigger.h"
 #include "editor/world/krEditCreateChopper.h"
 #include "editor/world/krEditDriverNodes.h"
+#include "editor/world/krEditLightNodes.h"
 #include "editor/world/krEditTrafficNodes.h"
 
 krEditNodeFactory* WorldKindFactory(int32_t tool)
@@ -16,6 +17,9 @@ krEditNodeFactory* WorldKindFactory(int32_t tool)
     static krEditNodeFactoryOf<krEditSpawnPedestrians> spawnPedestrians;
     static krEditNodeFactoryOf<krEditTrafficManager> trafficManager;
     static krEditNodeFactoryOf<krEditCreateChopper> chopper;
+    static krEditNodeFactoryOf<krEditLoadSky> loadSky;
+    static krEditNodeFactoryOf<krEditFastLight> fastLight;
+    static krEditNodeFactoryOf<krEditLightingSettings> lightingSettings;
     switch (tool)
     {
     case 17:
@@ -30,10 +34,16 @@ krEditNodeFactory* WorldKindFactory(int32_t tool)
         return &spawnTraffic;
     case 44:
         return &spawnPedestrians;
+    case 45:
+        return &loadSky;
     case 47:
         return &trafficManager;
     case 54:
         return &chopper;
+    case 58:
+        return &fastLight;
+    case 59:
+        return &lightingSettings;
     default:
         return nullptr;
     }

@@ -107,7 +107,7 @@ TEST(krEditorPalette, EachKindAnswersForItsRuntimeClassAndTheKindsAreTheGamesBut
     std::set<int32_t> expected = kinds;
     expected.insert(ComputeClassId("krStartTrigger"));
     EXPECT_EQ(expected, game);
-    EXPECT_EQ(EditorFactories().size(), 19u);
+    EXPECT_EQ(EditorFactories().size(), 22u);
 }
 
 TEST(krEditorPalette, TheKeysAreTheRuntimeClassesIds)

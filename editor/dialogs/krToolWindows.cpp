@@ -1,0 +1,48 @@
+#include "editor/dialogs/krToolWindows.h"
+
+#include "editor/dialogs/krToolWindowText.h"
+#include "editor/shell/krMissionEditor.h"
+#include "platform/ui/Services.h"
+
+#include <algorithm>
+
+ui::DialogTemplate MakeToolWindowTemplate(int32_t resource, std::span<const krFormControl> controls,
+                                          std::span<const krFormButton> buttons)
+{
+    ui::DialogTemplate made = MakeFormTemplate(resource, "", controls, 2, buttons);
+    made.toolWindow = true;
+    return made;
+}
+
+ui::WindowId EngineWindowForTools()
+{
+    const std::vector<ui::WindowId>& windows = EditorGameWindows();
+    return windows.empty() ? ui::kNoWindow : windows.front();
+}
+
+void AddToolWindow(ui::WindowId window)
+{
+    EditorGameWindows().push_back(window);
+}
+
+void RemoveToolWindow(ui::WindowId window)
+{
+    std::vector<ui::WindowId>& windows = EditorGameWindows();
+    const auto found = std::find(windows.begin(), windows.end(), window);
+    if (found != windows.end()) windows.erase(found);
+}
+
+bool IsLiveToolWindow(ui::WindowId window)
+{
+    const std::vector<ui::WindowId>& windows = EditorGameWindows();
+    return window != ui::kNoWindow && std::find(windows.begin(), windows.end(), window) != windows.end();
+}
+
+std::optional<ui::ColorRef> ChooseToolColor(const krColor& color)
+{
+    ui::ColorRequest request;
+    request.initial = PackToolColor(color);
+    request.fullOpen = true;
+    request.owner = EngineWindowForTools();
+    return ui::ChooseColor(request);
+}
