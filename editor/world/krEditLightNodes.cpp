@@ -1,10 +1,10 @@
 #include "editor/world/krEditLightNodes.h"
 
-#include "editor/dialogs/krFastLightDialog.h"
-#include "editor/dialogs/krLightingSettingsDialog.h"
 #include "editor/dialogs/krSettingsDialogs.h"
-#include "editor/dialogs/krToolWindowText.h"
 #include "editor/krEditorGame.h"
+#include "editor/world/krFastLightDialog.h"
+#include "editor/world/krLightingSettingsDialog.h"
+#include "editor/world/krToolWindowText.h"
 #include "engine/core/scene/krScene.h"
 #include "engine/net/krNetScene.h"
 #include "game/base/krRunningGame.h"

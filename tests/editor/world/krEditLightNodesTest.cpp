@@ -3,10 +3,9 @@
 // and to the running game's copies, how windows and nodes end each other, the
 // free camera's poses, the sky dialog's degrees, and copies and saves.
 #include "editor/world/krEditLightNodes.h"
-#include "editor/dialogs/krFastLightDialog.h"
-#include "editor/dialogs/krLightingSettingsDialog.h"
 #include "editor/krEditorGame.h"
-#include "editor/shell/krMissionEditor.h"
+#include "editor/world/krFastLightDialog.h"
+#include "editor/world/krLightingSettingsDialog.h"
 #include "engine/net/krNetScene.h"
 #include "game/fx/lighting/krNewLighting.h"
 #include "game/missions/krSerializeSave.h"

@@ -1,4 +1,4 @@
-#include "editor/dialogs/krToolWindowText.h"
+#include "editor/world/krToolWindowText.h"
 
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/Dialog.h"

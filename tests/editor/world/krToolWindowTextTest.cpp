@@ -1,7 +1,7 @@
 // The live tool windows' conversions: what a typed text does to a float or an
 // integer (a prefix is read; nothing, non-finite or out-of-range keeps the
 // value), degrees and radians, and colours packed for the chooser.
-#include "editor/dialogs/krToolWindowText.h"
+#include "editor/world/krToolWindowText.h"
 
 #include <gtest/gtest.h>
 

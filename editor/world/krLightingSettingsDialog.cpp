@@ -1,9 +1,9 @@
-#include "editor/dialogs/krLightingSettingsDialog.h"
+#include "editor/world/krLightingSettingsDialog.h"
 
 #include "editor/dialogs/krFormDialog.h"
-#include "editor/dialogs/krToolWindowText.h"
-#include "editor/dialogs/krToolWindows.h"
 #include "editor/world/krEditLightNodes.h"
+#include "editor/world/krToolWindowText.h"
+#include "editor/world/krToolWindows.h"
 
 #include <algorithm>
 

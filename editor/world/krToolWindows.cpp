@@ -1,7 +1,7 @@
-#include "editor/dialogs/krToolWindows.h"
+#include "editor/world/krToolWindows.h"
 
-#include "editor/dialogs/krToolWindowText.h"
-#include "editor/shell/krMissionEditor.h"
+#include "editor/krEditorGame.h"
+#include "editor/world/krToolWindowText.h"
 #include "platform/ui/Services.h"
 
 #include <algorithm>
