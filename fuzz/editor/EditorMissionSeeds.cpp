@@ -1,19 +1,24 @@
 // Seeds of EditorMissionFuzz: the mission writer's missions (with helicopters,
 // relays, enable, disable and reset nodes, and one of each kind), graphs of
 // helicopter nodes linked to each other as the editor saves them, whole and
-// cut short, logic nodes holding values no dialog gives, and spawner records
-// of the versions before and after Lights, with reference counts that lie.
+// cut short, logic nodes holding values no dialog gives, spawner records of
+// the versions before and after Lights, with reference counts that lie, and
+// lights, lighting and skies with values no window gives, the lighting record
+// read as each version of its ladder and cut short.
 #include "engine/net/krNetScene.h"
 #include "fuzz/support/SeedFolder.h"
 #include "game/missions/actions/krCreateCar.h"
 #include "game/missions/actions/krCreateChopper.h"
-#include "game/missions/logic/krCountTrigger.h"
-#include "game/missions/logic/krKeyTrigger.h"
-#include "game/missions/logic/krTimeTrigger.h"
+#include "game/missions/actions/krCreateFastLight.h"
+#include "game/missions/actions/krLightingSettings.h"
+#include "game/missions/actions/krLoadSky.h"
 #include "game/missions/actions/krSpawnPedestrians.h"
 #include "game/missions/actions/krSpawnTraffic.h"
 #include "game/missions/actions/krTrafficManager.h"
 #include "game/missions/krSerializeSave.h"
+#include "game/missions/logic/krCountTrigger.h"
+#include "game/missions/logic/krKeyTrigger.h"
+#include "game/missions/logic/krTimeTrigger.h"
 #include "tools/mission/DriverMission.h"
 #include "tools/mission/DumpBuilder.h"
 #include "tools/mission/MissionWriter.h"
@@ -88,6 +93,50 @@ std::vector<uint8_t> TrafficGraph(int32_t version, int32_t referenceCount)
     dump.NewObject(2, krTrafficManager::ClassId).BasePart(1).Reference(0);
     return dump.Bytes();
 }
+// Two fast lights of kinds past the list, shadow sizes none and far too
+// large, colours and angles that are no number; lighting without fog
+// distances and with the fewest bloom repeats; skies turned too far and by
+// no number.
+std::vector<uint8_t> HostileLights()
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::unique_ptr<krNetScene> scene = mission::MakeMissionScene();
+    std::vector<int32_t> ids;
+    for (const auto& [type, size] : {std::pair{7, 0}, {-2, -1}, {1, 1 << 30}})
+    {
+        int32_t id = 0;
+        krFastLight& light = mission::AddNode<krCreateFastLight>(*scene, id)->templateLight;
+        light.type = type;
+        light.shadowWidth = light.shadowHeight = size;
+        light.diffuse = {nan, nan, nan, nan};
+        light.innerAngle = light.outerAngle = nan;
+        ids.push_back(id);
+    }
+    int32_t lightingId = 0;
+    krLightingSettings* lighting = mission::AddNode<krLightingSettings>(*scene, lightingId);
+    lighting->fogNear = lighting->fogFar = nan;
+    lighting->bloomRepeatX = lighting->bloomRepeatY = INT_MIN;
+    ids.push_back(lightingId);
+    for (const float rotation : {1e30f, nan})
+    {
+        int32_t id = 0;
+        mission::AddNode<krLoadSky>(*scene, id)->rotation = rotation;
+        ids.push_back(id);
+    }
+    return mission::SaveMission(*scene, ids);
+}
+
+// A lighting record alone, its header naming that version.
+std::vector<uint8_t> LightingAsVersion(int32_t version)
+{
+    const std::unique_ptr<krNetScene> scene = mission::MakeMissionScene();
+    int32_t id = 0;
+    mission::AddNode<krLightingSettings>(*scene, id);
+    std::vector<uint8_t> bytes = mission::SaveMission(*scene, {id});
+    for (size_t i = 0; i < 4; ++i)
+        bytes[11 + i] = uint8_t(uint32_t(version) >> (8 * i));
+    return bytes;
+}
 } // namespace
 
 FUZZ_SEEDS_MAIN(argc, argv)
@@ -109,6 +158,15 @@ FUZZ_SEEDS_MAIN(argc, argv)
     seeds.Add("linked", mission::LinkedMission());
     seeds.Add("logic", mission::LogicMission());
     seeds.Add("hostile logic values", HostileLogic());
+    seeds.Add("hostile lights", HostileLights());
+    for (const int32_t version : {57, 58, 62, 63, 83, 84})
+    {
+        const std::vector<uint8_t> lighting = LightingAsVersion(version);
+        seeds.Add("lighting of version " + std::to_string(version), lighting);
+        for (const size_t cut : {lighting.size() / 2, lighting.size() - 20, lighting.size() - 1})
+            seeds.Add("lighting of version " + std::to_string(version) + " cut at " + std::to_string(cut),
+                      mission::Cut(lighting, cut));
+    }
     for (const auto& [kind, bytes] : mission::KindMissions())
         seeds.Add("kind " + kind, bytes);
     return 0;
