@@ -67,7 +67,8 @@ int32_t lightPickers = 0;
 } // namespace
 
 krFastLightDialog::krFastLightDialog(std::vector<krEditFastLight*> lights)
-    : ui::Dialog(MakeToolWindowTemplate(kResource, kLightControls, kLightButtons)), lights_(std::move(lights))
+    : krToolWindow(MakeToolWindowTemplate(kResource, kLightControls, kLightButtons), lightPickers),
+      lights_(std::move(lights))
 {
     for (const int32_t edit : kLightLiveEdits)
         OnNotify(edit, ui::kEnChange, [this] { Take(); });
@@ -77,21 +78,18 @@ krFastLightDialog::krFastLightDialog(std::vector<krEditFastLight*> lights)
     OnNotify(kLightShape, ui::kCbnSelChange, [this] { Take(); });
     OnNotify(kLightDiffuse, ui::kBnClicked, [this] { PickColor(true); });
     OnNotify(kLightSpecular, ui::kBnClicked, [this] { PickColor(false); });
-    OnNotify(krToolWindowClose, ui::kBnClicked, [this] { OnCloseButton(); });
 }
 
 krFastLightDialog* krFastLightDialog::Open(std::vector<krEditFastLight*> lights)
 {
     auto* dialog = new krFastLightDialog(std::move(lights));
-    if (!dialog->Create(EngineWindowForTools()))
+    if (!dialog->MakeAndShow())
     {
         delete dialog;
         return nullptr;
     }
     for (krEditFastLight* light : dialog->lights_)
         light->attachedDialog = dialog;
-    dialog->Show(true);
-    AddToolWindow(dialog->Id());
     return dialog;
 }
 
@@ -103,8 +101,7 @@ krFastLightDialog::~krFastLightDialog()
 void krFastLightDialog::OnDestroy()
 {
     ReleaseAll();
-    RemoveToolWindow(Id());
-    ui::Dialog::OnDestroy();
+    krToolWindow::OnDestroy();
 }
 
 int32_t krFastLightDialog::OpenPickers()
@@ -211,23 +208,12 @@ void krFastLightDialog::OnCancel()
 void krFastLightDialog::PickColor(bool diffuse)
 {
     if (lights_.empty()) return;
-    const ui::WindowId self = Id();
     krEditFastLight* first = lights_.front();
     krColor color = diffuse ? first->templateLight.diffuse : first->templateLight.specular;
-    ++lightPickers;
-    const std::optional<ui::ColorRef> chosen = ChooseToolColor(color);
-    --lightPickers;
-    // The chooser runs the editor's loop: the window or its first light may be gone.
-    if (!IsLiveToolWindow(self) || lights_.empty() || lights_.front() != first) return;
+    std::optional<ui::ColorRef> chosen;
+    if (!PickColorFrom(color, chosen) || lights_.empty() || lights_.front() != first) return;
     if (chosen) UnpackToolColor(*chosen, color);
     for (krEditFastLight* light : lights_)
         (diffuse ? light->templateLight.diffuse : light->templateLight.specular) = color;
     Take();
-}
-
-void krFastLightDialog::OnCloseButton()
-{
-    if (lightPickers != 0) return;
-    Take();
-    DestroyWindow();
 }

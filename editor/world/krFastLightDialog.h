@@ -7,14 +7,14 @@
 // again; every light of a differing kind takes the
 // chosen one). While it is in front the game keeps running its frames. However it
 // ends, it lets every light go; it deletes itself when its window goes.
-#include "platform/ui/Dialog.h"
+#include "editor/world/krToolWindows.h"
 
 #include <cstdint>
 #include <vector>
 
 class krEditFastLight;
 
-class krFastLightDialog : public ui::Dialog
+class krFastLightDialog : public krToolWindow
 {
 public:
     static constexpr int32_t kResource = 310;
@@ -29,8 +29,6 @@ public:
     const std::vector<krEditFastLight*>& GetAttachedLights() const { return lights_; }
     // The light leaves the window; one that leaves it empty with close set ends it.
     void DetachLight(krEditFastLight& light, bool closeIfEmpty);
-    // Every control into every light, then the lights into the running game.
-    void Take() { UpdateData(true); }
     // Colour dialogs of light windows open now.
     static int32_t OpenPickers();
 
@@ -43,14 +41,12 @@ protected:
     void OnOK() override;
     void OnCancel() override;
     void OnDestroy() override;
-    void PostNcDestroy() override { delete this; }
 
 private:
     // True when a light's kind changed: the pass then only shows.
     bool TakeKind();
     void ReleaseAll();
     void PickColor(bool diffuse);
-    void OnCloseButton();
 
     std::vector<krEditFastLight*> lights_;
 };

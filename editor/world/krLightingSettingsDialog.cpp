@@ -118,27 +118,25 @@ int32_t lightingPickers = 0;
 } // namespace
 
 krLightingSettingsDialog::krLightingSettingsDialog(krEditLightingSettings& settings)
-    : ui::Dialog(MakeToolWindowTemplate(kResource, kLightingControls, kLightingButtons)), settings_(&settings)
+    : krToolWindow(MakeToolWindowTemplate(kResource, kLightingControls, kLightingButtons), lightingPickers),
+      settings_(&settings)
 {
     for (const int32_t edit : kLightingLiveEdits)
         OnNotify(edit, ui::kEnChange, [this] { Take(); });
     for (const int32_t button : {kLightingAmbient, kLightingFog, kLightingBloom, kLightingWater,
                                  kLightingLerpFog, kLightingWorldReflection, kLightingCarReflection})
         OnNotify(button, ui::kBnClicked, [this, button] { PickColor(button); });
-    OnNotify(krToolWindowClose, ui::kBnClicked, [this] { OnCloseButton(); });
 }
 
 krLightingSettingsDialog* krLightingSettingsDialog::Open(krEditLightingSettings& settings)
 {
     auto* dialog = new krLightingSettingsDialog(settings);
-    if (!dialog->Create(EngineWindowForTools()))
+    if (!dialog->MakeAndShow())
     {
         delete dialog;
         return nullptr;
     }
     settings.openDialogs.push_back(dialog);
-    dialog->Show(true);
-    AddToolWindow(dialog->Id());
     return dialog;
 }
 
@@ -159,8 +157,7 @@ void krLightingSettingsDialog::Unlist()
 void krLightingSettingsDialog::OnDestroy()
 {
     Unlist();
-    RemoveToolWindow(Id());
-    ui::Dialog::OnDestroy();
+    krToolWindow::OnDestroy();
 }
 
 int32_t krLightingSettingsDialog::OpenPickers()
@@ -209,21 +206,9 @@ void krLightingSettingsDialog::DoDataExchange(ui::DataExchange& data)
 void krLightingSettingsDialog::PickColor(int32_t button)
 {
     if (!settings_) return;
-    const ui::WindowId self = Id();
     krEditLightingSettings* settings = settings_;
-    krColor color = LightingColorOf(*settings, button);
-    ++lightingPickers;
-    const std::optional<ui::ColorRef> chosen = ChooseToolColor(color);
-    --lightingPickers;
-    // The chooser runs the editor's loop: the window or its node may be gone.
-    if (!IsLiveToolWindow(self) || settings_ != settings) return;
+    std::optional<ui::ColorRef> chosen;
+    if (!PickColorFrom(LightingColorOf(*settings, button), chosen) || settings_ != settings) return;
     if (chosen) UnpackToolColor(*chosen, LightingColorOf(*settings, button));
     Take();
-}
-
-void krLightingSettingsDialog::OnCloseButton()
-{
-    if (lightingPickers != 0) return;
-    Take();
-    DestroyWindow();
 }

@@ -4,13 +4,13 @@
 // running game's renderer. Enter and Escape do nothing; "Close" takes and
 // ends it. The node lists its open windows and ends them when it goes, so no
 // window edits a freed node. Deletes itself when its window goes.
-#include "platform/ui/Dialog.h"
+#include "editor/world/krToolWindows.h"
 
 #include <cstdint>
 
 class krEditLightingSettings;
 
-class krLightingSettingsDialog : public ui::Dialog
+class krLightingSettingsDialog : public krToolWindow
 {
 public:
     static constexpr int32_t kResource = 311;
@@ -19,8 +19,6 @@ public:
     // the window could not be made.
     static krLightingSettingsDialog* Open(krEditLightingSettings& settings);
 
-    // Every control into the node, then the node into the running game.
-    void Take() { UpdateData(true); }
     // Ends the window without taking (the node is going).
     void EndWithoutTake();
     static int32_t OpenPickers();
@@ -33,13 +31,11 @@ protected:
     void OnOK() override {}
     void OnCancel() override {}
     void OnDestroy() override;
-    void PostNcDestroy() override { delete this; }
 
 private:
     // Out of the node's list; the window edits no node from then on.
     void Unlist();
     void PickColor(int32_t button);
-    void OnCloseButton();
 
     krEditLightingSettings* settings_;
 };

@@ -46,3 +46,41 @@ std::optional<ui::ColorRef> ChooseToolColor(const krColor& color)
     request.owner = EngineWindowForTools();
     return ui::ChooseColor(request);
 }
+
+krToolWindow::krToolWindow(const ui::DialogTemplate& made, int32_t& pickers)
+    : ui::Dialog(made), pickers_(pickers)
+{
+    OnNotify(krToolWindowClose, ui::kBnClicked, [this] { OnCloseButton(); });
+}
+
+bool krToolWindow::MakeAndShow()
+{
+    if (!Create(EngineWindowForTools())) return false;
+    Show(true);
+    AddToolWindow(Id());
+    return true;
+}
+
+void krToolWindow::OnDestroy()
+{
+    RemoveToolWindow(Id());
+    ui::Dialog::OnDestroy();
+}
+
+bool krToolWindow::PickColorFrom(const krColor& from, std::optional<ui::ColorRef>& chosen)
+{
+    // The chooser runs the editor's loop: this window may be gone when it returns.
+    const ui::WindowId self = Id();
+    int32_t& pickers = pickers_;
+    ++pickers;
+    chosen = ChooseToolColor(from);
+    --pickers;
+    return IsLiveToolWindow(self);
+}
+
+void krToolWindow::OnCloseButton()
+{
+    if (pickers_ != 0) return;
+    Take();
+    DestroyWindow();
+}

@@ -23,3 +23,30 @@ void RemoveToolWindow(ui::WindowId window);
 bool IsLiveToolWindow(ui::WindowId window);
 // The chooser, full open, starting from the colour's red, green and blue.
 std::optional<ui::ColorRef> ChooseToolColor(const krColor& color);
+
+// A live tool window: made over the engine window and shown at once, among
+// the game's windows while it lives; "Close" takes and ends it unless a
+// chooser of its class is open. Deletes itself when its window goes.
+class krToolWindow : public ui::Dialog
+{
+public:
+    // Every control into what the window edits.
+    void Take() { UpdateData(true); }
+
+protected:
+    // pickers: the open choosers of the window's class.
+    krToolWindow(const ui::DialogTemplate& made, int32_t& pickers);
+
+    // False when the window could not be made.
+    bool MakeAndShow();
+    void OnDestroy() override;
+    void PostNcDestroy() override { delete this; }
+    // The chooser with the class's count raised; false when this window
+    // went while it was open (nothing of it may be touched then).
+    bool PickColorFrom(const krColor& from, std::optional<ui::ColorRef>& chosen);
+
+private:
+    void OnCloseButton();
+
+    int32_t& pickers_;
+};
