@@ -3,9 +3,11 @@
 // and to the running game's copies, how windows and nodes end each other, the
 // free camera's poses, the sky dialog's degrees, and copies and saves.
 #include "editor/world/krEditLightNodes.h"
+#include "editor/krEditNodeFactory.h"
 #include "editor/krEditorGame.h"
 #include "editor/world/krFastLightDialog.h"
 #include "editor/world/krLightingSettingsDialog.h"
+#include "editor/world/krWorldKindFactories.h"
 #include "engine/net/krNetScene.h"
 #include "game/fx/lighting/krNewLighting.h"
 #include "game/missions/krSerializeSave.h"
@@ -91,8 +93,12 @@ TEST(krEditLightNodes, StampsNeverRepeatAndCopiesStartFree)
     std::vector<krEditNode*> pending{&a};
     a.OpenSettings(ui::kNoWindow, pending);
     ASSERT_NE(a.attachedDialog, nullptr);
-    std::unique_ptr<krEditFastLight> copy(static_cast<krEditFastLight*>(new krEditFastLight(a)));
-    copy->OnCopied();
+    // Copied as the editor copies: through the palette's factory.
+    krEditNodeFactory* factory = WorldKindFactory(58);
+    ASSERT_NE(factory, nullptr);
+    a.factory = factory;
+    std::unique_ptr<krEditFastLight> copy(dynamic_cast<krEditFastLight*>(a.Clone()));
+    ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->attachedDialog, nullptr);
     EXPECT_NE(copy->templateLight.stamp, a.templateLight.stamp);
     copy.reset();
@@ -259,6 +265,13 @@ TEST(krEditLightNodes, APickedColourGoesToTheFirstLightThenToAll)
     ASSERT_EQ(rig.driver.GetColorRequests().size(), 1u);
     EXPECT_EQ(rig.driver.GetColorRequests()[0].initial, 0x0033FF7Fu);
     EXPECT_TRUE(rig.driver.GetColorRequests()[0].fullOpen);
+    // While a chooser of the class is open, Close does nothing.
+    rig.driver.AnswerColor(std::nullopt);
+    krFastLightDialog* window = a.attachedDialog;
+    rig.driver.whilePicking = [&] { rig.driver.ClickControl(*window, 1081); };
+    rig.driver.ClickControl(*window, 1155);
+    EXPECT_EQ(a.attachedDialog, window);
+    EXPECT_EQ(krFastLightDialog::OpenPickers(), 0);
     for (krEditFastLight* node : {&a, &b})
     {
         EXPECT_EQ(node->templateLight.diffuse.r, 128.0f / 255.0f);
