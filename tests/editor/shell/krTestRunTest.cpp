@@ -4,12 +4,14 @@
 #include "editor/shell/krTestRun.h"
 #include "editor/CRelationalEditorDoc.h"
 #include "editor/krEditMission.h"
+#include "editor/krEditorGame.h"
 #include "editor/shell/CRelationalEditorView.h"
 #include "editor/shell/CToolPaletteDlg.h"
 #include "editor/shell/krEditorResources.h"
 #include "game/base/krGameMission.h"
 #include "tests/editor/krEditorReadBack.h"
 #include "tests/support/krTestFileSystem.h"
+#include "tests/support/krTestRunningGame.h"
 
 #include <gtest/gtest.h>
 
@@ -141,6 +143,43 @@ TEST(krTestRun, WithoutAGameNeitherCommandWritesAFile)
     document.RemoveView(view);
     EXPECT_FALSE(files.Has(u"Scripts\\\\Temp.krScript"));
     EXPECT_FALSE(files.Has(u"Temp.krScript"));
+}
+
+// The view's commands with the editor's game running.
+struct RunningGameStarts : TestRunningGame
+{
+    void StartLevel(const krString& missionPath, bool restart, bool, bool) override
+    {
+        starts.push_back({std::u16string(missionPath.View()), restart, true, true});
+    }
+    std::vector<LevelStart> starts;
+};
+
+TEST(krTestRun, TheViewsCommandsStartTheRunningGamesLevel)
+{
+    MemoryFileSystem files;
+    CRelationalEditorDoc document;
+    ASSERT_TRUE(document.OnNewDocument());
+    document.SetPathName("Scripts\\Race1.krScript", false);
+    krEditDummyTrigger& relay = AddRelayTo(document, {300, 100, 450, 169});
+    CToolPaletteDlg::The().MarkCreated();
+    CRelationalEditorView view;
+    document.autoDelete = false;
+    document.AddView(view);
+    view.selection.document = &document;
+    view.selection.nodes.push_back(&relay);
+    RunningGameStarts game;
+    SetCurrentGameLayer(&game);
+    EXPECT_TRUE(view.RunCommand(editor_res::kIdRunMission));
+    EXPECT_TRUE(view.RunCommand(editor_res::kIdRunSelection));
+    SetCurrentGameLayer(nullptr);
+    document.RemoveView(view);
+    EXPECT_TRUE(files.Has(u"Scripts\\\\Temp.krScript"));
+    EXPECT_TRUE(files.Has(u"Scripts\\\\Temp.krScriptWII"));
+    EXPECT_EQ(RootCount(files.Get(u"Temp.krScript")), 1);
+    ASSERT_EQ(game.starts.size(), 2u);
+    EXPECT_EQ(game.starts[0].path, u"Scripts\\\\Temp.krScript");
+    EXPECT_EQ(game.starts[1].path, u"Temp.krScript");
 }
 
 } // namespace
