@@ -23,6 +23,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -357,6 +358,37 @@ TEST(krEditLightNodes, TheLightingWindowTakesAtOnceWithinTheRenderersLimits)
     EXPECT_EQ(lighting.bloomRepeatY, krLightingSettings::kMaxBloomRepeat);
     type(1123, "-2147483648");
     EXPECT_EQ(lighting.bloomRepeatY, 0);
+    // The hostile table in every number box.
+    const std::pair<int32_t, float*> numbers[] = {{1103, &lighting.ambientColor.a},
+                                                  {1116, &lighting.fogColor.a},
+                                                  {1125, &lighting.fogNear},
+                                                  {1126, &lighting.fogFar},
+                                                  {1104, &lighting.bloomColor.a},
+                                                  {1117, &lighting.bloomStart},
+                                                  {1119, &lighting.bloomEnd},
+                                                  {1127, &lighting.waterColor.a},
+                                                  {1105, &lighting.waterParam1},
+                                                  {1106, &lighting.waterParam2},
+                                                  {1120, &lighting.lerpFogColor.a},
+                                                  {1118, &lighting.worldReflectionColor.a},
+                                                  {1121, &lighting.carReflectionColor.a},
+                                                  {1132, &lighting.worldReflectionPower},
+                                                  {1133, &lighting.carReflectionPower}};
+    for (const auto& [box, field] : numbers)
+        for (const auto& [text, keeps, value] : {std::tuple{"", true, 0.0f},
+                                                 {"abc", true, 0.0f},
+                                                 {"12abc", false, 12.0f},
+                                                 {"1e3", false, 1000.0f},
+                                                 {"1e400", true, 0.0f},
+                                                 {"nan", true, 0.0f},
+                                                 {"-0", false, 0.0f}})
+        {
+            type(box, "3");
+            type(box, text);
+            EXPECT_EQ(*field, keeps ? 3.0f : value) << box << " " << text;
+            type(box, "1");
+        }
+    type(1125, "1000");
     type(1125, "nan");
     EXPECT_EQ(lighting.fogNear, 1000.0f);
     type(1125, "250");
