@@ -40,3 +40,9 @@ void ForgetPublishedScene(const krScene* scene)
 {
     if (published.scene == scene) PublishEditorSelection(nullptr, {});
 }
+
+std::vector<ui::WindowId>& EditorGameWindows()
+{
+    static std::vector<ui::WindowId> windows;
+    return windows;
+}

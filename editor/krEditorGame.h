@@ -2,6 +2,8 @@
 // The game the editor runs beside: the current game layer's running game,
 // which nodes the editor makes belong to. Null while no game layer runs; the
 // editor then makes nodes that belong to none.
+#include "platform/ui/UiTypes.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -24,3 +26,7 @@ const krEditorPublished& PublishedEditorSelection();
 void PublishEditorSelection(krScene* scene, std::vector<int32_t> ids);
 // A scene that goes takes its ids along.
 void ForgetPublishedScene(const krScene* scene);
+
+// The windows in which the game shows: the engine window first, then the tool
+// windows that let the game run while they are in front.
+std::vector<ui::WindowId>& EditorGameWindows();

@@ -2,8 +2,12 @@
 
 #include "editor/CRelationalEditorDoc.h"
 #include "editor/krEditNode.h"
+#include "editor/krEditorGame.h"
 #include "editor/shell/CToolPaletteDlg.h"
+#include "editor/shell/krEditorResources.h"
+#include "editor/shell/krTestRun.h"
 #include "engine/net/krNetScene.h"
+#include "game/base/krRunningGame.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,6 +40,18 @@ CRelationalEditorView::CRelationalEditorView()
     CToolPaletteDlg& palette = CToolPaletteDlg::The();
     if (!palette.MarkCreated() && palette.Create()) palette.Show(true);
     AddEditCommands();
+    AddCommand(editor_res::kIdRunMission,
+               [this]
+               {
+                   if (CRelationalEditorDoc* document = GetMissionDocument())
+                       TestRunMission(CurrentGameLayerOrNull(), *document);
+               });
+    AddCommand(editor_res::kIdRunSelection,
+               [this]
+               {
+                   if (CRelationalEditorDoc* document = GetMissionDocument())
+                       TestRunSelection(CurrentGameLayerOrNull(), *document, selection.nodes);
+               });
 }
 
 CRelationalEditorView::~CRelationalEditorView()

@@ -92,12 +92,6 @@ void SetEditorBackendMaker(krEditorBackendMaker maker)
     BackendMaker() = maker ? std::move(maker) : krEditorBackendMaker(&EditorWindowBeside);
 }
 
-std::vector<ui::WindowId>& EditorGameWindows()
-{
-    static std::vector<ui::WindowId> windows;
-    return windows;
-}
-
 krMissionEditor::krMissionEditor(krEngine& engine) : krMissionEditor(MakeEditorEngine(engine)) {}
 
 krMissionEditor::krMissionEditor(std::unique_ptr<krEditorEngine> engine) : engine_(std::move(engine)) {}

@@ -5,6 +5,7 @@
 // pass runs one engine frame when a window that shows the game is in front.
 // Otherwise the game is silent, its frame timer restarts, and the pass waits
 // a little for input instead of spinning.
+#include "editor/krEditorGame.h"
 #include "engine/app/ui/krMFCApp.h"
 
 #include <cstdint>
@@ -15,10 +16,6 @@
 class krEditorEngine;
 class krEngine;
 class krString;
-
-// The windows in which the game shows: the engine window first, then the tool
-// windows that let the game run while they are in front.
-std::vector<ui::WindowId>& EditorGameWindows();
 
 // What shows the editor's windows to the user, made as the editor starts when
 // no backend was given before; null leaves them headless. By default a window

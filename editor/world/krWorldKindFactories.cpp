@@ -10,6 +10,7 @@
 #include "editor/world/krEditEntityActionNodes.h"
 #include "editor/world/krEditHUDNodes.h"
 #include "editor/world/krEditItemNodes.h"
+#include "editor/world/krEditLightNodes.h"
 #include "editor/world/krEditTrafficNodes.h"
 
 krEditNodeFactory* WorldKindFactory(int32_t tool)
@@ -43,6 +44,9 @@ krEditNodeFactory* WorldKindFactory(int32_t tool)
     static krEditNodeFactoryOf<krEditHUDLink> hudLink;
     static krEditNodeFactoryOf<krEditCutSceneBars> cutSceneBars;
     static krEditNodeFactoryOf<krEditCreateHUD> hud;
+    static krEditNodeFactoryOf<krEditLoadSky> loadSky;
+    static krEditNodeFactoryOf<krEditFastLight> fastLight;
+    static krEditNodeFactoryOf<krEditLightingSettings> lightingSettings;
     switch (tool)
     {
     case 17:
@@ -57,6 +61,8 @@ krEditNodeFactory* WorldKindFactory(int32_t tool)
         return &spawnTraffic;
     case 44:
         return &spawnPedestrians;
+    case 45:
+        return &loadSky;
     case 47:
         return &trafficManager;
     case 54:
@@ -101,6 +107,10 @@ krEditNodeFactory* WorldKindFactory(int32_t tool)
         return &cutSceneBars;
     case 61:
         return &hud;
+    case 58:
+        return &fastLight;
+    case 59:
+        return &lightingSettings;
     default:
         return nullptr;
     }

@@ -8,7 +8,9 @@
 // values no dialog gives; item, entity action, camera, screen and HUD nodes
 // holding indices no list has, numbers that are none or too large, names long
 // or past ASCII, and target counts that lie; event, target and text nodes of
-// older versions or with values no dialog gives.
+// older versions or with values no dialog gives; lights, lighting and skies
+// with values no window gives, the lighting record read as each version of
+// its ladder and cut short.
 #include "engine/net/krNetScene.h"
 #include "fuzz/support/SeedFolder.h"
 #include "game/missions/actions/krControlItem.h"
@@ -16,12 +18,15 @@
 #include "game/missions/actions/krCreateCamera.h"
 #include "game/missions/actions/krCreateCar.h"
 #include "game/missions/actions/krCreateChopper.h"
+#include "game/missions/actions/krCreateFastLight.h"
 #include "game/missions/actions/krCreateSound.h"
 #include "game/missions/actions/krCreateTextMessage.h"
 #include "game/missions/actions/krEndGame.h"
 #include "game/missions/actions/krGiveItem.h"
 #include "game/missions/actions/krHUDLink.h"
 #include "game/missions/actions/krHurtEntity.h"
+#include "game/missions/actions/krLightingSettings.h"
+#include "game/missions/actions/krLoadSky.h"
 #include "game/missions/actions/krPlayMusic.h"
 #include "game/missions/actions/krScreenImage.h"
 #include "game/missions/actions/krShowModel.h"
@@ -314,6 +319,51 @@ std::vector<uint8_t> OldVolume()
         .BasePart(0);
     return dump.Int32(0).Int32(0).Int32(0).Bytes();
 }
+
+// Two fast lights of kinds past the list, shadow sizes none and far too
+// large, colours and angles that are no number; lighting without fog
+// distances and with the fewest bloom repeats; skies turned too far and by
+// no number.
+std::vector<uint8_t> HostileLights()
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::unique_ptr<krNetScene> scene = mission::MakeMissionScene();
+    std::vector<int32_t> ids;
+    for (const auto& [type, size] : {std::pair{7, 0}, {-2, -1}, {1, 1 << 30}})
+    {
+        int32_t id = 0;
+        krFastLight& light = mission::AddNode<krCreateFastLight>(*scene, id)->templateLight;
+        light.type = type;
+        light.shadowWidth = light.shadowHeight = size;
+        light.diffuse = {nan, nan, nan, nan};
+        light.innerAngle = light.outerAngle = nan;
+        ids.push_back(id);
+    }
+    int32_t lightingId = 0;
+    krLightingSettings* lighting = mission::AddNode<krLightingSettings>(*scene, lightingId);
+    lighting->fogNear = lighting->fogFar = nan;
+    lighting->bloomRepeatX = lighting->bloomRepeatY = INT_MIN;
+    ids.push_back(lightingId);
+    for (const float rotation : {1e30f, nan})
+    {
+        int32_t id = 0;
+        mission::AddNode<krLoadSky>(*scene, id)->rotation = rotation;
+        ids.push_back(id);
+    }
+    return mission::SaveMission(*scene, ids);
+}
+
+// A lighting record alone, its header naming that version.
+std::vector<uint8_t> LightingAsVersion(int32_t version)
+{
+    const std::unique_ptr<krNetScene> scene = mission::MakeMissionScene();
+    int32_t id = 0;
+    mission::AddNode<krLightingSettings>(*scene, id);
+    std::vector<uint8_t> bytes = mission::SaveMission(*scene, {id});
+    for (size_t i = 0; i < 4; ++i)
+        bytes[11 + i] = uint8_t(uint32_t(version) >> (8 * i));
+    return bytes;
+}
 } // namespace
 
 FUZZ_SEEDS_MAIN(argc, argv)
@@ -345,6 +395,15 @@ FUZZ_SEEDS_MAIN(argc, argv)
     seeds.Add("volume with its events", VolumeEvents(10.0f));
     seeds.Add("volume of radius NaN", VolumeEvents(std::numeric_limits<float>::quiet_NaN()));
     seeds.Add("volume of version 79", OldVolume());
+    seeds.Add("hostile lights", HostileLights());
+    for (const int32_t version : {57, 58, 62, 63, 83, 84})
+    {
+        const std::vector<uint8_t> lighting = LightingAsVersion(version);
+        seeds.Add("lighting of version " + std::to_string(version), lighting);
+        for (const size_t cut : {lighting.size() / 2, lighting.size() - 20, lighting.size() - 1})
+            seeds.Add("lighting of version " + std::to_string(version) + " cut at " + std::to_string(cut),
+                      mission::Cut(lighting, cut));
+    }
     for (const auto& [kind, bytes] : mission::KindMissions())
         seeds.Add("kind " + kind, bytes);
     seeds.Add("hostile sound and rush values", HostileSoundAndRush());

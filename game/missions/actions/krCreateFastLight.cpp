@@ -7,7 +7,9 @@
 #include "game/missions/krNodeFields.h"
 #include "platform/os/Clock.h"
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <memory>
 
 void krCreateFastLight::DeclareMessages(krMessageDeclarer<krCreateFastLight>& messages)
@@ -17,9 +19,23 @@ void krCreateFastLight::DeclareMessages(krMessageDeclarer<krCreateFastLight>& me
     messages.Handle<krSetOrientation, &krCreateFastLight::SetOrientation>();
 }
 
+uint64_t krCreateFastLight::NewStamp()
+{
+    // The clock alone repeats within one tick: two nodes made together would
+    // share their lights.
+    static std::atomic<uint64_t> last{0};
+    const uint64_t now = uint64_t(os::ClockTicks());
+    uint64_t previous = last.load();
+    uint64_t next = 0;
+    do
+        next = std::max(now, previous + 1);
+    while (!last.compare_exchange_weak(previous, next));
+    return next;
+}
+
 krCreateFastLight::krCreateFastLight()
 {
-    templateLight.stamp = uint64_t(os::ClockTicks());
+    templateLight.stamp = NewStamp();
 }
 
 template <class Fields> void krCreateFastLight::ListFields(Fields& fields)

@@ -26,6 +26,9 @@ public:
 
     static void DeclareMessages(krMessageDeclarer<krCreateFastLight>& messages);
 
+    // From the clock, but always above the last one given in this process.
+    static uint64_t NewStamp();
+
     krCreateFastLight();
 
     void Write(krSerializeSave& writer) override;

@@ -107,7 +107,7 @@ TEST(krEditorPalette, EachKindAnswersForItsRuntimeClassAndTheKindsAreTheGamesBut
     std::set<int32_t> expected = kinds;
     expected.insert(ComputeClassId("krStartTrigger"));
     EXPECT_EQ(expected, game);
-    EXPECT_EQ(EditorFactories().size(), 52u);
+    EXPECT_EQ(EditorFactories().size(), 55u);
 }
 
 TEST(krEditorPalette, TheKeysAreTheRuntimeClassesIds)

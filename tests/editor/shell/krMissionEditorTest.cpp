@@ -7,6 +7,8 @@
 #include "editor/shell/CMainFrame.h"
 #include "editor/shell/krEditorEngine.h"
 #include "editor/shell/krEditorResources.h"
+#include "editor/world/krEditLightNodes.h"
+#include "editor/world/krFastLightDialog.h"
 #include "game/base/krRunningGame.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/window/ScriptedWindowSystem.h"
@@ -227,6 +229,33 @@ TEST(krMissionEditor, AnIdlePassRunsAFrameOnlyWhileAWindowOfTheGameIsInFront)
     EXPECT_EQ(rig.engine.frames, 0);
     EXPECT_TRUE(rig.editor->IsQuitting());
     EXPECT_EQ(rig.editor->GetExitCode(), 0);
+}
+
+// A light tool window lets the game run while it is in front, and its colour
+// chooser opens over the engine window.
+TEST(krMissionEditor, ALightWindowInFrontKeepsTheGameRunning)
+{
+    EditorRig rig;
+    ASSERT_TRUE(rig.editor->InitInstance());
+    const ui::WindowId game = EditorGameWindows().at(0);
+    krEditFastLight light;
+    std::vector<krEditNode*> pending{&light};
+    light.OpenSettings(ui::kNoWindow, pending);
+    ASSERT_NE(light.attachedDialog, nullptr);
+    const ui::WindowId window = light.attachedDialog->Id();
+    EXPECT_EQ(EditorGameWindows(), (std::vector<ui::WindowId>{game, window}));
+    rig.engine.frames = 0;
+    rig.driver->SetForeground(window);
+    rig.editor->OnIdle(0);
+    EXPECT_EQ(rig.engine.frames, 1);
+
+    rig.driver->AnswerColor(std::nullopt);
+    rig.driver->ClickControl(*light.attachedDialog, 1154);
+    ASSERT_EQ(rig.driver->GetColorRequests().size(), 1u);
+    EXPECT_EQ(rig.driver->GetColorRequests()[0].owner, game);
+    rig.driver->ClickControl(*light.attachedDialog, 1081);
+    EXPECT_EQ(light.attachedDialog, nullptr);
+    EXPECT_EQ(EditorGameWindows(), std::vector<ui::WindowId>{game});
 }
 
 TEST(krMissionEditor, WithoutAGameWindowItIdlesAsTheFrameworkOrEndsTheProgramThroughItsShutdown)
