@@ -9,6 +9,7 @@
 #include "engine/physics/world/krBody.h"
 #include "engine/physics/world/krShapeGeometries.h"
 #include "game/base/messages/krDamageMessages.h"
+#include "game/base/views/krContactCar.h"
 #include "tests/game/fx/core/krElementReading.h"
 #include "tests/support/krTestWorldOwner.h"
 
@@ -30,9 +31,16 @@ public:
 };
 
 // A bodiless receiver whose class is the car's.
-class FieldCar : public FieldTarget
+// A car as world objects know one: by what it answers of a car.
+class FieldCar : public FieldTarget, public krContactCar
 {
     KR_CLASS_AS(FieldCar, FieldTarget, "krNewCar", u"krNewCar")
+public:
+    void RaiseCarEvent(const char*, std::initializer_list<double>) override {}
+    bool LockDriverInput() override { return false; }
+    bool AllowsActionObjectRespawn() const override { return false; }
+    void RequestActionRespawn() override {}
+    bool IsAiHandled() const override { return false; }
 };
 
 // A 2 × 2 × 2 box on a body of the given mass; its receiver keeps its damage.
