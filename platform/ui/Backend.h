@@ -4,6 +4,7 @@
 // they stand, runs the nested loops of modal dialogs, and answers the modal
 // services (message boxes, colour and file choosers). Where the base has no
 // user it gives the answer of one who closes the box at once.
+#include "platform/ui/Printing.h"
 #include "platform/ui/UiTypes.h"
 
 #include <optional>
@@ -47,6 +48,15 @@ struct FileRequest
     WindowId owner = kNoWindow;
 };
 
+// Print Preview: the images of the pages Print... would send, shown until the
+// user closes the preview.
+struct PrintPreviewRequest
+{
+    std::string title;
+    std::vector<PageImage> pages;
+    WindowId owner = kNoWindow;
+};
+
 // Lists the files a file chooser may offer: names relative to the program's
 // data, in the folders the application allows (its mounted data and its write
 // folder). The application sets it; without one the chooser offers a name field only.
@@ -86,6 +96,8 @@ public:
     {
         return std::nullopt;
     }
+
+    virtual void ShowPrintPreview(Application& /*app*/, const PrintPreviewRequest& /*request*/) {}
 
     // The window that takes the keyboard input.
     virtual WindowId GetForegroundWindow(const Application& /*app*/) const { return kNoWindow; }

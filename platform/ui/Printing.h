@@ -33,6 +33,8 @@ struct PageImage
     std::vector<uint32_t> pixels;
 };
 PageImage RenderPrintPage(const PrintPage& page, int32_t width);
+// The width of the page images Print Preview shows.
+constexpr int32_t kPreviewPageWidth = 850;
 
 // Sends the pages to the default destination under the job's title. Without
 // one, or when the job cannot be handed over, one message box says so.

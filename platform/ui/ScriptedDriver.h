@@ -6,7 +6,8 @@
 // and file choosers take the answers queued for them, in order; a modal dialog
 // or chooser with no answer waiting, or a dialog its answer left open, is
 // reported to the failure sink at once and cancelled, so a test never hangs.
-// A box with only an OK button needs no answer. Beeps, boxes and choosers are
+// A box with only an OK button needs no answer, nor does Print Preview, which
+// is closed at once. Beeps, boxes and choosers are
 // recorded, and a view's drawing can be read as its recorded draw calls.
 //
 // Input goes only where a user could give it: to an enabled window whose
@@ -80,6 +81,7 @@ public:
     const std::vector<MessageBoxRequest>& GetMessageBoxes() const { return boxRequests_; }
     const std::vector<ColorRequest>& GetColorRequests() const { return colorRequests_; }
     const std::vector<FileRequest>& GetFileRequests() const { return fileRequests_; }
+    const std::vector<PrintPreviewRequest>& GetPrintPreviews() const { return previews_; }
     // What the view draws now.
     std::vector<DrawCall> DrawCalls(View& view) const;
 
@@ -90,6 +92,10 @@ public:
     void Beep(uint32_t type) override { beeps_.push_back(type); }
     std::optional<ColorRef> ChooseColor(Application& app, const ColorRequest& request) override;
     std::optional<std::string> ChooseFile(Application& app, const FileRequest& request) override;
+    void ShowPrintPreview(Application& /*app*/, const PrintPreviewRequest& request) override
+    {
+        previews_.push_back(request);
+    }
     WindowId GetForegroundWindow(const Application& app) const override;
     bool IsKeyDown(uint32_t key) const override { return held_.count(key) != 0; }
 
@@ -114,6 +120,7 @@ private:
     std::vector<MessageBoxRequest> boxRequests_;
     std::vector<ColorRequest> colorRequests_;
     std::vector<FileRequest> fileRequests_;
+    std::vector<PrintPreviewRequest> previews_;
 };
 
 } // namespace ui

@@ -23,6 +23,11 @@ std::optional<ColorRef> ChooseColor(const ColorRequest& request)
     return app ? app->GetBackend().ChooseColor(*app, request) : std::nullopt;
 }
 
+void ShowPrintPreview(const PrintPreviewRequest& request)
+{
+    if (Application* app = Application::Current()) app->GetBackend().ShowPrintPreview(*app, request);
+}
+
 std::optional<std::string> ChooseFile(const FileRequest& request)
 {
     Application* app = Application::Current();

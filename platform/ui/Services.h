@@ -21,5 +21,7 @@ std::optional<ColorRef> ChooseColor(const ColorRequest& request);
 // A safe relative name (IsSafeRelativeName); nothing when cancelled or when the
 // answer was not one.
 std::optional<std::string> ChooseFile(const FileRequest& request);
+// Returns once the user closed the preview.
+void ShowPrintPreview(const PrintPreviewRequest& request);
 
 } // namespace ui

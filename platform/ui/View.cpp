@@ -2,6 +2,7 @@
 
 #include "platform/ui/Document.h"
 #include "platform/ui/Frame.h"
+#include "platform/ui/Services.h"
 
 #include <algorithm>
 
@@ -12,6 +13,7 @@ View::View()
 {
     AddCommand(kIdFilePrint, [this] { Print(); });
     AddCommand(kIdFilePrintDirect, [this] { Print(); });
+    AddCommand(kIdFilePrintPreview, [this] { PrintPreview(); });
 }
 
 std::vector<PrintPage> View::DrawPrintPages()
@@ -25,6 +27,14 @@ std::vector<PrintPage> View::DrawPrintPages()
 PrintOutcome View::Print()
 {
     return PrintPages(DrawPrintPages(), document_ ? document_->GetTitle() : std::string());
+}
+
+void View::PrintPreview()
+{
+    PrintPreviewRequest request{document_ ? document_->GetTitle() : std::string(), {}, Id()};
+    for (const PrintPage& page : DrawPrintPages())
+        request.pages.push_back(RenderPrintPage(page, kPreviewPageWidth));
+    ShowPrintPreview(request);
 }
 
 ChildFrame* View::GetParentFrame() const

@@ -9,7 +9,8 @@
 // once their window is destroyed, leaving their document then.
 //
 // Print... and direct print hand what OnDraw draws, unscrolled, as one page to
-// the printing service (Printing.h).
+// the printing service (Printing.h); Print Preview shows the images of the
+// same pages.
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Printing.h"
 #include "platform/ui/Window.h"
@@ -43,6 +44,8 @@ public:
     std::vector<PrintPage> DrawPrintPages();
     // Prints those pages under the document's title.
     PrintOutcome Print();
+    // Shows those pages' images until the user closes the preview.
+    void PrintPreview();
 
 protected:
     virtual void OnPrepareDC(Canvas& /*canvas*/) {}

@@ -399,6 +399,17 @@ std::optional<std::string> ImGuiBackend::ChooseFile(Application& app, const File
     return modal->name;
 }
 
+void ImGuiBackend::ShowPrintPreview(Application& app, const PrintPreviewRequest& request)
+{
+    if (!window_) return;
+    auto modal = std::make_shared<Modal>();
+    modal->kind = Modal::Kind::Preview;
+    modal->previewTitle = request.title;
+    for (const PageImage& page : request.pages)
+        modal->pages.push_back(std::make_shared<const Icon>(Icon{page.width, page.height, page.pixels}));
+    RunServiceModal(app, modal);
+}
+
 WindowId ImGuiBackend::GetForegroundWindow(const Application& app) const
 {
     if (!window_ || window_->IsForeground())

@@ -8,10 +8,11 @@
 // The main frame fills the window with its menu bar, tool bar and status bar
 // (from its tables); child frames are ImGui windows whose views' canvases are
 // replayed into their draw lists; dialogs are ImGui windows with their
-// controls placed from their templates; a modal dialog, a message box and the
-// colour and file choosers are modal pop-ups over everything, each in the
-// application's nested loop, which keeps drawing. What the user does in a
-// frame is posted to the application and handled after the frame.
+// controls placed from their templates; a modal dialog, a message box, the
+// colour and file choosers and Print Preview are modal pop-ups over
+// everything, each in the application's nested loop, which keeps drawing.
+// What the user does in a frame is posted to the application and handled
+// after the frame.
 #include "platform/gfx/Device.h"
 #include "platform/gfx/Factory.h"
 #include "platform/ui/Backend.h"
@@ -71,6 +72,7 @@ public:
     void Beep(uint32_t type) override;
     std::optional<ColorRef> ChooseColor(Application& app, const ColorRequest& request) override;
     std::optional<std::string> ChooseFile(Application& app, const FileRequest& request) override;
+    void ShowPrintPreview(Application& app, const PrintPreviewRequest& request) override;
     WindowId GetForegroundWindow(const Application& app) const override;
     bool IsKeyDown(uint32_t key) const override;
 

@@ -582,6 +582,9 @@ void ImGuiFrame::Modals(const std::vector<std::shared_ptr<ImGuiBackend::Modal>>&
     case ImGuiBackend::Modal::Kind::File:
         title = modal.file.save ? "Save As" : "Open";
         break;
+    case ImGuiBackend::Modal::Kind::Preview:
+        title = modal.previewTitle.empty() ? "Print Preview" : modal.previewTitle + " - Print Preview";
+        break;
     }
     const std::string popup = title + "###modal" + std::to_string(index);
     if (!modal.opened)
@@ -679,10 +682,40 @@ void ImGuiFrame::ModalContent(ImGuiBackend::Modal& modal)
         ImGui::EndDisabled();
         button("Cancel", kIdCancel);
         break;
+    case ImGuiBackend::Modal::Kind::Preview:
+        PreviewContent(modal);
+        break;
     case ImGuiBackend::Modal::Kind::Dialog:
         break;
     }
     if (modal.answer) ImGui::CloseCurrentPopup();
+}
+
+void ImGuiFrame::PreviewContent(ImGuiBackend::Modal& modal)
+{
+    const size_t count = modal.pages.size();
+    if (count > 1)
+    {
+        ImGui::BeginDisabled(modal.page == 0);
+        if (ImGui::Button("Prev Page")) --modal.page;
+        ImGui::EndDisabled();
+        ImGui::SameLine();
+        ImGui::BeginDisabled(modal.page + 1 >= count);
+        if (ImGui::Button("Next Page")) ++modal.page;
+        ImGui::EndDisabled();
+        ImGui::SameLine();
+        ImGui::Text("Page %zu of %zu", modal.page + 1, count);
+        ImGui::SameLine();
+    }
+    if (ImGui::Button("Close", ImVec2(80.0f, 0.0f))) modal.answer = kIdCancel;
+    if (modal.page >= count) return;
+    // The whole sheet in view, never larger than its image.
+    const std::shared_ptr<const Icon>& image = modal.pages[modal.page];
+    const float room = float(height) - 4.0f * ImGui::GetFrameHeightWithSpacing();
+    const float scale = std::min({1.0f, room / float(std::max(image->height, 1)),
+                                  0.9f * float(width) / float(std::max(image->width, 1))});
+    ImGui::Image(renderer.IconTexture(image), ImVec2(std::max(float(image->width) * scale, 1.0f),
+                                                     std::max(float(image->height) * scale, 1.0f)));
 }
 
 } // namespace ui

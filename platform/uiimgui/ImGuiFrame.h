@@ -7,6 +7,7 @@
 #include "platform/ui/Backend.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CommandTables.h"
+#include "platform/ui/IconFile.h"
 #include "platform/uiimgui/ImGuiBackend.h"
 
 #include <functional>
@@ -34,12 +35,18 @@ struct ImGuiBackend::Modal
         Box,
         Color,
         File,
+        Preview,
     };
     Kind kind = Kind::Dialog;
     WindowId dialog = kNoWindow;
     MessageBoxRequest box;
     ColorRequest color;
     FileRequest file;
+    // Print Preview's pages, held as icons so that the renderer keeps their
+    // textures while the preview is open; the page shown.
+    std::string previewTitle;
+    std::vector<std::shared_ptr<const Icon>> pages;
+    size_t page = 0;
     // The pop-up's own state: the colour being picked, the name being typed.
     float picked[3] = {0.0f, 0.0f, 0.0f};
     std::string name;
@@ -90,6 +97,7 @@ private:
     void ControlWidget(Dialog& dialog, Control& control);
     void Modals(const std::vector<std::shared_ptr<ImGuiBackend::Modal>>& modals, size_t index);
     void ModalContent(ImGuiBackend::Modal& modal);
+    void PreviewContent(ImGuiBackend::Modal& modal);
     void ButtonMouse(Control& control, bool hovered);
     void NoteFocus(WindowId window);
     float TopOfClients() const;

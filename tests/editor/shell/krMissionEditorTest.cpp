@@ -11,12 +11,15 @@
 #include "editor/world/krFastLightDialog.h"
 #include "game/base/krRunningGame.h"
 #include "platform/ui/DocTemplate.h"
+#include "platform/ui/Frame.h"
+#include "platform/ui/View.h"
 #include "platform/window/ScriptedWindowSystem.h"
 #include "tests/support/krTestFileSystem.h"
 #include "tests/support/krUiTestDriver.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -185,6 +188,48 @@ TEST(krMissionEditor, TheMainFrameCarriesTheToolBarTheKeyIndicatorsAndTheMenuOfW
     const ui::FileRequest request = rig.editor->GetDocTemplates()[0]->GetFileRequest();
     EXPECT_EQ(request.filterName, "Mission files (*.krScript)");
     EXPECT_EQ(request.defaultExtension, ".krScript");
+}
+
+TEST(krMissionEditor, PrintPreviewShowsThePagesPrintSendsAndIsDisabledWithoutAMission)
+{
+    setenv("CUPS_SERVER", "/nonexistent/ruvex/cups.sock", 1);
+    unsetenv("PRINTER");
+    unsetenv("LPDEST");
+    EditorRig rig;
+    ASSERT_TRUE(rig.editor->InitInstance());
+    auto* frame = dynamic_cast<CMainFrame*>(rig.editor->GetMainWindow());
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(frame->GetActiveChild(), nullptr);
+    ui::View* view = frame->GetActiveChild()->GetActiveView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(ui::QueryRoute(frame->GetCommandRoute(), ui::kIdFilePrintPreview).enabled);
+
+    ASSERT_TRUE(rig.driver->Command(ui::kIdFilePrint));
+    ASSERT_EQ(rig.driver->GetMessageBoxes().size(), 1u);
+    EXPECT_EQ(rig.driver->GetMessageBoxes()[0].text, "No printer is available.");
+    // Closed at once: the command returns and the editor takes the next one.
+    ASSERT_TRUE(rig.driver->Command(ui::kIdFilePrintPreview));
+    ASSERT_EQ(rig.driver->GetPrintPreviews().size(), 1u);
+    const ui::PrintPreviewRequest& preview = rig.driver->GetPrintPreviews()[0];
+    const std::vector<ui::PrintPage> printed = view->DrawPrintPages();
+    ASSERT_EQ(preview.pages.size(), printed.size());
+    for (size_t i = 0; i < printed.size(); ++i)
+    {
+        const ui::PageImage page = ui::RenderPrintPage(printed[i], ui::kPreviewPageWidth);
+        EXPECT_EQ(preview.pages[i].width, page.width);
+        EXPECT_EQ(preview.pages[i].height, page.height);
+        EXPECT_TRUE(preview.pages[i].pixels == page.pixels) << "page " << i;
+    }
+    EXPECT_EQ(preview.owner, view->Id());
+    EXPECT_EQ(rig.driver->GetMessageBoxes().size(), 1u) << "the preview prints nothing";
+    ASSERT_TRUE(rig.driver->Command(ui::kIdFilePrintPreview));
+    EXPECT_EQ(rig.driver->GetPrintPreviews().size(), 2u);
+
+    rig.editor->CloseAllDocuments();
+    EXPECT_FALSE(ui::QueryRoute(frame->GetCommandRoute(), ui::kIdFilePrintPreview).enabled);
+    EXPECT_FALSE(rig.driver->Command(ui::kIdFilePrintPreview));
+    EXPECT_EQ(rig.driver->GetPrintPreviews().size(), 2u);
+    unsetenv("CUPS_SERVER");
 }
 
 TEST(krMissionEditor, AnIdlePassRunsAFrameOnlyWhileAWindowOfTheGameIsInFront)

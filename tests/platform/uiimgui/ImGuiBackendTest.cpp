@@ -1,6 +1,7 @@
 // The ImGui backend without a window, drawing on the graphics layer's OpenGL
 // device (llvmpipe without a GPU): a frame of the editor's windows read back
-// against its golden picture, and a click given as the window layer gives it.
+// against its golden picture, a click given as the window layer gives it, and
+// Print Preview in a window of its own, shown and closed.
 #include "platform/uiimgui/ImGuiBackend.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialog.h"
@@ -8,6 +9,7 @@
 #include "platform/ui/Document.h"
 #include "platform/ui/Frame.h"
 #include "platform/ui/View.h"
+#include "platform/window/ScriptedWindowSystem.h"
 #include "platform/window/WindowConstants.h"
 #include "tests/support/krGoldenImage.h"
 #include "tests/support/krImGuiTestEditor.h"
@@ -141,6 +143,82 @@ TEST(ImGuiBackend, APressAndReleaseInOnePollStillClickTheButton)
     EXPECT_EQ(window.clicks, 1);
     EXPECT_EQ(editor.backend->GetFramesDrawn(), 4);
     EXPECT_EQ(editor.app.GetForegroundWindow(), window.Id());
+}
+
+// A red box at the drawing's origin.
+class BoxView : public ui::View
+{
+protected:
+    void OnDraw(ui::Canvas& canvas) override
+    {
+        canvas.SelectBrush({ui::Rgb(255, 0, 0)});
+        canvas.Rectangle({0, 0, 100, 50});
+    }
+};
+
+TEST(ImGuiBackend, PrintPreviewShowsThePageInAWindowUntilCloseIsPressed)
+{
+    os::ScriptedWindowSystem system;
+    os::WindowSystem* before = os::SetWindowSystem(&system);
+    {
+        ui::ImGuiBackendOptions options;
+        options.makeWindow = true;
+        options.graphics = "cpu";
+        options.width = 400;
+        options.height = 300;
+        options.fixedFrameTime = 1.0 / 60.0;
+        std::string why;
+        std::unique_ptr<ui::ImGuiBackend> backend = ui::ImGuiBackend::Create(options, why);
+        ASSERT_NE(backend, nullptr) << why;
+        ui::Application app;
+        app.MakeCurrent();
+        app.SetBackend(backend.get());
+        BoxView view;
+        int32_t frames = 0;
+        int32_t clickedAt = 0;
+        bool redInTheBox = false;
+        int32_t sheetWidth = 0;
+        backend->SetFrameListener(
+            [&]
+            {
+                ++frames;
+                if (frames > 600) app.PostQuitMessage(0); // hang guard: Close never took
+                // Without input the loop waits for a message: one more frame.
+                app.PostMessage(ui::kNoWindow, ui::kWmUser);
+                // The pop-up takes a frame to open and one to find its place.
+                if (frames != 4) return;
+                const std::vector<uint32_t> pixels = SurfacePixels(*backend->GetBackBuffer());
+                const auto at = [&pixels](int32_t x, int32_t y)
+                { return pixels[size_t(y) * 400 + size_t(x)] & 0xFFFFFFu; };
+                // The sheet is the only white there: its top row is margin.
+                for (int32_t y = 0; y < 300 && !clickedAt; ++y)
+                    for (int32_t x = 0; x < 400; ++x)
+                    {
+                        if (at(x, y) != 0xFFFFFFu) continue;
+                        while (x + sheetWidth < 400 && at(x + sheetWidth, y) == 0xFFFFFFu)
+                            ++sheetWidth;
+                        // The box lies in the sheet's margin of 36 points of 595.
+                        const double scale = double(sheetWidth) / 595.0;
+                        const uint32_t box = at(x + int32_t(86 * scale), y + int32_t(61 * scale));
+                        redInTheBox = (box >> 16) > 200 && (box & 0xFFFFu) < 0x4040u;
+                        // Close stands just above the sheet, at its left edge.
+                        const intptr_t point = os::PackPoint(x + 40, y - 13);
+                        backend->HandleInput(os::kMsgMouseMove, 0, point);
+                        backend->HandleInput(os::kMsgLButtonDown, os::kMkLButton, point);
+                        backend->HandleInput(os::kMsgLButtonUp, 0, point);
+                        clickedAt = frames;
+                        break;
+                    }
+            });
+        view.PrintPreview();
+        EXPECT_GT(sheetWidth, 20);
+        EXPECT_TRUE(redInTheBox);
+        EXPECT_EQ(clickedAt, 4);
+        EXPECT_LT(frames, 20) << "Close ended the preview";
+        EXPECT_FALSE(app.IsQuitting());
+        app.SetBackend(nullptr);
+    }
+    os::SetWindowSystem(before);
 }
 
 } // namespace
