@@ -78,8 +78,8 @@ done
 # The saved options again: a run without a window that loads them, prints the
 # language and the heading, and ends.
 cat >>"$folder/Autoexec.lua" <<'EOF'
-printvar("Language")
 function GameInit()
+    printvar("Language")
     DemoLoadOptions()
     print("Demo: " .. translate("RaceOver"))
     exit()
@@ -88,6 +88,6 @@ EOF
 again=0
 (cd "$folder" && "$ruvex" DemoLaps=1 DemoWindow=0 </dev/null >"$folder/again.txt" 2>&1) || again=$?
 [ "$again" -eq 0 ] || fail "the second run ended with status $again"
-grep -q '^Language = "French"' "$folder/again.txt" || { cat "$folder/again.txt" >&2; fail "the second run did not start in French"; }
+grep -qx 'French' "$folder/again.txt" || { cat "$folder/again.txt" >&2; fail "the second run did not start in French"; }
 grep -q "^Demo: Course termin.e$" "$folder/again.txt" || fail "the second run did not load the French file"
 echo "the demo race ran to its end twice: 8 finishers, a thrown driver landed, a replay, the same screenshots"
