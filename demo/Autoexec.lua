@@ -26,6 +26,10 @@ setdebug(473920618)
 setlanguage("English")
 setdebug(0)
 note("setlanguage('English') read Misc\\English.KRL")
+-- The options an earlier run saved (the options screen's "Save") in the write
+-- folder, as a game's start-up script reads them, over the language set above;
+-- none on a first start.
+dofiles("Config.cfg")
 -- The volumes, the language, the device and its keys the options start from.
 dofile("Scripts\\DemoOptions.lua")
 DemoOptionDefaults()

@@ -10,11 +10,15 @@
 # beside the start made from its folder, every effect container found, no
 # shader program the graphics backend could not translate, no texture missing
 # but the one the demo asks for on purpose, and leave the race's replay below
-# "Replays" in the write folder (the working folder here) beside the four lit
+# "Replays" in the write folder (the working folder here) beside the five lit
 # screenshots the HUD script takes, each a PNG of the render size (the
 # window's, 320 x 200) that is not one colour. The driver the script throws
 # from the camera once the shot over the start has ended must land (the HUD
-# script's line). Both runs must write the same pictures, byte for byte.
+# script's line). The main menu's buttons and the options screen's, clicked by
+# the script's steps, must open, save and close the options, the choice list
+# step, and Config.cfg hold the preset and language chosen; the race
+# ends in French. Both runs must write the same pictures, byte for byte. A
+# second, short run in the same write folder must start in French.
 set -euo pipefail
 ruvex=$(realpath "$1") demo=$2
 folder=$(mktemp -d)
@@ -39,7 +43,16 @@ fail() {
 [ "$otherStatus" -eq 0 ] || fail "the second run ended with status $otherStatus"
 finishers=$(grep -c "finished the race in place" "$folder/out.txt" || true)
 [ "$finishers" -eq 8 ] || fail "$finishers cars finished, not 8"
-grep -q "^Demo: Race over$" "$folder/out.txt" || fail "no heading from the language file"
+# The options screen switched the language: the heading is the French file's.
+grep -q "^Demo: Course termin.e$" "$folder/out.txt" || fail "no French heading from the language file"
+for line in "the main menu was shown over the race" "options opened" "shadows stepped back" "choice DemoChoice3" \
+  "the options screen shows ShadowQuality .*, VideoPreset -1 and Language French" "options saved" \
+  "options closed" "the race goes on"; do
+  grep -q "^Demo: $line$" "$folder/out.txt" || fail "no line 'Demo: $line'"
+done
+for setting in 'var("VideoPreset", "-1")' 'var("Language", "French")'; do
+  grep -qF "$setting" "$folder/Config.cfg" || fail "Config.cfg lacks $setting"
+done
 grep -q "^Demo: the standings of 8 racers$" "$folder/out.txt" || fail "no standings"
 grep -q "^Demo: 8\. .*, 1 laps in .* health$" "$folder/out.txt" || fail "the last place is missing"
 # The HUD's menus go with the game, so their lines may stand between the two.
@@ -54,12 +67,27 @@ grep -q "^Demo: 8\. .*, 1 laps in .* health$" "$folder/out.txt" || fail "the las
 ! grep "not found" "$folder/out.txt" | grep -v "Gone.KRT" | grep -q . || fail "a texture or effect was not found"
 grep -q "^Demo: a driver thrown out of .* landed after" "$folder/out.txt" || fail "the thrown driver never landed"
 ls "$folder"/Replays/* >/dev/null 2>&1 || fail "no replay was left below Replays"
-for n in 1 2 3 4; do [ -f "$folder/Shot000$n.png" ] || fail "no Shot000$n.png"; done
-fault=$(python3 "$(dirname "$0")/CheckScreenshots.py" 320 200 "$folder"/Shot000[1234].png) || fail "$fault"
+for n in 1 2 3 4 5; do [ -f "$folder/Shot000$n.png" ] || fail "no Shot000$n.png"; done
+fault=$(python3 "$(dirname "$0")/CheckScreenshots.py" 320 200 "$folder"/Shot000[12345].png) || fail "$fault"
 # The script's own screenshot of the frame shown at its race point, and the end menu's.
 shots=$(cd "$folder" && ls Shot*.png Shot*.TGA)
 [ "$(cd "$other" && ls Shot*.png Shot*.TGA)" = "$shots" ] || fail "the two runs took other screenshots"
 for shot in $shots; do
   cmp -s "$folder/$shot" "$other/$shot" || fail "$shot differs between two runs of the same seed"
 done
+# The saved options again: a run without a window that loads them, prints the
+# language and the heading, and ends.
+cat >>"$folder/Autoexec.lua" <<'EOF'
+function GameInit()
+    printvar("Language")
+    DemoLoadOptions()
+    print("Demo: " .. translate("RaceOver"))
+    exit()
+end
+EOF
+again=0
+(cd "$folder" && "$ruvex" DemoLaps=1 DemoWindow=0 </dev/null >"$folder/again.txt" 2>&1) || again=$?
+[ "$again" -eq 0 ] || fail "the second run ended with status $again"
+grep -qx 'French' "$folder/again.txt" || { cat "$folder/again.txt" >&2; fail "the second run did not start in French"; }
+grep -q "^Demo: Course termin.e$" "$folder/again.txt" || fail "the second run did not load the French file"
 echo "the demo race ran to its end twice: 8 finishers, a thrown driver landed, a replay, the same screenshots"

@@ -42,6 +42,8 @@ function DemoRaceVariables()
     var("TurretsEnabled", "1")
     -- The level gets its HUD map: the gates and the cars are its markers.
     var("HUDMapEnabled", "1")
+    -- No camera position readout over the HUD and the menus.
+    var("VISUALDEBUG", "0")
     -- A thrown-out driver leaves the race at its speed.
     var("NoSlowdown", "1")
     -- The drivers' character is written in metres and stands in its bind
@@ -76,6 +78,23 @@ function DemoMakeGame(make, ...)
     setdebug(473920618)
     make(...)
     setdebug(0)
+end
+
+-- The options as Config.cfg left them, over the start values: in debug mode,
+-- so that the "Language" listener loads the language saved (outside it the
+-- platform's language is loaded). The video preset and shadows the options
+-- screen shows start as the demo draws the race.
+function DemoLoadOptions()
+    for _, setting in ipairs({{"VideoPreset", "2"}, {"ShadowQuality", "2"}}) do
+        if getvar(setting[1]) == "" then
+            var(setting[1], setting[2])
+        end
+    end
+    setdebug(473920618)
+    loadoptions()
+    setdebug(0)
+    print("Demo: loadoptions() found Language " .. getvar("Language") .. ", ShadowQuality " ..
+              getvar("ShadowQuality") .. " and VideoPreset " .. getvar("VideoPreset"))
 end
 
 function GameInit()
@@ -117,6 +136,7 @@ function GameInit()
     if demoOptionsShown then
         return DemoOptionsScreen()
     end
+    DemoLoadOptions()
     DemoAtRaceTime(demoExtraShotAt, DemoExtraShot)
     DemoMakeGame(createspgame, "Demo")
     printmlpstack()

@@ -154,23 +154,101 @@ function DemoSetTexts(prefix, texts)
     end
 end
 
--- The main menu over the race: pushed on the program's menu (the log shows
--- its name), photographed once its first frame is on the screen (the third
--- update from here, as at the race's end), then taken off while the race
--- runs on.
+-- The main menu over the race, the program's menu: photographed once its first
+-- frame is on the screen (the third update from here, as at the race's end),
+-- then clicked through by its own krAutoClick items, each of which asks
+-- DemoMenuStep whether the script's step names it: "Options" opens the
+-- options screen, where the script moves the shadows, the language and the
+-- choice list, photographs the screen, then "Save" writes Config.cfg and
+-- "Back" closes it; "Continue" takes the menu off and the race runs on. Debug
+-- mode is on meanwhile, so that the language chosen is the one loaded.
 local demoMainMenuTexts = {"Single race", "Multiplayer", "Garage", "Options", "Controls", "Replays", "Credits",
                            "Statistics", "Help", "Quit"}
 function DemoShowMainMenu()
-    createmenu("Demo")
+    setdebug(473920618)
+    createmenu("Main")
     menuenabled(1)
-    pushmenu("Main")
     DemoSetTexts("Main", demoMainMenuTexts)
     DemoAfterUpdates(3, function()
         screenshot()
-        popmenu("Main")
-        menuenabled(0)
         print("Demo: the main menu was shown over the race")
+        demoMenuStep = "options"
     end)
+end
+
+-- Whether the menu step names the button asking (its krAutoClick's "Enabled").
+function DemoMenuStep(step)
+    return demoMenuStep == step
+end
+
+-- What follows each button's click, from the update after it.
+local demoMenuNext = {
+    ["options opened"] = function()
+        -- Asked for in the options screen's own update (DemoOptionsUpdate),
+        -- so that the lists' updaters take them in the same frame; the
+        -- shadows step back by their arrow button.
+        demoSelections = {{"Language", 1}, {"DemoChoice", 2}}
+        demoMenuStep = "shadows"
+    end,
+    ["shadows stepped back"] = function()
+        -- The options screen with the new selections, and the unsaved text.
+        DemoAfterUpdates(3, function()
+            gamescreenshot()
+            screenshot()
+            print("Demo: the options screen shows ShadowQuality " .. getvar("ShadowQuality") .. ", VideoPreset " ..
+                      getvar("VideoPreset") .. " and Language " .. getvar("Language"))
+            demoMenuStep = "save"
+        end)
+    end,
+    ["options saved"] = function()
+        demoMenuStep = "back"
+    end,
+    ["options closed"] = function()
+        demoMenuStep = "continue"
+    end,
+    ["the race goes on"] = function()
+        setdebug(0)
+        -- The HUD again, its texts from the language now loaded.
+        if demoHudMenu then
+            demoHudMenu:destroy()
+        end
+        demoHudMenu = createhud("HUD_Race.krMenu")
+    end,
+}
+
+-- Every update of the options screen (its krLuaFunc, before its lists'):
+-- the selections the script asks for.
+function DemoOptionsUpdate()
+    for _, selection in ipairs(demoSelections or {}) do
+        listupdater_setselection(selection[1], selection[2])
+    end
+    demoSelections = nil
+end
+
+-- A button's click (krRunCommandFunc): the step is done; the next begins with
+-- the next update.
+function DemoMenuStepDone(what)
+    print("Demo: " .. what)
+    demoMenuStep = nil
+    local next = demoMenuNext[what]
+    if next then
+        DemoAfterUpdates(1, next)
+    end
+end
+
+-- The options screen's choice list: its entries (language keys) and selection.
+demoChoice = "DemoChoice1"
+function DemoChoices()
+    return {"DemoChoice1", "DemoChoice2", "DemoChoice3"}
+end
+
+function DemoChoice()
+    return demoChoice
+end
+
+function DemoChoose(name)
+    demoChoice = name
+    print("Demo: choice " .. name)
 end
 
 -- Every step, for every racer: its passed-checkpoint count, distance to go
@@ -224,7 +302,7 @@ function DemoRaceOver()
         return DemoMPRaceOver()
     end
     local lines = DemoStandings()
-    -- The course as the last car finishes ("Shot0004.png"), taken from the
+    -- The course as the last car finishes ("Shot0005.png"), taken from the
     -- next lit frame.
     gamescreenshot()
     -- The visual script of the end: its camera node shows the finish line

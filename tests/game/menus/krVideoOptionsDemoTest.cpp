@@ -22,6 +22,7 @@
 #include <map>
 #include <memory>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -77,8 +78,11 @@ TEST(DemoVideoOptions, TheMenusNameRegisteredFunctions)
              match != std::sregex_iterator(); ++match)
         {
             const std::string named = (*match)[1];
-            // The link function and the script-line function are the engine's own.
-            if (named == "krPushLinkFunc" || named == "krLuaFunc") continue;
+            // The engine's own menu functions are registered with the script host.
+            static const std::set<std::string> kEngineFunctions = {
+                "krPushLinkFunc",   "krPopLinkFunc", "krLuaFunc", "krAutoClick",
+                "krRunCommandFunc", "krListUpdater", "krTextKey"};
+            if (kEngineFunctions.count(named) != 0) continue;
             EXPECT_NE(FindMenuFuncByName(krString::FromUtf8(named.c_str())), nullptr)
                 << name << ": " << named;
         }
