@@ -1,6 +1,6 @@
 #include "engine/menu/krPanelScroll.h"
 
-#include "engine/menu/krMenuWidgetsStandIn.h"
+#include "engine/menu/krPanelContent.h"
 
 void UpdateScrollRange(krPanel& panel)
 {
