@@ -327,6 +327,8 @@ std::string ListBoxMenu()
            "<Items_Element CoordPercX1=\"1\" CoordPercY1=\"1\" Image=\"List.KRT\"/>"
            "<TextOffset x=\"8\" y=\"8\"/><Font Name=\"PixelsGrid\"/>" +
            entries + "</krListBox></krDialog>";
+}
+
 // Every slider's value: the middle of its range.
 class krMenuPixelsHalf : public krMessageReceiver
 {
