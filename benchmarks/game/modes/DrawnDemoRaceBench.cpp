@@ -42,8 +42,8 @@ constexpr DrawnSize kDrawnProgram{1024, 768, 0.5};
 // What the demo's start-up (demo/data/Scripts/Demo.lua) sets for drawing its
 // race beyond the switches both races share: the frame the size of the
 // window (so the alpha layer takes the renderer's own scale of it), small
-// shadow cascades, grass out to where the chase camera looks and the drivers
-// at the demo's scale.
+// shadow cascades, grass out to where the chase camera looks, the drivers
+// at the demo's scale and no mip bias.
 void SetDemoDrawing(demorace::DemoRaceRig& demo, const DrawnSize& size)
 {
     demo.rig.Set(u"VideoMode", u"window");
@@ -52,6 +52,7 @@ void SetDemoDrawing(demorace::DemoRaceRig& demo, const DrawnSize& size)
     demo.rig.Set(u"ShadowSize", u"256");
     demo.rig.Set(u"FoliageRange", u"250");
     demo.rig.Set(u"CharacterScale", u"10");
+    demo.rig.Set(u"LODBias", u"0");
 }
 
 // Simulated seconds per wall-clock second of the undrawn race, for the ratio.
