@@ -22,6 +22,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 
 namespace
@@ -179,6 +180,11 @@ void Drawn(benchmark::State& state, const DrawnSize& size)
 {
     for (auto _ : state)
     {
+        // Without the demo's shaders the race runs with nothing lit drawn,
+        // many times faster than it is.
+        if (!std::filesystem::exists(krBuildPath("demo/stage/Shaders")))
+            return state.SkipWithError(
+                "the demo's data is not built (the demo target): nothing lit would be drawn");
         const DrawnRaceFigures race = RaceDrawnOrNot(&size);
         if (const char* refusal = RaceRefusal(race, true)) return state.SkipWithError(refusal);
         state.SetIterationTime(race.wall);
