@@ -28,14 +28,17 @@ local function expect(what, actual, wanted)
 end
 
 -- The command line's settings stay; the others take the demo's.
-vars = {ShadowSize = "1024", FoliageRange = "80"}
+vars = {ShadowSize = "1024", FoliageRange = "80", LODBias = "-1.5"}
 DemoRaceVariables()
 expect("ShadowSize set on the command line", vars.ShadowSize, "1024")
 expect("FoliageRange set on the command line", vars.FoliageRange, "80")
+expect("LODBias set on the command line", vars.LODBias, "-1.5")
 expect("PostFX", vars.PostFX, "1")
 vars = {}
 DemoRaceVariables()
 expect("ShadowSize unset", vars.ShadowSize, "256")
+-- Unset, textures far off are sampled at the mip level their distance asks for.
+expect("LODBias unset", vars.LODBias, "0")
 
 -- A point falls due in the step that reaches it and runs in the next update, once.
 local ran = {}

@@ -22,6 +22,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 
 namespace
@@ -42,8 +43,8 @@ constexpr DrawnSize kDrawnProgram{1024, 768, 0.5};
 // What the demo's start-up (demo/data/Scripts/Demo.lua) sets for drawing its
 // race beyond the switches both races share: the frame the size of the
 // window (so the alpha layer takes the renderer's own scale of it), small
-// shadow cascades, grass out to where the chase camera looks and the drivers
-// at the demo's scale.
+// shadow cascades, grass out to where the chase camera looks, the drivers
+// at the demo's scale and no mip bias.
 void SetDemoDrawing(demorace::DemoRaceRig& demo, const DrawnSize& size)
 {
     demo.rig.Set(u"VideoMode", u"window");
@@ -52,6 +53,7 @@ void SetDemoDrawing(demorace::DemoRaceRig& demo, const DrawnSize& size)
     demo.rig.Set(u"ShadowSize", u"256");
     demo.rig.Set(u"FoliageRange", u"250");
     demo.rig.Set(u"CharacterScale", u"10");
+    demo.rig.Set(u"LODBias", u"0");
 }
 
 // Simulated seconds per wall-clock second of the undrawn race, for the ratio.
@@ -178,6 +180,11 @@ void Drawn(benchmark::State& state, const DrawnSize& size)
 {
     for (auto _ : state)
     {
+        // Without the demo's shaders the race runs with nothing lit drawn,
+        // many times faster than it is.
+        if (!std::filesystem::exists(krBuildPath("demo/stage/Shaders")))
+            return state.SkipWithError(
+                "the demo's data is not built (the demo target): nothing lit would be drawn");
         const DrawnRaceFigures race = RaceDrawnOrNot(&size);
         if (const char* refusal = RaceRefusal(race, true)) return state.SkipWithError(refusal);
         state.SetIterationTime(race.wall);

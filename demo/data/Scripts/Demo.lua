@@ -60,11 +60,15 @@ function DemoRaceVariables()
         return
     end
     -- The race drawn lit: the sun's shadow cascades, bloom and overlay,
-    -- motion blur, the frame the size of the window, and the grass out to where
-    -- the chase camera, high above its car, looks down on the road; the
-    -- command line may set any of them otherwise.
+    -- motion blur, the frame the size of the window, the grass out to where
+    -- the chase camera, high above its car, looks down on the road, and the
+    -- textures sampled at the mip level their distance asks for (the engine's
+    -- own bias of -1.5 picks levels finer than the screen can show, and the
+    -- demo's checkered ground shimmers in rings far off); the command line may
+    -- set any of them otherwise.
     for _, setting in ipairs({{"DynamicShadows", "1"}, {"PostFX", "1"}, {"MotionBlur", "1"}, {"ResX", "1024"},
-                              {"ResY", "768"}, {"VideoMode", "window"}, {"FoliageRange", "250"}}) do
+                              {"ResY", "768"}, {"VideoMode", "window"}, {"FoliageRange", "250"},
+                              {"LODBias", "0"}}) do
         if getvar(setting[1]) == "" then
             var(setting[1], setting[2])
         end
