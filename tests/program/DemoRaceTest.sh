@@ -16,7 +16,7 @@
 # from the camera once the shot over the start has ended must land (the HUD
 # script's line). The main menu's buttons and the options screen's, clicked by
 # the script's steps, must open, save and close the options, the choice list
-# step, and Config.cfg hold the preset and language chosen; the race
+# step, and Config.cfg hold the shadows, preset and language chosen; the race
 # ends in French. Both runs must write the same pictures, byte for byte. A
 # second, short run in the same write folder must start in French.
 set -euo pipefail
@@ -46,11 +46,11 @@ finishers=$(grep -c "finished the race in place" "$folder/out.txt" || true)
 # The options screen switched the language: the heading is the French file's.
 grep -q "^Demo: Course termin.e$" "$folder/out.txt" || fail "no French heading from the language file"
 for line in "the main menu was shown over the race" "options opened" "shadows stepped back" "choice DemoChoice3" \
-  "the options screen shows ShadowQuality .*, VideoPreset -1 and Language French" "options saved" \
+  "the options screen shows ShadowQuality 1, VideoPreset -1 and Language French" "options saved" \
   "options closed" "the race goes on"; do
   grep -q "^Demo: $line$" "$folder/out.txt" || fail "no line 'Demo: $line'"
 done
-for setting in 'var("VideoPreset", "-1")' 'var("Language", "French")'; do
+for setting in 'var("ShadowQuality", "1")' 'var("VideoPreset", "-1")' 'var("Language", "French")'; do
   grep -qF "$setting" "$folder/Config.cfg" || fail "Config.cfg lacks $setting"
 done
 grep -q "^Demo: the standings of 8 racers$" "$folder/out.txt" || fail "no standings"
