@@ -115,7 +115,7 @@ TEST_F(ImageButtonTest, StatesFallBackToTheNormalAndActiveNamesAndAnImageFunctio
     UnregisterMenuFuncByName(krString(u"krTestImages"));
 }
 
-// The image function may name the part of the image and the drawn size; a
+// The image function may name a region of the image and the drawn size; a
 // render that names the button (or a panel) gets a rectangle of its highlight
 // colour over it.
 TEST_F(ImageButtonTest, AnImageFunctionsPartAndSizeAndTheRendersHighlight)
@@ -138,7 +138,7 @@ TEST_F(ImageButtonTest, AnImageFunctionsPartAndSizeAndTheRendersHighlight)
     Read(button, "Image", {"Func", "krTestImages"});
     Read(button, "Pos", {"x", "10", "y", "20"});
     button.InitFunctions();
-    // Texture coordinates of a part of the 64 x 32 image, shifted by half a texel as the device samples.
+    // Texture coordinates of a region of the 64 x 32 image, shifted by half a texel as the device samples.
     const auto Texels = [](std::vector<float> part)
     {
         return std::vector<float>{(part[0] + 0.5f) / 64, (part[1] + 0.5f) / 32, (part[2] + 0.5f) / 64,
