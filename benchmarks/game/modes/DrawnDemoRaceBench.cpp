@@ -9,12 +9,21 @@
 // wall-clock second (times real time) at 640 x 360 (goal: at least 1, sixty
 // frames a second) and at the program's 1024 x 768 (goal: at least 0.5),
 // beside the undrawn race. Also printed: the frames per second of a frame with
-// nothing drawn, the floor any drawn frame on the device stands on.
+// nothing drawn, the floor any drawn frame on the device stands on; and at
+// 640 x 360 the race with the demo's race HUD (its HUD script's createhud of
+// Menu\HUD_Race.krMenu) and map beside the same race with "HUDEnabled" 0 and
+// "HUDMapEnabled" 0: both frame rates and their ratio (goal: at most 1.1).
 #include "benchmarks/support/DemoRaceScripts.h"
 #include "benchmarks/support/PairedReporter.h"
 #include "engine/core/math/krRandom.h"
 #include "engine/sprites/krSpriteRenderer.h"
 #include "game/fx/lighting/krLightingTargets.h"
+#include "game/hud/krGameHUD.h"
+#include "game/hud/krHUDMap.h"
+#include "game/hud/krHudScriptFunctions.h"
+#include "game/hud/krHudScriptType.h"
+#include "game/hud/krHudWorldMakers.h"
+#include "game/hud/krRacingHudFunctions.h"
 #include "game/root/context/krSinglePlayerGame.h"
 #include "game/root/layer/krGameLayer.h"
 #include "tests/game/modes/krDemoRaceRig.h"
@@ -56,8 +65,32 @@ void SetDemoDrawing(demorace::DemoRaceRig& demo, const DrawnSize& size)
     demo.rig.Set(u"LODBias", u"0");
 }
 
+// The HUD as the program makes it (the world's HUD and map, createhud and the
+// racing HUD's menu functions), or none: the races without it draw the world
+// alone, as they always have.
+enum class DemoHud
+{
+    None,
+    Shown,
+    Hidden, // made, but "HUDEnabled" 0 and "HUDMapEnabled" 0
+};
+
+void MakeDemoHud(demorace::DemoRaceRig& demo, DemoHud hud)
+{
+    if (hud == DemoHud::None) return;
+    RegisterHudWorldMakers();
+    RegisterRacingHudFunctions();
+    RegisterHudType(demo.host);
+    RegisterHudScriptFunctions(demo.host);
+    const char16_t* on = hud == DemoHud::Shown ? u"1" : u"0";
+    demo.rig.Set(u"HUDEnabled", on);
+    demo.rig.Set(u"HUDMapEnabled", on);
+}
+
 // Simulated seconds per wall-clock second of the undrawn race, for the ratio.
 double undrawnRate = 0.0;
+// Frames per second of the race with the HUD made but hidden, for the ratio.
+double hudHiddenFps = 0.0;
 
 struct DrawnRaceFigures
 {
@@ -67,10 +100,20 @@ struct DrawnRaceFigures
     size_t cars;
     // The frames were drawn on OpenGL (not on the CPU, which draws no lit world).
     bool onGl;
+    // The menus on the HUD and whether the HUD's map has its texture, at the end.
+    size_t hudMenus;
+    bool mapTextured;
 };
 
+bool HudMapTextured(krNetScene* scene)
+{
+    std::vector<krMessageReceiver*> found;
+    if (scene) scene->FindAllEntitiesOfClass(found, krHUDMap::ClassId);
+    return found.size() == 1 && static_cast<krHUDMap*>(found[0])->GetMapTexture();
+}
+
 // Null size: undrawn.
-DrawnRaceFigures RaceDrawnOrNot(const DrawnSize* size)
+DrawnRaceFigures RaceDrawnOrNot(const DrawnSize* size, DemoHud hud = DemoHud::None)
 {
     const bool drawn = size != nullptr;
     const drawndemo::DemoDataFolders data;
@@ -86,6 +129,7 @@ DrawnRaceFigures RaceDrawnOrNot(const DrawnSize* size)
     // Loaded at once, as without a device, not behind the loading screen.
     demo.rig.Set(u"SHOWLOADING", u"0");
     if (drawn) SetDemoDrawing(demo, *size);
+    MakeDemoHud(demo, hud);
     AppendSinglePlayerSetups(demo.rig.context.playerSetups);
     D3D9Video* video = gl ? gl->video : nullptr;
     SeedRandom(7);
@@ -101,7 +145,10 @@ DrawnRaceFigures RaceDrawnOrNot(const DrawnSize* size)
     // Reading a pixel waits for the last drawing.
     if (video) benchmark::DoNotOptimize(FinishedBackBuffer(*video).Bytes()[0]);
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-    return {double(frames) * double(kDrawnRaceStep), wall, frames, demo.Cars().size(), gl && gl->onGl};
+    const size_t hudMenus = krGameHUD::Current ? krGameHUD::Current->GetElements().size() : 0;
+    return {
+        double(frames) * double(kDrawnRaceStep), wall, frames, demo.Cars().size(), gl && gl->onGl, hudMenus,
+        HudMapTextured(demo.rig.Scene())};
 }
 
 // The race as it must have run for its figures to count.
@@ -110,6 +157,25 @@ const char* RaceRefusal(const DrawnRaceFigures& race, bool drawn)
     if (race.cars != kDrawnRaceCars) return "the race's cars were not made";
     if (race.frames != kDrawnRaceFrames) return "the race stopped before its frames";
     if (drawn && !race.onGl) return "no OpenGL context: the race would be drawn on the CPU";
+    return nullptr;
+}
+
+// The HUD race as it must have run: the race HUD's menu made by the HUD
+// script's createhud, and when shown the map with its texture.
+const char* HudRaceRefusal(const DrawnRaceFigures& race, DemoHud hud)
+{
+    if (const char* refusal = RaceRefusal(race, true)) return refusal;
+    if (race.hudMenus == 0) return "the HUD script's createhud made no menu (Menu\\HUD_Race.krMenu)";
+    if (hud == DemoHud::Shown && !race.mapTextured) return "the HUD's map was not made or has no texture";
+    return nullptr;
+}
+
+// Without the demo's shaders the race runs with nothing lit drawn, many times
+// faster than it is.
+const char* DemoDataRefusal()
+{
+    if (!std::filesystem::exists(krBuildPath("demo/stage/Shaders")))
+        return "the demo's data is not built (the demo target): nothing lit would be drawn";
     return nullptr;
 }
 
@@ -180,11 +246,7 @@ void Drawn(benchmark::State& state, const DrawnSize& size)
 {
     for (auto _ : state)
     {
-        // Without the demo's shaders the race runs with nothing lit drawn,
-        // many times faster than it is.
-        if (!std::filesystem::exists(krBuildPath("demo/stage/Shaders")))
-            return state.SkipWithError(
-                "the demo's data is not built (the demo target): nothing lit would be drawn");
+        if (const char* refusal = DemoDataRefusal()) return state.SkipWithError(refusal);
         const DrawnRaceFigures race = RaceDrawnOrNot(&size);
         if (const char* refusal = RaceRefusal(race, true)) return state.SkipWithError(refusal);
         state.SetIterationTime(race.wall);
@@ -197,6 +259,33 @@ void Drawn(benchmark::State& state, const DrawnSize& size)
                     "%.2fx real time (goal at least %.1fx: %s); undrawn %.2fx\n",
                     size.width, size.height, race.cars, race.simulated, race.wall, fps, rate, size.goal,
                     rate >= size.goal ? "met" : "NOT MET", undrawnRate);
+    }
+}
+
+void DrawnHud(benchmark::State& state, DemoHud hud)
+{
+    for (auto _ : state)
+    {
+        if (const char* refusal = DemoDataRefusal()) return state.SkipWithError(refusal);
+        const DrawnRaceFigures race = RaceDrawnOrNot(&kDrawnSmall, hud);
+        if (const char* refusal = HudRaceRefusal(race, hud)) return state.SkipWithError(refusal);
+        state.SetIterationTime(race.wall);
+        const double fps = double(race.frames) / race.wall;
+        state.counters["frames per s"] = fps;
+        if (hud == DemoHud::Hidden)
+        {
+            hudHiddenFps = fps;
+            std::printf(
+                "demo race drawn at %dx%d, %zu cars, HUDEnabled 0 and HUDMapEnabled 0: %.1f frames per s\n",
+                kDrawnSmall.width, kDrawnSmall.height, race.cars, fps);
+            continue;
+        }
+        const double ratio = hudHiddenFps > 0.0 ? hudHiddenFps / fps : 0.0;
+        state.counters["without / with HUD"] = ratio;
+        std::printf("demo race drawn at %dx%d, %zu cars, with the race HUD and map: %.1f frames per s; "
+                    "without them %.1f frames per s; ratio %.3f (goal at most 1.1: %s)\n",
+                    kDrawnSmall.width, kDrawnSmall.height, race.cars, fps, hudHiddenFps, ratio,
+                    ratio > 0.0 && ratio <= 1.1 ? "met" : "NOT MET");
     }
 }
 
@@ -218,6 +307,17 @@ BENCHMARK(Undrawn)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Drawn, program, kDrawnProgram)
     ->Name("demo race drawn at the program's size/ours")
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+// The race without the HUD first: the HUD's ratio is against it.
+BENCHMARK_CAPTURE(DrawnHud, hidden, DemoHud::Hidden)
+    ->Name("demo race drawn with the HUD and map/baseline")
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(DrawnHud, shown, DemoHud::Shown)
+    ->Name("demo race drawn with the HUD and map/ours")
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
