@@ -99,15 +99,9 @@ void QueueFieldDamage(const krGeometry* fieldGeometry, krMessageReceiver* target
                       float amount)
 {
     if (!target || !std::isfinite(amount)) return;
-    if (target->GetOwnerScene())
-    {
-        const krQueuedEntity queued(target);
-        RunAfterContact(fieldGeometry, [queued, attacker, amount]
-                        { SendFieldDamage(queued.Get<krMessageReceiver>(), attacker, amount); });
-        return;
-    }
-    // A receiver in no scene has no id to find it by; it is held as it is.
-    RunAfterContact(fieldGeometry, [target, attacker, amount] { SendFieldDamage(target, attacker, amount); });
+    const krQueuedEntity queued(target);
+    RunAfterContact(fieldGeometry, [queued, attacker, amount]
+                    { SendFieldDamage(queued.Get<krMessageReceiver>(), attacker, amount); });
 }
 
 krMessageReceiver* BodyReceiver(const krBody& body)
