@@ -1,8 +1,8 @@
 #pragma once
 // The scripted edit of the demo mission, played on the editor the program
 // opened on it by whatever backend plays the user: the mission checked as it
-// opens, "AI 7"'s rush player renamed "Edited 7", a hurt node of one hit
-// linked from the first gate, the sky's dialog cancelled, a link the target
+// opens, "AI 7"'s rush player renamed "Edited 7", hits of 60 damage
+// on every car, linked from the first gate, the sky's dialog cancelled, a link the target
 // refuses, and the mission saved under a new name through the file chooser.
 // The user is an interface, so that the same edit runs through the scripted
 // driver and through a backend that draws.
@@ -13,6 +13,7 @@
 #include "editor/shell/CToolPaletteDlg.h"
 #include "editor/shell/krEditorPalette.h"
 #include "engine/app/ui/krMFCApp.h"
+#include "game/missions/actions/krCreateCar.h"
 #include "game/missions/actions/krHurtEntity.h"
 #include "game/missions/actions/krLoadSky.h"
 #include "game/missions/logic/krDummyTrigger.h"
@@ -193,43 +194,56 @@ inline void PlayDemoMissionEdit(krEditorUser& user, const std::string& savedName
     user.DoubleClick(view, krEditedMission::Inside(*ai7[0]));
     EXPECT_EQ(dynamic_cast<krRushCreatePlayer*>(ai7[0]->GetTrigger())->name.ToUtf8(), "Edited 7");
 
-    // 3. A hurt node from the palette, linked from the first gate, one hit of damage.
+    // 3. Hurt nodes from the palette, each linked from the first gate, the
+    // target of each one of the race's car nodes: at each pass of the gate
+    // every car takes a hit of 60 (a car a third, an AI's car a twelfth of
+    // that). A hurt node damages only what its targets stand for (the
+    // instigator, a car, stands for nothing), its targets one after the other
+    // with what the one before left of the hit, and a hit below 1/400 of a
+    // car's health leaves the car as it was: so one node for each car.
     const std::vector<krEditNode*> gates = mission.NodesOf<krCheckpoint>();
     ASSERT_FALSE(gates.empty());
+    const std::vector<krEditNode*> cars = mission.NodesOf<krCreateCar>();
+    ASSERT_EQ(cars.size(), 8u);
     const krPaletteEntry* hurtTool = FindPaletteEntry(40);
     ASSERT_TRUE(hurtTool && hurtTool->button);
-    user.Click(*hurtTool->button, {2, 2});
     // Below the whole graph.
     int32_t bottom = 0;
     for (krEditNode* node : mission.document->nodes)
         bottom = std::max(bottom, node->Box().bottom);
-    const ui::Point hurtAt{20, bottom + 60};
-    user.Click(view, hurtAt);
-    const std::vector<krEditNode*> hurts = mission.NodesOf<krHurtEntity>();
-    ASSERT_EQ(hurts.size(), 1u);
-    krEditNode& hurt = *hurts[0];
-    user.Click(*FindPaletteEntry(2)->button, {2, 2});
-    user.Drag(view, gates[0]->GetCentre(), hurt.GetCentre());
-    user.Click(*FindPaletteEntry(1)->button, {2, 2});
+    const int32_t hurtRow = bottom + 60;
     const std::vector<int32_t>& gateLinks = dynamic_cast<krCheckpoint*>(gates[0]->GetTrigger())->links;
-    EXPECT_NE(std::find(gateLinks.begin(), gateLinks.end(), hurt.GetTriggerId()), gateLinks.end());
-    user.AnswerModal(
-        [&user](ui::Dialog& dialog)
-        {
-            EXPECT_EQ(dialog.GetTemplate().resource, 255);
-            user.SelectItem(dialog, 1033, ItemIndex(dialog, 1033, "Hit"));
-            user.SetControlText(dialog, 1100, "1");
-            user.ClickControl(dialog, ui::kIdOk);
-        });
-    user.DoubleClick(view, krEditedMission::Inside(hurt));
-    auto* hurtNode = dynamic_cast<krHurtEntity*>(hurt.GetTrigger());
-    EXPECT_EQ(hurtNode->damageType, krHurtEntity::kHitDamage);
-    EXPECT_EQ(hurtNode->damage, 1.0f);
-    const std::vector<std::string> hurtLines = NodeLines(hurt);
-    EXPECT_NE(std::find(hurtLines.begin(), hurtLines.end(), "Damage = 1.00"), hurtLines.end());
+    for (size_t i = 0; i < cars.size(); ++i)
+    {
+        user.Click(*hurtTool->button, {2, 2});
+        user.Click(view, {20 + int32_t(i) * 200, hurtRow});
+        krEditNode& hurt = *mission.document->nodes.back();
+        auto* hurtNode = dynamic_cast<krHurtEntity*>(hurt.GetTrigger());
+        ASSERT_NE(hurtNode, nullptr);
+        user.Click(*FindPaletteEntry(2)->button, {2, 2});
+        user.Drag(view, gates[0]->GetCentre(), hurt.GetCentre());
+        user.Click(*FindPaletteEntry(4)->button, {2, 2});
+        user.Drag(view, hurt.GetCentre(), cars[i]->GetCentre());
+        user.Click(*FindPaletteEntry(1)->button, {2, 2});
+        EXPECT_NE(std::find(gateLinks.begin(), gateLinks.end(), hurt.GetTriggerId()), gateLinks.end());
+        EXPECT_EQ(hurtNode->targetLinks, std::vector<int32_t>{cars[i]->GetTriggerId()});
+        user.AnswerModal(
+            [&user](ui::Dialog& dialog)
+            {
+                EXPECT_EQ(dialog.GetTemplate().resource, 255);
+                user.SelectItem(dialog, 1033, ItemIndex(dialog, 1033, "Hit"));
+                user.SetControlText(dialog, 1100, "60");
+                user.ClickControl(dialog, ui::kIdOk);
+            });
+        user.DoubleClick(view, krEditedMission::Inside(hurt));
+        EXPECT_EQ(hurtNode->damageType, krHurtEntity::kHitDamage);
+        EXPECT_EQ(hurtNode->damage, 60.0f);
+        const std::vector<std::string> hurtLines = NodeLines(hurt);
+        EXPECT_NE(std::find(hurtLines.begin(), hurtLines.end(), "Damage = 60.00"), hurtLines.end());
+    }
 
-    // 5. The sky's dialog cancelled changes nothing; a relay's link to a hurt
-    // node's source... refused: an event takes normal links from volumes only.
+    // 5. The sky's dialog cancelled changes nothing; a relay's link to an enter
+    // event is refused with a beep: an event takes normal links from volumes only.
     const std::vector<krEditNode*> skies = mission.NodesOf<krLoadSky>();
     ASSERT_EQ(skies.size(), 1u);
     const std::vector<std::string> skyLines = NodeLines(*skies[0]);
@@ -241,7 +255,7 @@ inline void PlayDemoMissionEdit(krEditorUser& user, const std::string& savedName
     const std::vector<krEditNode*> relays = mission.NodesOf<krDummyTrigger>();
     ASSERT_FALSE(relays.empty());
     user.Click(*FindPaletteEntry(26)->button, {2, 2});
-    user.Click(view, {240, hurtAt.y});
+    user.Click(view, {20, hurtRow + 160});
     krEditNode* event = mission.document->nodes.back();
     const size_t beeps = user.BeepCount();
     user.Click(*FindPaletteEntry(2)->button, {2, 2});
