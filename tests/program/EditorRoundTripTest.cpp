@@ -4,12 +4,20 @@
 // saves it as "Scripts\DemoEdited.krScript" into the run's write folder, then
 // a run with "DemoMission=DemoEdited" races the saved mission to its end.
 #include "editor/shell/krMissionEditor.h"
+#include "engine/app/commands/krAppSettings.h"
 #include "engine/app/program/krProgram.h"
 #include "engine/core/config/krVariables.h"
+#include "engine/core/io/krFileWritePath.h"
 #include "engine/core/io/krFolderFileSystem.h"
+#include "engine/devices/input/krInput.h"
+#include "engine/net/krNetScene.h"
 #include "engine/runtime/krEngine.h"
+#include "game/base/krRunningGame.h"
+#include "game/camera/krEntityCamera.h"
 #include "game/root/context/krGameHouse.h"
 #include "game/root/krGameModules.h"
+#include "platform/input/InputTypes.h"
+#include "platform/input/ScriptedInputSystem.h"
 #include "tests/program/krEditorRoundTripEdit.h"
 #include "tests/program/krProgramRunFolder.h"
 #include "tests/support/krConsoleTestSink.h"
@@ -29,6 +37,8 @@ namespace
 {
 
 const std::string kSavedName = "Scripts\\DemoEdited.krScript";
+// The editor's Run command (Ctrl+R).
+constexpr uint32_t kTestRunCommand = 32823;
 
 // The demo folder the build fills, copied into the run's working folder.
 void CopyDemo(const krProgramRunFolder& folder)
@@ -76,22 +86,90 @@ std::map<std::string, int> FinishedHealth(const ConsoleCapture& console)
     return health;
 }
 
-// The scripted user plays the edit once the editor's loop runs, then ends
+// The game's frames, as the editor's idle passes run them while the game's
+// window is in front, until the test holds or the guard is spent.
+bool FramesUntil(const std::function<bool()>& done, int guard = 3000)
+{
+    for (int frame = 0; frame < guard; ++frame)
+    {
+        if (done()) return true;
+        krEngine::Global().Frame();
+    }
+    return done();
+}
+
+krEntityCamera* GameCamera(krGameHouse& house)
+{
+    krScene* scene = house.Game().GetScene();
+    return scene ? static_cast<krEntityCamera*>(scene->FindEntityOfClass(krEntityCamera::ClassId)) : nullptr;
+}
+
+// The scripted user plays the edit once the editor's loop runs, with the
+// game's camera and place key for step 4 and a test run after it, then ends
 // the program, which ends the loop.
 class RoundTripDriver : public UiTestDriver
 {
 public:
-    explicit RoundTripDriver(ui::Application& app) : UiTestDriver(app) {}
+    RoundTripDriver(ui::Application& app, krGameHouse& house, input::ScriptedInputSystem& input,
+                    const ConsoleCapture& console)
+        : UiTestDriver(app), house_(house), input_(input), console_(console)
+    {
+    }
     void Present(ui::Application& app) override
     {
         if (played) return;
         played = true;
         krScriptedEditorUser user(*this);
-        PlayDemoMissionEdit(user, kSavedName);
+        PlayDemoMissionEdit(user, kSavedName, [this](krEditNode& gate) { PlaceAtCamera(gate); });
+        TestRun();
         krEngine::Global().SetRunning(false);
         app.PostQuitMessage(0);
     }
     bool played = false;
+
+private:
+    // The free camera a few units along the road from the gate, facing as it
+    // does; the place key held until the checkpoint moves.
+    void PlaceAtCamera(krEditNode& gate)
+    {
+        ASSERT_TRUE(FramesUntil([this] { return GameCamera(house_) != nullptr; })) << "the level loaded";
+        krEntityCamera& camera = *GameCamera(house_);
+        auto* checkpoint = dynamic_cast<krCheckpoint*>(gate.GetTrigger());
+        ASSERT_NE(checkpoint, nullptr);
+        const krVertex before = checkpoint->position;
+        const krMatrix33 turn = checkpoint->rotation.ToMatrix();
+        const krVertex wanted{before.x + 3.0f * turn.m[0][2], before.y, before.z + 3.0f * turn.m[2][2], 0.0f};
+        camera.freePosition = wanted;
+        camera.freeOrientation = checkpoint->rotation.Conjugate();
+        const auto key = uint32_t(krInput::FindKeyCode(krString(u"KRK_EQUALS")).value_or(0));
+        input_.GetKeyboard().Push(key, input::kRecordDown);
+        const bool placed = FramesUntil(
+            [&] { return checkpoint->position.x != before.x || checkpoint->position.z != before.z; }, 60);
+        input_.GetKeyboard().Push(key, 0);
+        krEngine::Global().Frame();
+        ASSERT_TRUE(placed) << "the checkpoint moved";
+        EXPECT_EQ(checkpoint->position.x, wanted.x);
+        EXPECT_EQ(checkpoint->position.z, wanted.z);
+    }
+
+    // 7. Ctrl+R: the mission saved beside the document as "Temp.krScript" and
+    // its copy, and the race starts again from that file.
+    void TestRun()
+    {
+        const int carsBefore = console_.Count(u"Demo: HUD_AddCar('Racer'");
+        EXPECT_TRUE(Command(kTestRunCommand));
+        const std::filesystem::path write = krGetWritePath().ToUtf8();
+        EXPECT_TRUE(std::filesystem::exists(write / "Scripts" / "Temp.krScript"));
+        EXPECT_TRUE(std::filesystem::exists(write / "Scripts" / "Temp.krScriptWII"));
+        EXPECT_TRUE(FramesUntil([&] { return console_.Count(u"Demo: HUD_AddCar('Racer'") > carsBefore; }))
+            << "the race started again";
+        EXPECT_TRUE(house_.Game().GetMissionPath().EndsWithW(u"Temp.krScript"))
+            << house_.Game().GetMissionPath().ToUtf8();
+    }
+
+    krGameHouse& house_;
+    input::ScriptedInputSystem& input_;
+    const ConsoleCapture& console_;
 };
 
 struct RaceRun
@@ -135,21 +213,31 @@ TEST(EditorRoundTrip, TheScriptedEditSavesAMissionThatTheGameRacesToItsFinish)
         CopyDemo(folder);
         const std::filesystem::path writeFolder = folder.Path() / "Write";
         std::filesystem::create_directories(writeFolder);
-        SetRunVariables({{u"DemoEdit", u"1"}, {u"DemoMission", u"Demo"}});
+        // With its window: only a game with a window has input devices.
+        SetRunVariables({{u"DemoEdit", u"1"}, {u"DemoMission", u"Demo"}, {u"DemoWindow", u"1"}});
         krVariables.Set(krString(u"WritePath"), krString::FromUtf8((writeFolder.string() + "/").c_str()));
-        RoundTripDriver* driver = nullptr;
-        SetEditorBackendMaker(
-            [&driver](const void*) -> std::unique_ptr<ui::Backend>
-            {
-                auto made = std::make_unique<RoundTripDriver>(*krMFCApp::Current());
-                driver = made.get();
-                return made;
-            });
+        // The write folder read first, as the instance check mounts it: the
+        // test run's mission is read from there.
+        krFolderFS writeMount(krGetWritePath());
+        krFileSystem::MountFirst(&writeMount);
+        (void)input::GetInputSystem();
+        static input::ScriptedInputSystem& scripted = *new input::ScriptedInputSystem;
+        input::InputSystem* previousInput = input::SetInputSystem(&scripted);
         krGameHouse house;
         RegisterGameModules(house);
         ConsoleCapture console;
+        RoundTripDriver* driver = nullptr;
+        SetEditorBackendMaker(
+            [&](const void*) -> std::unique_ptr<ui::Backend>
+            {
+                auto made = std::make_unique<RoundTripDriver>(*krMFCApp::Current(), house, scripted, console);
+                driver = made.get();
+                return made;
+            });
+        krEngine::Global().SetRunning(true);
         EXPECT_EQ(RunProgram(), 0);
         SetEditorBackendMaker(nullptr);
+        input::SetInputSystem(previousInput);
         krVariables.Set(krString(u"WritePath"), krString());
         ASSERT_NE(driver, nullptr) << "the editor was opened";
         EXPECT_EQ(console.Count(u"Demo: the mission editor was closed"), 1);

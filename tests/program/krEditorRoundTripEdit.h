@@ -149,9 +149,13 @@ inline int32_t ItemIndex(const ui::Dialog& dialog, int32_t id, const std::string
     return -1;
 }
 
-// Steps 1 to 6 of the round trip; the mission is saved as savedName. The
-// checkpoint step (the free camera) and the test run are the caller's.
-inline void PlayDemoMissionEdit(krEditorUser& user, const std::string& savedName)
+// Steps 1 to 6 of the round trip; the mission is saved as savedName. In
+// step 4 the user selects the last gate's checkpoint, and placeCheckpoint
+// (when given) puts the game's free camera and presses the place key in the
+// game's window, which the editor's backend does not reach. The test run
+// (Ctrl+R) is the caller's.
+inline void PlayDemoMissionEdit(krEditorUser& user, const std::string& savedName,
+                                const std::function<void(krEditNode& checkpoint)>& placeCheckpoint = nullptr)
 {
     krEditedMission mission = krEditedMission::Find();
     ASSERT_NE(mission.document, nullptr) << "the editor opened one mission";
@@ -241,6 +245,12 @@ inline void PlayDemoMissionEdit(krEditorUser& user, const std::string& savedName
         const std::vector<std::string> hurtLines = NodeLines(hurt);
         EXPECT_NE(std::find(hurtLines.begin(), hurtLines.end(), "Damage = 60.00"), hurtLines.end());
     }
+
+    // 4. The last gate's checkpoint selected (and placed at the camera).
+    user.Click(view, krEditedMission::Inside(*gates.back()));
+    EXPECT_TRUE(gates.back()->IsSelected());
+    if (placeCheckpoint) placeCheckpoint(*gates.back());
+    user.Click(view, {20, hurtRow + 400});
 
     // 5. The sky's dialog cancelled changes nothing; a relay's link to an enter
     // event is refused with a beep: an event takes normal links from volumes only.

@@ -2,7 +2,7 @@
 -- the command line races "Scripts\<name>.krScript" ("Demo" unless set; a
 -- plain name only, else "Demo"); "DemoEdit=1" opens the mission editor on
 -- that mission once the game has loaded it, the race running in its window
--- while it is in front.
+-- while it is in front. Closing the editor leaves the race running.
 function DemoMissionName()
     local name = getvar("DemoMission")
     if name == "" then
@@ -20,6 +20,10 @@ function DemoEditMission()
         return
     end
     print("Demo: missioneditor() opens the editor on the race's mission")
+    -- In debug mode the game flies its free camera and places what the editor
+    -- selected at it.
+    setdebug(473920618)
     missioneditor()
+    setdebug(0)
     print("Demo: the mission editor was closed")
 end
