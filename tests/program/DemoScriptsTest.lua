@@ -3,7 +3,7 @@
 -- script commands: the drawing settings the start-up gives only where the
 -- command line set none (the shadow cascades' size included), and the race
 -- points that fall due in a world step but run once, in the frame's update
--- after it, outside the step.
+-- after it, outside the step; the mission raced and the racers' names.
 local folder = arg[1]
 local vars = {}
 function getvar(name)
@@ -81,4 +81,27 @@ for base, key in pairs(demoKeyboardKeys) do
     expect("key slot of " .. base, base:match("_[0-3]$") ~= nil, true)
     expect("key name of " .. base, key:match("^KRK_[A-Z0-9]+$") ~= nil, true)
 end
+
+-- The mission raced: "Demo" unless the command line names a plain one; a name
+-- that could step outside "Scripts" races "Demo".
+for _, case in ipairs({{nil, "Demo"}, {"DemoEdited", "DemoEdited"}, {"..\\x", "Demo"}, {"/tmp/x", "Demo"},
+                       {"Demo Edited", "Demo"}}) do
+    vars = {DemoMission = case[1]}
+    expect("DemoMission " .. tostring(case[1]), DemoMissionName(), case[2])
+end
+
+-- The field: "Player n" and "AI n" as they were; a racer the mission renamed
+-- is the AI driver of its number and keeps the mission's name in the standings.
+local players = {}
+for _, name in ipairs({"Player 1", "AI 1", "AI 7", "Edited 7", "Nobody", "Edited 0"}) do
+    table.insert(players, HUD_GetPlayerIndex(name))
+end
+expect("the players' records", table.concat(players, " "), "0 1 7 7 -1 -1")
+demoRacers = {}
+for _ = 1, 7 do
+    HUD_AddCar({GetName = function() return "AI" end}, false)
+end
+expect("the renamed racer's label", demoRacers[7].label, "Edited 7")
+expect("the others' labels", demoRacers[6].label, "AI 6")
+
 print("the demo's scripts keep the command line's settings and run their race points once, after the step")
