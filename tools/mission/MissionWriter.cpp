@@ -36,6 +36,7 @@
 #include "game/missions/events/krScriptLink.h"
 #include "game/missions/events/krVolumeEventNodes.h"
 #include "game/missions/krSerializeSave.h"
+#include "game/missions/krTriggerCommon.h"
 #include "game/missions/logic/krCompareTrigger.h"
 #include "game/missions/logic/krCountTrigger.h"
 #include "game/missions/logic/krDelayTrigger.h"
@@ -69,6 +70,14 @@ namespace
 constexpr uint32_t kFirstMissionId = 0x10000;
 // Where the demo's sun shines: low, from the south-west.
 constexpr krVertex kDemoSunBeam{0.4f, -1.0f, 0.3f, 0.0f};
+// The editor's grid the demo's nodes stand on: rows of this many boxes, each
+// cell wide and high enough for a box and its lines with room for the links.
+constexpr int32_t kGridColumns = 8;
+constexpr int32_t kGridCellWidth = 200;
+constexpr int32_t kGridCellHeight = 160;
+constexpr int32_t kGridBoxWidth = 150;
+constexpr int32_t kGridBoxHeight = 120;
+constexpr int32_t kGridMargin = 20;
 
 template <class T> std::pair<std::string, std::vector<uint8_t>> KindMission(const char* name)
 {
@@ -76,6 +85,23 @@ template <class T> std::pair<std::string, std::vector<uint8_t>> KindMission(cons
     int32_t id = 0;
     AddNode<T>(*scene, id);
     return {name, SaveMission(*scene, {id})};
+}
+// Every node of the scene its box on the grid, in the order the nodes were made.
+void PlaceNodesOnGrid(const krNetScene& scene)
+{
+    int32_t cell = 0;
+    for (uint32_t id = kFirstMissionId; id < scene.GetNextEntityId(); ++id)
+    {
+        auto* node = dynamic_cast<krTriggerCommon*>(krScene::GetEntity(&scene, int32_t(id)));
+        if (!node) continue;
+        const int32_t left = kGridMargin + cell % kGridColumns * kGridCellWidth;
+        const int32_t top = kGridMargin + cell / kGridColumns * kGridCellHeight;
+        node->editorRect[0] = left;
+        node->editorRect[1] = top;
+        node->editorRect[2] = left + kGridBoxWidth;
+        node->editorRect[3] = top + kGridBoxHeight;
+        ++cell;
+    }
 }
 } // namespace
 
@@ -202,6 +228,8 @@ std::vector<uint8_t> DemoMission(int32_t players)
     int32_t skyNode = 0;
     AddNode<krLoadSky>(*scene, skyNode)->skySet = krString(u"Demo");
     start->links.push_back(skyNode);
+    // The race ignores the boxes; the editor shows the nodes on them.
+    PlaceNodesOnGrid(*scene);
     return SaveMission(*scene, {root, garage});
 }
 

@@ -5,6 +5,7 @@ dofile("Scripts\\DemoRace.lua")
 dofile("Scripts\\DemoMP.lua")
 dofile("Scripts\\DemoLobby.lua")
 dofile("Scripts\\DemoOptionsScreen.lua")
+dofile("Scripts\\DemoEdit.lua")
 
 function LuaMain()
     note("LuaMain ran, before the engine started")
@@ -142,7 +143,8 @@ function GameInit()
     end
     DemoLoadOptions()
     DemoAtRaceTime(demoExtraShotAt, DemoExtraShot)
-    DemoMakeGame(createspgame, "Demo")
+    DemoMakeGame(createspgame, DemoMissionName())
+    DemoEditMission()
     printmlpstack()
     for _, name in ipairs({"SPGame", "MPGame", "MPServer", "MPClient", "SPOrServer", "SteamMP"}) do
         print("Demo: " .. name .. "() is " .. tostring(_G[name]()))

@@ -47,14 +47,25 @@ end
 -- then in a multiplayer race the server's clients), "AI <n>" the n-th AI
 -- driver, whose records follow the players' (demoPlayers, DemoMP.lua); each
 -- alone in its car and driving it itself.
+-- A racer the mission names otherwise ("Edited 7", as the editor may rename
+-- one) is the AI driver of its number, and the standings show it by the
+-- mission's name (demoRacerLabels).
 demoPlayers = 1
+demoRacerLabels = {}
 function HUD_GetPlayerIndex(name)
     local player = tonumber(string.match(name, "^Player (%d+)$"))
     if player and player >= 1 and player <= demoPlayers then
         return player - 1
     end
-    local driver = tonumber(string.match(name, "^AI (%d+)$"))
-    return driver and driver + demoPlayers - 1 or -1
+    local label, number = string.match(name, "^(.-) (%d+)$")
+    local driver = tonumber(number)
+    if not driver or driver < 1 then
+        return -1
+    end
+    if label ~= "AI" then
+        demoRacerLabels["AI " .. driver] = name
+    end
+    return driver + demoPlayers - 1
 end
 
 HUD_GetControllerIndex = HUD_GetPlayerIndex

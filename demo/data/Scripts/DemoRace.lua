@@ -24,7 +24,8 @@ local demoNameCounts = {}
 function HUD_AddCar(car, player)
     local name = car:GetName()
     demoNameCounts[name] = (demoNameCounts[name] or 0) + 1
-    table.insert(demoRacers, {car = car, label = string.format("%s %d", name, demoNameCounts[name]), laps = 0})
+    local label = string.format("%s %d", name, demoNameCounts[name])
+    table.insert(demoRacers, {car = car, label = (demoRacerLabels or {})[label] or label, laps = 0})
     print("Demo: HUD_AddCar('" .. car:GetName() .. "', " .. tostring(player) .. ")")
 end
 
