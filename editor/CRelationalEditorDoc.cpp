@@ -1,6 +1,7 @@
 #include "editor/CRelationalEditorDoc.h"
 
 #include "editor/krEditMission.h"
+#include "editor/krEditNode.h"
 #include "editor/krEditorCopyBuffer.h"
 #include "editor/krEditorGame.h"
 #include "engine/core/console/krConsoleHub.h"
@@ -16,12 +17,25 @@ krScene* currentScene = nullptr;
 // Names longer than the file layer takes would cut the copy's name to the mission's own.
 constexpr size_t kLongestPath = 4095 - 3;
 
-bool WriteMission(krScene& scene, const krString& name, int32_t root, bool swap)
+// The nodes the roots reach through no link are not in the file; each gets a line.
+bool WriteMission(krScene& scene, const krString& name, const std::vector<int32_t>& roots, bool swap,
+                  const std::vector<krEditNode*>* unreached = nullptr)
 {
     krSerializeSave writer;
     writer.scene = &scene;
     writer.swapBytes = swap;
-    return writer.WriteDump(name, root);
+    if (!writer.WriteDumpList(name, roots)) return false;
+    if (unreached)
+        for (krEditNode* node : *unreached)
+            if (!writer.HasWritten(node->GetTriggerId()))
+            {
+                const ui::Rect box = node->GetRect();
+                krConsoleHub::Printf(
+                    "^3%ls: \"%s\" at (%d, %d) is linked from nothing the mission start reaches "
+                    "and is not in the file",
+                    name, node->TitleText().c_str(), box.left, box.top);
+            }
+    return true;
 }
 
 } // namespace
@@ -88,9 +102,12 @@ bool CRelationalEditorDoc::SaveMission(const std::string& path)
         return false;
     }
     if (!root) return false;
-    const int32_t rootId = root->GetTriggerId();
+    std::vector<int32_t> roots{root->GetTriggerId()};
+    for (const int32_t further : furtherRoots)
+        if (scene->GetEntity(further)) roots.push_back(further);
     const krString copy = krString::FromUtf8((path + "WII").c_str());
-    const bool saved = WriteMission(*scene, name, rootId, false) && WriteMission(*scene, copy, rootId, true);
+    const bool saved =
+        WriteMission(*scene, name, roots, false, &nodes) && WriteMission(*scene, copy, roots, true);
     RestoreGameWorkingDirectory();
     return saved;
 }

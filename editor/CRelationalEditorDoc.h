@@ -3,7 +3,8 @@
 // trigger is an entity of it under its id), the root node, and the nodes in
 // the order they were made. A new mission is its root alone; an opened one is
 // read through the palette's factories and the root's own; saving writes what
-// the root reaches, and the byte-reversed copy beside it ("WII" appended).
+// the root reaches (and what the file's further roots reach, which it keeps),
+// and the byte-reversed copy beside it ("WII" appended).
 // A document always has a root: a file whose first root is not a mission start
 // gets a fresh one.
 #include "platform/ui/Document.h"
@@ -45,6 +46,9 @@ public:
 
     std::unique_ptr<krNetScene> scene;
     krEditMission* root = nullptr;
+    // The roots after the first of the file read (all of them when its first was
+    // no mission start): saved after the root while their nodes are in the scene.
+    std::vector<int32_t> furtherRoots;
     // Not owned: the nodes belong to the scene through their triggers.
     std::vector<krEditNode*> nodes;
 

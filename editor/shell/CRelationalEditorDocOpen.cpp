@@ -29,6 +29,9 @@ bool CRelationalEditorDoc::OnOpenDocument(const std::string& path)
     // Only a mission start can be the root; anything else would be taken for one.
     krMessageReceiver* first = roots.empty() ? nullptr : scene->GetEntity(roots.front());
     root = dynamic_cast<krEditMission*>(first);
+    furtherRoots.clear();
+    for (size_t i = root ? 1 : 0; i < roots.size(); ++i)
+        if (roots[i] != 0) furtherRoots.push_back(roots[i]);
     if (!root)
     {
         krConsoleHub::Printf("^3%ls: no mission start comes first; the mission gets a new root", name);

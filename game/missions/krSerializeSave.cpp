@@ -23,9 +23,10 @@ bool krSerializeSave::WriteDumpList(const krString& name, const std::vector<int3
         return false;
     }
     const std::vector<uint8_t>& bytes = dump.GetBytes();
-    if (!WriteWholeFile(name, bytes.data(), int32_t(bytes.size())))
+    krString whyNot;
+    if (!WriteWholeFile(name, bytes.data(), int32_t(bytes.size()), &whyNot))
     {
-        krConsoleHub::Printf("^1Cannot write %ls", name);
+        krConsoleHub::Printf("^1Cannot write %ls: %ls", name, whyNot);
         return false;
     }
     return true;

@@ -38,6 +38,9 @@ public:
     // The dump into a stream; false when a graph nests too deep to be read back.
     bool WriteDumpTo(krWriteStream& stream, const std::vector<int32_t>& roots);
 
+    // After a dump: the entity got a record in it.
+    bool HasWritten(int32_t entityId) const { return indices_.count(uint32_t(entityId)) != 0; }
+
     // One object reference; returns the id it was given.
     int32_t WriteReference(int32_t entityId);
     // A count, then one reference per entry.

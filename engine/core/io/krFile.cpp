@@ -107,17 +107,24 @@ bool RenameFile(const krString& from, const krString& to)
     return false;
 }
 
-bool WriteWholeFile(const krString& name, const void* bytes, int32_t size)
+bool WriteWholeFile(const krString& name, const void* bytes, int32_t size, krString* whyNot)
 {
+    const auto fail = [whyNot](const char16_t* reason)
+    {
+        if (whyNot) *whyNot = krString(reason);
+        return false;
+    };
     const krString temporary = krString::Format(u"%ls.tmp", name);
-    bool written = false;
     {
         const std::unique_ptr<krWriteStream> file = OpenFileWrite(temporary, -1);
+        if (dynamic_cast<const krEmptyWriteStream*>(file.get()))
+            return fail(u"no mounted folder takes writes");
         file->Write(bytes, size);
         file->Flush();
-        written = !file->HasFailed();
+        if (file->HasFailed()) return fail(u"the write folder did not take its bytes");
     }
-    return written && RenameFile(temporary, name);
+    if (!RenameFile(temporary, name)) return fail(u"the written file could not take the old one's place");
+    return true;
 }
 
 std::optional<os::FileIdentity> GetFolderIdentity(const krString& name)

@@ -40,8 +40,9 @@ void ApproveReadsBelow(const krString& folder);
 // when none could.
 bool RenameFile(const krString& from, const krString& to);
 // All or nothing: writes "<name>.tmp" and renames it to name, so that a write
-// that fails half-way leaves the old file as it was; false when either failed.
-bool WriteWholeFile(const krString& name, const void* bytes, int32_t size);
+// that fails half-way leaves the old file as it was; false when either failed,
+// with the reason in whyNot when given.
+bool WriteWholeFile(const krString& name, const void* bytes, int32_t size, krString* whyNot = nullptr);
 // Every mount adds what matches pattern (wildcards '*' and '?' in its last
 // component) to list; with withFolder the pattern's folder part goes in front of
 // each name; with sorted the whole list is put in case-insensitive order after

@@ -14,6 +14,7 @@
 #include "platform/ui/Frame.h"
 #include "platform/ui/View.h"
 #include "platform/window/ScriptedWindowSystem.h"
+#include "tests/editor/shell/krMissionEditorRig.h"
 #include "tests/support/krTestFileSystem.h"
 #include "tests/support/krUiTestDriver.h"
 
@@ -28,38 +29,6 @@
 namespace
 {
 
-struct EngineRecord
-{
-    bool window = true;
-    // What the engine's window is known by.
-    int windowObject = 0;
-    bool running = true;
-    int32_t frames = 0;
-    int32_t timerRestarts = 0;
-    std::vector<float> volumes;
-    std::vector<int32_t> endings;
-    std::function<void()> duringFrame;
-};
-
-class FakeEditorEngine : public krEditorEngine
-{
-public:
-    explicit FakeEditorEngine(EngineRecord& record) : record_(record) {}
-    const void* GetWindowHandle() const override { return record_.window ? &record_.windowObject : nullptr; }
-    bool IsRunning() const override { return record_.running; }
-    void SetMasterVolume(float volume) override { record_.volumes.push_back(volume); }
-    void Frame() override
-    {
-        ++record_.frames;
-        if (record_.duringFrame) record_.duringFrame();
-    }
-    void RestartFrameTimer() override { ++record_.timerRestarts; }
-    void EndProgram(int32_t status) override { record_.endings.push_back(status); }
-
-private:
-    EngineRecord& record_;
-};
-
 class MissionGame : public krNoRunningGame
 {
 public:
@@ -67,37 +36,12 @@ public:
     krString path;
 };
 
-// The application with the scripted user; the editor's loop not yet run.
-struct EditorRig
+// The application with the scripted user and files in memory.
+struct EditorRig : krMissionEditorRig
 {
-    EngineRecord engine;
     MemoryFileSystem files;
-    std::unique_ptr<krMissionEditor> editor;
-    std::unique_ptr<UiTestDriver> driver;
 
-    explicit EditorRig(std::vector<std::string> arguments = {})
-    {
-        EditorGameWindows().clear();
-        editor = std::make_unique<krMissionEditor>(std::make_unique<FakeEditorEngine>(engine));
-        editor->MakeCurrent();
-        driver = std::make_unique<UiTestDriver>(*editor);
-        editor->SetCommandLine(std::move(arguments));
-    }
-    ~EditorRig()
-    {
-        editor->CloseAllDocuments();
-        if (ui::FrameWindow* frame = editor->GetMainWindow()) frame->DestroyWindow();
-        SetCurrentGameLayer(nullptr);
-    }
-
-    std::vector<CRelationalEditorDoc*> Documents() const
-    {
-        std::vector<CRelationalEditorDoc*> documents;
-        for (const auto& docTemplate : editor->GetDocTemplates())
-            for (ui::Document* document : docTemplate->GetDocuments())
-                documents.push_back(dynamic_cast<CRelationalEditorDoc*>(document));
-        return documents;
-    }
+    explicit EditorRig(std::vector<std::string> arguments = {}) : krMissionEditorRig(std::move(arguments)) {}
 
     // A new mission saved where the tests open it.
     void PutMission(const std::string& path)

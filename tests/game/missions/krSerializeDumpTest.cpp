@@ -266,6 +266,7 @@ TEST(krSerializeDump, ASaveThatCannotFinishLeavesTheOldFile)
         ConsoleCapture console;
         EXPECT_FALSE(writer.WriteDump(krString(u"Scripts\\Nowhere.krScript"), node->GetEntityId()));
         EXPECT_EQ(console.Count(u"Cannot write Scripts\\Nowhere.krScript"), 1);
+        EXPECT_EQ(console.Count(u"Nowhere.krScript: no mounted folder takes writes"), 1);
     }
     RefusingFiles files;
     files.Put(u"Scripts\\Old.krScript", "old");
@@ -273,6 +274,7 @@ TEST(krSerializeDump, ASaveThatCannotFinishLeavesTheOldFile)
     EXPECT_FALSE(writer.WriteDump(krString(u"Scripts\\Old.krScript"), node->GetEntityId()));
     EXPECT_EQ(files.Get(u"Scripts\\Old.krScript"), "old");
     EXPECT_EQ(console.Count(u"Cannot write Scripts\\Old.krScript"), 1);
+    EXPECT_EQ(console.Count(u"Old.krScript: the written file could not take the old one's place"), 1);
 }
 
 TEST(krSerializeDump, OneWriterNumbersEachDumpAfresh)
