@@ -6,6 +6,7 @@
 // the command queue and stopping the engine, which any thread may do.
 #include "engine/devices/audio/krAudio.h"
 #include "engine/devices/audio/krVolumeGroup.h"
+#include "engine/fonts/krFont.h"
 #include "engine/language/krLanguageTable.h"
 #include "engine/runtime/krEngineClock.h"
 #include "engine/runtime/krEngineCommandQueue.h"
@@ -13,9 +14,8 @@
 #include "engine/runtime/krEngineHooks.h"
 #include "engine/runtime/krMLP.h"
 #include "engine/runtime/krMLPStack.h"
-#include "engine/fonts/krFont.h"
-#include "engine/video/krVideo.h"
 #include "engine/sprites/krSpriteRenderer.h"
+#include "engine/video/krVideo.h"
 
 #include <atomic>
 #include <cstdint>
@@ -100,6 +100,9 @@ public:
     void DispatchKeyBindings();
     // draw: there is a current MLP to draw; without one the screen is cleared white.
     void RenderFrame(bool draw);
+    // The frame's drawing as the main loop does it: the previous frame's image
+    // presented, then this frame drawn into a scene. Nothing when there is no video.
+    void DrawFrame(bool draw);
 
     // The current MLP, and the stack of those that were current before it.
     void PushMLP(krMLP* mlp, bool enter);

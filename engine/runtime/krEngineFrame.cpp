@@ -54,15 +54,18 @@ void krEngine::TimeFrame()
         clock_->Sleep(kIdleSleepWithoutVideo); // a windowless server would otherwise spin a core
 }
 
+void krEngine::DrawFrame(bool draw)
+{
+    if (!video_) return;
+    video_->Present(); // the previous frame's image
+    video_->BeginScene();
+    RenderFrame(draw);
+    video_->EndScene();
+}
+
 void krEngine::FinishFrame(bool draw)
 {
-    if (video_)
-    {
-        video_->Present(); // the previous frame's image
-        video_->BeginScene();
-        RenderFrame(draw);
-        video_->EndScene();
-    }
+    DrawFrame(draw);
     ++frameCounter_;
     // No draw per frame: frames come as the wall clock makes them, and a draw
     // each would shift the world's sequence by their count, so a seeded run

@@ -395,6 +395,8 @@ Car DemoCar(const DemoCarScale& scale)
     car.name = "SkarDemo";
     SettingsFile& pc = car.files["PC.XML"];
     pc.Add("DamageModel", {{"Count", "1"}, {"HP", "1000"}});
+    // One stage, the intact one: its image is the car's marker on the HUD's map.
+    pc.Add("DamageRange", {{"HP", "1000"}, {"DamageModel", "0"}, {"HUDTexture", "CarMarker.KRT"}});
     pc.Add("Chassis", {{"Mass", "1500"},
                        {"CenterOfMassY", "0"},
                        {"ContactFriction", "1"},

@@ -20,10 +20,6 @@
 #include "game/fx/lighting/krLightingTargets.h"
 #include "game/hud/krGameHUD.h"
 #include "game/hud/krHUDMap.h"
-#include "game/hud/krHudScriptFunctions.h"
-#include "game/hud/krHudScriptType.h"
-#include "game/hud/krHudWorldMakers.h"
-#include "game/hud/krRacingHudFunctions.h"
 #include "game/root/context/krSinglePlayerGame.h"
 #include "game/root/layer/krGameLayer.h"
 #include "tests/game/modes/krDemoRaceRig.h"
@@ -78,10 +74,7 @@ enum class DemoHud
 void MakeDemoHud(demorace::DemoRaceRig& demo, DemoHud hud)
 {
     if (hud == DemoHud::None) return;
-    RegisterHudWorldMakers();
-    RegisterRacingHudFunctions();
-    RegisterHudType(demo.host);
-    RegisterHudScriptFunctions(demo.host);
+    drawndemo::RegisterRaceHud(demo.host);
     const char16_t* on = hud == DemoHud::Shown ? u"1" : u"0";
     demo.rig.Set(u"HUDEnabled", on);
     demo.rig.Set(u"HUDMapEnabled", on);

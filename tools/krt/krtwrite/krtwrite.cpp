@@ -6,7 +6,8 @@
 // chain), paint (a red car paint in two close shades, in DXT1 with its mip
 // chain) or sky (a sky's gradient, deep blue at the top of each face to pale
 // at its foot), slidertrack (a slider's groove, eight sizes wide and one
-// high) or sliderbar (a slider's knob, a size square).
+// high), sliderbar (a slider's knob, a size square) or carmarker (a white arrow
+// pointing up, to the top row, on nothing: a car on a map, turned with it).
 // krtwrite <output> image <picture> <format code>: a .KRT of an image file.
 #include "engine/video/D3D9Formats.h"
 #include "platform/gfximage/ImageDecoder.h"
@@ -15,6 +16,7 @@
 #include "tools/krt/KrtWriter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -115,6 +117,24 @@ gfx::Image DrawSliderTrack(int32_t width, int32_t height)
     return picture;
 }
 
+// The arrow's tip at the top row's middle, its wings at the foot, notched
+// between them so that its heading reads at a few pixels.
+gfx::Image DrawCarMarker(int32_t size)
+{
+    gfx::Image picture = gfx::MakeImage(uint32_t(size), uint32_t(size), gfx::Format::A8R8G8B8);
+    const float half = float(size) * 0.5f;
+    for (int32_t y = 0; y < size; ++y)
+        for (int32_t x = 0; x < size; ++x)
+        {
+            const float across = std::abs(float(x) + 0.5f - half) / half; // 0 in the middle, 1 at the sides
+            const float down = (float(y) + 0.5f) / float(size);           // 0 at the tip, 1 at the foot
+            const bool inside = across <= down && down <= 1.0f - 0.35f * (1.0f - across);
+            const uint32_t colour = inside ? 0xFFFFFFFFu : 0x00000000u;
+            std::memcpy(picture.bytes.data() + size_t(y) * picture.pitch + size_t(x) * 4, &colour, 4);
+        }
+    return picture;
+}
+
 std::vector<uint8_t> Pattern(const std::string& what, int32_t size)
 {
     const gfx::Image picture = krt::DrawPattern(size, size, std::max(size / 8, 1), 0xFFE04020u, 0xFF2040E0u);
@@ -144,6 +164,8 @@ std::vector<uint8_t> Pattern(const std::string& what, int32_t size)
     else if (what == "sliderbar")
         file.frames.push_back(krt::MakeFrame(
             krt::DrawPattern(size, size, std::max(size / 4, 1), 0xFFFFC040u, 0xFFE08020u), 0, 1));
+    else if (what == "carmarker")
+        file.frames.push_back(krt::MakeFrame(DrawCarMarker(size), 0, 0));
     else if (what == "sky")
         file.frames.push_back(krt::MakeFrame(DrawSkyGradient(size), 0, 0));
     else if (what == "dxt1" || what == "dxt5" || what == "argb")
@@ -184,9 +206,12 @@ int main(int argc, char** argv)
     }
     if (argc < 3)
     {
-        std::fprintf(stderr, "usage: krtwrite <output> "
-                             "dxt1|dxt5|argb|cube|anim|png|grass|flare|overlay|stone|paint|sky [size]\n"
-                             "       krtwrite <output> image <picture> <format code>\n");
+        std::fprintf(
+            stderr,
+            "usage: krtwrite <output> "
+            "dxt1|dxt5|argb|cube|anim|png|grass|flare|overlay|stone|paint|sky|slidertrack|sliderbar|\n"
+            "carmarker [size]\n"
+            "       krtwrite <output> image <picture> <format code>\n");
         return 2;
     }
     const int32_t size = argc >= 4 ? std::atoi(argv[3]) : 64;

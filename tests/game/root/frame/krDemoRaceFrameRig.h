@@ -14,6 +14,7 @@
 #include "tests/game/root/frame/krDrawnDemoRace.h"
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -49,13 +50,17 @@ public:
     using Setting = std::pair<const char16_t*, const char16_t*>;
     static constexpr int kStepsAfterStart = 120;
 
-    // The variables are set before the mission starts.
-    DemoRaceFrame(int32_t width, int32_t height, const std::vector<Setting>& settings)
-        : gl(width, height), demo(mission::DemoMission(), demorace::kHudScript, 2, &krEngine::Global())
+    // The variables are set before the mission starts, then prepare sees the
+    // race's rig (for the registrations a HUD script's calls need).
+    DemoRaceFrame(int32_t width, int32_t height, const std::vector<Setting>& settings,
+                  const std::string& hudScript = demorace::kHudScript,
+                  const std::function<void(demorace::DemoRaceRig&)>& prepare = {})
+        : gl(width, height), demo(mission::DemoMission(), hudScript, 2, &krEngine::Global())
     {
         demo.host.RunUtf8(0, demorace::kRunStart);
         for (const auto& [name, value] : settings)
             demo.rig.Set(name, value);
+        if (prepare) prepare(demo);
         AppendSinglePlayerSetups(demo.rig.context.playerSetups);
         SeedRandom(7);
         demo.Start();

@@ -4,6 +4,7 @@
 // and a game context's engine given a device of the OpenGL backend (llvmpipe
 // without a GPU) at a render size, so the world scene makes its deferred
 // lighting at set-up. Header-only, for the golden frame and the benchmark.
+#include "engine/app/lua/krLuaHost.h"
 #include "engine/core/io/krFolderFileSystem.h"
 #include "engine/core/io/krResourceFactory.h"
 #include "engine/runtime/krEngine.h"
@@ -11,6 +12,10 @@
 #include "game/fx/mesh/krFileContainerParts.h"
 #include "game/fx/mesh/krMeshEffectParts.h"
 #include "game/fx/particles/krParticleEffectParts.h"
+#include "game/hud/krHudScriptFunctions.h"
+#include "game/hud/krHudScriptType.h"
+#include "game/hud/krHudWorldMakers.h"
+#include "game/hud/krRacingHudFunctions.h"
 #include "game/root/layer/krGameLayer.h"
 #include "tests/support/krGameWorldMakers.h"
 #include "tests/support/krSourceRoot.h"
@@ -29,6 +34,16 @@ inline void RegisterDrawnEffectParts()
     static const bool registered = (RegisterParticleEffectParts(), RegisterTextureAndShaderContainers(),
                                     RegisterMeshEffectParts(), RegisterFieldEffectParts(), true);
     (void)registered;
+}
+
+// The HUD as the program makes it for the demo's HUD script: the world's HUD
+// and map, createhud and the racing HUD's menu functions.
+inline void RegisterRaceHud(krLuaHost& host)
+{
+    RegisterHudWorldMakers();
+    RegisterRacingHudFunctions();
+    RegisterHudType(host);
+    RegisterHudScriptFunctions(host);
 }
 
 // The folders the program's start-up gives the factories, for the demo's files.
