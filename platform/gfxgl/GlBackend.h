@@ -14,6 +14,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -97,9 +98,11 @@ private:
         uint32_t name = 0; // 0: they do not link
         int32_t halfPixel = -1, alphaFunc = -1, alphaRef = -1;
     };
-    // Found by the pair's code, once: no draw joins or hashes their text again.
+    // Found by the pair's code and whether the draw tests alpha, once: no draw
+    // joins or hashes their text again.
     const LinkedProgram* Linked(const gfx::Shader& vertexShader, const TranslatedProgram& vertex,
-                                const gfx::Shader& pixelShader, const TranslatedProgram& pixel);
+                                const gfx::Shader& pixelShader, const TranslatedProgram& pixel,
+                                bool alphaTested);
     void LoadConstants(const TranslatedProgram& program, const gfx::ConstantRegisters& registers,
                        uint32_t binding);
     static const gfx::BaseTexture* SampledTexture(const gfx::raster::DrawCall& call,
@@ -115,15 +118,18 @@ private:
         TranslatedProgram program;
     };
     std::unordered_map<const gfx::ShaderCode*, Translation> translations_;
-    struct CodePairHash
+    using LinkKey = std::tuple<const gfx::ShaderCode*, const gfx::ShaderCode*, bool>;
+    struct LinkKeyHash
     {
-        size_t operator()(const std::pair<const gfx::ShaderCode*, const gfx::ShaderCode*>& pair) const
+        size_t operator()(const LinkKey& key) const
         {
-            return std::hash<const void*>()(pair.first) * 31 + std::hash<const void*>()(pair.second);
+            return (std::hash<const void*>()(std::get<0>(key)) * 31 +
+                    std::hash<const void*>()(std::get<1>(key))) *
+                       2 +
+                   size_t(std::get<2>(key));
         }
     };
-    std::unordered_map<std::pair<const gfx::ShaderCode*, const gfx::ShaderCode*>, LinkedProgram, CodePairHash>
-        linked_;
+    std::unordered_map<LinkKey, LinkedProgram, LinkKeyHash> linked_;
     std::unordered_map<FixedFunctionKey, FixedProgram, FixedFunctionKeyHash> fixedPrograms_;
     bool saidVertexOnly_ = false, saidPixelOnly_ = false;
     uint32_t constantBuffers_[2] = {};

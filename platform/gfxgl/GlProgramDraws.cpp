@@ -19,6 +19,13 @@ std::string ProgramName(const gfx::ShaderCode& code)
            code.entryPoint + "\" (" + code.target + ")";
 }
 
+// Whether a draw's alpha test can reject anything: functions outside Never..GreaterEqual keep every pixel.
+bool AlphaTested(const gfx::PipelineState& state)
+{
+    const uint32_t function = state.Get(gfx::RenderState::AlphaFunc);
+    return state.Get(gfx::RenderState::AlphaTestEnable) != 0 && function >= 1 && function <= 7;
+}
+
 } // namespace
 
 const TranslatedProgram* GlBackend::Translated(const gfx::Shader& shader)
@@ -38,13 +45,14 @@ const TranslatedProgram* GlBackend::Translated(const gfx::Shader& shader)
 const GlBackend::LinkedProgram* GlBackend::Linked(const gfx::Shader& vertexShader,
                                                   const TranslatedProgram& vertex,
                                                   const gfx::Shader& pixelShader,
-                                                  const TranslatedProgram& pixel)
+                                                  const TranslatedProgram& pixel, bool alphaTested)
 {
-    const std::pair key{&vertexShader.Code(), &pixelShader.Code()};
+    const LinkKey key{&vertexShader.Code(), &pixelShader.Code(), alphaTested};
     auto it = linked_.find(key);
     if (it != linked_.end()) return it->second.name ? &it->second : nullptr;
     bool fresh = false;
-    const GlProgram& p = context_.Programs().Get(vertex.glsl, pixel.glsl, &fresh);
+    const GlProgram& p =
+        context_.Programs().Get(vertex.glsl, alphaTested ? pixel.alphaTestedGlsl : pixel.glsl, &fresh);
     LinkedProgram& made = linked_[key];
     if (!p.name)
     {
@@ -166,8 +174,9 @@ bool GlBackend::DrawWithPrograms(const gfx::raster::DrawCall& call)
     context_.MakeCurrent();
     const TranslatedProgram* vertex = Translated(*call.vertexShader);
     const TranslatedProgram* pixel = Translated(*call.pixelShader);
-    const LinkedProgram* program =
-        vertex && pixel ? Linked(*call.vertexShader, *vertex, *call.pixelShader, *pixel) : nullptr;
+    const LinkedProgram* program = vertex && pixel ? Linked(*call.vertexShader, *vertex, *call.pixelShader,
+                                                            *pixel, AlphaTested(*call.state))
+                                                   : nullptr;
     if (!program) return false;
     if (SamplesWhatItDraws(call, *vertex, true) || SamplesWhatItDraws(call, *pixel, false)) return false;
     if (!BindTargets({call.target, call.moreTargets[0], call.moreTargets[1], call.moreTargets[2]},
@@ -191,9 +200,11 @@ bool GlBackend::DrawWithPrograms(const gfx::raster::DrawCall& call)
     const gfx::Viewport& vp = call.state->viewport;
     glUniform2f(program->halfPixel, 1.0f / float(std::max(vp.width, 1u)),
                 1.0f / float(std::max(vp.height, 1u)));
-    const bool alphaTest = call.state->Get(gfx::RenderState::AlphaTestEnable);
-    glUniform1i(program->alphaFunc, alphaTest ? int32_t(call.state->Get(gfx::RenderState::AlphaFunc)) : 8);
-    glUniform1f(program->alphaRef, float(call.state->Get(gfx::RenderState::AlphaRef) & 0xFF));
+    if (program->alphaFunc >= 0)
+    {
+        glUniform1i(program->alphaFunc, int32_t(call.state->Get(gfx::RenderState::AlphaFunc)));
+        glUniform1f(program->alphaRef, float(call.state->Get(gfx::RenderState::AlphaRef) & 0xFF));
+    }
     Submit(call, range);
     return true;
 }

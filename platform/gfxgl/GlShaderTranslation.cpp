@@ -333,7 +333,7 @@ bool ToGlsl(const std::vector<uint32_t>& spirv, const gfx::ShaderCode& code, boo
     out.glsl = glsl;
     const bool vertex = code.stage == gfx::ShaderStage::Vertex;
     if (!WidenVaryings(out.glsl, vertex) ||
-        (vertex ? !AddClipFixup(out.glsl, clipControl) : !AddAlphaTest(out.glsl)))
+        (vertex ? !AddClipFixup(out.glsl, clipControl) : !AddAlphaTest(out.alphaTestedGlsl = out.glsl)))
     {
         out.error = "the GLSL has no main function";
         return false;

@@ -48,6 +48,9 @@ struct TranslatedProgram
     bool ok = false;
     std::string error; // the first line of what failed
     std::string glsl;
+    // Pixel programs: the GLSL with the alpha test. A program that may discard
+    // loses the early depth test, so draws without the test use `glsl`.
+    std::string alphaTestedGlsl;
     uint32_t blockSize = 0; // 0: no constants
     std::vector<TranslatedConstant> constants;
     std::vector<TranslatedSampler> samplers;

@@ -381,3 +381,51 @@ float4 main(float4 uv : TEXCOORD0, float extra : TEXCOORD1) : COLOR
     EXPECT_EQ(gl.gl->Drawn(), 1u);
     EXPECT_EQ(Differences({gl.Pixel(32, 16)}, {0xFF4080BFu}, 1, 1), "");
 }
+
+// The alpha test rejects what it would reject on the device, whichever way
+// the draws before it tested; a draw without it runs a program that cannot
+// discard, so the rasteriser may test depth before it shades.
+TEST(GlShader, TheAlphaTestHoldsForEachDrawAndProgramsWithoutItNeverDiscard)
+{
+    constexpr const char* kHalfAlpha = "float4 main() : COLOR { return float4(1, 1, 1, 0.5); }";
+    constexpr const char* kScreen =
+        "float4 main(float2 pos : POSITION) : POSITION { return float4(pos, 0.5, 1); }";
+    const gfxgl::TranslatedProgram translated =
+        gfxgl::TranslateProgram(*Compile(kHalfAlpha, "ps_3_0"), false);
+    ASSERT_TRUE(translated.ok) << translated.error;
+    EXPECT_EQ(translated.glsl.find("discard"), std::string::npos);
+    EXPECT_NE(translated.alphaTestedGlsl.find("discard"), std::string::npos);
+
+    Canvas gl(Backend::Gl);
+    gfx::Ref<gfx::VertexShader> vs;
+    gfx::Ref<gfx::PixelShader> ps;
+    ASSERT_EQ(gl->CreateVertexShader(Compile(kScreen, "vs_3_0"), vs), gfx::Result::Ok);
+    ASSERT_EQ(gl->CreatePixelShader(Compile(kHalfAlpha, "ps_3_0"), ps), gfx::Result::Ok);
+    gl->SetVertexShader(vs.Get());
+    gl->SetPixelShader(ps.Get());
+    using gfx::CompareFunc;
+    struct Case
+    {
+        bool enabled;
+        CompareFunc function;
+        uint32_t ref; // alpha 0.5 is 128
+        bool drawn;
+    };
+    const Case cases[] = {
+        {false, CompareFunc::Never, 0, true},           {true, CompareFunc::Never, 0, false},
+        {true, CompareFunc::GreaterEqual, 0x90, false}, {false, CompareFunc::GreaterEqual, 0x90, true},
+        {true, CompareFunc::GreaterEqual, 0x80, true},  {true, CompareFunc::Less, 0x80, false},
+        {true, CompareFunc::Always, 0xFF, true},        {true, CompareFunc::Equal, 0x80, true},
+    };
+    for (const Case& k : cases)
+    {
+        gl->Clear(0, nullptr, gfx::ClearFlags::Target, 0xFF000000u, 1.0f, 0);
+        gl->SetRenderState(gfx::RenderState::AlphaTestEnable, k.enabled);
+        gl->SetRenderState(gfx::RenderState::AlphaFunc, uint32_t(k.function));
+        gl->SetRenderState(gfx::RenderState::AlphaRef, k.ref);
+        DrawClipQuad(gl);
+        EXPECT_EQ(gl.Pixel(32, 16) == 0xFFFFFFFFu, k.drawn)
+            << "enabled " << k.enabled << " function " << uint32_t(k.function) << " ref " << k.ref;
+    }
+    EXPECT_TRUE(gl.lines.empty()) << gl.lines.front();
+}

@@ -7,6 +7,7 @@
 #include "platform/gfx/FormatInfo.h"
 #include "platform/gfxgl/GlBackend.h"
 #include "platform/gfxgl/GlInstall.h"
+#include "platform/gfxgl/GlShaderTranslation.h"
 #include "platform/gfxshader/ShaderCompiler.h"
 #include "tests/support/krGoldenImage.h"
 #include "tests/support/krScreenVertex.h"
