@@ -29,18 +29,20 @@ if(RUVEX_WERROR)
   target_compile_options(ruvex_options INTERFACE -Werror)
 endif()
 target_link_libraries(ruvex_options INTERFACE Threads::Threads)
-# Debug information is most of every test, benchmark and harness program; compressed, a
-# sanitizer build needs a fraction of the disk.
-target_link_options(ruvex_options INTERFACE -Wl,--compress-debug-sections=zlib)
 # lld links the many sanitizer-linked programs on every core, in a fraction of ld's time.
 find_program(RUVEX_LLD ld.lld)
 if(RUVEX_LLD)
   target_link_options(ruvex_options INTERFACE -fuse-ld=lld)
 endif()
 if(RUVEX_SANITIZE OR RUVEX_TSAN)
-  # Sanitizer reports need line tables and function names, nothing more.
+  # Sanitizer reports need line tables and function names, nothing more. Line tables are a
+  # tenth of a program, too little to be worth compressing in each of its many links.
   set(CMAKE_C_FLAGS_DEBUG -g1)
   set(CMAKE_CXX_FLAGS_DEBUG -g1)
+else()
+  # Full debug information is most of an optimised program; compressed, it takes a
+  # fraction of the disk.
+  target_link_options(ruvex_options INTERFACE -Wl,--compress-debug-sections=zlib)
 endif()
 if(RUVEX_TSAN)
   # -O0 as for the other sanitizers: the threaded tests run a few seconds longer, the build

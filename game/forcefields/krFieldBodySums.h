@@ -62,7 +62,7 @@ private:
     // Add when the room is used up.
     [[gnu::noinline]] void AddGrowing(const Touch& touch);
     // The body's sum, added at the end for a body not summed yet; null for none.
-    krFieldContactSum* SumOf(krBody* body, krHandle handle);
+    inline krFieldContactSum* SumOf(krBody* body, krHandle handle);
 
     // The first count_ are this pass's; the rest is room kept.
     std::vector<Touch> touches_;

@@ -42,8 +42,8 @@ void krFieldPushLanes::Work(const krFieldPushFrame& frame)
     const float minRadius = frame.minRadius;
     const float maxRadius = frame.maxRadius;
     const float worldSpaceBlend = frame.worldSpaceBlend;
-    // The columns never overlap.
-#pragma clang loop vectorize(assume_safety)
+    // The columns never overlap (-fopenmp-simd: both compilers vectorise without checking).
+#pragma omp simd
     for (size_t i = 0; i < lanes_; ++i)
     {
         const float share = 1.0f / count[i];
