@@ -32,7 +32,7 @@ void krHumanDriver::OnUserInput(krUserInputData* input)
     const krPlayerKeys& keys = playerKeys_.Of(playerIndex);
     if (keys.WasPressed(krPlayerKey::ChangeCamera) && camera)
     {
-        const int32_t modes = drivingOptions_.Get().cameraModes;
+        const int32_t modes = drivingOptions_.Get(game_.GetSettings()).cameraModes;
         camera->mode = int32_t((int64_t(camera->mode) + 1) % modes);
         TellCameraChanged(camera->mode);
     }
