@@ -112,7 +112,8 @@ void krRushStart::AddRaceDriver(krNewCar& car)
 void krRushStart::AddRemoteDriver(krNewCar& car)
 {
     if (context)
-        if (krDriver* joined = krRemoteDriver::Activate(std::make_unique<krRemoteDriver>(), 0, *context))
+        if (krDriver* joined =
+                krRemoteDriver::Activate(std::make_unique<krRemoteDriver>(*context), 0, *context))
             Keep(*joined);
     TellHudAddCar(car.GetEntityId(), false);
     RouteCarInput(car);
