@@ -83,7 +83,7 @@ void krEditFastLight::UpdateLiveLight()
         if (!light || light->stamp != templateLight.stamp) continue;
         if (light->type != templateLight.type) light->SetType(templateLight.type);
         light->CopyFrom(templateLight);
-        light->PrepareShadowMap(light->world, nullptr);
+        light->PrepareShadowMap(renderer->Game(), light->world, nullptr);
     }
 }
 

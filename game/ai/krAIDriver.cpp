@@ -1,6 +1,6 @@
 #include "game/ai/krAIDriver.h"
 
-#include "engine/core/config/krVariables.h"
+#include "engine/core/config/krPropertyTable.h"
 #include "engine/core/math/krColor.h"
 #include "engine/runtime/krEngine.h"
 #include "engine/video/krVideo.h"
@@ -15,7 +15,7 @@ namespace
 constexpr float kAvoidanceWeight = 2.5f;
 } // namespace
 
-krAIDriver::krAIDriver(const krRunningGame& game) : game_(game) {}
+krAIDriver::krAIDriver(const krRunningGame& game) : krDriver(game), game_(game) {}
 
 krAIDriver::~krAIDriver() = default;
 
@@ -99,9 +99,9 @@ void krAIDriver::OnUpdate(krUpdateData* step)
 
 void krAIDriver::OnRender(krRenderContext*)
 {
-    if (krVariables.Get(u"ShowAIPath").GetInt(0) == 0) return;
+    if (Services().GetSettings().Get(u"ShowAIPath").GetInt(0) == 0) return;
     const krNewCar* car = GetNewCar();
-    krVideo* video = krEngine::Global().GetVideo();
+    krVideo* video = Services().GetVideo();
     if (!car || !video) return;
     const krVertex position = car->chassisBody.GetPosition();
     video->DrawLine(position, waypoint, krColor::Blue);

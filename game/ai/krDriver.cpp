@@ -1,6 +1,6 @@
 #include "game/ai/krDriver.h"
 
-#include "engine/core/config/krVariables.h"
+#include "engine/core/config/krPropertyTable.h"
 #include "engine/core/scene/krScene.h"
 #include "engine/net/krNetScene.h"
 #include "game/base/krRunningGame.h"
@@ -9,9 +9,9 @@
 
 #include <algorithm>
 
-krDriver::krDriver()
+krDriver::krDriver(const krGameServices& services) : services_(services)
 {
-    enabled = krVariables.Get(u"DefaultDriverState").GetInt(1) != 0 ? 1 : 0;
+    enabled = services.GetSettings().Get(u"DefaultDriverState").GetInt(1) != 0 ? 1 : 0;
 }
 
 krDriver::~krDriver() = default;

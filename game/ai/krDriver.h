@@ -7,8 +7,8 @@
 // the game is reset.
 #include "engine/core/base/krClass.h"
 #include "engine/net/krNetScene.h"
-#include "game/base/messages/krEntityMessages.h"
 #include "game/base/krRunningGame.h"
+#include "game/base/messages/krEntityMessages.h"
 #include "game/car/aids/krCarBonusReceiver.h"
 
 #include <cstdint>
@@ -26,8 +26,8 @@ public:
         messages.Handle<krGameReset, &krDriver::OnGameReset>();
     }
 
-    // Enabled unless "DefaultDriverState" is set to 0.
-    krDriver();
+    // Enabled unless that game's "DefaultDriverState" is set to 0.
+    explicit krDriver(const krGameServices& services = NoRunningGame());
     ~krDriver() override;
     krDriver(const krDriver&) = delete;
     krDriver& operator=(const krDriver&) = delete;
@@ -69,6 +69,12 @@ public:
     uint8_t enabled = 1;
     int32_t carId = 0;
 
+    // The services of the game the driver was made for.
+    const krGameServices& Services() const { return services_; }
+
 protected:
     void OnGameReset();
+
+private:
+    const krGameServices& services_;
 };

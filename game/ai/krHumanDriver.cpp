@@ -1,6 +1,6 @@
 #include "game/ai/krHumanDriver.h"
 
-#include "engine/core/config/krVariables.h"
+#include "engine/core/config/krPropertyTable.h"
 #include "engine/core/io/krFile.h"
 #include "engine/core/io/krFileWritePath.h"
 #include "engine/core/io/krReadStream.h"
@@ -8,8 +8,8 @@
 #include "engine/devices/input/krForceEffect.h"
 #include "engine/devices/input/krInput.h"
 #include "game/base/krGameMission.h"
-#include "game/base/records/krGameOptions.h"
 #include "game/base/krGamePlayers.h"
+#include "game/base/records/krGameOptions.h"
 #include "game/camera/krEntityCamera.h"
 #include "game/car/aids/krCarBonusSystem.h"
 #include "game/car/krNewCar.h"
@@ -17,7 +17,7 @@
 #include <vector>
 
 krHumanDriver::krHumanDriver(krRunningGame& game, int32_t player, int32_t seat)
-    : playerIndex(player), seatIndex(seat), game_(game)
+    : krDriver(game), playerIndex(player), seatIndex(seat), game_(game)
 {
     krInput* input = game_.GetInput();
     if (input && input->GetJoystickCount() != 0)
@@ -62,7 +62,7 @@ void krHumanDriver::BindPlayerSlot()
     {
         camera->targetId = boundCar;
         const int32_t slots = game.GetPlayerSlotCount();
-        const int32_t mode = krVariables.GetByName(krString::Format(u"DefaultCam%d", slots)).GetInt(0);
+        const int32_t mode = game_.GetSettings().GetByName(krString::Format(u"DefaultCam%d", slots)).GetInt(0);
         camera->SetCameraMode(mode >= 0 && mode <= krEntityCamera::kFreeCameraMode ? mode : 0);
         camera->spectatorReposition = true;
         camera->spectatorRay = true;

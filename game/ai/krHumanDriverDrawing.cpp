@@ -1,6 +1,6 @@
 // The human driver's debug drawings: the trail its car leaves ("CarPath") and
 // the racing path the car follows ("ShowNewPath").
-#include "engine/core/config/krVariables.h"
+#include "engine/core/config/krPropertyTable.h"
 #include "engine/core/math/krColor.h"
 #include "engine/runtime/krEngine.h"
 #include "engine/video/krVideo.h"
@@ -16,17 +16,17 @@ constexpr float kTrailSpacingSquared = 100.0f;
 constexpr int32_t kLineStrip = 3;
 constexpr float kMarkerHeight = 100.0f;
 
-bool Switched(const char16_t* variable)
+bool Switched(const krGameServices& game, const char16_t* variable)
 {
-    return krVariables.Get(variable).GetInt(0) != 0;
+    return game.GetSettings().Get(variable).GetInt(0) != 0;
 }
 } // namespace
 
 void krHumanDriver::OnRender(krRenderContext* render)
 {
-    if (render->pass == kTrailPass && Switched(u"CarPath"))
+    if (render->pass == kTrailPass && Switched(game_, u"CarPath"))
         if (const krNewCar* car = GetNewCar()) DrawTrail(car->chassisBody.GetPosition());
-    if (render->pass == kRacePathPass && Switched(u"ShowNewPath"))
+    if (render->pass == kRacePathPass && Switched(game_, u"ShowNewPath"))
         if (const krNewCar* car = GetNewCar(); car && car->race.lastCheckpoint.nodes)
             DrawRacingPath(*car->race.lastCheckpoint.nodes);
 }
@@ -35,13 +35,13 @@ void krHumanDriver::DrawTrail(const krVertex& position)
 {
     if (carPathTrail.empty() || DistanceSquared(carPathTrail.back(), position) > kTrailSpacingSquared)
         carPathTrail.push_back(position);
-    if (krVideo* video = krEngine::Global().GetVideo())
+    if (krVideo* video = game_.GetVideo())
         video->DrawUser(carPathTrail.data(), {0, int32_t(carPathTrail.size())}, krColor::White, kLineStrip);
 }
 
 void krHumanDriver::DrawRacingPath(const krCarPath& path)
 {
-    krVideo* video = krEngine::Global().GetVideo();
+    krVideo* video = game_.GetVideo();
     if (!video || path.empty()) return;
     // A start distance of 0 or less would colour every link NaN.
     const float first = path.front().cost > 0.0f ? path.front().cost : 1.0f;

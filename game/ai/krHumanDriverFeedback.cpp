@@ -1,6 +1,6 @@
 // Every world step: the kill-move meter to the HUD and, a tenth of a second
 // apart, the steering wheel's spring.
-#include "engine/core/config/krVariables.h"
+#include "engine/core/config/krPropertyTable.h"
 #include "engine/devices/input/krForceEffect.h"
 #include "engine/devices/input/krInput.h"
 #include "game/ai/krHumanDriver.h"
@@ -28,8 +28,9 @@ void krHumanDriver::OnUpdate(krUpdateData* step)
     if (!input || input->GetJoystickCount() < 1 || !(feedbackTimer < 0.0f) || !car || !springEffect) return;
 
     const float jolt = car->impactOffset.x;
-    const krString device = krVariables.Get(u"InputDevice0").GetValue();
-    const float level = krVariables.GetByName(krString::Format(u"%ls_FFLevel", device)).GetFloat(0.0f);
+    const krString device = game_.GetSettings().Get(u"InputDevice0").GetValue();
+    const float level =
+        game_.GetSettings().GetByName(krString::Format(u"%ls_FFLevel", device)).GetFloat(0.0f);
     float gain = std::max(std::abs(10.0f * jolt), kLeastGain);
     if (!car->inAir)
     {

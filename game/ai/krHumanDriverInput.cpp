@@ -11,9 +11,9 @@
 namespace
 {
 
-void TellCameraChanged(int32_t mode)
+void TellCameraChanged(krLuaHost* host, int32_t mode)
 {
-    if (scriptHost) scriptHost->Runf(0, "HUD_CameraChanged(%d)", mode);
+    if (host) host->Runf(0, "HUD_CameraChanged(%d)", mode);
 }
 
 } // namespace
@@ -21,20 +21,20 @@ void TellCameraChanged(int32_t mode)
 void krHumanDriver::OnUserInput(krUserInputData* input)
 {
     // A script menu that is open owns the keys.
-    if (IsScriptMenuOpen(scriptHost)) return;
+    if (IsScriptMenuOpen(game_.GetScriptHost())) return;
     if (krInput* device = game_.GetInput())
         for (int32_t i = 0; i < kCameraModeKeys; ++i)
             if (device->IsDown(CameraModeKey(i)) && camera)
             {
                 camera->mode = i;
-                TellCameraChanged(i);
+                TellCameraChanged(game_.GetScriptHost(), i);
             }
     const krPlayerKeys& keys = playerKeys_.Of(playerIndex);
     if (keys.WasPressed(krPlayerKey::ChangeCamera) && camera)
     {
-        const int32_t modes = drivingOptions_.Get().cameraModes;
+        const int32_t modes = drivingOptions_.Get(game_.GetSettings()).cameraModes;
         camera->mode = int32_t((int64_t(camera->mode) + 1) % modes);
-        TellCameraChanged(camera->mode);
+        TellCameraChanged(game_.GetScriptHost(), camera->mode);
     }
     if (camera) camera->lookBack = keys.IsDown(krPlayerKey::LookBack);
     krMessageReceiver* car = GetCar();

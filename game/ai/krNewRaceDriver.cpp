@@ -1,14 +1,14 @@
 #include "game/ai/krNewRaceDriver.h"
 
-#include "engine/core/config/krVariables.h"
+#include "engine/core/config/krPropertyTable.h"
 #include "engine/core/math/krColor.h"
 #include "engine/core/math/krRandom.h"
 #include "engine/core/scene/krScene.h"
 #include "engine/runtime/krEngine.h"
 #include "engine/video/krVideo.h"
 #include "game/ai/krCheckpointGoals.h"
-#include "game/base/records/krGameOptions.h"
 #include "game/base/krRunningGame.h"
+#include "game/base/records/krGameOptions.h"
 #include "game/car/krNewCar.h"
 #include "game/roadnets/krCarNet.h"
 
@@ -20,7 +20,7 @@ constexpr float kFarAway = 1e10f;
 } // namespace
 
 krNewRaceDriver::krNewRaceDriver(krRunningGame& game)
-    : itemTime(RandomFloat(kItemPauseMin, kItemPauseMax)), game_(game)
+    : krDriver(game), itemTime(RandomFloat(kItemPauseMin, kItemPauseMax)), game_(game)
 {
 }
 
@@ -162,8 +162,10 @@ void krNewRaceDriver::OnContact(krContact* contact)
 
 void krNewRaceDriver::OnRender(krRenderContext* render)
 {
-    if (render->pass != kDrawPass || krVariables.Get(u"ShowAIPath").GetInt(0) == 0 || path.empty()) return;
-    krVideo* video = krEngine::Global().GetVideo();
+    if (render->pass != kDrawPass || Services().GetSettings().Get(u"ShowAIPath").GetInt(0) == 0 ||
+        path.empty())
+        return;
+    krVideo* video = Services().GetVideo();
     if (!video) return;
     for (size_t i = 1; i < path.size(); ++i)
         video->DrawLine(path[i - 1]->Position, path[i]->Position, krColor::White);

@@ -8,6 +8,8 @@ class krRemoteDriver : public krDriver
 {
     KR_CLASS(krRemoteDriver, krDriver)
 public:
+    using krDriver::krDriver;
+
     // Into the game's session scene under the id, or under the scene's next
     // id for 0; null when it could not join, and it then stays in `made`.
     static krRemoteDriver* Activate(std::unique_ptr<krRemoteDriver>&& made, int32_t id,

@@ -11,7 +11,7 @@ constexpr float kSmartAvoidanceWeight = 1.0f;
 constexpr float kReferenceReach = 750.0f;
 } // namespace
 
-krSmartRaceDriver::krSmartRaceDriver(krRunningGame& game) : game_(game) {}
+krSmartRaceDriver::krSmartRaceDriver(krRunningGame& game) : krDriver(game), game_(game) {}
 
 krSmartRaceDriver::~krSmartRaceDriver() = default;
 

@@ -2,11 +2,11 @@
 // steer target and the probe box, "ShowDriver" writes the car's controls
 // beside the car.
 #include "engine/core/base/krString.h"
-#include "engine/core/config/krVariables.h"
+#include "engine/core/config/krPropertyTable.h"
 #include "engine/core/math/krColor.h"
 #include "engine/runtime/krEngine.h"
-#include "engine/video/krVideo.h"
 #include "engine/sprites/krSpriteRenderer.h"
+#include "engine/video/krVideo.h"
 #include "game/ai/krSmartRaceDriver.h"
 #include "game/camera/krCamera.h"
 #include "game/car/krNewCar.h"
@@ -20,9 +20,9 @@ namespace
 constexpr float kLabelOffset = 50.0f;
 constexpr float kLabelSpacing = 20.0f;
 
-bool DriverViewOn(const char16_t* variable)
+bool DriverViewOn(const krGameServices& game, const char16_t* variable)
 {
-    return krVariables.Get(variable).GetInt(0) != 0;
+    return game.GetSettings().Get(variable).GetInt(0) != 0;
 }
 } // namespace
 
@@ -30,11 +30,11 @@ void krSmartRaceDriver::OnRender(krRenderContext* render)
 {
     if (render->pass != kDrawPass) return;
     const krNewCar* car = GetNewCar();
-    krEngine& engine = krEngine::Global();
+    krEngine& engine = game_.GetEngine();
     krVideo* video = engine.GetVideo();
     if (!car || !video) return;
     const krVertex position = car->chassisBody.GetPosition();
-    if (DriverViewOn(u"ShowAIPath"))
+    if (DriverViewOn(game_, u"ShowAIPath"))
     {
         video->DrawLine(position, steerTarget, krColor::Blue);
         std::array<krVertex, 8> corners;
@@ -45,7 +45,7 @@ void krSmartRaceDriver::OnRender(krRenderContext* render)
             video->DrawLine(corners[size_t(edges[i])], corners[size_t(edges[i + 1])], colour);
     }
     krSpriteRenderer* sprites = engine.GetSpriteRenderer();
-    if (!DriverViewOn(u"ShowDriver") || !render->camera || !sprites) return;
+    if (!DriverViewOn(game_, u"ShowDriver") || !render->camera || !sprites) return;
     float at[2];
     render->camera->ProjectToScreen(at, {position.x, position.y, position.z - kLabelOffset, 0.0f});
     const krCarControls& controls = car->inputs.controls;

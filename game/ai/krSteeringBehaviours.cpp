@@ -1,6 +1,6 @@
 #include "game/ai/krSteeringBehaviours.h"
 
-#include "engine/core/config/krVariables.h"
+#include "engine/core/config/krPropertyTable.h"
 #include "engine/core/math/krRandom.h"
 #include "engine/core/scene/krScene.h"
 #include "game/ai/krDriver.h"
@@ -95,7 +95,7 @@ krVertex krSteeringBehaviours::Calculate()
     if (car) RecordCar(*car);
     if (RandomInt() % 6 == 0 && car) RefreshSensors(*car);
     steeringForce = krVertex::Zero;
-    showMode = krVariables.Get(u"ShowSteer").GetInt(0);
+    showMode = (driver ? driver->Services() : NoRunningGame()).GetSettings().Get(u"ShowSteer").GetInt(0);
     if (!driver || !car) return steeringForce;
     const krVertex position = car->chassisBody.GetPosition();
     const krMatrix33 rotation = car->chassisBody.GetRotation();

@@ -3,8 +3,8 @@
 #include "engine/core/base/krString.h"
 #include "engine/core/math/krColor.h"
 #include "engine/runtime/krEngine.h"
-#include "engine/video/krVideo.h"
 #include "engine/sprites/krSpriteRenderer.h"
+#include "engine/video/krVideo.h"
 #include "game/ai/krSteeringBehaviours.h"
 #include "game/camera/krCamera.h"
 #include "game/car/krNewCar.h"
@@ -39,9 +39,8 @@ private:
     krVertex origin_;
 };
 
-void DrawText(const krString& text, const float at[2], const krColor& colour)
+void DrawText(krEngine& engine, const krString& text, const float at[2], const krColor& colour)
 {
-    krEngine& engine = krEngine::Global();
     if (krSpriteRenderer* sprites = engine.GetSpriteRenderer())
         sprites->DrawText(text, engine.GetDefaultFont(), at, colour, GetSpriteAlphaShader());
 }
@@ -65,7 +64,8 @@ void krSteeringBehaviours::OnRender(krRenderContext* render)
 {
     if (render->pass != kDisplayPass || !driver || showMode == 0) return;
     const krNewCar* car = GetCar();
-    krVideo* video = krEngine::Global().GetVideo();
+    krEngine& engine = driver->Services().GetEngine();
+    krVideo* video = engine.GetVideo();
     if (!car || !video) return;
     const krVertex position = car->chassisBody.GetPosition();
     const krMatrix33 rotation = car->chassisBody.GetRotation();
@@ -82,7 +82,7 @@ void krSteeringBehaviours::OnRender(krRenderContext* render)
         for (int32_t slot = 0; slot < BehaviourCount; ++slot)
         {
             at[1] += 20.0f;
-            DrawText(krString(kBehaviourLabels[slot]), at, on[slot] ? krColor::Green : krColor::Red);
+            DrawText(engine, krString(kBehaviourLabels[slot]), at, on[slot] ? krColor::Green : krColor::Red);
         }
         break;
     }
@@ -109,7 +109,7 @@ void krSteeringBehaviours::OnRender(krRenderContext* render)
         if (!render->camera) break;
         float at[2];
         render->camera->ProjectToScreen(at, obstacle.position);
-        DrawText(krString::Format(u"%.2f", Closeness(obstacle.position, position, rotation)), at,
+        DrawText(engine, krString::Format(u"%.2f", Closeness(obstacle.position, position, rotation)), at,
                  krColor::Green);
         break;
     }

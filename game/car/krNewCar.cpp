@@ -13,8 +13,8 @@
 #include "engine/video/krTexture.h"
 #include "engine/video/krVideo.h"
 #include "engine/video/shaders/krShader.h"
-#include "game/base/records/krCollisionCategories.h"
 #include "game/base/krEffectsVolumeGroup.h"
+#include "game/base/records/krCollisionCategories.h"
 #include "game/base/records/krGameOptions.h"
 #include "game/cardata/krCarArchive.h"
 #include "game/cardata/krCarGearbox.h"
@@ -34,15 +34,9 @@ constexpr const char16_t* kLightVarNames[] = {u"HeadLight",   u"BrakeLight",    
                                               u"RearLight",   u"CollisionFader", u"SparksLeft",
                                               u"SparksRight", u"BoostLight"};
 
-krAudio* Audio()
-{
-    return krEngine::Global().GetAudio();
-}
-
 // The car's sounds come from the audio device; without one there are none.
-krSound* LoadCarSound(const krString& file, float min, float max, krVolumeGroup& group)
+krSound* LoadCarSound(krAudio* audio, const krString& file, float min, float max, krVolumeGroup& group)
 {
-    krAudio* audio = Audio();
     if (!audio) return nullptr;
     krSound* sound = audio->LoadSound(file, true, false);
     sound->SetMinMax(min, max);
@@ -50,10 +44,9 @@ krSound* LoadCarSound(const krString& file, float min, float max, krVolumeGroup&
     return sound;
 }
 
-void ReleaseCarSound(krSound*& sound)
+void ReleaseCarSound(krAudio* audio, krSound*& sound)
 {
-    if (sound)
-        if (krAudio* audio = Audio()) audio->ReleaseSound(sound);
+    if (sound && audio) audio->ReleaseSound(sound);
     sound = nullptr;
 }
 
@@ -69,7 +62,7 @@ int32_t SkinIndexOf(int32_t skin, size_t skinCount)
 
 krNewCar::krNewCar(krRunningGame& game, const krString& name, int32_t skin, const krString& settingsFile,
                    const std::vector<int32_t>& partVariations)
-    : sounds(Audio()), game_(game)
+    : sounds(game.GetAudio()), game_(game)
 {
     DeclareCarDeliveryRules();
     EnterMessageNameOnce<krCarInput>();
@@ -121,10 +114,10 @@ krNewCar::~krNewCar()
 {
     for (krSound** sound :
          {&sounds.boostSound, &sounds.burnoutSound, &sounds.skidSound, &sounds.gearSound, &sounds.hornSound})
-        ReleaseCarSound(*sound);
+        ReleaseCarSound(sounds.engineSound.GetAudio(), *sound);
     for (std::vector<krSound*>& group : sounds.crashSounds)
         for (krSound*& sound : group)
-            ReleaseCarSound(sound);
+            ReleaseCarSound(sounds.engineSound.GetAudio(), sound);
     // In a scene the scene deletes the model; outside one it is still the car's.
     model.Reset();
 }
@@ -161,7 +154,7 @@ void krNewCar::LoadModel(const krString& name, const std::vector<int32_t>& partV
 
 void krNewCar::LoadLooks()
 {
-    krVideo* video = krEngine::Global().GetVideo();
+    krVideo* video = Game().GetVideo();
     if (!settings->Skins.empty())
     {
         const krCarSettingsSkin& skinUsed = settings->Skins[size_t(looks.skinIndex)];
@@ -214,12 +207,15 @@ void krNewCar::MakeWheels()
 void krNewCar::MakeSounds()
 {
     const krCarSettings& s = *settings;
-    sounds.burnoutSound = LoadCarSound(krString(u"Audio\\Vehicles\\Burnout.WAV"), s.Burnout.Min,
-                                       s.Burnout.Max, sounds.volumeGroup);
-    sounds.skidSound = LoadCarSound(s.Skid.File, s.Skid.Min, s.Skid.Max, sounds.volumeGroup);
-    sounds.gearSound = LoadCarSound(krString(u"Audio\\Vehicles\\Gear.WAV"), s.GearSwitch.Min,
-                                    s.GearSwitch.Max, sounds.volumeGroup);
-    sounds.hornSound = LoadCarSound(s.Horn.File, s.Horn.Min, s.Horn.Max, sounds.volumeGroup);
+    sounds.burnoutSound =
+        LoadCarSound(sounds.engineSound.GetAudio(), krString(u"Audio\\Vehicles\\Burnout.WAV"), s.Burnout.Min,
+                     s.Burnout.Max, sounds.volumeGroup);
+    sounds.skidSound =
+        LoadCarSound(sounds.engineSound.GetAudio(), s.Skid.File, s.Skid.Min, s.Skid.Max, sounds.volumeGroup);
+    sounds.gearSound = LoadCarSound(sounds.engineSound.GetAudio(), krString(u"Audio\\Vehicles\\Gear.WAV"),
+                                    s.GearSwitch.Min, s.GearSwitch.Max, sounds.volumeGroup);
+    sounds.hornSound =
+        LoadCarSound(sounds.engineSound.GetAudio(), s.Horn.File, s.Horn.Min, s.Horn.Max, sounds.volumeGroup);
     EffectsVolumeGroup().AddChild(&sounds.volumeGroup);
 
     sounds.crashSounds.resize(s.CrashSounds.size());
@@ -227,7 +223,8 @@ void krNewCar::MakeSounds()
     {
         const krCrashSoundSettings& entry = s.CrashSounds[i];
         for (const krString& file : entry.Files)
-            if (krSound* sound = LoadCarSound(file, entry.MinRange, entry.MaxRange, sounds.volumeGroup))
+            if (krSound* sound = LoadCarSound(sounds.engineSound.GetAudio(), file, entry.MinRange,
+                                              entry.MaxRange, sounds.volumeGroup))
                 sounds.crashSounds[i].push_back(sound);
     }
 }

@@ -272,7 +272,7 @@ void krLuaGarage::Render(const krRenderContext& pass)
     if (!character) return;
     // Read every frame, as the variable may change: a refused scale is not
     // told each time.
-    const float scale = CharacterScaleFor(false, false);
+    const float scale = CharacterScaleFor(game_.GetSettings(), false, false);
     float lift = 0.0f;
     if (const krMeshInterface* mesh = character->GetMesh()) lift = Extents(*mesh).y;
     if (const krBone* root = character->GetRootBone()) lift -= root->head.y;

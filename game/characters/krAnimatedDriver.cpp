@@ -1,7 +1,7 @@
 #include "game/characters/krAnimatedDriver.h"
 
 #include "engine/core/base/krMessageNameRegistry.h"
-#include "engine/core/config/krVariables.h"
+#include "engine/core/config/krPropertyTable.h"
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/core/scene/krScene.h"
 #include "engine/mesh/krAnimation.h"
@@ -10,11 +10,11 @@
 #include "engine/net/krSteamLayer.h"
 #include "engine/physics/krPhysicsMessages.h"
 #include "engine/runtime/krEngine.h"
-#include "game/base/messages/krDamageMessages.h"
-#include "game/base/records/krGameOptions.h"
-#include "game/base/messages/krPlayMessages.h"
 #include "game/base/krRunningGame.h"
+#include "game/base/messages/krDamageMessages.h"
+#include "game/base/messages/krPlayMessages.h"
 #include "game/base/messages/krVisibilityMessages.h"
+#include "game/base/records/krGameOptions.h"
 #include "game/camera/krCameraSettingsFile.h"
 #include "game/car/krCarLookup.h"
 #include "game/car/krNewCar.h"
@@ -122,8 +122,8 @@ void krAnimatedDriver::Reset()
     const bool localCar = car && car->crew.localPlayerCar;
     if (localCar && CurrentGameType(game.GetGameOptions()) != krGameTypeStuntman)
     {
-        const krProperty& noSlowdown = krVariables.Get(u"NoSlowdown");
-        if (!noSlowdown.IsPresent() || noSlowdown.GetInt(0) == 0) krEngine::Global().SetTimeFactor(1.0f);
+        const krProperty& noSlowdown = game.GetSettings().Get(u"NoSlowdown");
+        if (!noSlowdown.IsPresent() || noSlowdown.GetInt(0) == 0) game.GetEngine().SetTimeFactor(1.0f);
     }
     OnPostUpdate(krStepData{1.0f, 1.0f, 1});
 }

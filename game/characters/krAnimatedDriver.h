@@ -19,10 +19,11 @@
 #include "engine/physics/krPhysicsMessages.h"
 #include "game/base/messages/krEntityMessages.h"
 #include "game/base/messages/krPlayMessages.h"
-#include "game/base/views/krThrownDriver.h"
 #include "game/base/messages/krVisibilityMessages.h"
+#include "game/base/views/krThrownDriver.h"
 #include "game/camera/krCameraMessages.h"
 #include "game/car/crew/krCarOccupant.h"
+#include "game/car/state/input/krPlayerKeys.h"
 #include "game/characters/krCharacterDefinition.h"
 #include "game/characters/krCharacterScale.h"
 #include "game/characters/krDriverMessages.h"
@@ -136,6 +137,8 @@ public:
     void Ignore() {}
 
     krRunningGame& game;
+    // Its player's bindings, found at the first input.
+    krLocalPlayerKeys playerKeys_;
     krString characterFolder;
     std::vector<krCamMode> cameraModes;
     std::unique_ptr<krSkeleton> skeleton;

@@ -1,5 +1,6 @@
 #pragma once
 // The scale characters are drawn and thrown at, from the variables.
+class krPropertyTable;
 
 // The scale of a character when the variables give none.
 inline constexpr float kDefaultCharacterScale = 1.3091233f;
@@ -10,4 +11,4 @@ inline constexpr float kMaxCharacterScale = 100.0f;
 // "CharacterScale", or "TrunkCharacterScale" for a car with a trunk; the
 // default when unset, not a finite number, not above 0 or above the largest
 // scale (with a line when report is set).
-float CharacterScaleFor(bool trunk, bool report = true);
+float CharacterScaleFor(const krPropertyTable& settings, bool trunk, bool report = true);

@@ -4,7 +4,6 @@
 #include "engine/core/base/krMessageNameRegistry.h"
 #include "engine/mesh/krAnimation.h"
 #include "engine/mesh/krSkeleton.h"
-#include "game/base/controls/krKeyBinding.h"
 #include "game/base/krRunningGame.h"
 #include "game/camera/krEntityCamera.h"
 #include "game/car/krNewCar.h"
@@ -19,21 +18,9 @@ constexpr float kSeatedDrawRangeSquared = 250000.0f;
 // A jump needs the driver to have flown this long since it was made.
 constexpr float kJumpAfterFlight = 0.1f;
 
-float KeyValue(const krString& name)
+float CharacterKey(const krPlayerKeys& keys, int32_t action)
 {
-    const krKeyBinding* binding = krKeyBinding::Find(name);
-    return binding ? binding->GetValue() : 0.0f;
-}
-
-float CharacterKey(int32_t action, int32_t player)
-{
-    return KeyValue(krString::Format(u"%ls[%d][%d]", u"CharacterKeys", action, player));
-}
-
-bool JumpKeyPressed(int32_t player)
-{
-    const krKeyBinding* binding = krKeyBinding::Find(krString::Format(u"%ls[%d]", u"CarJumpKey", player));
-    return binding && binding->WasPressed();
+    return keys.GetValue(krPlayerKey(int32_t(krPlayerKey::Character0) + action));
 }
 
 // The box of a mesh placed by a transform: its centre moved, its half extents
@@ -66,9 +53,9 @@ krAnimationInstance& AddLayer(std::vector<krAnimationInstance>& layers, krAnimat
 
 void krAnimatedDriver::OnHumanInput(krHumanInputData*)
 {
-    const int32_t p = playerIndex;
-    steerInput.x = CharacterKey(0, p) - CharacterKey(1, p);
-    steerInput.z = CharacterKey(3, p) - CharacterKey(2, p);
+    const krPlayerKeys& keys = playerKeys_.Of(playerIndex);
+    steerInput.x = CharacterKey(keys, 0) - CharacterKey(keys, 1);
+    steerInput.z = CharacterKey(keys, 3) - CharacterKey(keys, 2);
     if (steerInput.x != sentSteerInput.x || steerInput.y != sentSteerInput.y ||
         steerInput.z != sentSteerInput.z)
     {
@@ -76,7 +63,8 @@ void krAnimatedDriver::OnHumanInput(krHumanInputData*)
         EnterMessageNameOnce<krSteerMessage>();
         SendInput(krSteerMessage::ClassId, EncodeSteer(steerInput));
     }
-    if (totalFlightTime > kJumpAfterFlight && JumpKeyPressed(p) && definition.extraLaunchCount > 0)
+    if (totalFlightTime > kJumpAfterFlight && keys.WasPressed(krPlayerKey::CarJump) &&
+        definition.extraLaunchCount > 0)
     {
         EnterMessageNameOnce<krExtraJump>();
         const uint8_t zero[kExtraJumpWireSize] = {};

@@ -1,6 +1,6 @@
 // The ejection: the seated character becomes a ragdoll thrown out of its car.
 #include "engine/core/base/krMessageNameRegistry.h"
-#include "engine/core/config/krVariables.h"
+#include "engine/core/config/krPropertyTable.h"
 #include "engine/core/math/krMathOrientation.h"
 #include "engine/core/scene/krScene.h"
 #include "engine/mesh/krAnimation.h"
@@ -121,7 +121,7 @@ void krAnimatedDriver::CreateBodies(const krMatrix34& placement, const krVertex&
 {
     krPhysicsWorld* world = game.GetPhysicsWorld();
     if (!world) return;
-    const float divisor = std::max(krEngine::Global().GetTimeFactor(), kMinForceDivisor);
+    const float divisor = std::max(game.GetEngine().GetTimeFactor(), kMinForceDivisor);
     const krVertex force = definition.launchForce * (1.0f / divisor);
     for (krRagdollBone& ragdollBone : definition.bones)
     {
@@ -252,9 +252,9 @@ void krAnimatedDriver::SlowDown()
     const int32_t gameType = CurrentGameType(game.GetGameOptions());
     const bool network = IsNetworkGame(game);
     if (gameType != krGameTypeStuntman && network) return;
-    const krProperty& noSlowdown = krVariables.Get(u"NoSlowdown");
+    const krProperty& noSlowdown = game.GetSettings().Get(u"NoSlowdown");
     if (noSlowdown.IsPresent() && noSlowdown.GetInt(0) != 0) return;
-    krEngine& engine = krEngine::Global();
+    krEngine& engine = game.GetEngine();
     if (!network)
     {
         engine.SetTimeFactor(0.5f);

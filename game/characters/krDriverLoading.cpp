@@ -1,5 +1,5 @@
 // The loading of a driver's character from its folder.
-#include "engine/core/config/krVariables.h"
+#include "engine/core/config/krPropertyTable.h"
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/core/io/krFile.h"
 #include "engine/core/io/krPackedFileSystem.h"
@@ -40,10 +40,10 @@ krString LevelShortName(const krString& levelName)
     return krString(text.substr(slash + 1, dot - slash - 1));
 }
 
-float CharacterScaleFor(bool trunk, bool report)
+float CharacterScaleFor(const krPropertyTable& settings, bool trunk, bool report)
 {
     const char16_t* name = trunk ? u"TrunkCharacterScale" : u"CharacterScale";
-    const krProperty& variable = krVariables.Get(name);
+    const krProperty& variable = settings.Get(name);
     if (!variable.IsPresent() || variable.GetValue().IsEmpty()) return kDefaultCharacterScale;
     const float scale = variable.GetFloat(kDefaultCharacterScale);
     if (std::isfinite(scale) && scale > 0.0f && scale <= kMaxCharacterScale) return scale;
@@ -63,7 +63,7 @@ krAnimatedDriver::krAnimatedDriver(krRunningGame& game, const krString& folder, 
     }
     playerIndex = seatIndex;
     DeclareDriverDeliveryRules();
-    characterScale = CharacterScaleFor(car && car->hasTrunk);
+    characterScale = CharacterScaleFor(game.GetSettings(), car && car->hasTrunk);
     Load(car);
     const krString shortName = LevelShortName(game.GetMissionPath());
     cameraFileName = krString::Format(u"%ls\\%ls.CAM", characterFolder, shortName);

@@ -111,7 +111,7 @@ void krAnimatedDriver::OnExtraJump(uint8_t* payload, int32_t size, int32_t conne
         const uint8_t zero[kExtraJumpWireSize] = {};
         BroadcastP2PPacket(GetEntityId(), krExtraJump::ClassId, zero);
     }
-    const float divisor = std::max(krEngine::Global().GetTimeFactor(), kMinForceDivisor);
+    const float divisor = std::max(game.GetEngine().GetTimeFactor(), kMinForceDivisor);
     const krVertex push{0.0f, definition.extraForce / kExtraJumpShares / divisor, 0.0f, 0.0f};
     for (krRagdollBone& bone : definition.bones)
         if (bone.body) bone.body->AddForce(push);

@@ -1,7 +1,7 @@
 // The driver drawn in a render pass: in its car's seat or at the ragdoll's
 // pose, with the collision boxes and joints as debug lines when "ShowLines"
 // asks; and the driver's answers to the camera's mode requests.
-#include "engine/core/config/krVariables.h"
+#include "engine/core/config/krPropertyTable.h"
 #include "engine/mesh/krSkeleton.h"
 #include "engine/runtime/krEngine.h"
 #include "engine/video/krVideo.h"
@@ -19,9 +19,9 @@ const krColor kAnchorColour{1.0f, 0.0f, 0.0f, 1.0f};
 const krColor kAxisColours[3] = {
     {1.0f, 1.0f, 0.0f, 1.0f}, {0.0f, 1.0f, 1.0f, 1.0f}, {1.0f, 0.5f, 0.0f, 1.0f}};
 
-bool VariableSet(const char16_t* name)
+bool VariableSet(const krPropertyTable& settings, const char16_t* name)
 {
-    const krProperty& variable = krVariables.Get(name);
+    const krProperty& variable = settings.Get(name);
     return variable.IsPresent() && variable.GetInt(0) != 0;
 }
 
@@ -42,14 +42,14 @@ float StandingBlend(const krCamMode& settings)
 void krAnimatedDriver::OnRender(krRenderContext* render)
 {
     if (render->viewOwnerId != 0) return;
-    if (render->shadowTag != 0 && !launched && !VariableSet(u"ShadowQuality")) return;
+    if (render->shadowTag != 0 && !launched && !VariableSet(game.GetSettings(), u"ShadowQuality")) return;
     if (!launched)
     {
         const krNewCar* car = Car();
         if (car && car->IsGhostBlinkHidden()) return;
     }
     const krMatrix34 world = launched ? krMatrix34::Identity : GetSeatTransform();
-    if (render->pass == kDebugLinePass && render->style == 0 && VariableSet(u"ShowLines"))
+    if (render->pass == kDebugLinePass && render->style == 0 && VariableSet(game.GetSettings(), u"ShowLines"))
         DrawDebugLines(world);
     if (!skeleton || hidden) return;
     krMeshInterface* mesh = skeleton->GetMesh();
@@ -59,7 +59,7 @@ void krAnimatedDriver::OnRender(krRenderContext* render)
 
 void krAnimatedDriver::DrawDebugLines(const krMatrix34& world) const
 {
-    krVideo* video = krEngine::Global().GetVideo();
+    krVideo* video = game.GetVideo();
     if (!video) return;
     if (skeleton) skeleton->DrawBones(skeleton->GetRootBone(), world, 0, *video);
     for (const krRagdollBone& bone : definition.bones)

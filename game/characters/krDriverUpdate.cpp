@@ -3,7 +3,7 @@
 // its flight and takes its player's steering; a seated one follows the car's
 // boost, steering and pedals.
 #include "engine/core/base/krMessageNameRegistry.h"
-#include "engine/core/config/krVariables.h"
+#include "engine/core/config/krPropertyTable.h"
 #include "engine/core/math/krMathOrientation.h"
 #include "engine/mesh/krSkeleton.h"
 #include "engine/net/krSteamLayer.h"
@@ -127,7 +127,7 @@ void krAnimatedDriver::TurnHeading(const krVertex& position, const krVertex& vel
 {
     if (!(speed > kHeadingSpeed)) return;
     krVertex h = velocity;
-    const krProperty& limit = krVariables.Get(u"LimitVel");
+    const krProperty& limit = game.GetSettings().Get(u"LimitVel");
     if (limit.IsPresent() && limit.GetInt(0) != 0) h.y = std::min(h.y, 0.0f);
     const float length = h.Length();
     const krVertex direction = length == 0.0f ? krVertex{0.0f, 0.0f, 1.0f, 0.0f} : h * (-1.0f / length);

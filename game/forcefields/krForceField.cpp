@@ -1,7 +1,7 @@
 #include "game/forcefields/krForceField.h"
 
 #include "engine/core/base/krString.h"
-#include "engine/core/config/krVariables.h"
+#include "engine/core/config/krPropertyTable.h"
 #include "engine/core/math/krColor.h"
 #include "engine/physics/world/krBody.h"
 #include "engine/video/shaders/krXmlAttributes.h"
@@ -13,7 +13,7 @@
 #include <cmath>
 #include <utility>
 
-krForceField::krForceField() = default;
+krForceField::krForceField(krRunningGame& game) : game_(game) {}
 
 void krForceField::DeclareMessages(krMessageDeclarer<krForceField>& messages)
 {
@@ -55,7 +55,7 @@ int32_t krForceField::OnStartElement(krXmlParseContext& context, const char* nam
 
 std::unique_ptr<krMessageReceiver> krForceField::Clone()
 {
-    auto copy = std::make_unique<krForceField>();
+    auto copy = std::make_unique<krForceField>(game_);
     copy->settings = settings;
     copy->SetWorldCollision(settings.worldCollision);
     copy->damageAmount = damageAmount;
@@ -231,8 +231,8 @@ void krForceField::PushBody(krBody& body, const ContactSum& contacts, const krVe
 void krForceField::OnRender(krRenderContext* render)
 {
     if (render->pass != kDebugPass || render->style != 0) return;
-    if (krVariables.Get(u"ShowForceField").GetInt(0) == 0) return;
-    DrawDebugSphere(sphere_.GetPosition(), sphere_.GetRadius(), krColor::Red);
+    if (game_.GetSettings().Get(u"ShowForceField").GetInt(0) == 0) return;
+    DrawDebugSphere(game_.GetVideo(), sphere_.GetPosition(), sphere_.GetRadius(), krColor::Red);
 }
 
 std::vector<krForceField::ContactSum> krForceField::GetContacts() const

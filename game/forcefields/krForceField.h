@@ -20,12 +20,13 @@
 #include "engine/mesh/krMeshEntityMessages.h"
 #include "engine/physics/krPhysicsMessages.h"
 #include "engine/physics/world/krShapeGeometries.h"
+#include "game/base/krRunningGame.h"
 #include "game/base/messages/krEntityMessages.h"
-#include "game/fx/core/krXmlElementHandler.h"
 #include "game/forcefields/krFieldBodySums.h"
 #include "game/forcefields/krFieldLink.h"
 #include "game/forcefields/krFieldPushLanes.h"
 #include "game/forcefields/krFieldRules.h"
+#include "game/fx/core/krXmlElementHandler.h"
 
 #include <cstdint>
 #include <span>
@@ -50,7 +51,8 @@ public:
     // The contacts of one body since the last update.
     using ContactSum = krFieldContactSum;
 
-    krForceField();
+    // Its debug drawing asks that game's settings and device.
+    explicit krForceField(krRunningGame& game = NoRunningGame());
     krForceField(const krForceField&) = delete;
     krForceField& operator=(const krForceField&) = delete;
 
@@ -87,6 +89,7 @@ public:
     bool fadingModel = false;
 
 private:
+    krRunningGame& game_;
     // The touch of a bodiless object: its damage after the pass.
     [[gnu::noinline]] void DamageBodiless(krMessageReceiver* target);
     // A touch's record on a collision worker, under the field's lock.

@@ -1,7 +1,7 @@
 #include "game/forcefields/krForceField_Box.h"
 
 #include "engine/core/base/krString.h"
-#include "engine/core/config/krVariables.h"
+#include "engine/core/config/krPropertyTable.h"
 #include "engine/core/math/krColor.h"
 #include "engine/physics/world/krBody.h"
 #include "engine/runtime/krEngine.h"
@@ -12,7 +12,7 @@
 #include <array>
 #include <cmath>
 
-krForceField_Box::krForceField_Box() = default;
+krForceField_Box::krForceField_Box(krRunningGame& game) : game_(game) {}
 
 int32_t krForceField_Box::OnStartElement(krXmlParseContext& context, const char* name,
                                          const char** attributes)
@@ -35,7 +35,7 @@ int32_t krForceField_Box::OnStartElement(krXmlParseContext& context, const char*
 
 std::unique_ptr<krMessageReceiver> krForceField_Box::Clone()
 {
-    auto copy = std::make_unique<krForceField_Box>();
+    auto copy = std::make_unique<krForceField_Box>(game_);
     copy->settings = settings;
     copy->SetWorldCollision(settings.worldCollision);
     copy->box_.SetHalfExtents(box_.GetHalfExtents());
@@ -135,8 +135,8 @@ void krForceField_Box::PushBody(krBody& body, const krVertex& point, const krVer
 void krForceField_Box::OnRender(krRenderContext* render)
 {
     if (render->pass != kDebugPass || render->style != 0) return;
-    if (krVariables.Get(u"ShowForceField").GetInt(0) == 0) return;
-    krVideo* video = krEngine::Global().GetVideo();
+    if (game_.GetSettings().Get(u"ShowForceField").GetInt(0) == 0) return;
+    krVideo* video = game_.GetVideo();
     if (!video) return;
     std::array<krVertex, 8> corners;
     std::array<int32_t, 24> edges{};

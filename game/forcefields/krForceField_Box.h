@@ -11,12 +11,13 @@
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/core/scene/krScene.h"
 #include "engine/mesh/krMeshEntityMessages.h"
-#include "engine/physics/world/krShapeGeometries.h"
 #include "engine/physics/krPhysicsMessages.h"
+#include "engine/physics/world/krShapeGeometries.h"
+#include "game/base/krRunningGame.h"
 #include "game/base/messages/krEntityMessages.h"
-#include "game/fx/core/krXmlElementHandler.h"
 #include "game/forcefields/krFieldLink.h"
 #include "game/forcefields/krFieldRules.h"
+#include "game/fx/core/krXmlElementHandler.h"
 
 #include <cstdint>
 #include <vector>
@@ -49,7 +50,8 @@ public:
         krVertex position;
     };
 
-    krForceField_Box();
+    // Its debug drawing asks that game's settings and device.
+    explicit krForceField_Box(krRunningGame& game = NoRunningGame());
     krForceField_Box(const krForceField_Box&) = delete;
     krForceField_Box& operator=(const krForceField_Box&) = delete;
 
@@ -77,6 +79,7 @@ public:
     krFieldSettings settings;
 
 private:
+    krRunningGame& game_;
     void PushBody(krBody& body, const krVertex& point, const krVertex& centre);
 
     krBoxGeometry box_{krVertex{1.0f, 1.0f, 1.0f, 0.0f}};

@@ -6,9 +6,10 @@
 namespace
 {
 // A blur shader with the lighting's mask bound to its "BlurMask".
-std::unique_ptr<krShader> LoadMaskedBlur(const char16_t* name, krTexture* mask)
+std::unique_ptr<krShader> LoadMaskedBlur(const krGameServices& services, const char16_t* name,
+                                         krTexture* mask)
 {
-    std::unique_ptr<krShader> shader = LoadSpriteChildShader(krString(name));
+    std::unique_ptr<krShader> shader = LoadSpriteChildShader(services, krString(name));
     if (shader)
         shader->SetTexture(shader->AddParam(krString(u"BlurMask"), krShaderParamTexture, false, false), mask);
     return shader;
@@ -40,18 +41,19 @@ void krFastLighting::DeletePostShaders()
     dofShader.reset();
 }
 
-void krFastLighting::SetBloomShaders(const krString& blurX, const krString& blurY, const krString& finalName)
+void krFastLighting::SetBloomShaders(const krGameServices& services, const krString& blurX,
+                                     const krString& blurY, const krString& finalName)
 {
     DeletePostShaders();
-    bloom.Load(blurX, blurY, finalName);
-    motionBlurShader = LoadMaskedBlur(u"krMotionBlur.KRS", blurMaskTexture);
-    radialBlurShader = LoadMaskedBlur(u"krRadialBlur.KRS", blurMaskTexture);
+    bloom.Load(services, blurX, blurY, finalName);
+    motionBlurShader = LoadMaskedBlur(services, u"krMotionBlur.KRS", blurMaskTexture);
+    radialBlurShader = LoadMaskedBlur(services, u"krRadialBlur.KRS", blurMaskTexture);
     if (radialBlurShader)
     {
         zoomFactor = ZeroedFloatParam(*radialBlurShader, u"ZoomFactor");
         blurAlpha = ZeroedFloatParam(*radialBlurShader, u"BlurAlpha");
     }
-    dofShader = LoadSpriteChildShader(krString(u"krDOF.KRS"));
+    dofShader = LoadSpriteChildShader(services, krString(u"krDOF.KRS"));
     if (dofShader)
         for (const char16_t* name : {u"PosTex", u"RenderTex"})
             dofShader->AddParam(krString(name), krShaderParamTexture, true, false);

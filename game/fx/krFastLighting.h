@@ -30,7 +30,8 @@ public:
 
     // The bloom's shaders, and the motion-blur, radial-blur and depth-of-field
     // shaders loaded again with them; a second call leaves one set.
-    void SetBloomShaders(const krString& blurX, const krString& blurY, const krString& finalName);
+    void SetBloomShaders(const krGameServices& services, const krString& blurX, const krString& blurY,
+                         const krString& finalName);
 
     std::unique_ptr<krShader> motionBlurShader;
     std::unique_ptr<krShader> radialBlurShader;

@@ -7,9 +7,9 @@
 #include "engine/mesh/krMesh.h"
 #include "engine/physics/krPhysicsMessages.h"
 #include "engine/runtime/krEngine.h"
-#include "game/base/records/krCollisionCategories.h"
 #include "game/base/krEffectsVolumeGroup.h"
 #include "game/base/krRunningGame.h"
+#include "game/base/records/krCollisionCategories.h"
 #include "game/helicopter/krChopperDefinition.h"
 
 #include <algorithm>
@@ -45,11 +45,6 @@ krChopperDefinition& BareChopperDefinition()
         return definition;
     }();
     return bare;
-}
-
-krAudio* ChopperAudio()
-{
-    return krEngine::Global().GetAudio();
 }
 
 bool IsChopperHullPiece(const krSubMesh& sub)
@@ -120,8 +115,8 @@ krChopper::~krChopper()
     if (engineSound)
     {
         engineSound->Stop();
-        if (krAudio* audio = ChopperAudio())
-            audio->ReleaseSound(engineSound);
+        if (engineSoundAudio_)
+            engineSoundAudio_->ReleaseSound(engineSound);
         else
             delete engineSound;
     }
@@ -135,9 +130,10 @@ void krChopper::LoadModel()
 
 void krChopper::LoadEngineSound()
 {
-    krAudio* audio = ChopperAudio();
+    krAudio* audio = Game().GetAudio();
     if (!audio) return;
     engineSound = audio->LoadSound(definition->engineSound, true, false);
+    engineSoundAudio_ = audio;
     engineSound->SetMinMax(kEngineSoundNear, kEngineSoundFar);
     EffectsVolumeGroup().AddChild(engineSound);
 }

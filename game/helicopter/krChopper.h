@@ -11,14 +11,16 @@
 #include "engine/core/math/krQuaternion.h"
 #include "engine/core/math/krVertex.h"
 #include "engine/core/scene/krPhaseMessages.h"
+#include "engine/physics/krPhysicsMessages.h"
 #include "engine/physics/world/krRayGeometry.h"
 #include "engine/physics/world/krShapeGeometries.h"
-#include "engine/physics/krPhysicsMessages.h"
+#include "game/base/krRunningGame.h"
 #include "game/base/messages/krDamageMessages.h"
 #include "game/base/messages/krEntityMessages.h"
 #include "game/base/messages/krPlayMessages.h"
 #include "game/base/messages/krVisibilityMessages.h"
 #include "game/camera/krCameraMessages.h"
+#include "game/car/state/input/krPlayerKeys.h"
 #include "game/helicopter/krChopperInput.h"
 #include "game/helicopter/krChopperSpawnInfo.h"
 
@@ -29,7 +31,9 @@
 #include <optional>
 #include <vector>
 
+class krAudio;
 class krMesh;
+class krPropertyTable;
 class krEntityCamera;
 class krRunningGame;
 class krSound;
@@ -38,7 +42,7 @@ struct krContact;
 
 // The virtual screen the aiming cursor lives on: "VirtualRTx" by "VirtualRTy"
 // (800 by 600 when unset).
-krVertex ChopperVirtualScreen();
+krVertex ChopperVirtualScreen(const krPropertyTable& settings);
 
 class krChopper : public krMessageReceiver
 {
@@ -119,9 +123,15 @@ public:
     std::array<krGeometry*, 6> Geometries();
 
     krRunningGame* gameLayer = nullptr;
+    // Its game, or one that answers as no game does.
+    krRunningGame& Game() const { return gameLayer ? *gameLayer : NoRunningGame(); }
+    // The first local player's bindings, found at the first input.
+    krLocalPlayerKeys playerKeys_;
     std::unique_ptr<krMesh> bodyMesh;
     // Null without an audio device.
     krSound* engineSound = nullptr;
+    // The device that loaded it, which takes it back.
+    krAudio* engineSoundAudio_ = nullptr;
     // May hold an id twice; each is told once per entry.
     std::vector<int32_t> listeners;
     float aiRocketTimer = 0.0f;

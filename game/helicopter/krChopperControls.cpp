@@ -2,10 +2,9 @@
 // krChopperInput that the helicopter sends itself when it changes, and the
 // handler that keeps the input and fires weapon groups 2 and 4 through the
 // turrets.
-#include "engine/core/config/krVariables.h"
+#include "engine/core/config/krPropertyTable.h"
 #include "engine/core/scene/krScene.h"
 #include "engine/devices/input/krInput.h"
-#include "game/base/controls/krKeyBinding.h"
 #include "game/base/krRunningGame.h"
 #include "game/base/messages/krTurretMessages.h"
 #include "game/camera/krEntityCamera.h"
@@ -24,23 +23,16 @@ constexpr int32_t kChopperMouse0 = 0x100;
 constexpr int32_t kChopperMouse1 = 0x101;
 constexpr int32_t kChopperMouse2 = 0x102;
 
-// The first local player's binding of that action.
-bool ChopperBindingDown(const char16_t* action)
-{
-    const krKeyBinding* binding = krKeyBinding::Find(krString::Format(u"%ls[0]", action));
-    return binding && binding->IsDown();
-}
-
 float ChopperFlag(bool down)
 {
     return down ? 1.0f : 0.0f;
 }
 } // namespace
 
-krVertex ChopperVirtualScreen()
+krVertex ChopperVirtualScreen(const krPropertyTable& settings)
 {
-    return {float(krVariables.Get(u"VirtualRTx").GetInt(800)),
-            float(krVariables.Get(u"VirtualRTy").GetInt(600)), 0.0f, 0.0f};
+    return {float(settings.Get(u"VirtualRTx").GetInt(800)), float(settings.Get(u"VirtualRTy").GetInt(600)),
+            0.0f, 0.0f};
 }
 
 void krChopper::OnHumanInput()
@@ -54,14 +46,16 @@ void krChopper::OnHumanInput()
     {
         next.turn = mouse.x * kChopperMouseScale;
         next.pitch = 0.0f - mouse.y * kChopperMouseScale;
-        const krVertex screen = ChopperVirtualScreen();
+        const krVertex screen = ChopperVirtualScreen(gameLayer->GetSettings());
         aimCursor[0] = screen.x * 0.5f;
         aimCursor[1] = screen.y * 0.5f;
     }
-    next.forward = ChopperFlag(ChopperBindingDown(u"ForwardKey"));
-    next.reverse = ChopperFlag(ChopperBindingDown(u"ReverseKey"));
-    next.left = ChopperFlag(ChopperBindingDown(u"LeftKey"));
-    next.right = ChopperFlag(ChopperBindingDown(u"RightKey"));
+    // The first local player's bindings.
+    const krPlayerKeys& keys = playerKeys_.Of(0);
+    next.forward = ChopperFlag(keys.IsDown(krPlayerKey::Forward));
+    next.reverse = ChopperFlag(keys.IsDown(krPlayerKey::Reverse));
+    next.left = ChopperFlag(keys.IsDown(krPlayerKey::Left));
+    next.right = ChopperFlag(keys.IsDown(krPlayerKey::Right));
     // Without a player camera the mode is not the keypad's.
     const krEntityCamera* camera = gameLayer->GetPlayerCamera(0);
     if (!camera || camera->mode != kChopperKeypadCameraMode)
@@ -72,7 +66,7 @@ void krChopper::OnHumanInput()
     next.buttons = uint8_t((device->IsDown(kChopperMouse0) ? krChopperInputData::kGun : 0) |
                            (device->WasReleased(kChopperMouse1) ? krChopperInputData::kGroup2Shot : 0) |
                            (device->WasReleased(kChopperMouse2) ? krChopperInputData::kGroup4Shot : 0) |
-                           (ChopperBindingDown(u"BoostKey") ? krChopperInputData::kBoost : 0));
+                           (keys.IsDown(krPlayerKey::Boost) ? krChopperInputData::kBoost : 0));
     if (std::memcmp(&next, &input, sizeof(next)) == 0) return;
     input = next;
     krSendMessage<krChopperInput>(*this, next);
@@ -80,7 +74,7 @@ void krChopper::OnHumanInput()
 
 void krChopper::OnChopperInput(krChopperInputData* next)
 {
-    if (krVariables.Get(u"INTPause").GetInt(0) != 0) return;
+    if (Game().GetSettings().Get(u"INTPause").GetInt(0) != 0) return;
     input = *next;
     if ((input.buttons & krChopperInputData::kGroup2Shot) && ammo[1] != 0 && FireGroup(2)) --ammo[1];
     if ((input.buttons & krChopperInputData::kGroup4Shot) && ammo[2] != 0 && FireGroup(4)) --ammo[2];

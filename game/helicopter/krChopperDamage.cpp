@@ -3,15 +3,15 @@
 // and explosions; the kill with its explosion and its listeners told; the
 // crash damage of the hull; and the destruction sequence of a wreck that
 // sinks with an explosion every half second.
-#include "engine/core/config/krVariables.h"
+#include "engine/core/config/krPropertyTable.h"
 #include "engine/core/math/krRandom.h"
 #include "engine/core/scene/krScene.h"
 #include "engine/devices/audio/krAudio.h"
 #include "engine/physics/world/krPhysicsWorld.h"
 #include "engine/runtime/krEngine.h"
-#include "game/base/records/krCollisionCategories.h"
 #include "game/base/krEffectsVolumeGroup.h"
 #include "game/base/krRunningGame.h"
+#include "game/base/records/krCollisionCategories.h"
 #include "game/helicopter/krChopper.h"
 #include "game/world/krWorldStepper.h"
 #include "game/world/makers/krWorldEntityMakers.h"
@@ -34,17 +34,16 @@ constexpr float kChopperSinkPerFrame = 10.0f;
 constexpr float kChopperExplosionInterval = 0.5f;
 constexpr float kChopperWreckFloor = 20.0f;
 
-void PlayChopperSound(const krString& file, const krVertex& at, float volume)
+void PlayChopperSound(krAudio* audio, const krString& file, const krVertex& at, float volume)
 {
-    if (krAudio* audio = krEngine::Global().GetAudio())
-        audio->PlayTempSound(file, at, kChopperHitSoundNear, kChopperHitSoundFar, volume, nullptr);
+    if (audio) audio->PlayTempSound(file, at, kChopperHitSoundNear, kChopperHitSoundFar, volume, nullptr);
 }
 
 // The difficulty's scale of damage to this vehicle: easy spares the player and
 // hurts the others more, hard the other way round.
-float ChopperDifficultyScale(bool isPlayer)
+float ChopperDifficultyScale(const krPropertyTable& settings, bool isPlayer)
 {
-    const krProperty& difficulty = krVariables.Get(u"Game_Difficulty");
+    const krProperty& difficulty = settings.Get(u"Game_Difficulty");
     if (!difficulty.IsPresent()) return 1.0f;
     const int32_t level = difficulty.GetInt(1);
     if (level == 0) return isPlayer ? 0.8f : 1.25f;
@@ -59,11 +58,11 @@ void krChopper::OnDamageMessage(krDamageMessageData* damage)
     // Amounts no sender can mean would leave the helicopter never dead.
     if (!std::isfinite(damage->amount)) return;
     const bool isPlayer = gameLayer && gameLayer->GetPlayerCar(0) == this;
-    const float amount = damage->amount * ChopperDifficultyScale(isPlayer);
+    const float amount = damage->amount * ChopperDifficultyScale(Game().GetSettings(), isPlayer);
     timeSinceDamage = 0.0f;
     if (damage->kind == kChopperBulletDamage && !bulletHitSounds.empty())
-        PlayChopperSound(bulletHitSounds[size_t(RandomInt()) % bulletHitSounds.size()], position,
-                         0.5f * EffectsVolumeGroup().GetVolume());
+        PlayChopperSound(Game().GetAudio(), bulletHitSounds[size_t(RandomInt()) % bulletHitSounds.size()],
+                         position, 0.5f * EffectsVolumeGroup().GetVolume());
     // Without a world every factor is 0.
     const krWorldStepper* world = gameLayer ? gameLayer->GetWorld() : nullptr;
     const float scaled = world ? world->damageFactors.Scale(amount, damage->kind, kChopperDamageRow) : 0.0f;
@@ -71,7 +70,8 @@ void krChopper::OnDamageMessage(krDamageMessageData* damage)
     if (health <= 0.0f) Kill(damage->source);
     if (damage->kind == kChopperRocketDamage)
     {
-        PlayChopperSound(krString(u"Rocket_Explosion1.wav"), position, EffectsVolumeGroup().GetVolume());
+        PlayChopperSound(Game().GetAudio(), krString(u"Rocket_Explosion1.wav"), position,
+                         EffectsVolumeGroup().GetVolume());
         Explode();
     }
 }

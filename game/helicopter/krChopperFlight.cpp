@@ -147,7 +147,7 @@ void krChopper::Aim(const krEntityCamera* camera)
 {
     // Without a player camera the aim stays as it was.
     if (!camera) return;
-    const krVertex screen = ChopperVirtualScreen();
+    const krVertex screen = ChopperVirtualScreen(Game().GetSettings());
     const int32_t size[2] = {int32_t(screen.x), int32_t(screen.y)};
     krVertex point;
     camera->ScreenToWorld(point, aimCursor, size);

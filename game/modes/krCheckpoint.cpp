@@ -165,13 +165,13 @@ void krCheckpoint::OnSceneDel()
 void krCheckpoint::OnPreCache()
 {
     BuildGateMesh();
-    if (krVideo* video = krEngine::Global().GetVideo())
+    if (krVideo* video = Game().GetVideo())
     {
         if (!hudTextureName.IsEmpty()) hudTexture.reset(video->LoadTexture(hudTextureName));
         if (!visualTextureName.IsEmpty()) visualTexture.reset(video->LoadTexture(visualTextureName));
     }
     if (krCarNet* net = GetCarNet())
-        krRacingPathBuilder(*this, *net, krEngine::Global().GetFrameCounter()).Build();
+        krRacingPathBuilder(*this, *net, Game().GetEngine().GetFrameCounter()).Build();
 }
 
 void krCheckpoint::BuildGateMesh()

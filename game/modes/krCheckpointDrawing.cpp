@@ -1,6 +1,6 @@
 // How a checkpoint is seen: its gate in the views of the local players racing
 // through it, and the editor's drawing of its sphere and pass box.
-#include "engine/core/config/krVariables.h"
+#include "engine/core/config/krPropertyTable.h"
 #include "engine/core/math/krBoxTransform.h"
 #include "engine/mesh/krAdvancedMesh.h"
 #include "engine/mesh/krMesh.h"
@@ -29,7 +29,7 @@ void krCheckpoint::OnVisTest(krVisTest& test)
             return;
         }
     }
-    const krProperty& showPath = krVariables.Get(u"ShowNewPath");
+    const krProperty& showPath = Game().GetSettings().Get(u"ShowNewPath");
     test.visible = showPath.IsPresent() && showPath.GetInt(0) != 0 ? 1 : 0;
 }
 
@@ -51,7 +51,7 @@ void krCheckpoint::OnRender(const krRenderContext& render)
 
 void krCheckpoint::OnTriggerRender(const krTriggerRenderData& pass)
 {
-    krVideo* video = krEngine::Global().GetVideo();
+    krVideo* video = Game().GetVideo();
     if (!video) return;
     krShaderParams* world = context ? context->GetWorldParams() : nullptr;
     if (!editorGate || !editorGateName.Equals(meshName))

@@ -39,7 +39,8 @@ void krFinish::DeclareMessages(krMessageDeclarer<krFinish>& messages)
 krFinish::krFinish()
 {
     DeclareRaceDeliveryRules();
-    if (scriptHost) RegisterFinishStart(*scriptHost);
+    // Made before it joins a game: the program's host.
+    if (krLuaHost* host = Game().GetScriptHost()) RegisterFinishStart(*host);
 }
 
 void krFinish::RegisterFinishStart(krLuaHost& host)

@@ -10,8 +10,8 @@
 // which lead to the first checkpoint(s) of the next lap.
 #include "engine/core/scene/krPhaseMessages.h"
 #include "game/ai/krPathFinder.h"
-#include "game/base/records/krCarPath.h"
 #include "game/base/messages/krTrackDirectionQuery.h"
+#include "game/base/records/krCarPath.h"
 #include "game/camera/krCameraMessages.h"
 #include "game/missions/krTrigger.h"
 #include "game/modes/krRaceMessages.h"
@@ -122,7 +122,7 @@ private:
     template <class Fields> void ListFields(Fields& fields);
 
     // "HUD_Lap" with the car: true when the script's answer is.
-    static bool AskHudLap(const krNewCar& car);
+    bool AskHudLap(const krNewCar& car) const;
     // The racer has not finished and its car still can.
     bool HoldsTheRace(const krFinishRacer& racer);
     // The finished racer of index i: its driver by the game type, its

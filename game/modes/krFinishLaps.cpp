@@ -41,14 +41,15 @@ void krFinish::OnFinishMessage(const krEntityIdData& lap)
     EndWhenAllFinished();
 }
 
-bool krFinish::AskHudLap(const krNewCar& car)
+bool krFinish::AskHudLap(const krNewCar& car) const
 {
-    if (!scriptHost || !scriptHost->GetState()) return false;
-    lua_State* state = scriptHost->GetState();
+    krLuaHost* host = Game().GetScriptHost();
+    if (!host || !host->GetState()) return false;
+    lua_State* state = host->GetState();
     const int top = lua_gettop(state);
     lua_getfield(state, LUA_GLOBALSINDEX, "HUD_Lap");
     NewScriptBlock<krCarScriptValue>(state, kCarScriptTypeName)->carId = car.GetEntityId();
-    const bool finished = scriptHost->Call(1, 1) && lua_toboolean(state, -1);
+    const bool finished = host->Call(1, 1) && lua_toboolean(state, -1);
     lua_settop(state, top);
     return finished;
 }

@@ -25,24 +25,24 @@ constexpr struct
     size_t below;
 } kSpawnSteps[] = {{3.0f, 1}, {6.0f, 2}, {9.9f, 3}};
 
-void RunMissionLine(const char* format, int32_t unit)
+void RunMissionLine(krLuaHost* host, const char* format, int32_t unit)
 {
-    if (scriptHost) scriptHost->Runf(0, format, unit);
+    if (host) host->Runf(0, format, unit);
 }
 
-void Spawn(std::vector<krPoliceUnit>& units)
+void Spawn(krLuaHost* host, std::vector<krPoliceUnit>& units)
 {
     const auto free =
         std::find_if(units.begin(), units.end(), [](const krPoliceUnit& unit) { return !unit.spawned; });
     if (free == units.end()) return;
     free->spawned = 1;
     free->nearby = 0;
-    RunMissionLine("triggertarget('SpawnPolice%i')", int32_t(free - units.begin()));
+    RunMissionLine(host, "triggertarget('SpawnPolice%i')", int32_t(free - units.begin()));
 }
 
-void Remove(std::vector<krPoliceUnit>& units, size_t index)
+void Remove(krLuaHost* host, std::vector<krPoliceUnit>& units, size_t index)
 {
-    if (units[index].spawned) RunMissionLine("triggertarget('RemovePolice%i')", int32_t(index));
+    if (units[index].spawned) RunMissionLine(host, "triggertarget('RemovePolice%i')", int32_t(index));
     units[index] = {};
 }
 
@@ -105,7 +105,7 @@ void krPoliceManager::Update(float dt)
         if (police.failTimer > police.failTimerMax)
         {
             police.failTimer = 0.0f;
-            if (scriptHost) scriptHost->Runf(0, "triggertarget('MissionFailed')");
+            if (krLuaHost* host = game_->GetScriptHost()) host->Runf(0, "triggertarget('MissionFailed')");
         }
         else
             police.failTimer += dt * speedFactor;
@@ -180,7 +180,8 @@ void krPoliceManager::IncreaseAttention(float amount)
         const size_t spawned =
             size_t(std::count_if(police.units.begin(), police.units.end(),
                                  [](const krPoliceUnit& unit) { return unit.spawned != 0; }));
-        if (police.attention > step.level && spawned < step.below) Spawn(police.units);
+        if (police.attention > step.level && spawned < step.below)
+            Spawn(game_->GetScriptHost(), police.units);
     }
 }
 
@@ -199,8 +200,8 @@ void krPoliceManager::Reset(int32_t unit)
         police.attention = 0.0f;
         police.failTimer = 0.0f;
         for (size_t i = 0; i < police.units.size(); ++i)
-            Remove(police.units, i);
+            Remove(game_->GetScriptHost(), police.units, i);
     }
     else if (unit >= 0 && size_t(unit) < police.units.size())
-        Remove(police.units, size_t(unit));
+        Remove(game_->GetScriptHost(), police.units, size_t(unit));
 }

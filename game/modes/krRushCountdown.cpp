@@ -1,7 +1,7 @@
 // The rush start's countdown: each world step takes the step time off; the
 // steps it passes play their sound and tell the HUD; at zero the drivers go.
 #include "engine/app/lua/krLuaHost.h"
-#include "engine/core/config/krVariables.h"
+#include "engine/core/config/krPropertyTable.h"
 #include "engine/core/scene/krHeldScene.h"
 #include "engine/devices/audio/krAudio.h"
 #include "engine/net/krNetScene.h"
@@ -19,7 +19,8 @@ void krRushStart::RunCountdown(const krUpdateData& step)
     countdown = previous - step.stepTime;
     if (!(previous > kIdleCountdown)) return;
     float prev = previous;
-    if (krVariables.Get(u"SkipCountDown").GetInt(0) != 0 && countdown > 0.0f) prev = countdown = 0.0f;
+    if (Game().GetSettings().Get(u"SkipCountDown").GetInt(0) != 0 && countdown > 0.0f)
+        prev = countdown = 0.0f;
     for (int32_t k = 3; k >= 1; --k)
         if (prev >= float(k) && countdown < float(k)) RunStep(k);
     // Once per countdown, also when a step lands exactly on zero and the next
@@ -34,9 +35,9 @@ void krRushStart::RunCountdown(const krUpdateData& step)
 
 void krRushStart::RunStep(int32_t k) const
 {
-    if (krAudio* audio = krEngine::Global().GetAudio())
+    if (krAudio* audio = Game().GetAudio())
         audio->PlayTempSound(krString::Format(u"%d.WAV", k), EffectsVolumeGroup().GetVolume(), nullptr);
-    if (scriptHost) scriptHost->Runf(0, "HUD:StartEvent(%d)", k);
+    if (krLuaHost* host = Game().GetScriptHost()) host->Runf(0, "HUD:StartEvent(%d)", k);
 }
 
 void krRushStart::StartRace()

@@ -2,8 +2,8 @@
 
 #include "engine/core/base/krMessageNameRegistry.h"
 #include "engine/core/scene/krHeldScene.h"
-#include "game/base/records/krPlayerSetup.h"
 #include "game/base/krRunningGame.h"
+#include "game/base/records/krPlayerSetup.h"
 #include "game/missions/krNodeFields.h"
 #include "game/missions/krSerializeLoad.h"
 #include "game/missions/krSerializeSave.h"
@@ -66,8 +66,8 @@ void krRushCreatePlayer::OnTrigger(int32_t)
     if (!enabled) return;
     // The node stays until it has sent both messages, whatever its links do.
     const krHeldScene held(GetOwnerScene());
-    const int32_t player = AskPlayerIndex(name);
-    const int32_t controller = AskControllerIndex(name);
+    const int32_t player = AskPlayerIndex(Game().GetScriptHost(), name);
+    const int32_t controller = AskControllerIndex(Game().GetScriptHost(), name);
     const std::vector<krPlayerSetup>* setups = PlayerSetups();
     if (!setups || !IsRecordIndex(player, setups->size())) return;
     // A controller that names no record leaves the car to its player.
@@ -121,7 +121,7 @@ krRushPlayerDetails krRushCreatePlayer::BuildPlayerDetails(const krPlayerSetup& 
     // The script may answer anything; the player's record is copied first.
     std::array<int32_t, 4> seats{};
     for (int32_t seat = 0; seat < 4; ++seat)
-        seats[size_t(seat)] = AskCharacterIndex(name, seat);
+        seats[size_t(seat)] = AskCharacterIndex(Game().GetScriptHost(), name, seat);
     const std::vector<krPlayerSetup>* setups = PlayerSetups();
     for (size_t seat = 0; seat < 4; ++seat)
     {

@@ -3,8 +3,8 @@
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/core/scene/krHeldScene.h"
 #include "engine/core/scene/krScene.h"
-#include "game/base/records/krPlayerSetup.h"
 #include "game/base/krRunningGame.h"
+#include "game/base/records/krPlayerSetup.h"
 #include "game/car/krCarLookup.h"
 #include "game/car/krNewCar.h"
 #include "game/missions/actions/krCarFolderChoice.h"
@@ -18,7 +18,7 @@
 
 void krRushCreatePlayer::OnCarChoice(const krRushCarChoice& choice)
 {
-    const int32_t player = AskPlayerIndex(name);
+    const int32_t player = AskPlayerIndex(Game().GetScriptHost(), name);
     std::vector<krPlayerSetup>* setups = PlayerSetups();
     if (!setups || !IsRecordIndex(player, setups->size())) return;
     // Nothing to choose among: no car.
@@ -45,7 +45,7 @@ void krRushCreatePlayer::FillCarNode(krMessageReceiver& node, int32_t player, co
     carNode.rushFlag = choice.rushFlag;
     for (int32_t seat = 0; seat < 4; ++seat)
     {
-        const int32_t character = AskCharacterIndex(name, seat);
+        const int32_t character = AskCharacterIndex(Game().GetScriptHost(), name, seat);
         const std::vector<krPlayerSetup>* setups = PlayerSetups();
         // The first seat nobody takes ends the seats; later ones keep theirs.
         if (!setups || !IsRecordIndex(character, setups->size())) break;
@@ -63,7 +63,7 @@ void krRushCreatePlayer::FillCarNode(krMessageReceiver& node, int32_t player, co
 
 void krRushCreatePlayer::OnPlayerDetails(const krRushPlayerDetails& details)
 {
-    const int32_t player = AskPlayerIndex(name);
+    const int32_t player = AskPlayerIndex(Game().GetScriptHost(), name);
     std::vector<krPlayerSetup>* setups = PlayerSetups();
     if (!setups || !IsRecordIndex(player, setups->size())) return;
     std::copy(details.setup.begin(), details.setup.end(), (*setups)[size_t(player)].carSetup.bytes.begin());

@@ -20,9 +20,9 @@ int32_t IndexFromNumber(lua_Number number)
 }
 
 // Seat -1: the function takes the name alone.
-int32_t AskIndex(const char* function, const krString& name, int32_t seat)
+int32_t AskIndex(krLuaHost* host, const char* function, const krString& name, int32_t seat)
 {
-    lua_State* state = scriptHost ? scriptHost->GetState() : nullptr;
+    lua_State* state = host ? host->GetState() : nullptr;
     if (!state) return 0;
     const int top = lua_gettop(state);
     lua_getfield(state, LUA_GLOBALSINDEX, function);
@@ -30,36 +30,36 @@ int32_t AskIndex(const char* function, const krString& name, int32_t seat)
     lua_pushlstring(state, text.data(), text.size());
     if (seat >= 0) lua_pushnumber(state, seat);
     int32_t index = 0;
-    if (scriptHost->Call(seat >= 0 ? 2 : 1, 1) && lua_isnumber(state, -1))
+    if (host->Call(seat >= 0 ? 2 : 1, 1) && lua_isnumber(state, -1))
         index = IndexFromNumber(lua_tonumber(state, -1));
     lua_settop(state, top);
     return index;
 }
 } // namespace
 
-int32_t AskPlayerIndex(const krString& name)
+int32_t AskPlayerIndex(krLuaHost* host, const krString& name)
 {
-    return AskIndex("HUD_GetPlayerIndex", name, -1);
+    return AskIndex(host, "HUD_GetPlayerIndex", name, -1);
 }
 
-int32_t AskControllerIndex(const krString& name)
+int32_t AskControllerIndex(krLuaHost* host, const krString& name)
 {
-    return AskIndex("HUD_GetControllerIndex", name, -1);
+    return AskIndex(host, "HUD_GetControllerIndex", name, -1);
 }
 
-int32_t AskCharacterIndex(const krString& name, int32_t seat)
+int32_t AskCharacterIndex(krLuaHost* host, const krString& name, int32_t seat)
 {
-    return AskIndex("HUD_GetCharacterIndex", name, seat);
+    return AskIndex(host, "HUD_GetCharacterIndex", name, seat);
 }
 
-void TellHudAddCar(int32_t carId, bool flag)
+void TellHudAddCar(krLuaHost* host, int32_t carId, bool flag)
 {
-    lua_State* state = scriptHost ? scriptHost->GetState() : nullptr;
+    lua_State* state = host ? host->GetState() : nullptr;
     if (!state) return;
     const int top = lua_gettop(state);
     lua_getfield(state, LUA_GLOBALSINDEX, "HUD_AddCar");
     NewScriptBlock<krCarScriptValue>(state, kCarScriptTypeName)->carId = carId;
     lua_pushboolean(state, flag ? 1 : 0);
-    scriptHost->Call(2, 0);
+    host->Call(2, 0);
     lua_settop(state, top);
 }

@@ -10,16 +10,18 @@
 #include <cstddef>
 #include <cstdint>
 
+class krLuaHost;
+
 // HUD_GetPlayerIndex(name): the player's set-up record.
-int32_t AskPlayerIndex(const krString& name);
+int32_t AskPlayerIndex(krLuaHost* host, const krString& name);
 // HUD_GetControllerIndex(name): the record whose AI byte decides who drives.
-int32_t AskControllerIndex(const krString& name);
+int32_t AskControllerIndex(krLuaHost* host, const krString& name);
 // HUD_GetCharacterIndex(name, seat): the record of the player in the seat.
-int32_t AskCharacterIndex(const krString& name, int32_t seat);
+int32_t AskCharacterIndex(krLuaHost* host, const krString& name, int32_t seat);
 
 // HUD_AddCar(car, flag), with the car as a "ruvex.Car" value; an error is
 // printed and the caller goes on.
-void TellHudAddCar(int32_t carId, bool flag);
+void TellHudAddCar(krLuaHost* host, int32_t carId, bool flag);
 
 // Whether the index names one of count records.
 inline bool IsRecordIndex(int32_t index, size_t count)

@@ -1,5 +1,5 @@
 // The rush start's drivers for the cars of its subjects.
-#include "engine/core/config/krVariables.h"
+#include "engine/core/config/krPropertyTable.h"
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/core/scene/krScene.h"
 #include "engine/net/krNetConnectionManager.h"
@@ -22,9 +22,9 @@
 
 namespace
 {
-bool IsVariableSet(const char16_t* name)
+bool IsVariableSet(const krGameServices& game, const char16_t* name)
 {
-    return krVariables.Get(name).GetInt(0) != 0;
+    return game.GetSettings().Get(name).GetInt(0) != 0;
 }
 
 bool DrivesSmartly(int32_t gameType)
@@ -46,7 +46,7 @@ void krRushStart::SetUpCar(krNewCar& car)
     const bool playerSlots = context && context->GetPlayerSlotCount() > 0;
     if (seat < 0)
         AddRemoteDriver(car);
-    else if (!aiCar && !IsVariableSet(u"Automation") && playerSlots)
+    else if (!aiCar && !IsVariableSet(Game(), u"Automation") && playerSlots)
         AddHumanDriver(car, seat);
     else
         AddRaceDriver(car);
@@ -76,11 +76,11 @@ void krRushStart::AddHumanDriver(krNewCar& car, int32_t seat)
     krHumanDriver& made = *driver;
     krScene* scene = GetOwnerScene();
     if (!scene || !scene->AddEntity(std::move(driver))) return;
-    TellHudAddCar(carId, true);
+    TellHudAddCar(Game().GetScriptHost(), carId, true);
     made.BindPlayerSlot();
     if (krEntityCamera* camera = context->GetPlayerCamera(slot)) SettleCamera(*camera);
     Keep(made);
-    if (IsVariableSet(u"HUDMapShowPlayer")) ShowOnMap(carId);
+    if (IsVariableSet(Game(), u"HUDMapShowPlayer")) ShowOnMap(carId);
 }
 
 void krRushStart::AddRaceDriver(krNewCar& car)
@@ -103,7 +103,7 @@ void krRushStart::AddRaceDriver(krNewCar& car)
     }
     // A player's car that the AI drives is still the player's.
     const bool playerCar = car.inputs.aiHandling == 0;
-    TellHudAddCar(carId, playerCar);
+    TellHudAddCar(Game().GetScriptHost(), carId, playerCar);
     ShowOnMap(carId);
     if (playerCar && context)
         if (krEntityCamera* camera = context->GetPlayerCamera(0)) camera->targetId = carId;
@@ -112,9 +112,10 @@ void krRushStart::AddRaceDriver(krNewCar& car)
 void krRushStart::AddRemoteDriver(krNewCar& car)
 {
     if (context)
-        if (krDriver* joined = krRemoteDriver::Activate(std::make_unique<krRemoteDriver>(), 0, *context))
+        if (krDriver* joined =
+                krRemoteDriver::Activate(std::make_unique<krRemoteDriver>(*context), 0, *context))
             Keep(*joined);
-    TellHudAddCar(car.GetEntityId(), false);
+    TellHudAddCar(Game().GetScriptHost(), car.GetEntityId(), false);
     RouteCarInput(car);
     ShowOnMap(car.GetEntityId());
 }

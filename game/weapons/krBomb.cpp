@@ -57,7 +57,7 @@ void krBomb::OnGameReset(krSignalData*)
 void krBomb::OnSceneAdd()
 {
     SendGeometryToWorld(GetOwnerScene(), krGeometryAdd::ClassId, &box);
-    if (krAudio* audio = krEngine::Global().GetAudio())
+    if (krAudio* audio = game_.GetAudio())
         audio->PlayTempSound(krString(u"Bomb_Fire.WAV"), box.GetPosition(), 50.0f, 250.0f,
                              EffectsVolumeGroup().GetVolume(), nullptr);
 }

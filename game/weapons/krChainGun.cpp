@@ -5,8 +5,8 @@
 #include "engine/mesh/krMesh.h"
 #include "engine/runtime/krEngine.h"
 #include "engine/video/shaders/krShader.h"
-#include "game/base/messages/krDamageMessages.h"
 #include "game/base/krEffectsVolumeGroup.h"
+#include "game/base/messages/krDamageMessages.h"
 #include "game/weapons/krNewBullet.h"
 #include "game/weapons/krWeaponFlash.h"
 #include "game/weapons/krWeaponTargets.h"
@@ -24,11 +24,10 @@ krVertex ChainGunVector(const float (&v)[4])
 
 krChainGun::~krChainGun()
 {
-    krAudio* audio = krEngine::Global().GetAudio();
     for (krSound* sound : sounds)
     {
         sound->Stop();
-        if (audio) audio->ReleaseSound(sound);
+        if (soundsAudio_) soundsAudio_->ReleaseSound(sound);
     }
 }
 
@@ -44,8 +43,9 @@ void krChainGun::OnSceneAdd()
     // Once: a turret that enters scenes again keeps its sounds.
     if (soundsLoaded_) return;
     soundsLoaded_ = true;
-    krAudio* audio = krEngine::Global().GetAudio();
+    krAudio* audio = game_.GetAudio();
     if (!audio) return;
+    soundsAudio_ = audio;
     for (const krString& file : soundFiles)
     {
         krSound* sound = audio->LoadSound(file, true, false);

@@ -20,6 +20,7 @@
 #include <vector>
 
 class krRunningGame;
+class krAudio;
 class krMesh;
 class krSound;
 struct krSubMesh;
@@ -80,6 +81,8 @@ public:
 
 private:
     krRunningGame& game_;
+    // The device that loaded the sounds, which takes them back.
+    krAudio* soundsAudio_ = nullptr;
 
     void SetFlash(float value);
     void FireBullet(const krVertex& forward);

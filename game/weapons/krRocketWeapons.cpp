@@ -20,9 +20,9 @@ void krRocketWeapon::FreeSceneResources()
 {
     parameters.mesh = nullptr;
     model_.reset();
-    krAudio* audio = krEngine::Global().GetAudio();
-    if (loopSound && audio) audio->ReleaseSound(loopSound);
+    if (loopSound && loopSoundAudio_) loopSoundAudio_->ReleaseSound(loopSound);
     loopSound = nullptr;
+    loopSoundAudio_ = nullptr;
 }
 
 void krRocketWeapon::OnSceneAdd()
@@ -31,8 +31,11 @@ void krRocketWeapon::OnSceneAdd()
     model_ = std::make_unique<krMesh>(modelName, krString(), 1);
     model_->SetParent(game_.GetWorldParams());
     parameters.mesh = model_.get();
-    if (krAudio* audio = krEngine::Global().GetAudio())
+    if (krAudio* audio = game_.GetAudio())
+    {
         loopSound = audio->LoadSound(parameters.loopSoundName, true, false);
+        loopSoundAudio_ = audio;
+    }
     parameters.launcherId = GetEntityId();
     // One entry while in a scene: a record left behind would outlive the weapon.
     if (!registered_) RegisterRocketParams(game_, &parameters);

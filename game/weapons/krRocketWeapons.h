@@ -14,6 +14,7 @@
 #include <memory>
 
 class krRunningGame;
+class krAudio;
 class krMesh;
 class krSound;
 struct krSubMesh;
@@ -60,6 +61,8 @@ private:
     void FreeSceneResources();
 
     krRunningGame& game_;
+    // The device that loaded the loop sound, which takes it back.
+    krAudio* loopSoundAudio_ = nullptr;
     std::unique_ptr<krMesh> model_;
     bool registered_ = false;
 };

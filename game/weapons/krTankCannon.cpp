@@ -49,7 +49,7 @@ void krTankCannon::Fire(krTurretFireData* fire)
 {
     if (reloadTimer > 0.0f) return;
     const krVertex muzzle{fire->muzzlePosition[0], fire->muzzlePosition[1], fire->muzzlePosition[2], 0.0f};
-    if (krAudio* audio = krEngine::Global().GetAudio())
+    if (krAudio* audio = game_.GetAudio())
         audio->PlayTempSound(krString(u"Cannon.WAV"), muzzle, 100.0f, 1000.0f,
                              EffectsVolumeGroup().GetVolume(), nullptr);
     hitId = 0;

@@ -1,6 +1,6 @@
 // The turret's step: the parent's pose, the target's lead, the turn toward the
 // aim direction within the limits, and the node written back.
-#include "engine/core/config/krVariables.h"
+#include "engine/core/config/krPropertyTable.h"
 #include "engine/core/math/krQuaternion.h"
 #include "engine/core/scene/krScene.h"
 #include "engine/mesh/krSubMesh.h"
@@ -50,9 +50,9 @@ krMatrix33 AxisRotation(float x, float y, float angle)
     return krQuaternion{x * s, y * s, 0.0f, std::cos(angle * 0.5f)}.ToMatrix();
 }
 
-bool VariableIsSet(const char16_t* name)
+bool VariableIsSet(const krPropertyTable& settings, const char16_t* name)
 {
-    return krVariables.HasW(name) && krVariables.Get(name).GetInt(0) != 0;
+    return settings.HasW(name) && settings.Get(name).GetInt(0) != 0;
 }
 } // namespace
 
@@ -132,7 +132,7 @@ void krTurret::Update(krStepData* step)
     const krMatrix34 parent = ParentTransform();
     const krMatrix34 restWorld = ownerWorld * parent * restTransform;
     FollowTarget(restWorld.GetTranslation());
-    if (VariableIsSet(u"TurretsEnabled")) TurnToward(restWorld.GetRotation(), dt);
+    if (VariableIsSet(game_.GetSettings(), u"TurretsEnabled")) TurnToward(restWorld.GetRotation(), dt);
     const krMatrix33 turn = AxisRotation(0.0f, 1.0f, yaw) * AxisRotation(1.0f, 0.0f, pitch);
     QueryAmmunition();
     transform = parent * restTransform * krMatrix34::FromRotation(turn, krVertex::Zero);

@@ -1,6 +1,6 @@
 // The turret's damage: destruction, which hides it and every turret mounted on
 // it, the damage passed on down to the vehicle, and its debug lines.
-#include "engine/core/config/krVariables.h"
+#include "engine/core/config/krPropertyTable.h"
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/core/math/krColor.h"
 #include "engine/mesh/krSubMesh.h"
@@ -47,10 +47,11 @@ void krTurret::OnDamage(krDamageMessageData* damage)
 
 void krTurret::Render(krRenderContext* render)
 {
-    if (render->pass != kTurretLinePass || !krVariables.HasW(u"ShowTurretLines") ||
-        krVariables.Get(u"ShowTurretLines").GetInt(0) != 1)
+    const krPropertyTable& settings = game_.GetSettings();
+    if (render->pass != kTurretLinePass || !settings.HasW(u"ShowTurretLines") ||
+        settings.Get(u"ShowTurretLines").GetInt(0) != 1)
         return;
-    krVideo* video = krEngine::Global().GetVideo();
+    krVideo* video = game_.GetVideo();
     if (!video) return;
     const krVertex pivot = WorldPivot();
     const krVertex forward = ownerWorld.GetRotation() * transform.GetRotation().GetColumn(2);

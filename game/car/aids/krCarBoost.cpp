@@ -1,10 +1,10 @@
 // The boost of one step: the reserve drains while the boost key is held, a
 // road-following boost steers the car along the car net by itself, and the
 // camera's field of view and the boost sound follow whether the car boosts.
-#include "engine/core/config/krVariables.h"
+#include "engine/core/config/krPropertyTable.h"
 #include "engine/devices/audio/krSound.h"
-#include "game/car/math/krCarMath.h"
 #include "game/car/krNewCar.h"
+#include "game/car/math/krCarMath.h"
 #include "game/roadnets/krNetNode.h"
 
 #include <algorithm>
@@ -33,7 +33,7 @@ krVertex HorizontalDirection(const krVertex& from, const krVertex& to)
 
 void krNewCar::UpdateBoost(float dt)
 {
-    const bool unlimited = krVariables.Get(u"Unlimitedboost").GetInt(0) != 0;
+    const bool unlimited = Game().GetSettings().Get(u"Unlimitedboost").GetInt(0) != 0;
     const bool boosting = IsBoosting();
     if (boosting)
     {

@@ -7,8 +7,8 @@
 // script events, the effect) goes to the world's main-thread queue.
 #include "engine/physics/world/krPhysicsWorld.h"
 #include "engine/runtime/krEngine.h"
-#include "game/base/messages/krDamageMessages.h"
 #include "game/base/krGameSession.h"
+#include "game/base/messages/krDamageMessages.h"
 #include "game/car/krCarLookup.h"
 #include "game/car/krNewCar.h"
 #include "game/car/looks/krCarEffects.h"
@@ -30,7 +30,7 @@ void krNewCar::StartKillMove()
 {
     killMoveTime = kStrikeStart;
     CallScriptEvent("HUD_KillMoveStart");
-    if (Game().IsSinglePlayer()) krEngine::Global().SetTimeFactor(kSlowMotion);
+    if (Game().IsSinglePlayer()) Game().GetEngine().SetTimeFactor(kSlowMotion);
     AttachCarEffect(*this, krString(u"Fx\\KillMovePerform.xml"));
 }
 

@@ -28,7 +28,7 @@ void krNewCar::UpdateKillMoveEffects(float dt)
 {
     float& clock = killMoveTime;
     if (!(clock < kRecovery)) return;
-    const float full = CarVariable(u"MusicVolume", 0.0f);
+    const float full = CarVariable(Game().GetSettings(), u"MusicVolume", 0.0f);
     const float half = 0.5f * full;
     krVolumeGroup& music = MusicVolumeGroup();
     // The driving player's own picture; none for other cars.
@@ -42,7 +42,7 @@ void krNewCar::UpdateKillMoveEffects(float dt)
     }
     clock += dt;
     const float f = std::clamp(clock / kRecovery, 0.0f, 1.0f);
-    if (Game().IsSinglePlayer()) krEngine::Global().SetTimeFactor(std::min(clock / 3.0f + 0.5f, 1.0f));
+    if (Game().IsSinglePlayer()) Game().GetEngine().SetTimeFactor(std::min(clock / 3.0f + 0.5f, 1.0f));
     music.SetVolume(half + (full - half) * f);
     if (local) Tint(GetOwnerScene(), f);
 }

@@ -9,8 +9,8 @@
 #include "engine/physics/world/krJoint.h"
 #include "engine/runtime/krEngine.h"
 #include "game/base/krGameMission.h"
-#include "game/base/records/krGameOptions.h"
 #include "game/base/krGameSession.h"
+#include "game/base/records/krGameOptions.h"
 #include "game/car/crew/krCarOccupant.h"
 #include "game/car/krNewCar.h"
 #include "game/car/math/krCarMath.h"
@@ -166,7 +166,7 @@ void krNewCar::OnPhysicsForce(krPhysicsForceData* report)
 
 void krNewCar::RumblePads()
 {
-    krInput* input = krEngine::Global().GetInput();
+    krInput* input = Game().GetEngine().GetInput();
     const int32_t pads[4] = {crew.playerIndex, crew.playerIndices[0], crew.playerIndices[1],
                              crew.playerIndices[2]};
     for (int32_t seat = 0; seat < 4; ++seat)

@@ -86,7 +86,7 @@ void krNewCar::OnSceneAdd(uint8_t*)
             sound->Play(-1);
         }
     if (sounds.hornSound) sounds.hornSound->SetVolume(kLoudSoundVolume);
-    if (krAudio* audio = krEngine::Global().GetAudio())
+    if (krAudio* audio = sounds.engineSound.GetAudio())
     {
         sounds.boostSound = audio->LoadSound(krString(u"Boost.WAV"), true, false);
         EffectsVolumeGroup().AddChild(sounds.boostSound);

@@ -12,11 +12,11 @@
 #include "engine/physics/world/krBody.h"
 #include "engine/physics/world/krGeometry.h"
 #include "engine/physics/world/krPhysicsWorld.h"
-#include "game/base/records/krCollisionCategories.h"
-#include "game/base/messages/krDamageMessages.h"
 #include "game/base/krGameMission.h"
-#include "game/base/records/krGameOptions.h"
 #include "game/base/krGamePlayers.h"
+#include "game/base/messages/krDamageMessages.h"
+#include "game/base/records/krCollisionCategories.h"
+#include "game/base/records/krGameOptions.h"
 #include "game/camera/krEntityCamera.h"
 #include "game/car/krCarLookup.h"
 #include "game/car/krNewCar.h"
@@ -128,10 +128,12 @@ void krNewCar::OnContact(krContact* contact)
     if (!KeepsContactPoint(GameType()))
     {
         if (otherBits & krCollisionCategory::kWorld)
-            MoveToward(contact->position, contact->body->GetPosition(), CarVariable(u"ContactLerp", 0.7f));
+            MoveToward(contact->position, contact->body->GetPosition(),
+                       CarVariable(Game().GetSettings(), u"ContactLerp", 0.7f));
         else if (!inputs.aiHandling && (otherBits & krCollisionCategory::kCar) && otherCar &&
                  otherCar->inputs.aiHandling)
-            MoveToward(contact->position, contact->body->GetPosition(), CarVariable(u"CarContactLerp", 1.0f));
+            MoveToward(contact->position, contact->body->GetPosition(),
+                       CarVariable(Game().GetSettings(), u"CarContactLerp", 1.0f));
     }
     SetChassisSurface(*contact, localNormal);
     AddDent(*contact);
@@ -143,9 +145,10 @@ void krNewCar::OnContact(krContact* contact)
     if (contact->geometry == &chassisBox && (otherBits & krCollisionCategory::kTram) &&
         Game().IsPlayerCar(GetEntityId()))
         world->RunOnMainThread(
-            []
+            [game = &Game()]
             {
-                if (scriptHost) scriptHost->RunUtf8(0, "Steam_SetAchievement('Trained')");
+                if (krLuaHost* host = game->GetScriptHost())
+                    host->RunUtf8(0, "Steam_SetAchievement('Trained')");
             });
 }
 

@@ -4,8 +4,8 @@
 // precision, in this order; the tyres' grip comes from the wheel contacts
 // instead.
 #include "engine/core/console/krConsoleHub.h"
-#include "game/car/math/krCarMath.h"
 #include "game/car/krNewCar.h"
+#include "game/car/math/krCarMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -75,7 +75,7 @@ void krNewCar::ApplyForces(const krUpdateData& step)
     const krCarSettings& s = *settings;
     const ChassisFrame f = ReadFrame(chassisBody);
 
-    const float physicsStep = CarVariable(u"PhysicsStep", 0.0f);
+    const float physicsStep = CarVariable(Game().GetSettings(), u"PhysicsStep", 0.0f);
     for (size_t i = 0; i < wheels.size(); ++i)
     {
         krCarWheel& wheel = wheels[i];
@@ -107,7 +107,7 @@ void krNewCar::ApplyForces(const krUpdateData& step)
     else
         driveForceExcess = 0.0f;
 
-    const bool showForce = CarVariable(u"ShowwheelForce", 0.0f) != 0.0f;
+    const bool showForce = CarVariable(Game().GetSettings(), u"ShowwheelForce", 0.0f) != 0.0f;
     const float steerSign = inputs.controls.Gear == -1 ? s.ReverseSteerMult : 1.0f;
     for (size_t i = 0; i < wheels.size(); ++i)
     {
@@ -133,12 +133,14 @@ void krNewCar::ApplyForces(const krUpdateData& step)
     const krVertex drag{s.AeroFriction.x * f.local.x * speedSquared,
                         s.AeroFriction.y * f.local.y * speedSquared,
                         s.AeroFriction.z * f.local.z * speedSquared, 0.0f};
-    const float linearFactor = condition.killCrashTimer > 0.0f ? CarVariable(u"KillCrashLFric", 0.5f) : 1.0f;
+    const float linearFactor =
+        condition.killCrashTimer > 0.0f ? CarVariable(Game().GetSettings(), u"KillCrashLFric", 0.5f) : 1.0f;
     chassisBody.AddForce(Scaled(f.r * drag, linearFactor));
 
     const krVertex c{Dot(f.w, f.x), Dot(f.w, f.y), Dot(f.w, f.z), 0.0f};
     const krVertex calmed{DeadZone(c.x), DeadZone(c.y), DeadZone(c.z), 0.0f};
-    const float angularFactor = condition.killCrashTimer > 0.0f ? CarVariable(u"KillCrashAFric", 0.5f) : 1.0f;
+    const float angularFactor =
+        condition.killCrashTimer > 0.0f ? CarVariable(Game().GetSettings(), u"KillCrashAFric", 0.5f) : 1.0f;
     chassisBody.AddTorque(FrictionTorque(f.r, s.AngularFriction, calmed, angularFactor));
     if (s.AlternatePhysics) chassisBody.AddTorque(FrictionTorque(f.r, s.AngularFriction, c, angularFactor));
 
@@ -146,7 +148,7 @@ void krNewCar::ApplyForces(const krUpdateData& step)
     if (!s.AlternatePhysics)
     {
         const float yaw = Dot(f.w, f.y);
-        if (std::fabs(yaw) > CarVariable(u"limit", 10.0f))
+        if (std::fabs(yaw) > CarVariable(Game().GetSettings(), u"limit", 10.0f))
         {
             if (!inputs.aiHandling) krConsoleHub::Printf("AngVel = %.2f", double(yaw));
             chassisBody.AddTorque(Scaled(Scaled(Scaled(f.y, -yaw), mass), kYawLimitGain));
@@ -155,7 +157,7 @@ void krNewCar::ApplyForces(const krUpdateData& step)
     else
     {
         const float held = Dot(f.w, f.y) * aids.handbrakeBlend * s.SpecialHandbrakeValue;
-        const float test = CarVariable(u"test", 0.75f);
+        const float test = CarVariable(Game().GetSettings(), u"test", 0.75f);
         chassisBody.AddTorque(Scaled(Scaled(Scaled(Scaled(f.y, -held), mass), kHandbrakeYawGain), test));
     }
 

@@ -11,12 +11,12 @@
 #include "engine/net/krNetConnectionManager.h"
 #include "engine/net/krNetScene.h"
 #include "engine/net/krSteamLayer.h"
-#include "engine/physics/world/krTriMeshGeometry.h"
 #include "engine/physics/world/krPhysicsWorld.h"
+#include "engine/physics/world/krTriMeshGeometry.h"
 #include "game/base/krGameSession.h"
 #include "game/base/krGameWorldAccess.h"
-#include "game/car/math/krCarMath.h"
 #include "game/car/krNewCar.h"
+#include "game/car/math/krCarMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -229,7 +229,7 @@ void krNewCar::UpdateSweepBox(float dt)
         height = kFlattestSweepHalf;
     }
     chassisBox.SetHalfExtents({half.x, height, std::fabs(s) + half.z, 0.0f});
-    const float c = krVariables.Get(u"COM").GetFloat(1.0f);
+    const float c = Game().GetSettings().Get(u"COM").GetFloat(1.0f);
     const krVertex& offset = ModelOffset();
     chassisBox.SetOffset({offset.x, offset.y + 2.0f * c, offset.z - s * c, 0.0f});
 }
@@ -258,5 +258,6 @@ void krNewCar::SendState()
         return;
     }
     for (const auto& connection : manager->GetConnections())
-        scene->SendUnreliable(connection->pair[0], connection->pair[1], GetEntityId(), krCarData::ClassId, bytes);
+        scene->SendUnreliable(connection->pair[0], connection->pair[1], GetEntityId(), krCarData::ClassId,
+                              bytes);
 }

@@ -87,5 +87,5 @@ void krNewCar::ResetDriverStatus()
 bool krNewCar::IsGhostBlinkHidden() const
 {
     return condition.ghostTime.load(std::memory_order_relaxed) > 0.0f &&
-           krEngine::Global().GetFrameCounter() % 6 >= 3;
+           Game().GetEngine().GetFrameCounter() % 6 >= 3;
 }

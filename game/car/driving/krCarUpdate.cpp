@@ -6,10 +6,10 @@
 #include "engine/net/krNetScene.h"
 #include "engine/net/krSteamLayer.h"
 #include "game/base/krGameMission.h"
-#include "game/base/records/krGameOptions.h"
 #include "game/base/krGamePlayers.h"
 #include "game/base/krGameWorldAccess.h"
 #include "game/base/messages/krTurretMessages.h"
+#include "game/base/records/krGameOptions.h"
 #include "game/car/crew/krCarOccupant.h"
 #include "game/car/krNewCar.h"
 #include "game/car/math/krCarMath.h"
@@ -58,7 +58,7 @@ void krNewCar::Update(krUpdateData* step)
     forwardSpeed = -localVelocity.z;
     UpdateSoundRpm(sounds.engineRpmValues[0], speed * kKmhPerUnit, inputs.controls.Throttle);
     const float engineInputs[3] = {sounds.engineRpmValues[0], speed * kKmhPerUnit, inputs.controls.Throttle};
-    sounds.engineSound.Update(dt, frame.GetTranslation(), velocity, engineInputs);
+    sounds.engineSound.Update(Game().GetSettings(), dt, frame.GetTranslation(), velocity, engineInputs);
     looks.collisionEffectLevel = std::max(0.0f, looks.collisionEffectLevel - 10.0f * dt);
 
     SendControls();

@@ -5,10 +5,10 @@
 #include "engine/core/scene/krScene.h"
 #include "engine/devices/input/krInput.h"
 #include "game/base/krGameMission.h"
-#include "game/base/records/krGameOptions.h"
 #include "game/base/krGamePlayers.h"
 #include "game/base/krGameSession.h"
 #include "game/base/krGameWorldAccess.h"
+#include "game/base/records/krGameOptions.h"
 #include "game/camera/krCameraMessages.h"
 #include "game/car/crew/krCarOccupant.h"
 #include "game/car/krNewCar.h"
@@ -147,7 +147,7 @@ void krNewCar::ProcessInput(krHumanInputData* payload)
         if (!inputs.inputLocked)
         {
             const krPlayerKeys& keys = playerKeys_.Of(crew.playerIndex);
-            if (seat == 0) ReadDriverKeys(*this, controls, keys, drivingOptions_.Get());
+            if (seat == 0) ReadDriverKeys(*this, controls, keys, drivingOptions_.Get(Game().GetSettings()));
             if (GameType() == krGameTypeStuntman && figure && keys.WasPressed(krPlayerKey::CarJump))
                 figure->ExtraJump();
         }

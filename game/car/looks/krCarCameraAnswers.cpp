@@ -6,8 +6,8 @@
 // follows the driver instead.
 #include "engine/core/math/krMathOrientation.h"
 #include "game/base/krGameMission.h"
-#include "game/base/records/krGameOptions.h"
 #include "game/base/krGamePlayers.h"
+#include "game/base/records/krGameOptions.h"
 #include "game/car/crew/krCarOccupant.h"
 #include "game/car/krNewCar.h"
 #include "game/car/math/krCarMath.h"
@@ -80,7 +80,7 @@ void krNewCar::OnCamOrientation(krCamOrientationData* answer)
     if (index >= 0 && size_t(index) < settings->Cameras.size() && !settings->Cameras[size_t(index)].Attached)
     {
         const float lock = settings->Wheels.empty() ? 0.0f : SteerLock(settings->Wheels[0], moving);
-        const float angle = aids.steerValue * lock * CarVariable(u"CamSteer", 0.0f);
+        const float angle = aids.steerValue * lock * CarVariable(Game().GetSettings(), u"CamSteer", 0.0f);
         const krMatrix33 steered = rotation * QuaternionFromAxisAngle(krVertex::UnitY, angle).ToMatrix();
         const krVertex local = IntoFrame(rotation, velocity);
         if (std::sqrt(local.x * local.x + local.z * local.z) > kSwingSpeed)

@@ -1,7 +1,7 @@
 // The damage stage the health reached: the stage's model variable on (the old
 // one's off first), its effect spawned, and the model's meshes at the stage's
 // damage model, or the last one for a destroyed car.
-#include "engine/core/config/krVariables.h"
+#include "engine/core/config/krPropertyTable.h"
 #include "engine/mesh/krAdvancedMesh.h"
 #include "engine/mesh/krMesh.h"
 #include "game/car/krNewCar.h"
@@ -13,7 +13,8 @@ void krNewCar::UpdateDamageStage()
 {
     const std::vector<krDamageRange>& ranges = settings->DamageRanges;
     int32_t stage = settings->FindDamageRange(condition.health);
-    if (krVariables.HasW(u"ShaderIndex")) stage = krVariables.Get(u"ShaderIndex").GetInt(stage);
+    const krPropertyTable& variables = Game().GetSettings();
+    if (variables.HasW(u"ShaderIndex")) stage = variables.Get(u"ShaderIndex").GetInt(stage);
     // A stage the list does not have changes nothing.
     if (stage == condition.damageStage || stage < 0 || size_t(stage) >= ranges.size()) return;
     if (condition.damageStage >= 0 && size_t(condition.damageStage) < ranges.size())

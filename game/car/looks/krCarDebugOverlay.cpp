@@ -1,12 +1,12 @@
 #include "game/car/looks/krCarDebugOverlay.h"
 
-#include "engine/core/config/krVariables.h"
+#include "engine/core/config/krPropertyTable.h"
+#include "engine/fonts/krFontSystem.h"
 #include "engine/physics/world/krJoint.h"
 #include "engine/physics/world/krTriMeshGeometry.h"
 #include "engine/runtime/krEngine.h"
-#include "engine/fonts/krFontSystem.h"
-#include "engine/video/krVideo.h"
 #include "engine/sprites/krSpriteRenderer.h"
+#include "engine/video/krVideo.h"
 #include "game/camera/krCamera.h"
 #include "game/car/krNewCar.h"
 #include "game/car/math/krCarMath.h"
@@ -34,9 +34,8 @@ krMatrix34 ModelFrame(const krNewCar& car)
     return frame;
 }
 
-void DrawTexts(const std::vector<krCarDebugText>& texts)
+void DrawTexts(krSpriteRenderer* sprites, const std::vector<krCarDebugText>& texts)
 {
-    krSpriteRenderer* sprites = krEngine::Global().GetSpriteRenderer();
     if (!sprites) return;
     krFont* font = krFontSystem::Global().FindFontByText(u"DefaultFont");
     for (const krCarDebugText& text : texts)
@@ -191,9 +190,9 @@ bool IsCarOverlayPass(const krRenderContext& render)
     return render.pass == kOverlayPass && render.style == 0;
 }
 
-bool IsCarDebugSwitchOn(const char16_t* name)
+bool IsCarDebugSwitchOn(const krNewCar& car, const char16_t* name)
 {
-    const krProperty& variable = krVariables.Get(name);
+    const krProperty& variable = car.Game().GetSettings().Get(name);
     return variable.IsPresent() && variable.GetInt(0) != 0;
 }
 
@@ -205,10 +204,10 @@ std::vector<krCarDebugText> CarLabelTexts(const krNewCar& car, const krCamera& c
     const auto add = [&](krString text, const krColor& colour) {
         texts.push_back({text, {at[0], at[1]}, colour});
     };
-    if (IsCarDebugSwitchOn(u"ShowHP"))
+    if (IsCarDebugSwitchOn(car, u"ShowHP"))
         add(krString::Format(u"HP: %.f", double(car.condition.health)),
             car.condition.invulnerable ? krColor::Red : krColor::Green);
-    if (IsCarDebugSwitchOn(u"ShowVelocity"))
+    if (IsCarDebugSwitchOn(car, u"ShowVelocity"))
         add(krString::Format(u"Velocity: %.f", double(car.chassisBody.GetLinearVelocity().Length())),
             krColor::White);
     return texts;
@@ -244,18 +243,18 @@ std::vector<krCarDebugText> CarReadoutTexts(const krNewCar& car)
 
 void DrawCarDebugLabels(const krNewCar& car, const krRenderContext& render)
 {
-    krVideo* video = krEngine::Global().GetVideo();
-    if (video && IsCarDebugSwitchOn(u"ShowDeform")) DrawDents(*video, car);
-    if (render.camera) DrawTexts(CarLabelTexts(car, *render.camera));
+    krVideo* video = car.Game().GetVideo();
+    if (video && IsCarDebugSwitchOn(car, u"ShowDeform")) DrawDents(*video, car);
+    if (render.camera) DrawTexts(car.Game().GetSpriteRenderer(), CarLabelTexts(car, *render.camera));
 }
 
 void DrawCarDebugOverlays(krNewCar& car, const krRenderContext& render)
 {
-    if (IsCarDebugSwitchOn(u"ShowText")) DrawTexts(CarReadoutTexts(car));
-    krVideo* video = krEngine::Global().GetVideo();
+    if (IsCarDebugSwitchOn(car, u"ShowText")) DrawTexts(car.Game().GetSpriteRenderer(), CarReadoutTexts(car));
+    krVideo* video = car.Game().GetVideo();
     if (!video) return;
-    if (IsCarDebugSwitchOn(u"ShowLines")) DrawLines(*video, car);
-    if (IsCarDebugSwitchOn(u"ShowTrunk") && car.hasTrunk && car.trunkGeometry)
+    if (IsCarDebugSwitchOn(car, u"ShowLines")) DrawLines(*video, car);
+    if (IsCarDebugSwitchOn(car, u"ShowTrunk") && car.hasTrunk && car.trunkGeometry)
         DrawTrunk(*video, car, render.camera, car.looks.trunkLines);
-    if (IsCarDebugSwitchOn(u"ShowPath") && car.race.offRouteTrack) DrawPath(*video, car);
+    if (IsCarDebugSwitchOn(car, u"ShowPath") && car.race.offRouteTrack) DrawPath(*video, car);
 }

@@ -2,7 +2,7 @@
 // found goes onto the model's nodes, the weapons' show objects are hidden and
 // the dents reach the shader scaled by the damage; the developer's drawings
 // come before and after the model in the overlay pass.
-#include "engine/core/config/krVariables.h"
+#include "engine/core/config/krPropertyTable.h"
 #include "engine/mesh/krAdvancedMesh.h"
 #include "engine/mesh/krMesh.h"
 #include "game/car/krNewCar.h"
@@ -24,7 +24,8 @@ float DentScale(const krNewCar& car)
     if (!(hp > 0.0f)) return 0.0f;
     const bool destroyedCar = car.condition.destroyed || car.condition.wreck || car.condition.dead;
     const float h = destroyedCar ? 0.0f : std::clamp(car.condition.health / hp, 0.0f, 1.0f);
-    return std::min(car.settings->DeformMult * (1.0f - h), 1.0f) * CarVariable(u"Deform", 1.0f);
+    return std::min(car.settings->DeformMult * (1.0f - h), 1.0f) *
+           CarVariable(car.Game().GetSettings(), u"Deform", 1.0f);
 }
 } // namespace
 
@@ -33,7 +34,7 @@ void krNewCar::OnRender(krRenderContext* render)
     // A view drawn for an entity (its reflection) draws no car.
     if (render->viewOwnerId != 0) return;
     if (render->shadowTag != 0 && inputs.aiHandling &&
-        (krVariables.Get(u"ShadowQuality").GetInt(0) == 0 || render->shadowTag > kFarthestAiShadow))
+        (Game().GetSettings().Get(u"ShadowQuality").GetInt(0) == 0 || render->shadowTag > kFarthestAiShadow))
         return;
     const bool overlayPass = IsCarOverlayPass(*render);
     if (overlayPass) DrawCarDebugLabels(*this, *render);

@@ -2,7 +2,7 @@
 // The transform steps the car's update, physics sync and contacts share: turns
 // about a matrix's own axes, moves in its own frame, and a frame's axes and
 // origin.
-#include "engine/core/config/krVariables.h"
+#include "engine/core/config/krPropertyTable.h"
 #include "engine/core/math/krMatrix.h"
 #include "engine/core/math/krQuaternion.h"
 #include "engine/core/math/krVertex.h"
@@ -15,9 +15,9 @@
 inline constexpr float kKmhPerUnit = 0.27f;
 
 // A configuration variable, read at each use.
-inline float CarVariable(const char16_t* name, float fallback)
+inline float CarVariable(const krPropertyTable& settings, const char16_t* name, float fallback)
 {
-    return krVariables.Get(name).GetFloat(fallback);
+    return settings.Get(name).GetFloat(fallback);
 }
 
 // (axis sin(angle / 2), cos(angle / 2)) for a unit axis.

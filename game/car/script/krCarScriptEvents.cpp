@@ -11,8 +11,9 @@
 
 void krNewCar::CallScriptEventWith(const char* name, std::initializer_list<double> numbers)
 {
-    if (!scriptHost) return;
-    lua_State* state = scriptHost->GetState();
+    krLuaHost* host = Game().GetScriptHost();
+    if (!host) return;
+    lua_State* state = host->GetState();
     lua_getfield(state, LUA_GLOBALSINDEX, name);
     NewScriptBlock<krCarScriptValue>(state, kCarScriptTypeName)->carId = GetEntityId();
     for (double number : numbers)

@@ -48,7 +48,7 @@ void krNewCar::UpdateSoundRpm(float& rpm, float kmh, float throttle)
 void krNewCar::UpdateCarSounds(float dt, const krVertex& position, const krVertex& velocity)
 {
     // Every step, so that the option takes effect at once; unset is silent.
-    sounds.volumeGroup.SetVolume(CarVariable(u"CarVolume", 0.0f));
+    sounds.volumeGroup.SetVolume(CarVariable(Game().GetSettings(), u"CarVolume", 0.0f));
     for (krSound* sound :
          {sounds.boostSound, sounds.burnoutSound, sounds.gearSound, sounds.skidSound, sounds.hornSound})
         if (sound) sound->SetPosition(position, velocity);

@@ -1,6 +1,6 @@
 #include "game/fx/core/krCameraRumble.h"
 
-#include "engine/core/config/krVariables.h"
+#include "engine/core/config/krPropertyTable.h"
 #include "engine/core/math/krFastInverseSqrt.h"
 #include "game/base/krRunningGame.h"
 #include "game/camera/krEntityCamera.h"
@@ -62,8 +62,8 @@ void krCameraRumble::OnManualUpdate(krManualUpdateData* update)
 void krCameraRumble::OnRender(krRenderContext* render)
 {
     if (render->pass != kDebugPass || render->style != 0) return;
-    if (krVariables.Get(u"ShowRumble").GetInt(0) == 0) return;
-    DrawDebugSphere(position, std::max(posRange, rotRange), krColor::Green);
+    if (game_.GetSettings().Get(u"ShowRumble").GetInt(0) == 0) return;
+    DrawDebugSphere(game_.GetVideo(), position, std::max(posRange, rotRange), krColor::Green);
 }
 
 void krCameraRumble::OnUpdateOrientation(krUpdateOrientationData* data)

@@ -58,6 +58,7 @@ public:
     }
     const krString& GetName() const { return name_; }
     uint32_t GetKey() const { return key_; }
+    krRunningGame& Game() const { return game_; }
 
     void Enter(Container* container)
     {

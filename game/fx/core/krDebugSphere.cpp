@@ -7,9 +7,8 @@
 
 #include <vector>
 
-void DrawDebugSphere(const krVertex& centre, float radius, const krColor& colour)
+void DrawDebugSphere(krVideo* video, const krVertex& centre, float radius, const krColor& colour)
 {
-    krVideo* video = krEngine::Global().GetVideo();
     if (!video) return;
     std::vector<krVertex> vertices;
     std::vector<int32_t> indices;

@@ -5,4 +5,6 @@
 #include "engine/core/math/krColor.h"
 #include "engine/core/math/krVertex.h"
 
-void DrawDebugSphere(const krVertex& centre, float radius, const krColor& colour);
+class krVideo;
+
+void DrawDebugSphere(krVideo* video, const krVertex& centre, float radius, const krColor& colour);

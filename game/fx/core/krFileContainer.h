@@ -29,6 +29,8 @@ public:
     virtual void OnSceneDel() { registration_.Leave(); }
 
     const krString& GetName() const { return registration_.GetName(); }
+    // The game whose table it enters.
+    krRunningGame& Game() const { return registration_.Game(); }
     // The container of that game in a scene under that name (any letter case), or null.
     static Container* Find(const krRunningGame& game, const krString& name)
     {

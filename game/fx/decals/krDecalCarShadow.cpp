@@ -35,7 +35,7 @@ krDecalCarShadow::krDecalCarShadow(krRunningGame* session) : session(session)
     ray.SetStatic();
     krShaderParams* world = WorldParams();
     params.SetParent(world);
-    krVideo* video = krEngine::Global().GetVideo();
+    krVideo* video = (session ? *session : NoRunningGame()).GetVideo();
     if (!video) return;
     vertexFormat_.reset(video->CreateVertexFormat(ShadowVertexElements()));
     vertexBuffer_.reset(video->CreateVertexBuffer(int32_t(sizeof(krShadowVertex)), kVertexCount, true, true));
@@ -70,7 +70,8 @@ void krDecalCarShadow::OnGameReset()
 
 void krDecalCarShadow::OnRender(const krRenderContext& render)
 {
-    krVideo* video = BindDecalPass(render, shader.get(), vertexFormat_.get(), vertexBuffer_.get(), true);
+    krVideo* video = BindDecalPass((session ? *session : NoRunningGame()).GetVideo(), render, shader.get(),
+                                   vertexFormat_.get(), vertexBuffer_.get(), true);
     if (!video) return;
     krShaderParams* world = WorldParams();
     for (const krShadowDrawRecord& record : drawRecords)

@@ -26,10 +26,9 @@ std::vector<krVertexElement> ShadowVertexElements()
             {0, 16, kDecalFloat2, 0, kDecalTexCoord, 0}};
 }
 
-krVideo* BindDecalPass(const krRenderContext& render, krShader* shader, krVertexFormat* format,
-                       krVertexBuffer* buffer, bool withoutIndices)
+krVideo* BindDecalPass(krVideo* video, const krRenderContext& render, krShader* shader,
+                       krVertexFormat* format, krVertexBuffer* buffer, bool withoutIndices)
 {
-    krVideo* video = krEngine::Global().GetVideo();
     if (!shader || !video) return nullptr;
     if ((krBlockPassMask(shader, render.style) & render.passBit) == 0) return nullptr;
     video->SetVertexFormat(format);

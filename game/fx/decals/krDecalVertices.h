@@ -37,5 +37,5 @@ class krVideo;
 // shader's style draws in the message's pass; null, with nothing touched, when
 // it does not or there is no shader or device. withoutIndices unbinds the
 // index buffer before the shader.
-krVideo* BindDecalPass(const krRenderContext& render, krShader* shader, krVertexFormat* format,
-                       krVertexBuffer* buffer, bool withoutIndices);
+krVideo* BindDecalPass(krVideo* video, const krRenderContext& render, krShader* shader,
+                       krVertexFormat* format, krVertexBuffer* buffer, bool withoutIndices);

@@ -10,14 +10,14 @@
 
 #include <algorithm>
 
-krWiiDecalRenderer::krWiiDecalRenderer(krRunningGame& game)
+krWiiDecalRenderer::krWiiDecalRenderer(krRunningGame& game) : game_(game)
 {
     params.SetParent(game.GetWorldParams());
     box.SetStatic();
     box.SetCategoryBits(kProbeCategory);
     box.SetCollideBits(kProbeCollide);
     box.receiver = this;
-    if (krVideo* video = krEngine::Global().GetVideo())
+    if (krVideo* video = game_.GetVideo())
         vertexFormat_.reset(video->CreateVertexFormat(DecalVertexElements()));
 }
 
@@ -33,7 +33,7 @@ bool krWiiDecalRenderer::SetCapacity(int32_t count, int32_t)
         return false;
     }
     records.resize(size_t(count));
-    krVideo* video = krEngine::Global().GetVideo();
+    krVideo* video = game_.GetVideo();
     krVertexBuffer* buffer = video ? video->CreateVertexBuffer(int32_t(sizeof(krDecalVertex)),
                                                                count * kVerticesPerDecal, false, true)
                                    : nullptr;
@@ -63,7 +63,8 @@ void krWiiDecalRenderer::OnUpdate(const krUpdateData& step)
 
 void krWiiDecalRenderer::OnRender(const krRenderContext& render)
 {
-    krVideo* video = BindDecalPass(render, shader.get(), vertexFormat_.get(), vertexBuffer_.get(), false);
+    krVideo* video = BindDecalPass(game_.GetVideo(), render, shader.get(), vertexFormat_.get(),
+                                   vertexBuffer_.get(), false);
     if (!video) return;
     const int32_t count = int32_t(records.size());
     for (int32_t s = firstDecal; count > 0 && s < nextDecal; ++s)

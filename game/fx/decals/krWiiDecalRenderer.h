@@ -11,8 +11,8 @@
 #include "engine/core/base/krClass.h"
 #include "engine/core/math/krVertex.h"
 #include "engine/core/scene/krPhaseMessages.h"
-#include "engine/physics/world/krShapeGeometries.h"
 #include "engine/physics/krPhysicsMessages.h"
+#include "engine/physics/world/krShapeGeometries.h"
 #include "engine/video/krTexture.h"
 #include "engine/video/shaders/krShader.h"
 #include "engine/video/shaders/krShaderParams.h"
@@ -66,6 +66,7 @@ public:
     // The parameter block falls back to the world parameters of that game (none
     // without a game).
     explicit krWiiDecalRenderer(krRunningGame& game);
+    krRunningGame& Game() const { return game_; }
     ~krWiiDecalRenderer() override;
 
     // count slots, the first of the old ones kept, and a new buffer of count x 8
@@ -105,6 +106,7 @@ public:
     std::unique_ptr<krShader> shader;
 
 private:
+    krRunningGame& game_;
     std::unique_ptr<krVertexFormat> vertexFormat_;
     std::unique_ptr<krVertexBuffer> vertexBuffer_;
 };

@@ -1,6 +1,6 @@
 #include "game/fx/environment/krFoliage.h"
 
-#include "engine/core/config/krVariables.h"
+#include "engine/core/config/krPropertyTable.h"
 #include "engine/core/io/krFile.h"
 #include "engine/core/io/krWriteStream.h"
 #include "engine/core/math/krBox.h"
@@ -75,7 +75,7 @@ void krFoliage::BuildLayers()
 
 void krFoliage::OnGameReset()
 {
-    if (krVariables.Get(u"DebugFoliage").GetInt(0) != 0) Release(true);
+    if (game_.GetSettings().Get(u"DebugFoliage").GetInt(0) != 0) Release(true);
 }
 
 void krFoliage::OnRender(const krRenderContext& message)
@@ -85,13 +85,13 @@ void krFoliage::OnRender(const krRenderContext& message)
     for (const std::unique_ptr<krFoliageLayer>& layer : layers)
         layer->Render(message, view);
     if (message.pass == kFoliageBoxPass && message.style == 0 &&
-        krVariables.Get(u"FoliageBox").GetInt(0) != 0)
+        game_.GetSettings().Get(u"FoliageBox").GetInt(0) != 0)
         DrawBox();
 }
 
 void krFoliage::DrawBox() const
 {
-    krVideo* video = krEngine::Global().GetVideo();
+    krVideo* video = game_.GetVideo();
     if (!video) return;
     const krVertex half = size * 0.5f;
     const krBox box{offset + half, half};

@@ -80,7 +80,7 @@ krLensDrops::krLensDrops(krRunningGame& game) : game_(game)
     const uint32_t tex1 = AddParam(krString(u"Tex1"), krShaderParamTexture, true, false);
     timerId_ = AddParam(krString(u"GlobalTimer"), krShaderParamFloat, true, false);
     SetFloat(timerId_, timer_);
-    krVideo* video = krEngine::Global().GetVideo();
+    krVideo* video = game_.GetVideo();
     if (!video) return;
     geometry_.Create(*video, kDropsStride, BuildVertices(), BuildIndices(),
                      {{0, 0, kGeometryFloat3, 0, kGeometryPosition, 0},
@@ -157,7 +157,7 @@ void krLensDrops::Update(const krUpdateData& step)
 
 void krLensDrops::Render(const krRenderContext&, krTexture* picture, const float* invSize)
 {
-    krVideo* video = krEngine::Global().GetVideo();
+    krVideo* video = game_.GetVideo();
     if (!video || !shader_ || !geometry_.IsReady()) return;
     const float aspect = video->AspectRatio > 0.0f ? video->AspectRatio : 1.0f;
     const float world[3][4] = {{2.0f / aspect, 0, 0, 0}, {0, 2.0f, 0, 0}, {0, 0, 2.0f, 0}};

@@ -1,6 +1,6 @@
 #include "game/fx/environment/krNewReflection.h"
 
-#include "engine/core/config/krVariables.h"
+#include "engine/core/config/krPropertyTable.h"
 #include "engine/core/math/krMatrix.h"
 #include "engine/core/scene/krScene.h"
 #include "engine/runtime/krEngine.h"
@@ -8,8 +8,8 @@
 #include "engine/video/shaders/krShaderParamEntry.h"
 #include "engine/video/shaders/krShaderParams.h"
 #include "engine/video/shaders/krShaderStyleIds.h"
-#include "game/base/views/krCarBodyView.h"
 #include "game/base/krRunningGame.h"
+#include "game/base/views/krCarBodyView.h"
 #include "game/camera/krEntityCamera.h"
 #include "game/fx/lighting/krNewLighting.h"
 #include "game/world/krRacingScene.h"
@@ -45,9 +45,9 @@ krWorldScene* ReflectionWorld(const krGameWorldAccess& game)
 } // namespace
 
 krNewReflection::krNewReflection(krRunningGame& game, krGameLayer*, krShaderParams* params)
-    : game_(game), params_(params)
+    : game_(game), settings_(game.GetSettings()), params_(params)
 {
-    if (krVideo* video = krEngine::Global().GetVideo())
+    if (krVideo* video = game_.GetVideo())
     {
         krTextureDesc desc{};
         desc.Format = 0;
@@ -65,14 +65,14 @@ krNewReflection::krNewReflection(krRunningGame& game, krGameLayer*, krShaderPara
         params_->SetTexture(textureId_, cube_.Get());
     }
     reflectionStyle_ = GetShaderStyleId(krString(u"Reflection"));
-    krVariables.AddListener(krString(u"ReflectionQuality"), this, krString());
-    krVariables.AddListener(krString(u"RefFSAA"), this, krString());
+    settings_.AddListener(krString(u"ReflectionQuality"), this, krString());
+    settings_.AddListener(krString(u"RefFSAA"), this, krString());
 }
 
 krNewReflection::~krNewReflection()
 {
-    krVariables.RemoveListener(krString(u"ReflectionQuality"), this);
-    krVariables.RemoveListener(krString(u"RefFSAA"), this);
+    settings_.RemoveListener(krString(u"ReflectionQuality"), this);
+    settings_.RemoveListener(krString(u"RefFSAA"), this);
     // The block outlives the cube: it must not keep pointing at it.
     if (params_) params_->SetTexture(textureId_, nullptr);
 }
@@ -154,13 +154,13 @@ void krNewReflection::DrawCube(const krRenderContext& payload, const krVertex& c
     settings.renderWidth = size.Width;
     settings.renderHeight = size.Height;
     lighting.PushViewSettings(settings);
-    krVideo* video = krEngine::Global().GetVideo();
+    krVideo* video = game_.GetVideo();
     const int32_t depthSize[2] = {int32_t(size.Width), int32_t(size.Height)};
     krTexture* depth =
         video ? video->AcquireDSBuffer(depthSize, kReflectionDepthFormat, true, 0, 0) : nullptr;
     // A cube has six faces, whatever the variables say.
-    const int32_t first = std::clamp(krVariables.Get(u"RefFaceMin").GetInt(0), 0, 6);
-    const int32_t end = std::clamp(krVariables.Get(u"RefFaceMax").GetInt(6), 0, 6);
+    const int32_t first = std::clamp(settings_.Get(u"RefFaceMin").GetInt(0), 0, 6);
+    const int32_t end = std::clamp(settings_.Get(u"RefFaceMax").GetInt(6), 0, 6);
     auto* cube = static_cast<krCubeTexture*>(cube_.Get());
     for (int32_t face = first; face < end; ++face)
     {

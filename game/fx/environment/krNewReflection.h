@@ -64,6 +64,8 @@ private:
                   krWorldScene* world);
 
     krRunningGame& game_;
+    // The table it listens to, which it leaves when it goes.
+    krPropertyTable& settings_;
     krShaderParams* params_;
     krTextureRef cube_;
     krCamera camera_;

@@ -36,9 +36,9 @@ std::vector<uint16_t> krRain::BuildIndices()
     return krQuadIndices(kStreaks, {0, 1, 2, 0, 2, 3});
 }
 
-krRain::krRain(krRunningGame& game)
+krRain::krRain(krRunningGame& game) : game_(game)
 {
-    krVideo* video = krEngine::Global().GetVideo();
+    krVideo* video = game_.GetVideo();
     if (!video) return;
     geometry_.Create(*video, kRainStride, BuildVertices(), BuildIndices(),
                      {{0, 0, kGeometryFloat3, 0, kGeometryPosition, 0},
@@ -58,7 +58,7 @@ void krRain::Render(const krRenderContext& render)
     // No rain inside the reflection cube centred on a car.
     if (render.viewOwnerId != 0 || !shader_ || !geometry_.IsReady()) return;
     if ((krBlockPassMask(shader_.get(), render.style) & render.passBit) == 0) return;
-    krVideo* video = krEngine::Global().GetVideo();
+    krVideo* video = game_.GetVideo();
     if (!video) return;
     geometry_.Bind(*video);
     video->SetShader(shader_.get(), render.pass, render.style);

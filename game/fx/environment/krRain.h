@@ -44,6 +44,7 @@ public:
     krTexture* GetTexture() const { return texture_.Get(); }
 
 private:
+    krRunningGame& game_;
     // Released in the reverse of this order.
     krStaticGeometry geometry_;
     std::unique_ptr<krShader> shader_;

@@ -1,6 +1,6 @@
 #include "game/fx/environment/krRenderUtils.h"
 
-#include "engine/core/config/krVariables.h"
+#include "engine/core/config/krPropertyTable.h"
 #include "engine/core/scene/krScene.h"
 #include "engine/video/shaders/krShaderParamEntry.h"
 #include "engine/video/shaders/krShaderParams.h"
@@ -33,7 +33,7 @@ krRenderUtils::krRenderUtils(krRunningGame& game, krGameLayer*, krShaderParams* 
     params_->SetMatrix34(AddRenderUtilsMatrix(*params_, u"Identity"), &kRenderUtilsIdentity[0][0]);
     params_->SetMatrix44(AddRenderUtilsMatrix(*params_, u"ScaleBiasMatrix"), &kScaleBias[0][0]);
     params_->SetMatrix44(AddRenderUtilsMatrix(*params_, u"FakeScaleBiasMatrix"), &kFakeScaleBias[0][0]);
-    arrowAnimation_ = krVariables.Get(u"TrackArrowAnimation").GetInt(0) != 0;
+    arrowAnimation_ = game.GetSettings().Get(u"TrackArrowAnimation").GetInt(0) != 0;
     trackArrowId_ = AddRenderUtilsMatrix(*params_, u"TrackArrowMatrix");
     shadowMapId_ = AddRenderUtilsMatrix(*params_, u"ShadowMapMatrix");
 }

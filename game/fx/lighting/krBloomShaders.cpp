@@ -1,17 +1,16 @@
 #include "game/fx/lighting/krBloomShaders.h"
 
 #include "engine/core/config/krPropertyTable.h"
-#include "engine/runtime/krEngine.h"
+#include "engine/sprites/krSpriteRenderer.h"
 #include "engine/video/krVideo.h"
 #include "engine/video/shaders/krShader.h"
-#include "engine/sprites/krSpriteRenderer.h"
 
-std::unique_ptr<krShader> LoadSpriteChildShader(const krString& name)
+std::unique_ptr<krShader> LoadSpriteChildShader(const krGameServices& services, const krString& name)
 {
-    krVideo* video = krEngine::Global().GetVideo();
+    krVideo* video = services.GetVideo();
     if (!video) return nullptr;
     std::unique_ptr<krShader> shader(video->LoadShader(name, krPropertyTable()));
-    if (shader) shader->SetParent(krEngine::Global().GetSpriteRenderer());
+    if (shader) shader->SetParent(services.GetSpriteRenderer());
     return shader;
 }
 
@@ -22,12 +21,13 @@ krBloomShaders::~krBloomShaders()
     Delete();
 }
 
-void krBloomShaders::Load(const krString& blurXName, const krString& blurYName, const krString& finalName)
+void krBloomShaders::Load(const krGameServices& services, const krString& blurXName,
+                          const krString& blurYName, const krString& finalName)
 {
     Delete();
-    blurX = LoadSpriteChildShader(blurXName);
-    blurY = LoadSpriteChildShader(blurYName);
-    finalPass = LoadSpriteChildShader(finalName);
+    blurX = LoadSpriteChildShader(services, blurXName);
+    blurY = LoadSpriteChildShader(services, blurYName);
+    finalPass = LoadSpriteChildShader(services, finalName);
 }
 
 void krBloomShaders::Delete()

@@ -3,12 +3,13 @@
 // definitions and placed under the sprite renderer, whose parameters (the
 // sprite texture and colour) they read. Without a video device nothing loads.
 #include "engine/core/base/krString.h"
+#include "game/base/krGameServices.h"
 
 #include <memory>
 
 class krShader;
 
-std::unique_ptr<krShader> LoadSpriteChildShader(const krString& name);
+std::unique_ptr<krShader> LoadSpriteChildShader(const krGameServices& services, const krString& name);
 
 // The bloom's blur shaders (x, then y) and its final shader.
 struct krBloomShaders
@@ -18,7 +19,8 @@ struct krBloomShaders
     ~krBloomShaders();
 
     // Those loaded before go first, x, y, then the final one.
-    void Load(const krString& blurX, const krString& blurY, const krString& finalName);
+    void Load(const krGameServices& services, const krString& blurX, const krString& blurY,
+              const krString& finalName);
     void Delete();
 
     std::unique_ptr<krShader> blurX;

@@ -1,6 +1,6 @@
 #include "game/fx/lighting/krFastLight.h"
 
-#include "engine/core/config/krVariables.h"
+#include "engine/core/config/krPropertyTable.h"
 #include "engine/core/math/krMathOrientation.h"
 #include "engine/core/math/krSphere.h"
 #include "game/world/krWorldScene.h"
@@ -126,12 +126,12 @@ void krFastLight::CopyFrom(const krFastLight& other)
     ApplySettings();
 }
 
-void krFastLight::PrepareShadowMap(krWorldScene* world, krShaderParams*)
+void krFastLight::PrepareShadowMap(const krGameServices& services, krWorldScene* world, krShaderParams*)
 {
     this->world = world;
     if (shadowMode == ShadowWanted)
     {
-        if (krVariables.Get(u"DynamicShadows").GetInt(0) != 0)
+        if (services.GetSettings().Get(u"DynamicShadows").GetInt(0) != 0)
         {
             shadowMode = ShadowCascades;
             orthoWidth = orthoHeight = 1000.0f;

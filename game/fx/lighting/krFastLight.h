@@ -18,9 +18,11 @@
 
 #include <cstdint>
 
+class krGameServices;
 class krRunningGame;
 class krShaderParams;
 class krTexture;
+class krVideo;
 class krWorldScene;
 
 class krFastLight : public krMessageReceiver
@@ -78,7 +80,7 @@ public:
     // When the light enters the world: mode 1 settles to 2 or 3 by
     // "DynamicShadows", the light is recomputed, and a shadowed light gets its
     // render list's world batches. params is not used.
-    void PrepareShadowMap(krWorldScene* world, krShaderParams* params);
+    void PrepareShadowMap(const krGameServices& services, krWorldScene* world, krShaderParams* params);
     // Mode 2 and a directional light: the cascades rendered now into the
     // depth texture this light holds until ReleaseShadowTexture (or its next
     // call); null otherwise, and when there is no video device, camera of the
@@ -90,7 +92,7 @@ public:
     krTexture* GetHeldShadowTexture() const { return shadowTexture_.texture; }
     // Clears the current viewport and draws the render list with "GenShadow",
     // groups 0 and 1, shadow tag 0x333 + index.
-    void RenderShadowCasters(krCamera& camera, int32_t index);
+    void RenderShadowCasters(krVideo& video, krCamera& camera, int32_t index);
     // krGameReset: the light releases itself unless keepOnReset.
     virtual void OnGameReset();
 
@@ -144,6 +146,8 @@ private:
         HeldTexture(const HeldTexture&) {}
         HeldTexture& operator=(const HeldTexture&) = delete;
         krTexture* texture = nullptr;
+        // The device it came from, which takes it back.
+        krVideo* video = nullptr;
     };
 
     HeldTexture shadowTexture_;

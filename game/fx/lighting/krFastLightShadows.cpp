@@ -1,14 +1,14 @@
 // The dynamic shadow cascades of a light: three orthographic views along the
 // light, each fitted around a slice of the first player's view and snapped to
 // whole texels, rendered side by side into one pooled depth texture.
-#include "engine/core/config/krVariables.h"
+#include "engine/core/config/krPropertyTable.h"
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/runtime/krEngine.h"
 #include "engine/video/krTexture.h"
 #include "engine/video/krVideo.h"
 #include "engine/video/shaders/krShaderStyleIds.h"
-#include "game/base/records/krGameOptions.h"
 #include "game/base/krRunningGame.h"
+#include "game/base/records/krGameOptions.h"
 #include "game/camera/krEntityCamera.h"
 #include "game/fx/lighting/krFastLight.h"
 #include "game/fx/lighting/krShadowCascades.h"
@@ -35,9 +35,10 @@ krTextureDesc ShadowTargetDesc(int32_t format, int32_t size)
 
 // An integer variable within [low, high], else the default with one line for
 // each value refused in a row.
-int32_t ShadowSetting(const char16_t* name, int32_t fallback, int32_t low, int32_t high, int32_t& refused)
+int32_t ShadowSetting(const krPropertyTable& settings, const char16_t* name, int32_t fallback, int32_t low,
+                      int32_t high, int32_t& refused)
 {
-    const krProperty& property = krVariables.Get(name);
+    const krProperty& property = settings.Get(name);
     if (!property.IsPresent()) return fallback;
     const int32_t value = property.GetInt(fallback);
     if (value >= low && value <= high) return value;
@@ -53,13 +54,14 @@ krTexture* krFastLight::GetShadowTexture(krRunningGame& game)
     // Only a directional light's cascades are drawn by the renderer; other
     // modes, known or not, have no texture.
     if (shadowMode != ShadowCascades || lightClass != ClassDirectional) return nullptr;
-    krVideo* video = krEngine::Global().GetVideo();
+    krVideo* video = game.GetVideo();
     krEntityCamera* player = game.HasGameLayer() ? game.GetPlayerCamera(0) : nullptr;
     if (!video || !player) return nullptr;
 
     const int32_t sizeLimit = video->MaxTextureSize > 0 ? video->MaxTextureSize / 3 : 1024;
-    const int32_t size = ShadowSetting(u"ShadowSize", 1024, 1, sizeLimit, refusedShadowSize_);
-    const int32_t fov = ShadowSetting(u"ShadowFOV", 90, 1, 179, refusedShadowFov_);
+    const int32_t size =
+        ShadowSetting(game.GetSettings(), u"ShadowSize", 1024, 1, sizeLimit, refusedShadowSize_);
+    const int32_t fov = ShadowSetting(game.GetSettings(), u"ShadowFOV", 90, 1, 179, refusedShadowFov_);
 
     ReleaseShadowTexture();
     krTexture* depth = video->AcquireTexBuffer(ShadowTargetDesc(kShadowDepthFormat, size));
@@ -82,7 +84,7 @@ krTexture* krFastLight::GetShadowTexture(krRunningGame& game)
         video->SetViewport(world ? &world->params : nullptr, viewport, 0.0f, 1.0f);
         if (world) world->QueryViewWithoutVisData(&ortho, kFirstCascadeTag + i, &renderList);
         if (worldRender) worldRender->BeginList(renderList);
-        RenderShadowCasters(ortho, i);
+        RenderShadowCasters(*video, ortho, i);
         if (worldRender) worldRender->EndList(renderList);
         depth->SetMipmapping(false);
         depth->SetAddressU(3);
@@ -95,6 +97,7 @@ krTexture* krFastLight::GetShadowTexture(krRunningGame& game)
     // Held until the renderer has drawn its lights: a pooled texture given
     // back now could be handed to the next taker of the same description.
     shadowTexture_.texture = depth;
+    shadowTexture_.video = video;
     return depth;
 }
 
@@ -102,16 +105,15 @@ void krFastLight::ReleaseShadowTexture()
 {
     krTexture* held = shadowTexture_.texture;
     shadowTexture_.texture = nullptr;
-    if (!held) return;
-    if (krVideo* video = krEngine::Global().GetVideo()) video->ReleaseBuffer(held);
+    krVideo* video = shadowTexture_.video;
+    shadowTexture_.video = nullptr;
+    if (held && video) video->ReleaseBuffer(held);
 }
 
-void krFastLight::RenderShadowCasters(krCamera& camera, int32_t index)
+void krFastLight::RenderShadowCasters(krVideo& video, krCamera& camera, int32_t index)
 {
-    krVideo* video = krEngine::Global().GetVideo();
-    if (!video) return;
     const krColor clear{0.0f, 0.0f, 0.0f, 0.0f};
-    video->Clear(krClearColor | krClearDepth | krClearStencil, &clear, 1.0f, 0);
+    video.Clear(krClearColor | krClearDepth | krClearStencil, &clear, 1.0f, 0);
     if (!world) return;
     static const int32_t genShadow = GetShaderStyleId(krString(u"GenShadow"));
     for (int32_t group = 0; group < 2; ++group)

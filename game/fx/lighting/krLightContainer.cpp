@@ -52,7 +52,7 @@ int32_t krLightContainer::OnStartElement(krXmlParseContext& context, const char*
 
 void krLightContainer::Compile(const krString& shaderName, const krPropertyTable& features, int32_t variants)
 {
-    krVideo* video = krEngine::Global().GetVideo();
+    krVideo* video = Game().GetVideo();
     if (!video) return;
     krPropertyTable definitions = features;
     for (int32_t lights = 1; lights <= variants; ++lights)

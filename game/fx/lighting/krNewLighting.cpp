@@ -6,6 +6,7 @@
 #include "engine/core/config/krPropertyTable.h"
 #include "engine/core/scene/krScene.h"
 #include "engine/runtime/krEngine.h"
+#include "engine/sprites/krSpriteRenderer.h"
 #include "engine/video/krTexture.h"
 #include "engine/video/krVertexElement.h"
 #include "engine/video/krVideo.h"
@@ -13,7 +14,6 @@
 #include "engine/video/shaders/krShader.h"
 #include "engine/video/shaders/krShaderParams.h"
 #include "engine/video/shaders/krShaderStyleIds.h"
-#include "engine/sprites/krSpriteRenderer.h"
 #include "game/fx/lighting/krBloomShaders.h"
 #include "game/fx/lighting/krFastLight.h"
 #include "game/world/krWorldScene.h"
@@ -42,8 +42,8 @@ krPropertyTable LightVariantDefines(int32_t variant)
 } // namespace
 
 krNewLighting::krNewLighting(krRunningGame& game, krWorldScene* worldScene, krScene* scene)
-    : game_(game), world(worldScene), worldParams(worldScene ? &worldScene->params : nullptr),
-      video(krEngine::Global().GetVideo())
+    : game_(game), settings_(game.GetSettings()), world(worldScene),
+      worldParams(worldScene ? &worldScene->params : nullptr), video(game_.GetVideo())
 {
     if (video && worldParams) LoadLightShaders();
     if (worldParams)
@@ -146,7 +146,7 @@ void krNewLighting::CreateGeometry()
 
 void krNewLighting::LoadPostShaders()
 {
-    krSpriteRenderer* sprites = krEngine::Global().GetSpriteRenderer();
+    krSpriteRenderer* sprites = game_.GetSpriteRenderer();
     downsampleShader.reset(video->LoadShader(krString(u"krDownScale4x.KRS"), krPropertyTable()));
     if (downsampleShader)
     {
@@ -217,9 +217,9 @@ void krNewLighting::SetBloomShaders(const krString& blurX, const krString& blurY
     bloomShaderX.reset();
     bloomShaderY.reset();
     bloomFinalShader.reset();
-    bloomShaderX = LoadSpriteChildShader(blurX);
-    bloomShaderY = LoadSpriteChildShader(blurY);
-    bloomFinalShader = LoadSpriteChildShader(final);
+    bloomShaderX = LoadSpriteChildShader(game_, blurX);
+    bloomShaderY = LoadSpriteChildShader(game_, blurY);
+    bloomFinalShader = LoadSpriteChildShader(game_, final);
 }
 
 void krNewLighting::AddPostRenderer(krPostRenderer* renderer)
@@ -250,7 +250,7 @@ void krNewLighting::LightListener::OnEntityAdded(krMessageReceiver* entity)
 {
     if (!entity || !entity->IsKindOf(krFastLight::ClassId)) return;
     auto* light = static_cast<krFastLight*>(entity);
-    light->PrepareShadowMap(owner_.world, owner_.worldParams);
+    light->PrepareShadowMap(owner_.game_, owner_.world, owner_.worldParams);
     owner_.lightList.push_back(light);
 }
 

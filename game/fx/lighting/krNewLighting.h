@@ -68,6 +68,7 @@ public:
     ~krNewLighting() override;
     krNewLighting(const krNewLighting&) = delete;
     krNewLighting& operator=(const krNewLighting&) = delete;
+    krRunningGame& Game() const { return game_; }
 
     void Update() {}
     void OnUpdate(krUpdateData*) { Update(); }
@@ -219,6 +220,8 @@ private:
     void BindGeometry();
 
     krRunningGame& game_;
+    // The configuration its video options listen to, left when it goes.
+    krPropertyTable& settings_;
     krWorldScene* world = nullptr;
     krShaderParams* worldParams = nullptr;
     krVideo* video = nullptr;

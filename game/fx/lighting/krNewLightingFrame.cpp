@@ -3,10 +3,10 @@
 // group 30 for the next frame's motion.
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/runtime/krEngine.h"
+#include "engine/sprites/krSpriteRenderer.h"
 #include "engine/video/krTexture.h"
 #include "engine/video/krVideo.h"
 #include "engine/video/shaders/krShader.h"
-#include "engine/sprites/krSpriteRenderer.h"
 #include "game/fx/lighting/krFastLight.h"
 #include "game/fx/lighting/krLightingTargets.h"
 #include "game/fx/lighting/krNewLighting.h"
@@ -224,7 +224,7 @@ void krNewLighting::DrawAlphaLayer(const krRenderContext& render, const FrameTar
     }
     video->SetRenderTarget(rt0, 0);
     video->SetDepthStencil(depthTexture, 0);
-    krSpriteRenderer* sprites = krEngine::Global().GetSpriteRenderer();
+    krSpriteRenderer* sprites = game_.GetSpriteRenderer();
     if (layerDrawn && sprites)
     {
         const float source[4] = {0.0f, 0.0f, float(sizes.alphaWidth), float(sizes.alphaHeight)};
@@ -267,7 +267,7 @@ void krNewLighting::CopyToOutput(const krRenderContext& render, const krViewSett
 {
     video->SetRenderTarget(view.outputTarget, 0);
     video->SetDepthStencil(view.outputDepth, 0);
-    if (krSpriteRenderer* sprites = krEngine::Global().GetSpriteRenderer())
+    if (krSpriteRenderer* sprites = game_.GetSpriteRenderer())
     {
         const float source[4] = {0.0f, 0.0f, float(sizes.width), float(sizes.height)};
         const float* screen = video->ViewportRect;

@@ -15,9 +15,10 @@ public:
     static void DeclareMessages(krMessageDeclarer<krSimpleLighting>&) {}
 
     // A second call leaves one set, the second.
-    void SetBloomShaders(const krString& blurX, const krString& blurY, const krString& finalName)
+    void SetBloomShaders(const krGameServices& services, const krString& blurX, const krString& blurY,
+                         const krString& finalName)
     {
-        bloom.Load(blurX, blurY, finalName);
+        bloom.Load(services, blurX, blurY, finalName);
     }
 
     krBloomShaders bloom;

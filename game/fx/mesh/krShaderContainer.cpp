@@ -11,7 +11,7 @@ int32_t krShaderContainer::OnStartElement(krXmlParseContext& context, const char
         [this](const krString& file)
         {
             // Without a device (a run without a window) nothing is drawn that would need them.
-            if (krVideo* video = krEngine::Global().GetVideo())
+            if (krVideo* video = Game().GetVideo())
                 shaders_.emplace_back(video->LoadShader(file, krPropertyTable()));
         },
         [](const char*, const char*) {});

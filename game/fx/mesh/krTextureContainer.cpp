@@ -10,8 +10,7 @@ int32_t krTextureContainer::OnStartElement(krXmlParseContext& context, const cha
         [this](const krString& file)
         {
             // Without a device (a run without a window) nothing is drawn that would need them.
-            if (krVideo* video = krEngine::Global().GetVideo())
-                textures_.emplace_back(video->LoadTexture(file));
+            if (krVideo* video = Game().GetVideo()) textures_.emplace_back(video->LoadTexture(file));
         },
         [](const char*, const char*) {});
 }

@@ -16,7 +16,7 @@ int32_t krDecalContainer::OnStartElement(krXmlParseContext& context, const char*
     context.Push(this);
     if (!StrEqualNoCase(name, "DecalContainer")) return 1;
     // Without a device (a run without a window) nothing is drawn that would need them.
-    krVideo* video = krEngine::Global().GetVideo();
+    krVideo* video = Game().GetVideo();
     for (; attributes[0]; attributes += 2)
     {
         const char* key = attributes[0];

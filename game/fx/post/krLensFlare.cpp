@@ -1,10 +1,9 @@
 #include "game/fx/post/krLensFlare.h"
 
 #include "engine/mesh/krMesh.h"
-#include "engine/runtime/krEngine.h"
+#include "engine/sprites/krSpriteRenderer.h"
 #include "engine/video/krVideo.h"
 #include "engine/video/shaders/krShaderStyleIds.h"
-#include "engine/sprites/krSpriteRenderer.h"
 #include "game/base/krRunningGame.h"
 #include "game/camera/krEntityCamera.h"
 #include "game/fx/environment/krSky.h"
@@ -39,13 +38,13 @@ private:
 
 krLensFlare::krLensFlare(krRunningGame* game) : game_(game)
 {
-    krVideo* video = krEngine::Global().GetVideo();
+    krVideo* video = Game().GetVideo();
     if (video)
         for (size_t k = 0; k < textures_.size(); ++k)
             textures_[k].Reset(video->LoadTexture(krString::Format(u"vlare%d.KRT", int32_t(k))));
     LensFlareWorldPreAlphaStyle();
     occlusionStyle = GetShaderStyleId(krString(u"Occlusion_Test"));
-    flareScale = ReadFlareScale();
+    flareScale = ReadFlareScale(Game().GetSettings());
     if (!video) return;
     testMesh_ = std::make_unique<krMesh>(krString(u"Models\\LensflareTest.krm"));
     if (krShaderParams* world = game_ ? game_->GetWorldParams() : nullptr) testMesh_->SetParent(world);
@@ -53,7 +52,7 @@ krLensFlare::krLensFlare(krRunningGame* game) : game_(game)
 
 krSky* krLensFlare::CurrentSky() const
 {
-    return krSky::GetCurrent(game_ ? *game_ : NoRunningGame());
+    return krSky::GetCurrent(Game());
 }
 
 krLensFlare::~krLensFlare()
@@ -118,7 +117,7 @@ void krLensFlare::Render(const krRenderContext& render)
 
 void krLensFlare::Test(const krRenderContext& render, int32_t slot)
 {
-    krVideo* video = krEngine::Global().GetVideo();
+    krVideo* video = Game().GetVideo();
     if (!video) return;
     const krSky& sky = *CurrentSky();
     const krVertex sun = FlareSunPosition(render.camera->position, sky.GetRotation(), sky.flareDirection);
@@ -153,8 +152,8 @@ void krLensFlare::Test(const krRenderContext& render, int32_t slot)
 
 void krLensFlare::Draw(const krRenderContext& render, int32_t slot)
 {
-    krVideo* video = krEngine::Global().GetVideo();
-    krSpriteRenderer* sprites = krEngine::Global().GetSpriteRenderer();
+    krVideo* video = Game().GetVideo();
+    krSpriteRenderer* sprites = Game().GetSpriteRenderer();
     const float strength = fade[size_t(slot)];
     if (!video || !sprites || !(strength > 0.0f)) return;
     const krSky& sky = *CurrentSky();

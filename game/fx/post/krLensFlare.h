@@ -11,6 +11,7 @@
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/video/krOcclusionQuery.h"
 #include "engine/video/krTexture.h"
+#include "game/base/krRunningGame.h"
 #include "game/base/messages/krEntityMessages.h"
 
 #include <array>
@@ -69,6 +70,8 @@ private:
     int32_t SlotOf(const krCamera* camera) const;
     // The current sky of its game.
     krSky* CurrentSky() const;
+    // Its game, or one that answers as no game does.
+    krRunningGame& Game() const { return game_ ? *game_ : NoRunningGame(); }
     void Test(const krRenderContext& render, int32_t slot);
     void Draw(const krRenderContext& render, int32_t slot);
 

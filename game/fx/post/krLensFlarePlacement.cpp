@@ -1,6 +1,6 @@
 #include "game/fx/post/krLensFlarePlacement.h"
 
-#include "engine/core/config/krVariables.h"
+#include "engine/core/config/krPropertyTable.h"
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/core/math/krFastInverseSqrt.h"
 #include "engine/core/math/krTruncate.h"
@@ -58,10 +58,10 @@ float FlareAlpha(float fade)
     return 1.0f / krFastInverseSqrt(fade / 5.0f);
 }
 
-float ReadFlareScale()
+float ReadFlareScale(const krPropertyTable& settings)
 {
-    if (!krVariables.HasW(u"LensflareScale")) return 1.0f;
-    const float scale = krVariables.Get(u"LensflareScale").GetFloat(1.0f);
+    if (!settings.HasW(u"LensflareScale")) return 1.0f;
+    const float scale = settings.Get(u"LensflareScale").GetFloat(1.0f);
     if (scale > 0.0f && scale <= kFlareMaxScale) return scale;
     krConsoleHub::Printf("^1LensflareScale %f refused: above 0 and at most 16; 1 is used", double(scale));
     return 1.0f;

@@ -7,6 +7,8 @@
 #include <array>
 #include <cstdint>
 
+class krPropertyTable;
+
 struct krFlarePlacement
 {
     // The virtual screen: 832 x 456 units divided by the scale.
@@ -37,4 +39,4 @@ float FlareAlpha(float fade);
 
 // "LensflareScale": 1 when unset; a value outside (0, 16] reads 1 with a
 // console line.
-float ReadFlareScale();
+float ReadFlareScale(const krPropertyTable& settings);

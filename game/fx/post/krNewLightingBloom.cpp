@@ -1,12 +1,12 @@
 // The deferred renderer's post effects on the lit picture: the bloom, blurred
 // at a quarter of the size and added back in its colour, and the screen
 // overlay the camera fades in.
-#include "engine/core/config/krVariables.h"
+#include "engine/core/config/krPropertyTable.h"
 #include "engine/runtime/krEngine.h"
+#include "engine/sprites/krSpriteRenderer.h"
 #include "engine/video/krTexture.h"
 #include "engine/video/krVideo.h"
 #include "engine/video/shaders/krShader.h"
-#include "engine/sprites/krSpriteRenderer.h"
 #include "game/camera/krEntityCamera.h"
 #include "game/fx/lighting/krLightingTargets.h"
 #include "game/fx/lighting/krNewLighting.h"
@@ -26,9 +26,9 @@ uint32_t BloomInvTexSize(krShader& shader, int32_t type, bool ownsValue)
 
 void krNewLighting::RenderBloom(const krCamera* /*camera*/, krTexture* source, int32_t width, int32_t height)
 {
-    krSpriteRenderer* sprites = krEngine::Global().GetSpriteRenderer();
+    krSpriteRenderer* sprites = game_.GetSpriteRenderer();
     if (!bloomShaderX || !video || !sprites) return;
-    const float scale = krVariables.Get(u"BloomScale").GetFloat(1.0f);
+    const float scale = settings_.Get(u"BloomScale").GetFloat(1.0f);
     bloomShaderX->SetFloat(BloomInvTexSize(*bloomShaderX, krShaderParamFloat, false),
                            4.0f / float(width) * scale);
     if (bloomShaderY)
@@ -78,7 +78,7 @@ void krNewLighting::RenderBloom(const krCamera* /*camera*/, krTexture* source, i
 
 void krNewLighting::DrawOverlay(const krRenderContext& render, int32_t width, int32_t height)
 {
-    krSpriteRenderer* sprites = krEngine::Global().GetSpriteRenderer();
+    krSpriteRenderer* sprites = game_.GetSpriteRenderer();
     const krCamera* camera = render.camera;
     const float strength = camera && camera->IsKindOf(krEntityCamera::ClassId)
                                ? static_cast<const krEntityCamera*>(camera)->overlayStrength

@@ -1,6 +1,6 @@
 // The deferred renderer's video options: the bottom view record's sizes and
 // switches follow five configuration variables.
-#include "engine/core/config/krVariables.h"
+#include "engine/core/config/krPropertyTable.h"
 #include "engine/core/console/krConsoleHub.h"
 #include "game/base/video/krVideoMode.h"
 #include "game/fx/lighting/krNewLighting.h"
@@ -24,9 +24,10 @@ constexpr VideoOption kVideoOptions[] = {{u"VideoMode", u""},
 
 // A scale that is no number or below 0 would make sizes no truncation can
 // take: it counts as 1, said once for each text refused (`refused` keeps the last).
-float VideoOptionScale(const char16_t* name, float whenMissing, krString& refused)
+float VideoOptionScale(const krPropertyTable& settings, const char16_t* name, float whenMissing,
+                       krString& refused)
 {
-    const krProperty& option = krVariables.Get(name);
+    const krProperty& option = settings.Get(name);
     const float scale = option.GetFloat(whenMissing);
     if (std::isnan(scale) || scale < 0.0f)
     {
@@ -44,13 +45,13 @@ float VideoOptionScale(const char16_t* name, float whenMissing, krString& refuse
 void krNewLighting::AttachVideoOptions()
 {
     for (const VideoOption& option : kVideoOptions)
-        krVariables.AddListener(krString(option.name), &optionListener_, krString(option.whenMissing));
+        settings_.AddListener(krString(option.name), &optionListener_, krString(option.whenMissing));
 }
 
 void krNewLighting::DetachVideoOptions()
 {
     for (const VideoOption& option : kVideoOptions)
-        krVariables.RemoveListener(krString(option.name), &optionListener_);
+        settings_.RemoveListener(krString(option.name), &optionListener_);
 }
 
 bool krNewLighting::OnVideoOptionChanged(const krString& name, const krString& value)
@@ -62,10 +63,10 @@ bool krNewLighting::OnVideoOptionChanged(const krString& name, const krString& v
         options.motionBlur = value.ToInt() != 0;
     else if (name.EqualsW(u"VideoMode") || name.EqualsW(u"PixelScale") || name.EqualsW(u"AlphaScale"))
     {
-        const krProperty& mode = krVariables.Get(u"VideoMode");
+        const krProperty& mode = settings_.Get(u"VideoMode");
         const krVideoModeSize size = ParseVideoMode(mode.IsPresent() ? mode.GetValue() : krString(), video);
-        const float pixelScale = VideoOptionScale(u"PixelScale", 1.0f, refusedScales_[0]);
-        const float alphaScale = VideoOptionScale(u"AlphaScale", 0.5f, refusedScales_[1]);
+        const float pixelScale = VideoOptionScale(settings_, u"PixelScale", 1.0f, refusedScales_[0]);
+        const float alphaScale = VideoOptionScale(settings_, u"AlphaScale", 0.5f, refusedScales_[1]);
         options.renderWidth = float(size.width);
         options.renderHeight = float(size.height);
         if (pixelScale != 0.0f)

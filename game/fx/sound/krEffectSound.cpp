@@ -113,7 +113,7 @@ void krEffectSound::PlayFile()
     const krString& file = files[size_t(RandomInt()) % files.size()];
     // A temporary sound is in no group: the group's volume goes in here, once.
     const float level = AudibleVolume(volume) * EffectsVolumeGroup().GetVolume();
-    krAudio* audio = krEngine::Global().GetAudio();
+    krAudio* audio = game_.GetAudio();
     if (!audio) return;
     if (spatial)
         audio->PlayTempSound(file, position, minRange, maxRange, level, nullptr);
@@ -125,10 +125,11 @@ void krEffectSound::StartVoice()
 {
     // Looked up once: a container that enters later is not heard.
     krSoundContainer* container = krContainerRegistry<krSoundContainer>::FindOrReport(game_, containerName);
-    krAudio* audio = krEngine::Global().GetAudio();
+    krAudio* audio = game_.GetAudio();
     if (!container || container->GetSounds().empty() || !audio || voice_) return;
     krSound* sound = container->GetSounds()[size_t(RandomInt()) % container->GetSounds().size()];
     voice_ = sound->Clone();
+    voiceAudio_ = audio;
     EffectsVolumeGroup().AddChild(voice_);
     voice_->SetPosition(position, krVertex::Zero);
     voice_->SetVolume(AudibleVolume(volume));
@@ -143,7 +144,7 @@ void krEffectSound::OnSceneDel()
     krSound* voice = voice_;
     voice_ = nullptr;
     voice->Stop();
-    if (krAudio* audio = krEngine::Global().GetAudio()) audio->ReleaseSound(voice);
+    if (voiceAudio_) voiceAudio_->ReleaseSound(voice);
 }
 
 void krEffectSound::OnManualUpdate(krManualUpdateData* update)

@@ -11,6 +11,7 @@
 #include "engine/mesh/krMeshEntityMessages.h"
 #include "game/fx/core/krXmlElementHandler.h"
 
+class krAudio;
 class krPropertyTable;
 class krRunningGame;
 class krSound;
@@ -73,4 +74,6 @@ private:
 
     krRunningGame& game_;
     krSound* voice_ = nullptr;
+    // The device that made the voice, which takes it back.
+    krAudio* voiceAudio_ = nullptr;
 };

@@ -1,14 +1,14 @@
 #include "game/fx/sound/krSoundContainer.h"
 
-#include "engine/runtime/krEngine.h"
+#include "engine/devices/audio/krAudio.h"
+#include "game/base/krRunningGame.h"
 #include "game/fx/core/krEffectFileNumbers.h"
 
 krSoundContainer::~krSoundContainer()
 {
-    krAudio* audio = krEngine::Global().GetAudio();
-    if (!audio) return;
+    if (!audio_) return;
     for (krSound* sound : sounds_)
-        audio->ReleaseSound(sound);
+        audio_->ReleaseSound(sound);
 }
 
 int32_t krSoundContainer::OnStartElement(krXmlParseContext& context, const char* name,
@@ -28,6 +28,9 @@ int32_t krSoundContainer::OnStartElement(krXmlParseContext& context, const char*
 void krSoundContainer::Load(const krString& file)
 {
     // Without a device (a run without sound) the bank stays empty.
-    if (krAudio* audio = krEngine::Global().GetAudio())
+    if (krAudio* audio = Game().GetAudio())
+    {
+        audio_ = audio;
         sounds_.push_back(audio->LoadSound(file, spatial, false));
+    }
 }

@@ -41,4 +41,6 @@ private:
     void Load(const krString& file);
 
     std::vector<krSound*> sounds_;
+    // The device that loaded them, which takes them back.
+    krAudio* audio_ = nullptr;
 };

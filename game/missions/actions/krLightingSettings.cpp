@@ -205,7 +205,9 @@ template <class Model> void krLightingSettings::SendSettings(Model& model, float
     }
     if constexpr (requires { model.waterColor; }) model.waterColor = waterColor;
     if constexpr (requires { model.lightIntensity; }) model.lightIntensity = lightIntensity;
-    if constexpr (requires { model.SetBloomShaders(bloomShaderX, bloomShaderY, bloomFinalShader); })
+    if constexpr (requires { model.SetBloomShaders(Game(), bloomShaderX, bloomShaderY, bloomFinalShader); })
+        model.SetBloomShaders(Game(), bloomShaderX, bloomShaderY, bloomFinalShader);
+    else if constexpr (requires { model.SetBloomShaders(bloomShaderX, bloomShaderY, bloomFinalShader); })
         model.SetBloomShaders(bloomShaderX, bloomShaderY, bloomFinalShader);
 }
 

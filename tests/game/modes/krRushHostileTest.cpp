@@ -2,6 +2,7 @@
 // peers, names without terminators, index answers out of range or of the
 // wrong kind, names that would be script, folders missing, answers that name
 // no car, slots that do not exist, and dumps whose counts lie.
+#include "engine/app/lua/krLuaHost.h"
 #include "engine/core/base/krClassId.h"
 #include "game/modes/krRushScript.h"
 #include "tests/game/missions/actions/krCreateCarTestRig.h"
@@ -127,7 +128,7 @@ TEST(krRushHostile, IndexAnswersAreRoundedNumbersOrNumericStringsAndAnythingElse
     {
         OnePlayer rig;
         rig.Run((std::string("function HUD_GetPlayerIndex(name) return ") + c.answer + " end").c_str());
-        EXPECT_EQ(AskPlayerIndex(krString(u"Player 1")), c.index) << c.answer;
+        EXPECT_EQ(AskPlayerIndex(scriptHost, krString(u"Player 1")), c.index) << c.answer;
         EXPECT_EQ(lua_gettop(rig.host.GetState()), 0) << "the stack as it was";
     }
 }

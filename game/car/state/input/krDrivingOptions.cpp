@@ -1,40 +1,39 @@
 #include "game/car/state/input/krDrivingOptions.h"
 
-#include "engine/core/config/krVariables.h"
+#include "engine/core/config/krPropertyTable.h"
 
 namespace
 {
 constexpr int32_t kDefaultCameraModes = 3;
 
-bool DeviceHasOwnDeadZone()
+bool DeviceHasOwnDeadZone(const krPropertyTable& settings)
 {
-    const krString& device = krVariables.Get(u"InputDevice0").GetValue();
+    const krString& device = settings.Get(u"InputDevice0").GetValue();
     return device.EqualsW(u"Keyboard") || device.EqualsW(u"XBOXController") || device.EqualsW(u"Sixense");
 }
 
-krDrivingOptions ReadDrivingOptions()
+krDrivingOptions ReadDrivingOptions(const krPropertyTable& settings)
 {
     krDrivingOptions options;
-    options.analog = krVariables.Get(u"AnalogControl").GetInt(0) != 0;
-    options.deviceDeadZone = DeviceHasOwnDeadZone();
-    options.deadZone = options.deviceDeadZone ? 0.0f : krVariables.Get(u"SteeringDeadzone").GetFloat(0.0f);
-    options.sensitivity =
-        options.deviceDeadZone ? 1.0f : krVariables.Get(u"SteeringSensitivity").GetFloat(1.0f);
-    const int32_t modes = krVariables.Get(u"NumCameraModes").GetInt(kDefaultCameraModes);
+    options.analog = settings.Get(u"AnalogControl").GetInt(0) != 0;
+    options.deviceDeadZone = DeviceHasOwnDeadZone(settings);
+    options.deadZone = options.deviceDeadZone ? 0.0f : settings.Get(u"SteeringDeadzone").GetFloat(0.0f);
+    options.sensitivity = options.deviceDeadZone ? 1.0f : settings.Get(u"SteeringSensitivity").GetFloat(1.0f);
+    const int32_t modes = settings.Get(u"NumCameraModes").GetInt(kDefaultCameraModes);
     // Dividing by 0 or cycling through negative modes helps nobody.
     options.cameraModes = modes > 0 ? modes : kDefaultCameraModes;
     return options;
 }
 } // namespace
 
-const krDrivingOptions& krDrivingOptionsReader::Get()
+const krDrivingOptions& krDrivingOptionsReader::Get(const krPropertyTable& settings)
 {
-    const uint32_t changes = krVariables.GetChangeCount();
-    if (!read_ || changes != readAt_)
+    const uint32_t changes = settings.GetChangeCount();
+    if (readFrom_ != &settings || changes != readAt_)
     {
-        options_ = ReadDrivingOptions();
+        options_ = ReadDrivingOptions(settings);
         readAt_ = changes;
-        read_ = true;
+        readFrom_ = &settings;
     }
     return options_;
 }

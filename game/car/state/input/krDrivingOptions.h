@@ -3,6 +3,8 @@
 // engine's variables when those changed, not looked up by name at every step.
 #include <cstdint>
 
+class krPropertyTable;
+
 struct krDrivingOptions
 {
     // "AnalogControl" not 0.
@@ -20,10 +22,11 @@ struct krDrivingOptions
 class krDrivingOptionsReader
 {
 public:
-    const krDrivingOptions& Get();
+    // Read again when the table changed since the last read (or is another table).
+    const krDrivingOptions& Get(const krPropertyTable& settings);
 
 private:
     krDrivingOptions options_;
     uint32_t readAt_ = 0;
-    bool read_ = false;
+    const krPropertyTable* readFrom_ = nullptr;
 };

@@ -27,16 +27,21 @@ enum class krPlayerKey : int32_t
     Fire0,
     Fire1,
     Fire2,
+    // The thrown-out character's steering: left, right, back, forward.
+    Character0,
+    Character1,
+    Character2,
+    Character3,
 };
-inline constexpr int32_t kPlayerKeyCount = 18;
+inline constexpr int32_t kPlayerKeyCount = 22;
 
 class krPlayerKeys
 {
 public:
     // Holds nothing: no key is ever held.
     krPlayerKeys() = default;
-    // Finds the player's bindings under "ForwardKey[<player>]" and
-    // "FireKeys[<index>][<player>]".
+    // Finds the player's bindings under "ForwardKey[<player>]",
+    // "FireKeys[<index>][<player>]" and "CharacterKeys[<index>][<player>]".
     explicit krPlayerKeys(int32_t player);
 
     bool IsDown(krPlayerKey key) const

@@ -3,7 +3,7 @@
 // envelopes and which recordings play, how loud and at what pitch.
 #include "game/car/state/sounds/krEngineSound.h"
 
-#include "engine/core/config/krVariables.h"
+#include "engine/core/config/krPropertyTable.h"
 #include "engine/devices/audio/krAudio.h"
 
 #include <algorithm>
@@ -16,9 +16,9 @@ constexpr float kSpeedRate = 0.4f;
 
 // A smoothing rate of the configuration, in [0, 1]; a value that is not a
 // number counts as unset.
-float Rate(const char16_t* name, float unset)
+float Rate(const krPropertyTable& settings, const char16_t* name, float unset)
 {
-    float rate = krVariables.Get(name).GetFloat(unset);
+    float rate = settings.Get(name).GetFloat(unset);
     if (std::isnan(rate)) rate = unset;
     return std::clamp(rate, 0.0f, 1.0f);
 }
@@ -79,8 +79,8 @@ float krEngineSound::Evaluate(const Envelope& envelope, float u)
     return points.back().value;
 }
 
-void krEngineSound::Update(float dt, const krVertex& position, const krVertex& velocity,
-                           const float inputs[3])
+void krEngineSound::Update(const krPropertyTable& settings, float dt, const krVertex& position,
+                           const krVertex& velocity, const float inputs[3])
 {
     if (gearClick)
     {
@@ -95,10 +95,10 @@ void krEngineSound::Update(float dt, const krVertex& position, const krVertex& v
 
     const float rpm = Normalise(kRpm, inputs[kRpm]);
     const float speed = Normalise(kSpeed, inputs[kSpeed]);
-    values[kRpm] = values[kRpm] + (rpm - values[kRpm]) * Rate(u"V1", 0.1f);
+    values[kRpm] = values[kRpm] + (rpm - values[kRpm]) * Rate(settings, u"V1", 0.1f);
     values[kSpeed] = values[kSpeed] + (speed - values[kSpeed]) * kSpeedRate;
     const float loadTarget = std::clamp((rpm - values[kRpm]) * 3.0f + 0.5f, 0.0f, 1.0f);
-    values[kLoad] = values[kLoad] + (loadTarget - values[kLoad]) * Rate(u"V3", 0.2f);
+    values[kLoad] = values[kLoad] + (loadTarget - values[kLoad]) * Rate(settings, u"V3", 0.2f);
 
     for (Layer& layer : layers)
         UpdateLayer(layer, position, velocity);

@@ -17,6 +17,7 @@
 #include <vector>
 
 class krAudio;
+class krPropertyTable;
 class krSound;
 class krVolumeGroup;
 
@@ -104,7 +105,9 @@ public:
     void Start();
     // inputs: rpm, speed and load, in this order; the load is derived from the
     // rpm, so inputs[2] is not read.
-    void Update(float dt, const krVertex& position, const krVertex& velocity, const float inputs[3]);
+    // settings: the smoothing rates "V1" and "V3".
+    void Update(const krPropertyTable& settings, float dt, const krVertex& position, const krVertex& velocity,
+                const float inputs[3]);
     // The click plays 0.1 seconds after the latest call.
     void QueueGearClick();
 

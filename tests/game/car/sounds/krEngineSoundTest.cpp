@@ -128,7 +128,7 @@ protected:
     static void Update(krEngineSound& engine, float rpm, float speed = 0.0f, float dt = 0.01f)
     {
         const float inputs[3] = {rpm, speed, 0.0f};
-        engine.Update(dt, {1.0f, 2.0f, 3.0f, 0.0f}, krVertex::Zero, inputs);
+        engine.Update(krVariables, dt, {1.0f, 2.0f, 3.0f, 0.0f}, krVertex::Zero, inputs);
     }
     static TrackedSound& Voice(krEngineSound& engine, size_t layer, size_t sound)
     {

@@ -7,6 +7,7 @@
 #include "engine/video/D3D9DeviceObject.h"
 #include "engine/video/krTexture.h"
 #include "engine/video/shaders/krShaderStyleIds.h"
+#include "game/base/krRunningGame.h"
 #include "game/base/messages/krVisibilityMessages.h"
 #include "game/fx/lighting/krFastLight.h"
 #include "platform/gfxgl/GlInstall.h"
@@ -115,7 +116,7 @@ TEST(krFastLightShadowPixels, TheFirstCascadeShowsTheBoxesAndTheRestIsCleared)
         light.rotation = {-0.70710677f, 0.0f, 0.0f, 0.70710677f};
         light.shadowMode = krFastLight::ShadowCascades;
         light.Enable();
-        light.PrepareShadowMap(&world, nullptr);
+        light.PrepareShadowMap(NoRunningGame(), &world, nullptr);
 
         video->BeginScene();
         krTexture* texture = light.GetShadowTexture(game);

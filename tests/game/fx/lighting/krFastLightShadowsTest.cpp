@@ -4,6 +4,7 @@
 #include "engine/runtime/krEngine.h"
 #include "engine/video/krTexture.h"
 #include "engine/video/shaders/krShaderStyleIds.h"
+#include "game/base/krRunningGame.h"
 #include "game/base/messages/krVisibilityMessages.h"
 #include "game/fx/lighting/krFastLight.h"
 #include "game/fx/lighting/krShadowCascades.h"
@@ -81,7 +82,7 @@ public:
         light.rotation = kCascadeSunDown;
         light.shadowMode = krFastLight::ShadowCascades;
         light.Enable();
-        light.PrepareShadowMap(world.get(), nullptr);
+        light.PrepareShadowMap(NoRunningGame(), world.get(), nullptr);
         video->GetDevice()->GetRecorder().Clear();
     }
     ~CascadeRig()

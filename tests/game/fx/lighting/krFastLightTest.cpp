@@ -1,6 +1,7 @@
 #include "game/fx/lighting/krFastLight.h"
 #include "engine/core/config/krVariables.h"
 #include "engine/net/krNetScene.h"
+#include "game/base/krRunningGame.h"
 #include "tests/support/krSceneTestEntity.h"
 
 #include <gtest/gtest.h>
@@ -256,7 +257,7 @@ TEST(krFastLight, PreparingSettlesAWantedShadowByDynamicShadows)
         krFastLight light;
         light.shadowMode = c.mode;
         light.zFar = 123.0f;
-        light.PrepareShadowMap(nullptr, nullptr);
+        light.PrepareShadowMap(NoRunningGame(), nullptr, nullptr);
         EXPECT_EQ(light.shadowMode, c.expected) << c.mode;
         EXPECT_EQ(light.orthoWidth, c.ortho) << c.mode;
         EXPECT_EQ(light.orthoHeight, c.ortho) << c.mode;

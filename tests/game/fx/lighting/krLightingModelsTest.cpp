@@ -5,6 +5,7 @@
 #include "engine/video/shaders/krShader.h"
 #include "engine/video/shaders/krShaderDescription.h"
 #include "engine/video/shaders/krShaderInstance.h"
+#include "game/base/krRunningGame.h"
 #include "game/fx/krFastLighting.h"
 #include "game/fx/lighting/krSimpleLighting.h"
 #include "game/fx/lighting/krWiiLighting.h"
@@ -58,8 +59,9 @@ TEST(krLightingModels, ASecondSetBloomShadersLeavesOneSetParentedToTheSprites)
     krFastLighting fast;
     for (int32_t call = 0; call < 2; ++call)
     {
-        simple.SetBloomShaders(kLightingModelBlurX, kLightingModelBlurY, kLightingModelFinal);
-        fast.SetBloomShaders(kLightingModelBlurX, kLightingModelBlurY, kLightingModelFinal);
+        simple.SetBloomShaders(NoRunningGame(), kLightingModelBlurX, kLightingModelBlurY,
+                               kLightingModelFinal);
+        fast.SetBloomShaders(NoRunningGame(), kLightingModelBlurX, kLightingModelBlurY, kLightingModelFinal);
     }
     EXPECT_EQ(LightingModelShaderUses(u"krGaussianBlur_H.KRS"), 2);
     EXPECT_EQ(LightingModelShaderUses(u"krGaussianBlur_V.KRS"), 2);
@@ -85,7 +87,7 @@ TEST(krLightingModels, TheFastModelsBlurShadersReadItsMaskAndStartUnzoomed)
     desc.Levels = 1;
     std::unique_ptr<krTexture> mask(rig.video->CreateTexture(&desc, 0));
     fast.blurMaskTexture = mask.get();
-    fast.SetBloomShaders(kLightingModelBlurX, kLightingModelBlurY, kLightingModelFinal);
+    fast.SetBloomShaders(NoRunningGame(), kLightingModelBlurX, kLightingModelBlurY, kLightingModelFinal);
     for (krShader* blur : {fast.motionBlurShader.get(), fast.radialBlurShader.get()})
     {
         const krShaderParamEntry* entry = LightingModelParam(blur, u"BlurMask");

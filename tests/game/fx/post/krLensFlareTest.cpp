@@ -71,7 +71,7 @@ TEST(krLensFlareTest, LensflareScaleOutsideItsRangeReadsOne)
     {
         const ConsoleCapture console;
         if (c.text) krVariables.Set(krString(u"LensflareScale"), krString(c.text));
-        EXPECT_EQ(ReadFlareScale(), c.scale);
+        EXPECT_EQ(ReadFlareScale(krVariables), c.scale);
         EXPECT_EQ(console.Count(u"LensflareScale"), c.lines);
     }
     krVariables.Set(krString(u"LensflareScale"), krString(u"1"));
