@@ -3,7 +3,8 @@
 -- script commands: the drawing settings the start-up gives only where the
 -- command line set none (the shadow cascades' size included), and the race
 -- points that fall due in a world step but run once, in the frame's update
--- after it, outside the step; the mission raced and the racers' names.
+-- after it, outside the step; the mission raced and the racers' names; the
+-- frames' report leaves no debug view on.
 local folder = arg[1]
 local vars = {}
 function getvar(name)
@@ -57,6 +58,18 @@ expect("at its race time", ran[1], 1)
 MenuUpdatePhysics(0.25)
 OnUpdate(0.25)
 expect("runs once", #ran, 1)
+
+-- The frames' report leaves the collision faces view as it found it: off,
+-- so the later shots show the ground.
+local facesView = false
+function StopFPSCounting() return 0 end
+function printmlpstack() end
+function showcollisionfaces() facesView = not facesView end
+function paintnodes() end
+function DemoCars() end
+function DemoTexDump() end
+DemoFrames()
+expect("the collision faces view after the frames' report", facesView, false)
 
 -- The extra shot: the frame shown last, then the driver thrown, then the frames' report.
 local calls = {}

@@ -202,7 +202,10 @@ function DemoFrames()
     -- The load screen has given way to the game layer.
     printmlpstack()
     -- The loaded level registered the collision view's commands: the faces
-    -- view goes on and the collision statistics are printed.
+    -- view goes on and off again, each time printing the collision
+    -- statistics. Left on, it would lay its faces (coloured by their normals,
+    -- the ground's green, yellow where lit) over the ground of every later shot.
+    showcollisionfaces()
     showcollisionfaces()
     -- Its car nets registered theirs: the AI's net, a square loop, is painted
     -- as a top view into "TrackImage.TGA" in the write folder.

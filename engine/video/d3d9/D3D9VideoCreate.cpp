@@ -283,6 +283,15 @@ void D3D9Video::LoadLineObjects()
     LineShader = LoadShader(krString(u"krLine.KRS"), krPropertyTable());
     if (std::find(Shaders.begin(), Shaders.end(), LineShader) == Shaders.end())
         unlistedLineShader_.reset(LineShader);
+    // The debug draws take world positions. Their parent block's "World" is
+    // whatever the renderers set last (a light's volume, a tested object), so
+    // the shader holds its own identity in front of it.
+    if (LineShader)
+    {
+        static constexpr float kIdentity[12] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
+        LineShader->SetMatrix34(LineShader->AddParam(krString(u"World"), krShaderParamMatrix, true, true),
+                                kIdentity);
+    }
 }
 
 void D3D9Video::FinishCreation()

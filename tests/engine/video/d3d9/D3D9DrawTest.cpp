@@ -288,6 +288,24 @@ TEST_F(DrawTest, DebugDrawsGoThroughTheLineShaderAndFormat)
     EXPECT_EQ(Draws()[2].primitiveCount, 1u);
 }
 
+// The renderers leave the scene block's "World" at whatever they drew last (a
+// light's volume): debug geometry, given in world space, must not take it.
+TEST_F(DrawTest, DebugDrawsIgnoreTheWorldMatrixTheSceneBlockHolds)
+{
+    krShaderParams scene;
+    const uint32_t world = scene.AddParam(krString(u"World"), krShaderParamMatrix, false, true);
+    const float volume[12] = {600, 0, 0, -445, 0, 600, 0, 18, 0, 0, 600, 423};
+    ASSERT_TRUE(scene.SetMatrix34(world, volume));
+    const float whole[4] = {0.0f, 0.0f, 64.0f, 64.0f};
+    video.SetViewport(&scene, whole, 0.0f, 1.0f);
+    const krVertex from{1, 2, 3, 0}, to{4, 5, 6, 0};
+    video.DrawLine(from, to, krColor::White);
+    gfx::Matrix4 used;
+    ASSERT_TRUE(gfx::Succeeded(device().GetTransform(gfx::TransformType::World, used)));
+    EXPECT_EQ(used, gfx::Matrix4{}) << "the identity";
+    video.LineShader->SetParent(nullptr);
+}
+
 TEST_F(DrawTest, SurfacesAreCopiedAndReadBackByKind)
 {
     video.EndScene();

@@ -35,9 +35,9 @@ public:
     krTexture* picture = nullptr;
 };
 
-// Draws the frame and compares its lit picture with the golden image (a path
-// in the source tree); empty when they match.
-inline std::string CompareLitFrameWithGolden(DemoRaceFrame& frame, const std::string& golden)
+// Draws the frame and gives the lit picture's surface, its drawing finished;
+// empty, with what went wrong in failure, when there is none.
+inline gfx::Ref<gfx::Surface> DrawLitPicture(DemoRaceFrame& frame, std::string& failure)
 {
     LitPictureKeeper keeper;
     frame.lighting->AddPostRenderer(&keeper);
@@ -49,10 +49,28 @@ inline std::string CompareLitFrameWithGolden(DemoRaceFrame& frame, const std::st
     frame.Draw();
     frame.lighting->RemovePostRenderer(&keeper);
     D3D9DeviceObject* picture = DeviceObjectOf(keeper.picture);
-    if (!picture) return "the frame handed the post-renderers no picture";
-    const gfx::Ref<gfx::Surface> surface = picture->GetDeviceSurface(0);
-    if (!surface) return "the lit picture has no surface";
+    if (!picture)
+    {
+        failure = "the frame handed the post-renderers no picture";
+        return {};
+    }
+    gfx::Ref<gfx::Surface> surface = picture->GetDeviceSurface(0);
+    if (!surface)
+    {
+        failure = "the lit picture has no surface";
+        return {};
+    }
     video.GetDevice()->FinishDraws();
+    return surface;
+}
+
+// Draws the frame and compares its lit picture with the golden image (a path
+// in the source tree); empty when they match.
+inline std::string CompareLitFrameWithGolden(DemoRaceFrame& frame, const std::string& golden)
+{
+    std::string failure;
+    const gfx::Ref<gfx::Surface> surface = DrawLitPicture(frame, failure);
+    if (!surface) return failure;
     return CompareWithGolden(*surface, golden, kLitFrameTolerance, kLitFrameDifferingShare);
 }
 
