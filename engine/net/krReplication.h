@@ -28,11 +28,11 @@ public:
     void Send(int32_t target, int32_t messageId, std::span<const uint8_t> bytes, krAudience audience,
               krReliability reliability, krOver over = krOver::AnySession, const krSender& except = {}) const;
     // A record of message class M, written by its wire codec.
-    template <class M, class Record>
+    template <class M, class Codec = krWireCodec<M>, class Record>
     void Send(int32_t target, const Record& record, krAudience audience, krReliability reliability,
               krOver over = krOver::AnySession, const krSender& except = {}) const
     {
-        const auto bytes = krWireCodec<M>::Encode(record);
+        const auto bytes = Codec::Encode(record);
         Send(target, M::ClassId, std::span<const uint8_t>(bytes), audience, reliability, over, except);
     }
 
@@ -40,23 +40,28 @@ public:
     // this machine, a peer of the session, or one it does not know.
     krSender SenderOf(const void* record, int32_t connection1, int32_t connection2) const;
 
-    // What reached a receiver, decoded: a record of this machine as it is, a
-    // peer's from its wire bytes by the message's codec. Nothing for a record
-    // from a machine the session does not know or bytes that do not decode.
-    template <class M>
-    std::optional<krReceived<typename krWireCodec<M>::Record>>
-    Receive(const void* record, int32_t size, int32_t connection1, int32_t connection2) const
+    // What reached a receiver, decoded: a peer's from its wire bytes by the
+    // message's codec; a record of this machine passes through its wire form,
+    // so that it meets the same checks (finite numbers, ranges). Nothing for
+    // a record from a machine the session does not know or one that does not
+    // decode.
+    template <class M, class Codec = krWireCodec<M>>
+    std::optional<krReceived<typename Codec::Record>> Receive(const void* record, int32_t size,
+                                                              int32_t connection1, int32_t connection2) const
     {
-        using Record = typename krWireCodec<M>::Record;
+        using Record = typename Codec::Record;
         const krSender sender = SenderOf(record, connection1, connection2);
         if (!record || size < 0 || sender.IsUnknown()) return std::nullopt;
         if (sender.IsLocal())
         {
             if (size_t(size) < sizeof(Record)) return std::nullopt;
-            return krReceived<Record>{*static_cast<const Record*>(record), sender};
+            const auto bytes = Codec::Encode(*static_cast<const Record*>(record));
+            std::optional<Record> checked = Codec::Decode(std::span<const uint8_t>(bytes));
+            if (!checked) return std::nullopt;
+            return krReceived<Record>{*checked, sender};
         }
         std::optional<Record> decoded =
-            krWireCodec<M>::Decode(std::span(static_cast<const uint8_t*>(record), size_t(size)));
+            Codec::Decode(std::span(static_cast<const uint8_t*>(record), size_t(size)));
         if (!decoded) return std::nullopt;
         return krReceived<Record>{*decoded, sender};
     }

@@ -78,9 +78,9 @@ template <class Record> struct krReceived
     krSender sender;
 };
 
-// A message class's wire form: specialised beside each replicated record as
-// { using Record; static Encode(const Record&) -> bytes; static
-// Decode(std::span<const uint8_t>) -> std::optional<Record>; }.
+// A message class's wire form: { using Record; static Encode(const Record&)
+// -> bytes; static Decode(std::span<const uint8_t>) -> std::optional<Record>; },
+// specialised beside the message or handed to the service's calls itself.
 template <class M> struct krWireCodec;
 
 // A session's transport.

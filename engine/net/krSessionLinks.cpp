@@ -31,8 +31,10 @@ void krLobbyLink::ToClients(int32_t target, int32_t messageId, std::span<const u
 bool krLobbyLink::Knows(int32_t connection1, int32_t connection2) const
 {
     if (connection1 == 0 && connection2 == 0) return true;
+    // Without a session the layer delivers nothing; what it delivered it
+    // has checked against its session's players.
     const krSteamSession* session = session_ ? session_ : GetProgramSteamSession();
-    if (!session) return false;
+    if (!session) return true;
     const uint64_t id = uint64_t(uint32_t(connection1)) | uint64_t(uint32_t(connection2)) << 32;
     for (size_t i = 0; i < session->GetPlayerCount(); ++i)
         if (session->GetPlayerSteamId(i) == id) return true;

@@ -27,7 +27,8 @@ public:
     void ToClients(int32_t target, int32_t messageId, std::span<const uint8_t> bytes,
                    krReliability reliability, const krSender& except) override;
     // The zero pair (a client's host; the host's own aggregate), or a player
-    // of the session.
+    // of the session (any pair while the program has no session: the layer
+    // then delivers nothing of its own).
     bool Knows(int32_t connection1, int32_t connection2) const override;
 
 private:

@@ -261,7 +261,7 @@ TEST(krReplication, AReceiverGetsTheDecodedRecordAndItsSenderAndNothingFromAStra
     probe.HandleMessage(ReplicaMessage::ClassId, wrongSize.data(), 9, 5, 0);
     EXPECT_FALSE(probe.heard);
 
-    // This machine's own record is taken as it is, never decoded as bytes.
+    // This machine's own record is taken through its wire form, not read as bytes.
     ReplicaRecord own{-1, 2.5f};
     probe.HandleMessage(ReplicaMessage::ClassId, &own, int32_t(sizeof(own)), 0, 0);
     ASSERT_TRUE(probe.heard);
