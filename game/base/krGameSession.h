@@ -2,11 +2,14 @@
 // The running game's session: which peer this is, its players in the game's
 // order, the direct session it hosts and the replay being played or recorded.
 // Without a game every question has the answer of no game.
+#include "engine/net/krReplicationLink.h"
+
 #include <array>
 #include <cstdint>
 #include <vector>
 
 class krFiringRecorder;
+class krReplication;
 class krNetConnectionManager;
 class krReplay;
 struct krPlayerSetup;
@@ -23,6 +26,16 @@ public:
     virtual bool IsServer() const = 0;
     // A Steam session (whichever peer this is).
     virtual bool IsSteamSession() const { return false; }
+    // The session's kind: a lobby (a Steam session), a direct one (this peer
+    // serves or is a client), or none. Asked by the replication service and
+    // by nothing else: gameplay sends through the service.
+    krSessionKind GetSessionKind() const
+    {
+        if (IsSteamSession()) return krSessionKind::Lobby;
+        return IsServer() || IsClient() ? krSessionKind::Direct : krSessionKind::None;
+    }
+    // How records reach the other machines of the session, and who sent one.
+    virtual const krReplication& Replication() const;
     // This peer's own Steam user; 0 without Steam or without a game.
     virtual uint64_t GetLocalSteamId() const { return 0; }
     // The id the players of this peer have in the session's records and

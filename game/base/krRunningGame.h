@@ -7,6 +7,7 @@
 // null, false, -1.
 #include "game/base/krGameMission.h"
 #include "game/base/krGamePlayers.h"
+#include "game/base/krGameReplication.h"
 #include "game/base/krGameServices.h"
 #include "game/base/krGameSession.h"
 #include "game/base/krGameWorldAccess.h"
@@ -17,6 +18,16 @@ class krRunningGame : public krGamePlayers,
                       public krGameMission,
                       public krGameServices
 {
+public:
+    krRunningGame() = default;
+    krRunningGame(const krRunningGame&) = delete;
+    krRunningGame& operator=(const krRunningGame&) = delete;
+
+    const krReplication& Replication() const override { return replication_.Service(); }
+
+private:
+    // Sends for the session as this game answers it.
+    krGameReplication replication_{*this};
 };
 
 // The answers of no game; tests and tools derive from it for the few answers

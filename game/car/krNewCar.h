@@ -22,17 +22,17 @@
 #include "engine/physics/world/krBody.h"
 #include "engine/physics/world/krRayGeometry.h"
 #include "engine/physics/world/krShapeGeometries.h"
+#include "game/base/krGameMember.h"
+#include "game/base/krReplicatedReceiver.h"
+#include "game/base/krRunningGame.h"
+#include "game/base/messages/krDamageMessages.h"
+#include "game/base/messages/krEntityMessages.h"
+#include "game/base/messages/krPlayMessages.h"
+#include "game/base/messages/krVisibilityMessages.h"
 #include "game/base/views/krCarBodyView.h"
 #include "game/base/views/krCarWheelSurfaces.h"
 #include "game/base/views/krContactCar.h"
-#include "game/base/messages/krDamageMessages.h"
-#include "game/base/messages/krEntityMessages.h"
-#include "game/base/krGameMember.h"
-#include "game/base/messages/krPlayMessages.h"
-#include "game/base/krRunningGame.h"
-#include "game/base/messages/krVisibilityMessages.h"
 #include "game/camera/krCameraMessages.h"
-#include "game/cardata/krCarSettings.h"
 #include "game/car/state/aids/krCarAids.h"
 #include "game/car/state/crew/krCarCrew.h"
 #include "game/car/state/damage/krCarCondition.h"
@@ -45,6 +45,7 @@
 #include "game/car/state/net/krCarWireRecords.h"
 #include "game/car/state/race/krCarRaceState.h"
 #include "game/car/state/sounds/krCarSounds.h"
+#include "game/cardata/krCarSettings.h"
 
 #include <array>
 #include <atomic>
@@ -123,7 +124,8 @@ class krNewCar : public krMessageReceiver,
                  public krCarWheelSurfaces,
                  public krContactCar,
                  public krCarBodyView,
-                 public krGameMember
+                 public krGameMember,
+                 public krReplicatedReceiver<krNewCar>
 {
     KR_CLASS(krNewCar, krMessageReceiver)
 public:
@@ -195,9 +197,13 @@ public:
         messages.Handle<krDelEntityListener, &krNewCar::OnDelEntityListener>();
         messages.Handle<krGetHUDData, &krNewCar::OnGetHUDData>();
         messages.Handle<krGetGeometry, &krNewCar::OnGetGeometry>();
-        messages.Handle<krCarInput, &krNewCar::OnCarInput>();
-        messages.Handle<krServerCarInput, &krNewCar::OnServerCarInput>();
-        messages.Handle<krCarData, &krNewCar::OnCarData>();
+        messages.Handle<krCarInput,
+                        &krNewCar::TakeReplicated<krCarInput, &krNewCar::OnCarInput, krCarControlsCodec>>();
+        messages.Handle<
+            krServerCarInput,
+            &krNewCar::TakeReplicated<krServerCarInput, &krNewCar::OnServerCarInput, krCarControlsCodec>>();
+        messages
+            .Handle<krCarData, &krNewCar::TakeReplicated<krCarData, &krNewCar::OnCarData, krCarStateCodec>>();
         messages.Handle<krActionMessage, &krNewCar::OnActionMessage>();
         messages.Handle<krStuntFinished, &krNewCar::OnStuntFinished>();
         messages.Handle<krDestroyCar, &krNewCar::OnDestroyCar>();
@@ -329,10 +335,9 @@ public:
     // (input/krCarReceivedInput.cpp). A peer's controls count on the authority only
     // from the car's own player; a peer's state only where this machine does
     // not simulate the car.
-    virtual void OnCarInput(krCarControls* input, int32_t size, int32_t connection1, int32_t connection2);
-    virtual void OnServerCarInput(krCarControls* input, int32_t size, int32_t connection1,
-                                  int32_t connection2);
-    virtual void OnCarData(krCarState* state, int32_t size, int32_t connection1, int32_t connection2);
+    virtual void OnCarInput(const krCarControls& record, const krSender& sender);
+    virtual void OnServerCarInput(const krCarControls& record, const krSender& sender);
+    virtual void OnCarData(const krCarState& received, const krSender& sender);
     // Who hands the car its controls, which decides where else they go:
     // a driver's stay on this machine; a race driver's, when they changed, go
     // to the other machines as the session passes controls on; a local
@@ -431,8 +436,6 @@ public:
     void SendState();
     // The car wrecked itself by a crash (the wreck test of the update).
     void ReportCrash();
-    // This machine hosts a Steam session.
-    bool IsSteamHost() const;
     // The force model of one step (driving/krCarForces.cpp).
     void ApplyForces(const krUpdateData& step);
 
@@ -574,8 +577,11 @@ private:
     // excepted) after being stored; a local player's; false when the record
     // is the one last sent and need not go again.
     void StoreControls(const krCarControls& record);
-    void PassOnControls(const krCarControls& record, int32_t connection1, int32_t connection2);
+    void PassOnControls(const krCarControls& record, const krSender& from);
     void TakePlayerControls(const krCarControls& record);
+    // Whether the sender is the car's own player: its lobby user, or the
+    // direct connection its controls come by.
+    bool IsOwnPlayer(const krSender& sender) const;
     bool RecordSentControls(const krCarControls& record);
     void RunTimers(float dt);
     void UpdateHorn();

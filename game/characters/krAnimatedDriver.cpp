@@ -7,7 +7,7 @@
 #include "engine/mesh/krAnimation.h"
 #include "engine/mesh/krSkeleton.h"
 #include "engine/net/krNetScene.h"
-#include "engine/net/krSteamLayer.h"
+#include "engine/net/krReplication.h"
 #include "engine/physics/krPhysicsMessages.h"
 #include "engine/runtime/krEngine.h"
 #include "game/base/krRunningGame.h"
@@ -100,8 +100,11 @@ void krAnimatedDriver::Launch(const krMatrix34& transform)
     krMatrix34 payload = transform;
     if (game.IsClient())
     {
-        if (!game.IsSteamSession()) return;
-        BroadcastP2PPacket(GetEntityId(), krLaunchMessage::ClassId, EncodeLaunch(payload));
+        // A lobby's client asks its host; a direct session's client waits.
+        const krReplication& replication = game.Replication();
+        if (!replication.Reaches(krAudience::Authority, krOver::LobbyOnly)) return;
+        replication.Send(GetEntityId(), krLaunchMessage::ClassId, EncodeLaunch(payload),
+                         krAudience::Authority, krReliability::Reliable, krOver::LobbyOnly);
         if (CurrentGameType(game.GetGameOptions()) != krGameTypeStuntman) return;
     }
     HandleMessage(krLaunchMessage::ClassId, &payload, kLaunchWireSize, 0, 0);

@@ -209,6 +209,9 @@ private:
     bool SimulatedHere() const;
     // A peer's message counts: from the host, or from the player of the car.
     bool FromTrustedPeer(int32_t connection1, int32_t connection2) const;
+    // A message handed with that pair counts: this machine's own, its host's
+    // (which a client hears with no pair), or a trusted peer's.
+    bool Heard(const void* record, int32_t connection1, int32_t connection2) const;
     // Steering and jumps go through the host in a Steam client, else to this
     // driver at once; a direct session's client drops them.
     void SendInput(int32_t messageId, std::span<const uint8_t> payload);

@@ -6,8 +6,7 @@
 #include "engine/mesh/krAnimation.h"
 #include "engine/mesh/krMeshEntityMessages.h"
 #include "engine/mesh/krSkeleton.h"
-#include "engine/net/krPeerDelivery.h"
-#include "engine/net/krSteamLayer.h"
+#include "engine/net/krReplication.h"
 #include "engine/runtime/krEngine.h"
 #include "game/base/records/krCollisionCategories.h"
 #include "game/base/records/krGameOptions.h"
@@ -62,24 +61,24 @@ template <class Joint> void SetAxisValues(Joint& joint, int which, const krRagdo
 void krAnimatedDriver::OnLaunchMessage(krMatrix34* transform, int32_t size, int32_t connection1,
                                        int32_t connection2)
 {
-    const bool zeroPair = connection1 == 0 && connection2 == 0;
-    if (zeroPair && !IsPeerRecord(transform))
+    if (game.Replication().SenderOf(transform, connection1, connection2).IsLocal())
     {
         Eject(*transform);
         return;
     }
     const std::optional<krMatrix34> decoded =
         DecodeLaunch({reinterpret_cast<const uint8_t*>(transform), size_t(std::max(size, 0))});
-    if (!decoded) return;
-    // A peer's record with a zero pair reached a client, which hears only its host.
-    if (zeroPair || FromTrustedPeer(connection1, connection2)) Eject(*decoded);
+    if (decoded && Heard(transform, connection1, connection2)) Eject(*decoded);
 }
 
 void krAnimatedDriver::Eject(const krMatrix34& placement)
 {
     if (launched) return;
     EnterMessageNameOnce<krLaunchMessage>();
-    if (game.IsServer()) BroadcastP2PPacket(GetEntityId(), krLaunchMessage::ClassId, EncodeLaunch(placement));
+    // A lobby's host tells its clients where the driver flew from.
+    if (game.IsServer())
+        game.Replication().Send(GetEntityId(), krLaunchMessage::ClassId, EncodeLaunch(placement),
+                                krAudience::Clients, krReliability::Reliable, krOver::LobbyOnly);
     krNewCar* car = Car();
     if (car)
     {

@@ -2,7 +2,7 @@
 // that simulates it, its player's steering and the extra jumps. The host
 // relays what its clients send.
 #include "engine/core/base/krMessageNameRegistry.h"
-#include "engine/net/krSteamLayer.h"
+#include "engine/net/krReplication.h"
 #include "engine/runtime/krEngine.h"
 #include "game/base/krRunningGame.h"
 #include "game/car/krNewCar.h"
@@ -26,11 +26,14 @@ uint64_t PairSteamId(int32_t connection1, int32_t connection2)
     return uint64_t(uint32_t(connection1)) | uint64_t(uint32_t(connection2)) << 32;
 }
 
-bool IsLocal(int32_t connection1, int32_t connection2)
-{
-    return connection1 == 0 && connection2 == 0;
-}
 } // namespace
+
+bool krAnimatedDriver::Heard(const void* record, int32_t connection1, int32_t connection2) const
+{
+    const krSender sender = game.Replication().SenderOf(record, connection1, connection2);
+    return sender.IsLocal() ||
+           (sender.IsPeer() && (sender.Id() == 0 || FromTrustedPeer(sender.connection1, sender.connection2)));
+}
 
 bool krAnimatedDriver::FromTrustedPeer(int32_t connection1, int32_t connection2) const
 {
@@ -57,7 +60,8 @@ void krAnimatedDriver::SendInput(int32_t messageId, std::span<const uint8_t> pay
 {
     if (game.IsClient())
     {
-        if (game.IsSteamSession()) BroadcastP2PPacket(GetEntityId(), messageId, payload);
+        game.Replication().Send(GetEntityId(), messageId, payload, krAudience::Authority,
+                                krReliability::Reliable, krOver::LobbyOnly);
         return;
     }
     // The record as the message class holds it: the wire bytes are its own.
@@ -71,7 +75,7 @@ void krAnimatedDriver::OnSyncMessage(krSyncRecords* records, int32_t size, int32
 {
     const std::optional<krSyncStates> states = DecodeSync(PayloadBytes(records, size));
     if (!states) return;
-    if (!IsLocal(connection1, connection2) && !FromTrustedPeer(connection1, connection2)) return;
+    if (!Heard(records, connection1, connection2)) return;
     // The local player's ragdoll, and one this peer simulates, keep their own states.
     if (!localPlayer && !SimulatedHere())
     {
@@ -87,29 +91,33 @@ void krAnimatedDriver::OnSyncMessage(krSyncRecords* records, int32_t size, int32
             body->SetAngularVelocity(state->angularVelocity);
         }
     }
-    if (game.IsServer() && game.IsSteamSession())
-        BroadcastP2PPacket(GetEntityId(), krSyncMessage::ClassId, PayloadBytes(records, size));
+    if (game.IsServer())
+        game.Replication().Send(GetEntityId(), krSyncMessage::ClassId, PayloadBytes(records, size),
+                                krAudience::Clients, krReliability::Reliable, krOver::LobbyOnly);
 }
 
 void krAnimatedDriver::OnSteerMessage(krVertex* input, int32_t size, int32_t connection1, int32_t connection2)
 {
     const std::optional<krVertex> steer = DecodeSteer(PayloadBytes(input, size));
     if (!steer) return;
-    if (!IsLocal(connection1, connection2) && !FromTrustedPeer(connection1, connection2)) return;
-    if (game.IsServer()) BroadcastP2PPacket(GetEntityId(), krSteerMessage::ClassId, EncodeSteer(*steer));
+    if (!Heard(input, connection1, connection2)) return;
+    if (game.IsServer())
+        game.Replication().Send(GetEntityId(), krSteerMessage::ClassId, EncodeSteer(*steer),
+                                krAudience::Clients, krReliability::Reliable, krOver::LobbyOnly);
     steerInput = *steer;
 }
 
 void krAnimatedDriver::OnExtraJump(uint8_t* payload, int32_t size, int32_t connection1, int32_t connection2)
 {
     if (!payload || size != kExtraJumpWireSize) return;
-    if (!IsLocal(connection1, connection2) && !FromTrustedPeer(connection1, connection2)) return;
+    if (!Heard(payload, connection1, connection2)) return;
     // Only a flight with a jump left takes one.
     if (!launched || definition.extraLaunchCount <= 0) return;
     if (game.IsServer())
     {
         const uint8_t zero[kExtraJumpWireSize] = {};
-        BroadcastP2PPacket(GetEntityId(), krExtraJump::ClassId, zero);
+        game.Replication().Send(GetEntityId(), krExtraJump::ClassId, zero, krAudience::Clients,
+                                krReliability::Reliable, krOver::LobbyOnly);
     }
     const float divisor = std::max(game.GetEngine().GetTimeFactor(), kMinForceDivisor);
     const krVertex push{0.0f, definition.extraForce / kExtraJumpShares / divisor, 0.0f, 0.0f};

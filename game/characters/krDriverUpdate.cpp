@@ -6,7 +6,7 @@
 #include "engine/core/config/krPropertyTable.h"
 #include "engine/core/math/krMathOrientation.h"
 #include "engine/mesh/krSkeleton.h"
-#include "engine/net/krSteamLayer.h"
+#include "engine/net/krReplication.h"
 #include "game/base/records/krGameOptions.h"
 #include "game/car/krNewCar.h"
 #include "game/characters/krAnimatedDriver.h"
@@ -152,13 +152,15 @@ void krAnimatedDriver::ApplySteering(float dt)
 
 void krAnimatedDriver::BroadcastBodyStates()
 {
-    if (!IsNetworkGame(game) || CurrentGameType(game.GetGameOptions()) != krGameTypeStuntman ||
-        !game.IsSteamSession())
+    const krReplication& replication = game.Replication();
+    if (CurrentGameType(game.GetGameOptions()) != krGameTypeStuntman ||
+        !replication.Reaches(krAudience::Session, krOver::LobbyOnly))
         return;
     // Only the peer that simulates the ragdoll speaks for it.
     if (!SimulatedHere()) return;
     EnterMessageNameOnce<krSyncMessage>();
-    BroadcastP2PPacket(GetEntityId(), krSyncMessage::ClassId, EncodeSync(ReadBodyStates()).bytes);
+    replication.Send(GetEntityId(), krSyncMessage::ClassId, EncodeSync(ReadBodyStates()).bytes,
+                     krAudience::Session, krReliability::Reliable, krOver::LobbyOnly);
 }
 
 std::vector<krBodyState> krAnimatedDriver::ReadBodyStates() const

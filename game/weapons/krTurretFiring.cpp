@@ -5,9 +5,7 @@
 // requests are answered unfired, or every shot would leave twice.
 #include "engine/core/math/krQuaternion.h"
 #include "engine/mesh/krAdvancedMesh.h"
-#include "engine/net/krNetConnectionManager.h"
-#include "engine/net/krNetScene.h"
-#include "engine/net/krPeerDelivery.h"
+#include "engine/net/krReplication.h"
 #include "game/base/krRunningGame.h"
 #include "game/base/wire/krTurretFireWire.h"
 #include "game/fx/core/krEffectSystem.h"
@@ -45,16 +43,9 @@ void krTurret::HandToWeapon(krTurretFireData& fire)
 
 void krTurret::Replicate(const krTurretFireData& fire) const
 {
-    const krGameSession& session = game_;
-    // The turret has no Steam branch: its shots travel over direct connections only.
-    if (session.IsSteamSession()) return;
-    krNetConnectionManager* server = session.GetNetServer();
-    krNetScene* scene = game_.GetScene();
-    if (!server || !scene) return;
-    const auto bytes = WriteTurretFireWire(fire);
-    for (const auto& connection : server->GetConnections())
-        scene->SendReliable(connection->pair[0], connection->pair[1], GetEntityId(), krTurretFire::ClassId,
-                            bytes);
+    // Shots travel over direct connections only.
+    game_.Replication().Send(GetEntityId(), krTurretFire::ClassId, WriteTurretFireWire(fire),
+                             krAudience::Clients, krReliability::Reliable, krOver::DirectOnly);
 }
 
 void krTurret::OnTurretFire(krTurretFireData* request, int32_t, int32_t connection1, int32_t connection2)
@@ -62,16 +53,17 @@ void krTurret::OnTurretFire(krTurretFireData* request, int32_t, int32_t connecti
     if (destroyed || !TurretMaskReaches(request->mask, weaponMask)) return;
     krTurretFireData fire = BuildFireRecord(request->mask);
     const krGameSession& game = game_;
+    const krSender sender = game.Replication().SenderOf(request, connection1, connection2);
     if (game.OwnsGame())
     {
         // A connection asks nothing of the authority's turrets.
-        if (connection1 == 0 && connection2 == 0)
+        if (sender.IsLocal())
         {
             Replicate(fire);
             HandToWeapon(fire);
         }
     }
-    else if (!game.IsClient() || IsPeerRecord(request))
+    else if (!game.IsClient() || sender.IsRemote())
         HandToWeapon(fire);
     request->fired = fire.fired;
     if (fire.fired != 0) PlayEffectOnNode(fireEffect);

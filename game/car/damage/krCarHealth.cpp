@@ -2,9 +2,9 @@
 // maximum, the krRespawnCar that carries it, and the player's gearing.
 #include "engine/core/base/krMessageNameRegistry.h"
 #include "engine/core/console/krConsoleHub.h"
-#include "engine/net/krSteamLayer.h"
 #include "game/base/krGameSession.h"
 #include "game/car/krNewCar.h"
+#include "game/car/net/krCarPeerRecords.h"
 
 #include <algorithm>
 #include <optional>
@@ -22,22 +22,23 @@ void krNewCar::GiveHealth(float fraction)
     condition.healthGainTimer = 1.0f;
     EnterMessageNameOnce<krRespawnCar>();
     float amount = fraction * settings->HP;
-    krGameSession& game = Game();
-    if (game.IsSteamSession() && !game.OwnsGame())
+    // A lobby's client asks its host; a direct session's client leaves
+    // healing to its server.
+    const krReplication& replication = Game().Replication();
+    if (replication.Reaches(krAudience::Authority, krOver::LobbyOnly))
     {
-        const auto bytes = EncodeRespawnCar(amount);
-        BroadcastP2PPacket(GetEntityId(), krRespawnCar::ClassId, bytes);
+        replication.Send(GetEntityId(), krRespawnCar::ClassId, EncodeRespawnCar(amount),
+                         krAudience::Authority, krReliability::Reliable, krOver::LobbyOnly);
         return;
     }
-    // A direct session's client leaves healing to its server.
-    if (game.IsClient() && !game.IsSteamSession()) return;
+    if (replication.Reaches(krAudience::Authority, krOver::DirectOnly)) return;
     krSendMessage<krRespawnCar>(*this, amount);
 }
 
 void krNewCar::OnRespawnCar(float* amount, int32_t size, int32_t connection1, int32_t connection2)
 {
     float value = *amount;
-    if (connection1 != 0 || connection2 != 0)
+    if (IsFromPeer(Game(), amount, connection1, connection2))
     {
         // Only the machine that simulates the cars heals them for a peer.
         if (!Game().IsServer()) return;

@@ -25,7 +25,7 @@ void krNewCar::OnDestroyCar(krCarDestroyRecord* record, int32_t size, int32_t co
                             int32_t connection2)
 {
     krCarDestroyRecord flags = *record;
-    if (IsFromPeer(connection1, connection2))
+    if (IsFromPeer(Game(), record, connection1, connection2))
     {
         const std::optional<krCarDestroyRecord> decoded =
             TakeHostRecord(Game(), GetEntityId(), u"krDestroyCar", record, size, &DecodeCarDestroy);

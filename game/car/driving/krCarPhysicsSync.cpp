@@ -8,9 +8,6 @@
 #include "engine/core/math/krRandom.h"
 #include "engine/mesh/krAdvancedMesh.h"
 #include "engine/mesh/krSubMesh.h"
-#include "engine/net/krNetConnectionManager.h"
-#include "engine/net/krNetScene.h"
-#include "engine/net/krSteamLayer.h"
 #include "engine/physics/world/krPhysicsWorld.h"
 #include "engine/physics/world/krTriMeshGeometry.h"
 #include "game/base/krGameSession.h"
@@ -46,11 +43,6 @@ void Wobble(krMatrix34& m, float wobble)
     TurnLocal(m, krVertex::UnitY, kWobbleAngle * wobble);
 }
 } // namespace
-
-bool krNewCar::IsSteamHost() const
-{
-    return Game().IsSteamSession() && Game().OwnsGame();
-}
 
 void krNewCar::OnPreStepUpdate(krStepData*)
 {
@@ -236,12 +228,8 @@ void krNewCar::UpdateSweepBox(float dt)
 
 void krNewCar::SendState()
 {
-    const krGameSession& session = Game();
-    const bool steam = session.IsSteamSession();
-    krNetScene* scene = Game().GetScene();
-    krNetConnectionManager* manager =
-        !steam && session.IsServer() && scene ? scene->GetConnectionManager() : nullptr;
-    if (steam ? !IsSteamHost() : !manager) return;
+    const krReplication& replication = Game().Replication();
+    if (!replication.Reaches(krAudience::Clients)) return;
     krCarState state;
     state.Position = chassisBody.GetPosition();
     state.Orientation = chassisBody.GetQuaternion();
@@ -251,13 +239,6 @@ void krNewCar::SendState()
     state.BoostAmount = aids.boostAmount;
     state.Respawned = condition.respawned;
     condition.respawned = 0;
-    const auto bytes = EncodeCarState(state);
-    if (steam)
-    {
-        BroadcastP2PPacketUnreliable(GetEntityId(), krCarData::ClassId, bytes);
-        return;
-    }
-    for (const auto& connection : manager->GetConnections())
-        scene->SendUnreliable(connection->pair[0], connection->pair[1], GetEntityId(), krCarData::ClassId,
-                              bytes);
+    replication.Send<krCarData, krCarStateCodec>(GetEntityId(), state, krAudience::Clients,
+                                                 krReliability::Unreliable);
 }

@@ -3,8 +3,6 @@
 // driver's launch.
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/devices/audio/krSound.h"
-#include "engine/net/krNetScene.h"
-#include "engine/net/krSteamLayer.h"
 #include "game/base/krGameMission.h"
 #include "game/base/krGamePlayers.h"
 #include "game/base/krGameWorldAccess.h"
@@ -113,22 +111,22 @@ void krNewCar::TestCrash(const krVertex& velocity)
 void krNewCar::ReportCrash()
 {
     krCarDestroyRecord record{1, condition.wreck, condition.dead};
-    if (IsSteamHost())
-    {
-        const auto bytes = EncodeCarDestroy(record);
-        BroadcastP2PPacket(GetEntityId(), krDestroyCar::ClassId, bytes);
-    }
+    // A wreck is the lobby host's word; direct clients find it themselves.
+    Game().Replication().Send(GetEntityId(), krDestroyCar::ClassId, EncodeCarDestroy(record),
+                              krAudience::Clients, krReliability::Reliable, krOver::LobbyOnly);
     krSendMessage<krDestroyCar>(*this, record);
 }
 
 void krNewCar::SendControls()
 {
-    auto* client = dynamic_cast<krNetClientScene*>(Game().GetScene());
-    if (!client || std::memcmp(&inputs.controls, &netState.sentControls, sizeof(inputs.controls)) == 0)
+    // A lobby client's controls leave as the player's input when taken.
+    const krReplication& replication = Game().Replication();
+    if (!replication.Reaches(krAudience::Authority, krOver::DirectOnly) ||
+        std::memcmp(&inputs.controls, &netState.sentControls, sizeof(inputs.controls)) == 0)
         return;
     netState.sentControls = inputs.controls;
-    const auto bytes = EncodeCarControls(inputs.controls);
-    client->Send(GetEntityId(), krCarInput::ClassId, bytes);
+    replication.Send(GetEntityId(), krCarInput::ClassId, EncodeCarControls(inputs.controls),
+                     krAudience::Authority, krReliability::Reliable, krOver::DirectOnly);
 }
 
 void krNewCar::ApplyCorrection(float dt)

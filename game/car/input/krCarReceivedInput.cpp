@@ -8,9 +8,6 @@
 // from the car's own player alone, a peer's state only where this machine
 // does not simulate the car.
 #include "engine/core/console/krConsoleHub.h"
-#include "engine/net/krNetConnectionManager.h"
-#include "engine/net/krNetScene.h"
-#include "engine/net/krSteamLayer.h"
 #include "game/base/krGameSession.h"
 #include "game/base/krGameWorldAccess.h"
 #include "game/car/krNewCar.h"
@@ -30,76 +27,50 @@ namespace
 constexpr float kJumpDistanceSquared = 40000.0f;
 constexpr float kHeightWeight = 5.0f;
 
-// A Steam user rides in a connection pair low word first.
-uint64_t PairSteamId(int32_t connection1, int32_t connection2)
-{
-    return uint64_t(uint32_t(connection1)) | uint64_t(uint32_t(connection2)) << 32;
-}
-
-template <class Record> std::span<const uint8_t> BytesOf(const Record* record, int32_t size)
-{
-    return {reinterpret_cast<const uint8_t*>(record), size_t(size)};
-}
 } // namespace
 
-void krNewCar::OnCarInput(krCarControls* input, int32_t size, int32_t connection1, int32_t connection2)
+bool krNewCar::IsOwnPlayer(const krSender& sender) const
 {
-    krCarControls record = *input;
-    if (IsFromPeer(connection1, connection2))
-    {
-        if (!Game().OwnsGame()) return;
-        const bool ownPlayer =
-            Game().IsSteamSession()
-                ? crew.occupantSteamIds[0] != 0 &&
-                      PairSteamId(connection1, connection2) == crew.occupantSteamIds[0]
-                : connection1 == netState.ownerConnection[0] && connection2 == netState.ownerConnection[1];
-        const std::optional<krCarControls> decoded = DecodeCarControls(BytesOf(input, size));
-        if (!ownPlayer || !decoded) return;
-        record = *decoded;
-    }
-    PassOnControls(record, connection1, connection2);
+    const uint64_t player = crew.occupantSteamIds[0];
+    const bool ownConnection = (netState.ownerConnection[0] != 0 || netState.ownerConnection[1] != 0) &&
+                               sender.connection1 == netState.ownerConnection[0] &&
+                               sender.connection2 == netState.ownerConnection[1];
+    return (player != 0 && sender.Id() == player) || ownConnection;
 }
 
-void krNewCar::PassOnControls(const krCarControls& record, int32_t connection1, int32_t connection2)
+void krNewCar::OnCarInput(const krCarControls& record, const krSender& sender)
+{
+    if (sender.IsRemote() && (!Game().OwnsGame() || !IsOwnPlayer(sender))) return;
+    PassOnControls(record, sender);
+}
+
+void krNewCar::PassOnControls(const krCarControls& record, const krSender& from)
 {
     StoreControls(record);
 
-    // The other players hear what was taken, the sender excepted.
-    const krGameSession& game = Game();
-    const auto bytes = EncodeCarControls(record);
-    krNetScene* scene = Game().GetScene();
-    // A Steam client's broadcast reaches only its host, which takes a relayed
-    // record from nobody: its own car's controls (a race driver's, taken
-    // here) go there as the player's input, which the host takes and relays.
-    if (game.IsSteamSession())
-        BroadcastP2PPacket(GetEntityId(), game.OwnsGame() ? krServerCarInput::ClassId : krCarInput::ClassId,
-                           bytes);
-    else if (krNetConnectionManager* manager =
-                 game.IsServer() && scene ? scene->GetConnectionManager() : nullptr)
-    {
-        for (const auto& connection : manager->GetConnections())
-            if (connection->pair[0] != connection1 || connection->pair[1] != connection2)
-                scene->SendUnreliable(connection->pair[0], connection->pair[1], GetEntityId(),
-                                      krServerCarInput::ClassId, bytes);
-    }
-    // A direct client's race driver hands its car controls it has already
+    // The authority relays what it took to the other players, the sender
+    // excepted. A client's race driver hands its car controls it has already
     // marked as sent, so the car's update would not send them: they go to
-    // the server from here.
-    else if (auto* client = dynamic_cast<krNetClientScene*>(scene);
-             client && !IsFromPeer(connection1, connection2))
-        client->Send(GetEntityId(), krCarInput::ClassId, bytes);
+    // the authority from here, as the player's input, which it takes and
+    // relays.
+    const krReplication& replication = Game().Replication();
+    if (replication.Reaches(krAudience::Clients))
+        replication.Send<krServerCarInput, krCarControlsCodec>(GetEntityId(), record, krAudience::Clients,
+                                                               krReliability::ReliableOverLobby,
+                                                               krOver::AnySession, from);
+    else if (!from.IsRemote())
+        replication.Send<krCarInput, krCarControlsCodec>(GetEntityId(), record, krAudience::Authority,
+                                                         krReliability::Reliable);
 
     if (record.KillMove) StartKillMove();
 }
 
-void krNewCar::OnServerCarInput(krCarControls* input, int32_t size, int32_t, int32_t)
+void krNewCar::OnServerCarInput(const krCarControls& record, const krSender&)
 {
     // Only the authority relays controls; it takes none relayed.
     if (Game().OwnsGame()) return;
-    const std::optional<krCarControls> decoded = DecodeCarControls(BytesOf(input, size));
-    if (!decoded) return;
-    StoreControls(*decoded);
-    if (decoded->KillMove) StartKillMove();
+    StoreControls(record);
+    if (record.KillMove) StartKillMove();
 }
 
 void krNewCar::TakeControls(const krCarControls& record, krControlsFrom from)
@@ -112,7 +83,7 @@ void krNewCar::TakeControls(const krCarControls& record, krControlsFrom from)
     case krControlsFrom::RaceDriver:
         // The car keeps the last record it was handed; an unchanged one is
         // neither taken again nor sent.
-        if (RecordSentControls(record)) PassOnControls(record, 0, 0);
+        if (RecordSentControls(record)) PassOnControls(record, {});
         return;
     case krControlsFrom::Player:
         TakePlayerControls(record);
@@ -129,13 +100,15 @@ void krNewCar::TakePlayerControls(const krCarControls& record)
 {
     inputs.controls = record;
     inputs.inputReceived = 1;
-    krGameSession& game = Game();
-    if (!game.IsSteamSession() && !game.IsSinglePlayer()) return;
+    const krGameSession& game = Game();
+    const krReplication& replication = game.Replication();
+    if (!game.IsSinglePlayer() && !replication.Reaches(krAudience::Session, krOver::LobbyOnly)) return;
     if (!RecordSentControls(record)) return;
-    if (game.IsSteamSession() && !game.OwnsGame())
-        BroadcastP2PPacket(GetEntityId(), krCarInput::ClassId, EncodeCarControls(record));
+    if (replication.Reaches(krAudience::Authority, krOver::LobbyOnly))
+        replication.Send<krCarInput, krCarControlsCodec>(GetEntityId(), record, krAudience::Authority,
+                                                         krReliability::Reliable, krOver::LobbyOnly);
     else
-        PassOnControls(record, 0, 0);
+        PassOnControls(record, {});
 }
 
 void krNewCar::StoreControls(const krCarControls& record)
@@ -151,14 +124,12 @@ void krNewCar::StoreControls(const krCarControls& record)
     }
 }
 
-void krNewCar::OnCarData(krCarState* received, int32_t size, int32_t, int32_t)
+void krNewCar::OnCarData(const krCarState& received, const krSender&)
 {
     // A machine that does not own the game is a client: what reaches it from
     // the network came from the host.
     if (Game().OwnsGame()) return;
-    std::optional<krCarState> decoded = DecodeCarState(BytesOf(received, size));
-    if (!decoded) return;
-    krCarState& state = *decoded;
+    krCarState state = received;
     if (!MakeUnitRotation(state.Orientation))
     {
         krConsoleHub::Printf("^1Car %d: state without an orientation dropped", GetEntityId());

@@ -4,16 +4,21 @@
 // client (as the car's session says), and only when their bytes decode at the
 // record's exact size. Anything else is dropped with one console line.
 #include "engine/core/console/krConsoleHub.h"
-#include "game/base/messages/krPlayMessages.h"
+#include "engine/net/krReplication.h"
 #include "game/base/krGameSession.h"
+#include "game/base/messages/krPlayMessages.h"
 
 #include <cstdint>
 #include <optional>
 #include <span>
 
-inline bool IsFromPeer(int32_t connection1, int32_t connection2)
+// Whether the record a handler was handed came from another machine, as the
+// session's replication tells it for every transport (a client's host sends
+// with a zero pair).
+inline bool IsFromPeer(const krGameSession& session, const void* record, int32_t connection1,
+                       int32_t connection2)
 {
-    return connection1 != 0 || connection2 != 0;
+    return session.Replication().SenderOf(record, connection1, connection2).IsRemote();
 }
 
 template <class Record>

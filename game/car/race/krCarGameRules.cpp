@@ -114,7 +114,7 @@ void krNewCar::OnDelEntityListener(krEntityIdData* listener)
 
 void krNewCar::OnStuntFinished(uint8_t* payload, int32_t size, int32_t connection1, int32_t connection2)
 {
-    if (IsFromPeer(connection1, connection2) &&
+    if (IsFromPeer(Game(), payload, connection1, connection2) &&
         !TakeHostRecord(Game(), GetEntityId(), u"krStuntFinished", payload, size, &DecodeStuntFinished))
         return;
     CallScriptEvent("HUD_StuntFinished");

@@ -4,11 +4,10 @@
 // objects), the authority's respawn by game type, the respawn itself (also
 // what the other machines take from the authority), the kill move's flip, and
 // the end of a stunt.
-#include "engine/net/krSteamLayer.h"
-#include "game/base/records/krCollisionCategories.h"
 #include "game/base/krGameMission.h"
-#include "game/base/records/krGameOptions.h"
 #include "game/base/krGameSession.h"
+#include "game/base/records/krCollisionCategories.h"
+#include "game/base/records/krGameOptions.h"
 #include "game/base/wire/krRespawnWire.h"
 #include "game/car/crew/krCarOccupant.h"
 #include "game/car/krNewCar.h"
@@ -112,8 +111,8 @@ void krNewCar::RespawnByGameType()
     }
     // A net without nodes has no place to give this step.
     if (!record) return;
-    if (Game().IsSteamSession())
-        BroadcastP2PPacket(GetEntityId(), krRespawnMessage::ClassId, EncodeRespawnMessage(*record));
+    Game().Replication().Send(GetEntityId(), krRespawnMessage::ClassId, EncodeRespawnMessage(*record),
+                              krAudience::Session, krReliability::Reliable, krOver::LobbyOnly);
     Respawn(*record);
     condition.ghostTime.store(kRespawnGhostTime, std::memory_order_relaxed);
 }
@@ -121,7 +120,7 @@ void krNewCar::RespawnByGameType()
 void krNewCar::OnRespawnMessage(krRespawnMessageData* record, int32_t size, int32_t connection1,
                                 int32_t connection2)
 {
-    if (!IsFromPeer(connection1, connection2))
+    if (!IsFromPeer(Game(), record, connection1, connection2))
     {
         Respawn(*record);
         return;
@@ -210,18 +209,16 @@ void krNewCar::CheckStuntFinished()
         if (!occupant->IsLaunched() || still < kStillForStuntEnd) return;
         if (still > kStillForStuntEnd && !race.stuntFinished)
         {
-            krGameSession& game = Game();
+            const krReplication& replication = Game().Replication();
             uint8_t none = 0;
-            if (game.IsSteamSession())
+            // A lobby's host tells its clients; a lobby's client waits to be
+            // told, and a direct session's machines leave it unsaid.
+            if (replication.InSession())
             {
-                if (!game.OwnsGame()) return;
+                if (!replication.Reaches(krAudience::Clients, krOver::LobbyOnly)) return;
                 const uint8_t bytes[kStuntFinishedWireSize] = {};
-                BroadcastP2PPacket(GetEntityId(), krStuntFinished::ClassId, bytes);
-            }
-            // A direct session's machines leave it unsaid.
-            else if (game.IsServer() || game.IsClient())
-            {
-                return;
+                replication.Send(GetEntityId(), krStuntFinished::ClassId, bytes, krAudience::Clients,
+                                 krReliability::Reliable, krOver::LobbyOnly);
             }
             krSendMessage<krStuntFinished>(*this, none);
         }

@@ -147,9 +147,9 @@ TEST_F(TurretFiring, AHostShotMakesOneWeaponOrderOnEachPeerAndAClientRequestNone
 
     // The authority refuses what a connection asks; a single player sends nothing.
     EXPECT_EQ(Fire(hostGun, 1, 5), 0);
-    host.manager = nullptr;
+    host.server = false;
     EXPECT_EQ(Fire(hostGun, 1), 1);
-    host.manager = connections.get();
+    host.server = true;
     host.steam = true;
     EXPECT_EQ(Fire(hostGun, 1), 1) << "no Steam branch";
     EXPECT_EQ(WeaponOf(hostGun).orders.size(), 3u);

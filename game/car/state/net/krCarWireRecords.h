@@ -78,3 +78,20 @@ std::optional<krCarDestroyRecord> DecodeCarDestroy(std::span<const uint8_t> payl
 // The health a respawn adds; from another machine only a finite amount of 0 or more.
 std::array<uint8_t, kRespawnCarWireSize> EncodeRespawnCar(float amount);
 std::optional<float> DecodeRespawnCar(std::span<const uint8_t> payload);
+
+// The codecs the replication service writes and reads the records with.
+struct krCarControlsCodec
+{
+    using Record = krCarControls;
+    static auto Encode(const krCarControls& record) { return EncodeCarControls(record); }
+    static std::optional<krCarControls> Decode(std::span<const uint8_t> bytes)
+    {
+        return DecodeCarControls(bytes);
+    }
+};
+struct krCarStateCodec
+{
+    using Record = krCarState;
+    static auto Encode(const krCarState& record) { return EncodeCarState(record); }
+    static std::optional<krCarState> Decode(std::span<const uint8_t> bytes) { return DecodeCarState(bytes); }
+};

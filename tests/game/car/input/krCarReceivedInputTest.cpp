@@ -1,6 +1,7 @@
 // Controls and state that reach a car as messages, the relay to the other
 // players, the kill move, and what is dropped when the wrong machine sends it.
 #include "engine/mesh/krAdvancedMesh.h"
+#include "engine/net/krPeerDelivery.h"
 #include "engine/net/krSteamLayer.h"
 #include "engine/runtime/krEngine.h"
 #include "game/base/messages/krDamageMessages.h"
@@ -316,10 +317,27 @@ TEST_F(ServerInput, HostileControlsAndStateChangeNothing)
 
 TEST_F(ClientState, TheHostsStateArrivesOverTheConnection)
 {
+    // As a joined client's connection hands its server's records on: with
+    // no connection pair, marked as another machine's.
+    krNetClientScene joined;
+    const std::unique_ptr<krNetClientConnection> connection = MakeTestNetClient();
+    joined.SetConnection(connection.get());
+    rig.session.scene = &joined;
+    DeclareCarDeliveryRules();
     car.chassisBody.SetPosition({0.0f, 1.0f, 0.0f, 0.0f});
-    SendState(car, State({300.0f, 1.0f, 0.0f, 0.0f}), 7);
+    const auto fromServer = [&](const krVertex& at, int32_t connection1)
+    {
+        return DeliverFromPeer(&car, krNewCar::krCarData::ClassId, EncodeCarState(State(at)),
+                               krDeliveryHostToClient, connection1, 0);
+    };
+    EXPECT_EQ(fromServer({300.0f, 1.0f, 0.0f, 0.0f}, 0), 1);
     EXPECT_EQ(car.chassisBody.GetPosition().x, 300.0f);
     EXPECT_EQ(car.condition.health, 400.0f);
+    // A client hears its server alone: a record with a connection pair came
+    // from no machine of its session.
+    fromServer({900.0f, 1.0f, 0.0f, 0.0f}, 7);
+    EXPECT_EQ(car.chassisBody.GetPosition().x, 300.0f);
+    rig.session.scene = rig.scene.get();
 }
 
 TEST_F(ClientState, NearStateIsWorkedOffFarStateJumps)

@@ -1,0 +1,78 @@
+#include "engine/net/krSessionLinks.h"
+
+#include "engine/net/krNetConnection.h"
+#include "engine/net/krNetConnectionManager.h"
+#include "engine/net/krNetScene.h"
+#include "engine/net/krSteamLayer.h"
+#include "engine/net/krSteamSession.h"
+
+krSteamLayer* krLobbyLink::Layer() const
+{
+    return layer_ ? layer_ : activeSteamLayer;
+}
+
+void krLobbyLink::ToAuthority(int32_t target, int32_t messageId, std::span<const uint8_t> bytes,
+                              krReliability)
+{
+    if (krSteamLayer* layer = Layer()) layer->BroadcastP2PPacket(target, messageId, bytes);
+}
+
+void krLobbyLink::ToClients(int32_t target, int32_t messageId, std::span<const uint8_t> bytes,
+                            krReliability reliability, const krSender&)
+{
+    krSteamLayer* layer = Layer();
+    if (!layer) return;
+    if (reliability == krReliability::Unreliable)
+        layer->BroadcastP2PPacketUnreliable(target, messageId, bytes);
+    else
+        layer->BroadcastP2PPacket(target, messageId, bytes);
+}
+
+bool krLobbyLink::Knows(int32_t connection1, int32_t connection2) const
+{
+    if (connection1 == 0 && connection2 == 0) return true;
+    // Without a session the layer delivers nothing; what it delivered it
+    // has checked against its session's players.
+    const krSteamSession* session = session_ ? session_ : GetProgramSteamSession();
+    if (!session) return true;
+    const uint64_t id = uint64_t(uint32_t(connection1)) | uint64_t(uint32_t(connection2)) << 32;
+    for (size_t i = 0; i < session->GetPlayerCount(); ++i)
+        if (session->GetPlayerSteamId(i) == id) return true;
+    return false;
+}
+
+void krDirectLink::ToAuthority(int32_t target, int32_t messageId, std::span<const uint8_t> bytes,
+                               krReliability)
+{
+    // A client's connection carries everything to its server in order.
+    if (auto* client = dynamic_cast<krNetClientScene*>(scene_)) client->Send(target, messageId, bytes);
+}
+
+void krDirectLink::ToClients(int32_t target, int32_t messageId, std::span<const uint8_t> bytes,
+                             krReliability reliability, const krSender& except)
+{
+    krNetConnectionManager* manager = scene_ ? scene_->GetConnectionManager() : nullptr;
+    if (!manager || dynamic_cast<krNetClientScene*>(scene_)) return;
+    const bool reliable = reliability == krReliability::Reliable;
+    for (const auto& connection : manager->GetConnections())
+    {
+        if (except.IsRemote() && connection->pair[0] == except.connection1 &&
+            connection->pair[1] == except.connection2)
+            continue;
+        if (reliable)
+            scene_->SendReliable(connection->pair[0], connection->pair[1], target, messageId, bytes);
+        else
+            scene_->SendUnreliable(connection->pair[0], connection->pair[1], target, messageId, bytes);
+    }
+}
+
+bool krDirectLink::Knows(int32_t connection1, int32_t connection2) const
+{
+    if (!scene_) return false;
+    if (dynamic_cast<krNetClientScene*>(scene_)) return connection1 == 0 && connection2 == 0;
+    const krNetConnectionManager* manager = scene_->GetConnectionManager();
+    if (!manager) return false;
+    for (const auto& connection : manager->GetConnections())
+        if (connection->pair[0] == connection1 && connection->pair[1] == connection2) return true;
+    return false;
+}

@@ -1,0 +1,57 @@
+#pragma once
+// The two transports of a session as the replication service uses them: a
+// lobby's peer-to-peer packets through the Steam layer, and a direct
+// session's connections through its networked scene.
+#include "engine/net/krReplicationLink.h"
+
+class krNetScene;
+class krSteamLayer;
+class krSteamSession;
+
+class krLobbyLink : public krReplicationLink
+{
+public:
+    // Null layer: the active one at each send; null session: the program's.
+    explicit krLobbyLink(krSteamLayer* layer = nullptr, krSteamSession* session = nullptr)
+        : layer_(layer), session_(session)
+    {
+    }
+    krSessionKind Kind() const override { return krSessionKind::Lobby; }
+    // The layer sends a client's records to its host, reliably.
+    void ToAuthority(int32_t target, int32_t messageId, std::span<const uint8_t> bytes,
+                     krReliability reliability) override;
+    // To every other player; the root's own records (targets 0 and 1) reach
+    // the host too when reliable. The layer sends to all players at once, so
+    // a relayed record goes back to its sender as well, who takes it as it
+    // sent it.
+    void ToClients(int32_t target, int32_t messageId, std::span<const uint8_t> bytes,
+                   krReliability reliability, const krSender& except) override;
+    // The zero pair (a client's host; the host's own aggregate), or a player
+    // of the session (any pair while the program has no session: the layer
+    // then delivers nothing of its own).
+    bool Knows(int32_t connection1, int32_t connection2) const override;
+
+private:
+    krSteamLayer* Layer() const;
+
+    krSteamLayer* layer_;
+    krSteamSession* session_;
+};
+
+class krDirectLink : public krReplicationLink
+{
+public:
+    // The session's scene: a server's scene with its connections, or a
+    // client's scene bound to its server. Null: nothing to send through.
+    void Bind(krNetScene* scene) { scene_ = scene; }
+    krSessionKind Kind() const override { return krSessionKind::Direct; }
+    void ToAuthority(int32_t target, int32_t messageId, std::span<const uint8_t> bytes,
+                     krReliability reliability) override;
+    void ToClients(int32_t target, int32_t messageId, std::span<const uint8_t> bytes,
+                   krReliability reliability, const krSender& except) override;
+    // A connection of the server, or on a client the zero pair of its server.
+    bool Knows(int32_t connection1, int32_t connection2) const override;
+
+private:
+    krNetScene* scene_ = nullptr;
+};
