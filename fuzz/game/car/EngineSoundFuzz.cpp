@@ -2,6 +2,7 @@
 // updates: whatever the file holds, the lists stay within their bounds, the
 // smoothed inputs within [0, 1] (give or take the rounding), and every sound is given a finite volume and
 // pitch, also for inputs that are not numbers.
+#include "engine/core/config/krVariables.h"
 #include "engine/devices/audio/krAudio.h"
 #include "engine/devices/audio/krNullSound.h"
 #include "engine/devices/audio/krSoundFactory.h"
@@ -89,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         {
             if (steps.Next(4) == 0) engine.QueueGearClick();
             const float inputs[3] = {kInputs[steps.Next(8)], kInputs[steps.Next(8)], kInputs[steps.Next(8)]};
-            engine.Update(1.0f / 60.0f, krVertex::Zero, krVertex::Zero, inputs);
+            engine.Update(krVariables, 1.0f / 60.0f, krVertex::Zero, krVertex::Zero, inputs);
             for (float value : engine.values)
                 FUZZ_CHECK(value >= -1e-6f && value <= 1.0f + 1e-6f);
             for (const KeptSound* sound : audio.made)
