@@ -6,6 +6,7 @@
 #include "engine/core/config/krPropertyTable.h"
 #include "engine/core/scene/krScene.h"
 #include "engine/runtime/krEngine.h"
+#include "engine/sprites/krSpriteRenderer.h"
 #include "engine/video/krTexture.h"
 #include "engine/video/krVertexElement.h"
 #include "engine/video/krVideo.h"
@@ -13,7 +14,6 @@
 #include "engine/video/shaders/krShader.h"
 #include "engine/video/shaders/krShaderParams.h"
 #include "engine/video/shaders/krShaderStyleIds.h"
-#include "engine/sprites/krSpriteRenderer.h"
 #include "game/fx/lighting/krBloomShaders.h"
 #include "game/fx/lighting/krFastLight.h"
 #include "game/world/krWorldScene.h"
@@ -64,7 +64,8 @@ krNewLighting::krNewLighting(krRunningGame& game, krWorldScene* worldScene, krSc
               GetShaderStyleId(krString(u"RenderWorldAlpha")),
               GetShaderStyleId(krString(u"RenderWorldAlphaNoLight")),
               GetShaderStyleId(krString(u"RenderLight")),
-              GetShaderStyleId(krString(u"RenderLightFullscreen"))};
+              GetShaderStyleId(krString(u"RenderLightFullscreen")),
+              GetShaderStyleId(krString(u"RenderLightInside"))};
     if (worldParams) AddWorldParams();
     if (video) CreateGeometry();
     if (video) LoadPostShaders();
