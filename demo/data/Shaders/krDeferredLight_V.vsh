@@ -14,7 +14,9 @@
 // otherwise the unit sphere placed by
 // "World" (the light's volume) and seen through "ViewProj". FULLSCREEN (the
 // camera inside the sphere): the sphere's depth is kept between the clip
-// planes, since a light may reach past the camera's far clip.
+// planes, since a light may reach past the camera's far clip. Without it, and
+// with the test GreaterEqual, the sphere's far side shades only the surfaces
+// in front of it.
 float4x3 World;
 float4x4 ViewProj;
 

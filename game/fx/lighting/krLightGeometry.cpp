@@ -3,6 +3,9 @@
 #include "engine/core/math/krMathIcosphere.h"
 #include "engine/core/math/krVertex.h"
 
+#include <algorithm>
+#include <cmath>
+
 krLightGeometry BuildLightGeometry()
 {
     krLightGeometry g;
@@ -18,5 +21,14 @@ krLightGeometry BuildLightGeometry()
     for (const int32_t index : sphereIndices)
         g.indices.push_back(uint16_t(index + first));
     g.sphere = {{first, int32_t(sphere.size())}, {6, int32_t(sphereIndices.size())}};
+    for (size_t i = 0; i + 2 < sphereIndices.size(); i += 3)
+    {
+        const krVertex& a = sphere[size_t(sphereIndices[i])];
+        const krVertex& b = sphere[size_t(sphereIndices[i + 1])];
+        const krVertex& c = sphere[size_t(sphereIndices[i + 2])];
+        const krVertex n = Cross(b - a, c - a);
+        const float length = std::sqrt(Dot(n, n));
+        if (length > 0.0f) g.sphereInradius = std::min(g.sphereInradius, std::fabs(Dot(n, a)) / length);
+    }
     return g;
 }

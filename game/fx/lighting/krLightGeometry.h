@@ -20,6 +20,9 @@ struct krLightGeometry
     std::vector<uint16_t> indices;
     krLightShape quad;
     krLightShape sphere;
+    // The nearest the sphere's faces come to its centre: the icosphere lies
+    // inside the unit sphere, and scaled by its inverse it holds all of it.
+    float sphereInradius = 1.0f;
 };
 
 krLightGeometry BuildLightGeometry();

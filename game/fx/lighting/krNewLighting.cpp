@@ -64,7 +64,8 @@ krNewLighting::krNewLighting(krRunningGame& game, krWorldScene* worldScene, krSc
               GetShaderStyleId(krString(u"RenderWorldAlpha")),
               GetShaderStyleId(krString(u"RenderWorldAlphaNoLight")),
               GetShaderStyleId(krString(u"RenderLight")),
-              GetShaderStyleId(krString(u"RenderLightFullscreen"))};
+              GetShaderStyleId(krString(u"RenderLightFullscreen")),
+              GetShaderStyleId(krString(u"RenderLightInside"))};
     if (worldParams) AddWorldParams();
     if (video) CreateGeometry();
     if (video) LoadPostShaders();

@@ -215,6 +215,8 @@ private:
     void DropNewVelocity();
     void DrawLights(const krRenderContext& render, int32_t variant);
     void DrawLight(krFastLight& light, const krCamera& camera, int32_t variant);
+    // An omni or spot light whose sphere holds the camera.
+    void DrawAroundCamera(const krFastLight& light, const krCamera& camera, krShader* shader);
     void SetShadowInputs(const krFastLight& light, const krCamera& camera);
     void DrawShape(krShader* shader, int32_t style, const krLightShape& shape);
     void BindGeometry();
@@ -252,7 +254,7 @@ private:
     {
         int32_t renderWorld, renderWorldNoMotion, renderWorldPostLight, renderWorldPreAlpha,
             renderWorldPostAlpha, renderWorldAlpha, renderWorldAlphaNoLight, renderLight,
-            renderLightFullscreen;
+            renderLightFullscreen, renderLightInside;
     } styles{};
     struct WorldIds
     {

@@ -12,11 +12,15 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 
 namespace
 {
 constexpr float kLightMinimumRange = 1e-6f;
+// How much of the far clip a light's sphere may reach and still be drawn with
+// the depth test: its far side stays clear of the far plane's depth.
+constexpr float kInsideFarShare = 0.99f;
 
 // The view transform's inverse for a rigid view: the rotation transposed and
 // the translation turned back.
@@ -144,9 +148,9 @@ void krNewLighting::DrawLight(krFastLight& light, const krCamera& camera, int32_
     }
     if (!inside) return;
     if (light.lightClass == krFastLight::ClassOmni)
-        DrawShape(shaders[OmniShader].get(), styles.renderLightFullscreen, sphere);
+        DrawAroundCamera(light, camera, shaders[OmniShader].get());
     else if (light.lightClass == krFastLight::ClassSpot)
-        DrawShape(shaders[SpotShader].get(), styles.renderLightFullscreen, sphere);
+        DrawAroundCamera(light, camera, shaders[SpotShader].get());
     else if (light.lightClass == krFastLight::ClassDirectional)
     {
         // A mode outside 0..3 counts as no shadow; a shadowed light whose
@@ -159,6 +163,29 @@ void krNewLighting::DrawLight(krFastLight& light, const krCamera& camera, int32_
         if (shader && shadowed && shadowTextures[0]) SetShadowInputs(light, camera);
         DrawShape(shader, styles.renderLightFullscreen, quad);
     }
+}
+
+void krNewLighting::DrawAroundCamera(const krFastLight& light, const krCamera& camera, krShader* shader)
+{
+    // From inside its sphere the camera sees the sphere's far side over the
+    // whole screen; drawn with the depth test, only the surfaces in front of
+    // it are shaded, not the sky and the ground beyond. The icosphere grows to
+    // hold the whole lit ball, and its far side must lie within the far clip:
+    // otherwise every pixel is shaded as before.
+    const float radius = light.zFar / geometry_.sphereInradius;
+    const krVertex offset = light.position - camera.position;
+    const bool bounded = shader && krBlockPassMask(shader, styles.renderLightInside) != 0 &&
+                         std::sqrt(Dot(offset, offset)) + radius < kInsideFarShare * camera.farClip;
+    if (!bounded)
+    {
+        DrawShape(shader, styles.renderLightFullscreen, sphere);
+        return;
+    }
+    for (int r = 0; r < 3; ++r)
+        for (int k = 0; k < 3; ++k)
+            values_.volume.m[r][k] /= geometry_.sphereInradius;
+    worldParams->SetMatrix34(ids.world, values_.volume.m[0]);
+    DrawShape(shader, styles.renderLightInside, sphere);
 }
 
 void krNewLighting::SetShadowInputs(const krFastLight& light, const krCamera& camera)

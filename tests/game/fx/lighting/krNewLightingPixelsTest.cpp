@@ -77,3 +77,28 @@ TEST(krNewLightingPixels, AnEffectSpotLightAlongPlusXLightsOnlyThatSide)
     EXPECT_LT(lit[1 - plusX], lit[plusX] / 20) << "the -x side stays dark";
     EXPECT_EQ(CompareWithGolden(frame, "tests/game/fx/lighting/golden/SpotAlongPlusX.png", 3), "");
 }
+
+// An omni light of range 40 at (0, 28, 12), above the camera at (0, 8, 20):
+// the camera is inside its sphere, which lies well within the far clip of
+// 500, so only the surfaces in front of the sphere's far side are shaded.
+// The golden image was drawn over the whole screen (the depth test Always):
+// the ground lit out to the sphere's rim, where the light falls steeply
+// enough to show, and nothing beyond it must be the same.
+TEST(krNewLightingPixels, AnOmniLightAroundTheCameraLightsWhatItLitOverTheWholeScreen)
+{
+    LitPixelsScene scene;
+    ASSERT_TRUE(scene.loaded);
+    auto omni = std::make_unique<krFastLight>();
+    omni->SetType(krFastLight::Omni);
+    omni->position = {0.0f, 28.0f, 12.0f, 0.0f};
+    omni->zFar = 40.0f;
+    omni->diffuse = {1.0f, 1.0f, 1.0f, 1.0f};
+    omni->Enable();
+    scene.rig.owner.scene.AddBorrowedEntity(*omni);
+    const gfx::Surface& frame = scene.Draw({0.0f, 0.0f, 0.0f, 1.0f});
+    EXPECT_EQ(omni->drawMode, 1) << "the camera is inside the light's sphere";
+    const std::vector<uint32_t> shown = SurfacePixels(frame);
+    EXPECT_GT((shown[size_t(100 * kLitPixelsSize[0] + 80)] >> 16) & 0xFFu, 0x20u) << "the near ground is lit";
+    EXPECT_EQ(shown[size_t(5 * kLitPixelsSize[0] + 80)] & 0xFFFFFFu, 0u) << "the sky stays black";
+    EXPECT_EQ(CompareWithGolden(frame, "tests/game/fx/lighting/golden/OmniAroundCamera.png", 3), "");
+}
