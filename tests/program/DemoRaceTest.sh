@@ -12,7 +12,9 @@
 # but the one the demo asks for on purpose, and leave the race's replay below
 # "Replays" in the write folder (the working folder here) beside the five lit
 # screenshots the HUD script takes, each a PNG of the render size (the
-# window's, 320 x 200) that is not one colour. The driver the script throws
+# window's, 320 x 200) that is not one colour and shows the sky's blue at its
+# top (the collision faces view the script switches on and off again once lay
+# green over it for the rest of the race). The driver the script throws
 # from the camera once the shot over the start has ended must land (the HUD
 # script's line). The main menu's buttons and the options screen's, clicked by
 # the script's steps, must open, save and close the options, the choice list
@@ -68,7 +70,7 @@ grep -q "^Demo: 8\. .*, 1 laps in .* health$" "$folder/out.txt" || fail "the las
 grep -q "^Demo: a driver thrown out of .* landed after" "$folder/out.txt" || fail "the thrown driver never landed"
 ls "$folder"/Replays/* >/dev/null 2>&1 || fail "no replay was left below Replays"
 for n in 1 2 3 4 5; do [ -f "$folder/Shot000$n.png" ] || fail "no Shot000$n.png"; done
-fault=$(python3 "$(dirname "$0")/CheckScreenshots.py" 320 200 "$folder"/Shot000[12345].png) || fail "$fault"
+fault=$(python3 "$(dirname "$0")/CheckScreenshots.py" --sky 320 200 "$folder"/Shot000[12345].png) || fail "$fault"
 # The script's own screenshot of the frame shown at its race point, and the end menu's.
 shots=$(cd "$folder" && ls Shot*.png Shot*.TGA)
 [ "$(cd "$other" && ls Shot*.png Shot*.TGA)" = "$shots" ] || fail "the two runs took other screenshots"
