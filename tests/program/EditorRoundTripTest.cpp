@@ -37,8 +37,6 @@ namespace
 {
 
 const std::string kSavedName = "Scripts\\DemoEdited.krScript";
-// The editor's Run command (Ctrl+R).
-constexpr uint32_t kTestRunCommand = 32823;
 
 // The demo folder the build fills, copied into the run's working folder.
 void CopyDemo(const krProgramRunFolder& folder)
@@ -157,7 +155,11 @@ private:
     void TestRun()
     {
         const int carsBefore = console_.Count(u"Demo: HUD_AddCar('Racer'");
-        EXPECT_TRUE(Command(kTestRunCommand));
+        krEditedMission mission = krEditedMission::Find();
+        ASSERT_NE(mission.view, nullptr);
+        HoldKey(ui::kVkControl, true);
+        Key(*mission.view, 'R');
+        HoldKey(ui::kVkControl, false);
         const std::filesystem::path write = krGetWritePath().ToUtf8();
         EXPECT_TRUE(std::filesystem::exists(write / "Scripts" / "Temp.krScript"));
         EXPECT_TRUE(std::filesystem::exists(write / "Scripts" / "Temp.krScriptWII"));
