@@ -370,7 +370,15 @@ int32_t ImGuiBackend::MessageBox(Application& app, const MessageBoxRequest& requ
     return answer < 0 ? DefaultMessageBoxAnswer(request.flags) : answer;
 }
 
-void ImGuiBackend::Beep(uint32_t /*type*/) {}
+void ImGuiBackend::Beep(uint32_t /*type*/)
+{
+    ++beeps_;
+}
+
+const ImGuiBackend::ShownPlaces& ImGuiBackend::GetShownPlaces() const
+{
+    return state_->shown;
+}
 
 std::optional<ColorRef> ImGuiBackend::ChooseColor(Application& app, const ColorRequest& request)
 {

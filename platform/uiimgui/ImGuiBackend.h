@@ -20,6 +20,7 @@
 #include <array>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -83,6 +84,22 @@ public:
     // The files the choosers offer.
     void SetFileSource(const FileSource* source) { files_ = source; }
 
+    // Where the last frame showed things, in the frame's pixels, for input
+    // aimed at them: a window's area (a view's client area, a control, a
+    // modeless dialog with its title bar), a command's menu item or tool
+    // button, and items of the frame's own by name ("menu:<title>" for a
+    // menu's title, "entry:<control window>:<index>" for a list entry,
+    // "modal:<label>" for a button of a service's pop-up and "modal:name"
+    // for its name field).
+    struct ShownPlaces
+    {
+        std::map<WindowId, Rect> windows;
+        std::map<uint32_t, Rect> commands;
+        std::map<std::string, Rect> items;
+    };
+    const ShownPlaces& GetShownPlaces() const;
+    int32_t GetBeepCount() const { return beeps_; }
+
     gfx::Device& GetDevice() const { return *device_; }
     // The frame drawn last.
     gfx::Surface* GetBackBuffer() const;
@@ -94,6 +111,9 @@ public:
     struct Modal;
     // What a frame remembers of the frames before it.
     struct FrameState;
+    // The modal pop-ups open, the front one last.
+    size_t GetModalCount() const { return modals_.size(); }
+    const Modal& GetModal(size_t index) const { return *modals_.at(index); }
 
 private:
     ImGuiBackend() = default;
@@ -130,6 +150,7 @@ private:
     std::vector<std::shared_ptr<Modal>> modals_;
     std::vector<std::pair<uint32_t, bool>> keys_; // key events of the pass, for the focused view
     const FileSource* files_ = nullptr;
+    int32_t beeps_ = 0;
     std::function<void()> frameListener_;
     std::unique_ptr<FrameState> state_;
 };

@@ -51,6 +51,17 @@ intptr_t ClientPoint(const ImVec2& origin)
     return PackPoint(int32_t(mouse.x - origin.x), int32_t(mouse.y - origin.y));
 }
 
+Rect ScreenRect(const ImVec2& min, const ImVec2& max)
+{
+    return {int32_t(min.x), int32_t(min.y), int32_t(max.x), int32_t(max.y)};
+}
+
+// The item just submitted.
+Rect ItemRect()
+{
+    return ScreenRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
+}
+
 ImU32 StyleColor(ImGuiCol color)
 {
     return ImGui::GetColorU32(color);
@@ -61,6 +72,7 @@ ImU32 StyleColor(ImGuiCol color)
 void ImGuiFrame::Build(const std::vector<std::shared_ptr<ImGuiBackend::Modal>>& modals)
 {
     state.focused = kNoWindow;
+    state.shown = {};
     FrameWindow* main = app.GetMainWindow();
     if (main && main->IsVisible()) MainFrame(*main);
     for (Window* window : app.GetTopLevelWindows())
@@ -129,7 +141,9 @@ void ImGuiFrame::MenuItems(const std::vector<MenuItem>& items, WindowId main)
         const std::string label = MenuLabel(item.text);
         if (!item.items.empty())
         {
-            if (ImGui::BeginMenu(label.c_str()))
+            const bool open = ImGui::BeginMenu(label.c_str());
+            state.shown.items["menu:" + label] = ItemRect();
+            if (open)
             {
                 MenuItems(item.items, main);
                 ImGui::EndMenu();
@@ -141,6 +155,7 @@ void ImGuiFrame::MenuItems(const std::vector<MenuItem>& items, WindowId main)
         if (ImGui::MenuItem(label.c_str(), keys.empty() ? nullptr : keys.c_str(), command.checked != 0,
                             command.enabled && !item.grayed))
             app.PostMessage(main, kWmCommand, MakeCommandParam(item.command, 0), 0);
+        state.shown.commands[item.command] = ItemRect();
     }
 }
 
@@ -160,6 +175,7 @@ void ImGuiFrame::ToolBar(FrameWindow& main)
         ImGui::BeginDisabled(!enabled);
         if (ImGui::Button((text + "##tool" + std::to_string(command)).c_str(), ImVec2(size + 8.0f, size)))
             app.PostMessage(main.Id(), kWmCommand, MakeCommandParam(command, 0), 0);
+        state.shown.commands.try_emplace(command, ItemRect());
         ImGui::EndDisabled();
         if (!tip.empty() && ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
             ImGui::SetTooltip("%s", tip.c_str());
@@ -270,6 +286,7 @@ void ImGuiFrame::ViewContent(View& view)
     const ImVec2 size = ImGui::GetWindowSize();
     const Rect client{0, 0, int32_t(size.x), int32_t(size.y)};
     const WindowId viewId = view.Id();
+    state.shown.windows[viewId] = ScreenRect(origin, ImVec2(origin.x + size.x, origin.y + size.y));
     if (view.GetRect() != client)
         after.push_back(
             [&app = app, viewId, client]
@@ -353,6 +370,9 @@ void ImGuiFrame::ModelessDialog(Dialog& dialog)
                  kDialogFlags);
     ImGui::PopStyleVar();
     NoteFocus(dialog.Id());
+    const ImVec2 place = ImGui::GetWindowPos();
+    const ImVec2 extent = ImGui::GetWindowSize();
+    state.shown.windows[dialog.Id()] = ScreenRect(place, ImVec2(place.x + extent.x, place.y + extent.y));
     DialogContent(dialog);
     ImGui::End();
     if (!open) app.PostMessage(dialog.Id(), kWmClose);
@@ -398,6 +418,7 @@ void ImGuiFrame::ControlWidget(Dialog& dialog, Control& control)
     const std::string id = "##c" + std::to_string(control.Id());
     const std::string& text = control.GetText();
     const ImVec2 end(at.x + size.x, at.y + size.y);
+    state.shown.windows[control.Id()] = ScreenRect(at, end);
     if (dialog.GetFocusControl() != state.dialogFocus[dialog.Id()] &&
         dialog.GetFocusControl() == control.GetControlId())
         ImGui::SetKeyboardFocusHere();
@@ -525,12 +546,18 @@ void ImGuiFrame::ControlWidget(Dialog& dialog, Control& control)
         else
             ImGui::SetNextItemWidth(size.x);
         const ImGuiComboFlags flags = listOnly ? 0 : ImGuiComboFlags_NoPreview;
-        if (ImGui::BeginCombo((id + "list").c_str(), text.c_str(), flags))
+        const bool open = ImGui::BeginCombo((id + "list").c_str(), text.c_str(), flags);
+        state.shown.items["combo:" + std::to_string(control.Id())] = ItemRect();
+        if (open)
         {
             for (int32_t i = 0; i < control.GetCount(); ++i)
+            {
                 if (ImGui::Selectable((control.GetItem(i) + "##" + std::to_string(i)).c_str(),
                                       i == control.GetCurSel()))
                     control.UserSelect(i);
+                state.shown.items["entry:" + std::to_string(control.Id()) + ":" + std::to_string(i)] =
+                    ItemRect();
+            }
             ImGui::EndCombo();
         }
         break;
@@ -562,7 +589,11 @@ void ImGuiFrame::ControlWidget(Dialog& dialog, Control& control)
 
 void ImGuiFrame::Modals(const std::vector<std::shared_ptr<ImGuiBackend::Modal>>& modals, size_t index)
 {
-    if (index >= modals.size()) return;
+    if (index >= modals.size())
+    {
+        CloseEndedModal(index);
+        return;
+    }
     ImGuiBackend::Modal& modal = *modals[index];
     std::string title;
     Dialog* dialog = nullptr;
@@ -619,11 +650,26 @@ void ImGuiFrame::Modals(const std::vector<std::shared_ptr<ImGuiBackend::Modal>>&
     ImGui::EndPopup();
 }
 
+// A dialog ends between frames, and its pop-up stays open in ImGui, which
+// would keep the mouse from every window below it: closed here, out of sight.
+void ImGuiFrame::CloseEndedModal(size_t index)
+{
+    const std::string popup = "###modal" + std::to_string(index);
+    if (!ImGui::IsPopupOpen(popup.c_str())) return;
+    ImGui::SetNextWindowPos(ImVec2(-10000.0f, -10000.0f));
+    if (ImGui::BeginPopupModal(popup.c_str(), nullptr, ImGuiWindowFlags_NoSavedSettings))
+    {
+        ImGui::CloseCurrentPopup();
+        ImGui::EndPopup();
+    }
+}
+
 void ImGuiFrame::ModalContent(ImGuiBackend::Modal& modal)
 {
-    const auto button = [&modal](const char* text, int32_t answer)
+    const auto button = [&modal, &shown = state.shown](const char* text, int32_t answer)
     {
         if (ImGui::Button(text, ImVec2(80.0f, 0.0f))) modal.answer = answer;
+        shown.items[std::string("modal:") + text] = ItemRect();
         ImGui::SameLine();
     };
     switch (modal.kind)
@@ -677,6 +723,7 @@ void ImGuiFrame::ModalContent(ImGuiBackend::Modal& modal)
         }
         ImGui::SetNextItemWidth(360.0f);
         ImGui::InputText("##name", &modal.name);
+        state.shown.items["modal:name"] = ItemRect();
         ImGui::BeginDisabled(modal.name.empty());
         button(modal.file.save ? "Save" : "Open", kIdOk);
         ImGui::EndDisabled();

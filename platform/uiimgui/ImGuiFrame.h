@@ -67,6 +67,8 @@ struct ImGuiBackend::FrameState
     // The view that took a left press keeps the mouse until the release.
     WindowId capture = kNoWindow;
     int32_t cascade = 0;
+    // Filled anew by every frame.
+    ImGuiBackend::ShownPlaces shown;
     // Views paint into this one in turn: its record keeps its room from frame
     // to frame, so a large graph does not grow a new list every frame.
     Canvas paint;
@@ -96,6 +98,7 @@ private:
     void DialogContent(Dialog& dialog);
     void ControlWidget(Dialog& dialog, Control& control);
     void Modals(const std::vector<std::shared_ptr<ImGuiBackend::Modal>>& modals, size_t index);
+    void CloseEndedModal(size_t index);
     void ModalContent(ImGuiBackend::Modal& modal);
     void PreviewContent(ImGuiBackend::Modal& modal);
     void ButtonMouse(Control& control, bool hovered);

@@ -1,0 +1,162 @@
+// The round trip's scripted edit of the demo mission through the ImGui
+// backend on a window of its own (SDL's dummy driver, drawn on llvmpipe
+// without a GPU), the user's input arriving as the window layer's messages;
+// after the save the editor's frame is read back and checked: the world
+// nodes' bodies, the selected node's, and a new link in the normal kind's pen
+// between its two boxes.
+#include "editor/krEditNode.h"
+#include "editor/shell/CMainFrame.h"
+#include "editor/shell/CToolPaletteDlg.h"
+#include "editor/world/krEditWorldNode.h"
+#include "game/missions/actions/krHurtEntity.h"
+#include "game/modes/krCheckpoint.h"
+#include "tests/editor/shell/krImGuiEditorUser.h"
+#include "tests/editor/shell/krMissionEditorRig.h"
+#include "tests/support/krFileTestMount.h"
+#include "tests/support/krGoldenImage.h"
+#include "tools/mission/MissionWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+// Room for the whole demo graph at zoom 100 and the palette beside it.
+constexpr int32_t kFrameWidth = 2100;
+constexpr int32_t kFrameHeight = 1750;
+constexpr int32_t kChildWidth = 1760;
+
+// The frame's pixels, read back through the graphics layer.
+class FramePixels
+{
+public:
+    explicit FramePixels(const gfx::Surface& surface) : pixels_(SurfacePixels(surface)) {}
+    krColorRef At(ui::Point point) const
+    {
+        if (point.x < 0 || point.y < 0 || point.x >= kFrameWidth || point.y >= kFrameHeight)
+            return 0xFFFFFFFFu;
+        const uint32_t argb = pixels_[size_t(point.y) * kFrameWidth + size_t(point.x)];
+        return krRGB((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF);
+    }
+
+private:
+    std::vector<uint32_t> pixels_;
+};
+
+std::string Rgb(krColorRef color)
+{
+    return "(" + std::to_string(color & 0xFF) + ", " + std::to_string((color >> 8) & 0xFF) + ", " +
+           std::to_string((color >> 16) & 0xFF) + ")";
+}
+
+// Not yet passing: through ImGui the hurt dialog's "Hit" entry and damage do
+// not take (the dialog closes with its defaults); steps 1, 2, 5 and 6 and the
+// save's box do. Run with --gtest_also_run_disabled_tests.
+TEST(EditorRoundTripWindow, DISABLED_TheScriptedEditThroughTheImGuiBackendShowsTheEditedGraph)
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    MountedTestFolder folder;
+    const std::vector<uint8_t> demo = mission::DemoMission();
+    folder.Write("Scripts/Demo.krScript", std::string(demo.begin(), demo.end()));
+
+    EngineRecord engine;
+    engine.window = false;
+    EditorGameWindows().clear();
+    // The palette of this editor's own, made as its view opens.
+    CToolPaletteDlg::The().ForgetWindow();
+    auto editor = std::make_unique<krMissionEditor>(std::make_unique<FakeEditorEngine>(engine));
+    editor->MakeCurrent();
+    ui::ImGuiBackendOptions options;
+    options.makeWindow = true;
+    options.width = kFrameWidth;
+    options.height = kFrameHeight;
+    options.fixedFrameTime = 1.0 / 60.0;
+    std::string why;
+    std::unique_ptr<ui::ImGuiBackend> backend = ui::ImGuiBackend::Create(options, why);
+    ASSERT_NE(backend, nullptr) << why;
+    editor->SetBackend(backend.get());
+    // The editor lets go of its windows and of the backend before the backend goes, also after a failure.
+    const std::shared_ptr<void> windowsGone(nullptr,
+                                            [&editor](void*)
+                                            {
+                                                editor->CloseAllDocuments();
+                                                if (ui::FrameWindow* frame = editor->GetMainWindow())
+                                                    frame->DestroyWindow();
+                                                CToolPaletteDlg::The().ForgetWindow();
+                                                EditorGameWindows().clear();
+                                                editor->SetBackend(nullptr);
+                                            });
+    editor->SetCommandLine({"Scripts\\Demo.krScript"});
+    ASSERT_TRUE(editor->InitInstance());
+    {
+        // The mission's window placed before it is first shown.
+        ui::FrameWindow* main = editor->GetMainWindow();
+        ASSERT_NE(main, nullptr);
+        ASSERT_NE(main->GetActiveChild(), nullptr);
+        main->GetActiveChild()->SetRect({0, 0, kChildWidth, kFrameHeight - 80});
+        krImGuiEditorUser user(*backend, *editor);
+        user.Settle();
+        const std::optional<ui::Rect> palette = user.Place(&CToolPaletteDlg::The());
+        ASSERT_TRUE(palette) << "the palette is shown";
+        user.MoveWindow(CToolPaletteDlg::The(), {kChildWidth + 10, palette->top});
+
+        PlayDemoMissionEdit(user, "Scripts\\DemoEdited.krScript");
+        EXPECT_NE(folder.Read("Scripts/DemoEdited.krScript"), "<missing>");
+        EXPECT_EQ(user.Boxes(), std::vector<std::string>{"Mission saved"});
+
+        // A world node selected by a click on it, as the frame is read back.
+        krEditedMission mission = krEditedMission::Find();
+        ASSERT_NE(mission.view, nullptr);
+        const std::vector<krEditNode*> hurts = mission.NodesOf<krHurtEntity>();
+        const std::vector<krEditNode*> gates = mission.NodesOf<krCheckpoint>();
+        ASSERT_FALSE(hurts.empty());
+        ASSERT_FALSE(gates.empty());
+        user.Click(*mission.view, krEditedMission::Inside(*hurts.back()));
+        ASSERT_TRUE(hurts.back()->IsSelected());
+        user.Settle();
+
+        const std::optional<ui::Rect> client = user.Place(mission.view);
+        ASSERT_TRUE(client);
+        const auto screen = [&client](ui::Point graph) {
+            return ui::Point{client->left + graph.x, client->top + graph.y};
+        };
+        const FramePixels pixels(*backend->GetBackBuffer());
+        int32_t worldNodes = 0;
+        for (krEditNode* node : mission.document->nodes)
+        {
+            if (node->GetFillColor() != kWorldFillColor) continue;
+            ++worldNodes;
+            // The body's lower right corner, clear of its text.
+            const ui::Rect body = node->GetBodyRect();
+            const krColorRef expected = node->IsSelected() ? kWorldSelectedFillColor : kWorldFillColor;
+            const krColorRef seen = pixels.At(screen({body.right - 4, body.bottom - 4}));
+            EXPECT_EQ(seen, expected) << node->TitleText() << " shows " << Rgb(seen);
+        }
+        EXPECT_GT(worldNodes, 20);
+
+        // The new link from the first gate to the last hurt node, between their boxes.
+        const ui::Point from = gates[0]->GetCentre(), to = hurts.back()->GetCentre();
+        const ui::Rect fromBox = gates[0]->Box(), toBox = hurts.back()->Box();
+        int32_t penPixels = 0;
+        for (int32_t i = 1; i < 200; ++i)
+        {
+            const ui::Point along{from.x + (to.x - from.x) * i / 200, from.y + (to.y - from.y) * i / 200};
+            if (fromBox.Contains(along) || toBox.Contains(along)) continue;
+            for (const ui::Point near :
+                 {along, ui::Point{along.x + 1, along.y}, ui::Point{along.x, along.y + 1}})
+                if (pixels.At(screen(near)) == LinkColor(krLinkKind::Normal))
+                {
+                    ++penPixels;
+                    break;
+                }
+        }
+        EXPECT_GT(penPixels, 20) << "the link's pen " << Rgb(LinkColor(krLinkKind::Normal));
+    }
+}
+
+} // namespace
