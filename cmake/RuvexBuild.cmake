@@ -234,22 +234,39 @@ endfunction()
 # writers into the folder it is given; it runs at build time. Inputs that once
 # failed stay in fuzz/corpus/<name>/, each named for its fault.
 # With RUVEX_FUZZ (clang) the harness links libFuzzer and tools/dev/fuzz runs it;
-# otherwise it links a replay main() and becomes the test fuzz_<name>, which runs
-# every seed and every kept input once. A new reader's harness is one call, e.g.
+# otherwise it becomes a mode of the one replay program fuzz_replay (fuzz/replay) and
+# the test fuzz_<name>, which runs every seed and every kept input once. A new
+# reader's harness is one call, e.g.
 #   ruvex_fuzz(MeshFuzz SEEDS MeshSeeds.cpp DEPS ruvex_engine_video)
 function(ruvex_fuzz name)
   cmake_parse_arguments(ARG "" "SEEDS" "DEPS" ${ARGN})
   if(NOT name MATCHES "Fuzz$")
     message(FATAL_ERROR "fuzz harness names end in Fuzz: ${name}")
   endif()
-  add_executable(${name} ${name}.cpp)
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} ruvex_fuzz_support)
   if(RUVEX_FUZZ)
+    add_executable(${name} ${name}.cpp)
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} ruvex_fuzz_support)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    add_dependencies(ruvex_fuzzers ${name})
   else()
-    target_link_libraries(${name} PRIVATE ruvex_fuzz_replay)
+    # Every harness linked on its own was seventy links of most of the game under the
+    # sanitizers; as modes of one program they are one. Each file's entry points get
+    # names of their own (fuzz/replay/FuzzHarnesses.h lists them).
+    ruvex_fuzz_replay_source(${name}.cpp "LLVMFuzzerTestOneInput=RuvexFuzzEntry_${name}")
+    target_link_libraries(fuzz_replay PRIVATE ${ARG_DEPS})
+    set(seeder "")
+    if(ARG_SEEDS)
+      file(RELATIVE_PATH seeds_path ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_SEEDS})
+      string(MAKE_C_IDENTIFIER "RuvexFuzzSeeds_${seeds_path}" seeder)
+      # A generator several harnesses share is compiled once.
+      get_property(seeders GLOBAL PROPERTY RUVEX_FUZZ_SEEDERS)
+      if(NOT seeder IN_LIST seeders)
+        set_property(GLOBAL APPEND PROPERTY RUVEX_FUZZ_SEEDERS ${seeder})
+        ruvex_fuzz_replay_source(${ARG_SEEDS} "RUVEX_SEEDS_IN_HARNESS;WriteFuzzSeeds=${seeder}")
+      endif()
+    endif()
+    set_property(GLOBAL APPEND PROPERTY RUVEX_FUZZ_HARNESSES "${name}:${seeder}")
   endif()
-  add_dependencies(ruvex_fuzzers ${name})
 
   set(corpora)
   if(ARG_SEEDS)
@@ -261,11 +278,8 @@ function(ruvex_fuzz name)
       set(writer ${name}_seeds)
       set(writer_target ${name}_seeds)
     else()
-      # One program less to link: the replay harness writes its own seeds.
-      target_sources(${name} PRIVATE ${ARG_SEEDS})
-      set_source_files_properties(${ARG_SEEDS} PROPERTIES COMPILE_DEFINITIONS RUVEX_SEEDS_IN_HARNESS)
-      set(writer ${name} --write-seeds)
-      set(writer_target ${name})
+      set(writer fuzz_replay ${name} --write-seeds)
+      set(writer_target fuzz_replay)
     endif()
     add_custom_command(
       OUTPUT ${stamp}
@@ -282,7 +296,47 @@ function(ruvex_fuzz name)
     list(APPEND corpora ${PROJECT_SOURCE_DIR}/fuzz/corpus/${name})
   endif()
   if(NOT RUVEX_FUZZ AND corpora)
-    add_test(NAME fuzz_${name} COMMAND ${name} ${corpora})
+    add_test(NAME fuzz_${name} COMMAND fuzz_replay ${name} ${corpora})
     set_tests_properties(fuzz_${name} PROPERTIES TIMEOUT ${RUVEX_HANG_GUARD})
   endif()
+endfunction()
+
+# ruvex_fuzz_replay_source(<file> <definitions>): a harness's file (relative to the calling
+# folder) compiled into fuzz_replay with the definitions that rename its entry point.
+function(ruvex_fuzz_replay_source file definitions)
+  target_sources(fuzz_replay PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/${file})
+  set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/${file} TARGET_DIRECTORY fuzz_replay
+                              PROPERTIES COMPILE_DEFINITIONS "${definitions}")
+endfunction()
+
+# ruvex_fuzz_replay_registry(): after every ruvex_fuzz call, the table of fuzz_replay's
+# harnesses (name, entry point, seed generator).
+function(ruvex_fuzz_replay_registry)
+  get_property(harnesses GLOBAL PROPERTY RUVEX_FUZZ_HARNESSES)
+  get_property(seeders GLOBAL PROPERTY RUVEX_FUZZ_SEEDERS)
+  set(declarations "")
+  set(rows "")
+  foreach(seeder ${seeders})
+    string(APPEND declarations "int ${seeder}(int argc, char** argv);\n")
+  endforeach()
+  foreach(harness ${harnesses})
+    string(REPLACE ":" ";" parts "${harness}")
+    list(GET parts 0 name)
+    list(LENGTH parts count)
+    set(seeder nullptr)
+    if(count GREATER 1)
+      list(GET parts 1 seeder)
+    endif()
+    string(APPEND declarations "extern \"C\" int RuvexFuzzEntry_${name}(const uint8_t* data, size_t size);\n")
+    string(APPEND rows "    {\"${name}\", RuvexFuzzEntry_${name}, ${seeder}},\n")
+  endforeach()
+  set(registry ${PROJECT_BINARY_DIR}/generated/FuzzHarnessTable.cpp)
+  file(CONFIGURE OUTPUT ${registry} @ONLY CONTENT "#include \"fuzz/replay/FuzzHarnesses.h\"\n\n${declarations}
+namespace
+{
+const FuzzHarness harnesses[] = {\n${rows}};
+} // namespace
+
+const std::span<const FuzzHarness> kFuzzHarnesses = harnesses;\n")
+  target_sources(fuzz_replay PRIVATE ${registry})
 endfunction()

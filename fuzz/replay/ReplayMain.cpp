@@ -1,7 +1,10 @@
-// Stands in for libFuzzer in the ordinary test build: runs the harness once on
-// every file named on the command line or found in the folders named there, so
-// that every seed and every input that once failed is checked again, under the
-// sanitizers, without clang.
+// Stands in for libFuzzer in the ordinary test build: runs the harness named first
+// once on every file named after it on the command line or found in the folders
+// named there, so that every seed and every input that once failed is checked
+// again, under the sanitizers, without clang. "<harness> --write-seeds <folder>"
+// runs the harness's seed generator instead.
+#include "fuzz/replay/FuzzHarnesses.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -9,10 +12,6 @@
 #include <fstream>
 #include <string_view>
 #include <vector>
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
-// The harness's seed generator (fuzz/support/SeedFolder.h); NoSeeds.cpp where it has none.
-int WriteFuzzSeeds(int argc, char** argv);
 
 namespace
 {
@@ -33,13 +32,33 @@ bool CollectInputs(const fs::path& path, std::vector<fs::path>& inputs)
     return !error;
 }
 
+const FuzzHarness* FindHarness(std::string_view name)
+{
+    for (const FuzzHarness& harness : kFuzzHarnesses)
+        if (name == harness.name) return &harness;
+    return nullptr;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc >= 2 && std::string_view(argv[1]) == "--write-seeds") return WriteFuzzSeeds(argc - 1, argv + 1);
+    const FuzzHarness* harness = argc >= 2 ? FindHarness(argv[1]) : nullptr;
+    if (!harness)
+    {
+        std::fprintf(stderr, "usage: %s <harness> <input file or folder>...; no harness named %s\n", argv[0],
+                     argc >= 2 ? argv[1] : "");
+        return 1;
+    }
+    // The generator sees "--write-seeds <folder>", as a program of its own sees its name and folder.
+    if (argc >= 3 && std::string_view(argv[2]) == "--write-seeds")
+    {
+        if (harness->writeSeeds) return harness->writeSeeds(argc - 2, argv + 2);
+        std::fprintf(stderr, "%s has no seed generator\n", harness->name);
+        return 2;
+    }
     std::vector<fs::path> inputs;
-    for (int i = 1; i < argc; ++i)
+    for (int i = 2; i < argc; ++i)
         if (!CollectInputs(argv[i], inputs))
         {
             std::fprintf(stderr, "no input at %s\n", argv[i]);
@@ -47,7 +66,7 @@ int main(int argc, char** argv)
         }
     if (inputs.empty())
     {
-        std::fprintf(stderr, "usage: %s <input file or folder>...; none found\n", argv[0]);
+        std::fprintf(stderr, "usage: %s %s <input file or folder>...; none found\n", argv[0], harness->name);
         return 1;
     }
     std::sort(inputs.begin(), inputs.end());
@@ -63,7 +82,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "cannot read %s\n", input.c_str());
             return 1;
         }
-        LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
+        harness->testOneInput(bytes.data(), bytes.size());
     }
     std::printf("%zu inputs replayed\n", inputs.size());
     return 0;
