@@ -1,4 +1,5 @@
 #include "game/root/layer/krGameLayer.h"
+#include "game/base/krRunningGame.h"
 
 #include "editor/krEditorGame.h"
 #include "editor/shell/krMissionEditor.h"
@@ -45,6 +46,11 @@ void TellGameLayerWatcher(std::string_view call, float dt)
 void SetGameLayerWatcher(krGameLayerWatcher watcher)
 {
     GameLayerWatcher() = std::move(watcher);
+}
+
+krPropertyTable& krGameLayer::GetSettings() const
+{
+    return (Context ? Context->MissionContext() : NoRunningGame()).GetSettings();
 }
 
 krGameLayer::krGameLayer(krLayerSession* context, const krString& worldFile, const krString& missionPath,
