@@ -102,6 +102,8 @@ public:
     // What its player cameras reach of it.
     krEngine& GetEngine() const override { return engine_; }
     krPropertyTable& GetSettings() const override;
+    // Its session's services; the program's own without a session.
+    const krEngineServices& Services() const;
     krPhysicsWorld* GetCameraPhysicsWorld() const override { return PhysicsWorld; }
     int32_t GetWorldStepCount() const override;
     bool HasActiveScriptCamera() const override;
