@@ -18,7 +18,7 @@ constexpr int32_t kLoadSkyWeatherShaderVersion = 20;
 
 bool LoadSkyHasVideo()
 {
-    return krEngine::Global().GetVideo() != nullptr;
+    return Game().GetVideo() != nullptr;
 }
 } // namespace
 
@@ -78,8 +78,7 @@ void krLoadSky::Read(krSerializeLoad& reader)
 
 void krLoadSky::Build()
 {
-    sky_ = std::make_unique<krSky>(Game(), nullptr, rotation,
-                                   krString::Format(u"Skies\\%ls", skySet));
+    sky_ = std::make_unique<krSky>(Game(), nullptr, rotation, krString::Format(u"Skies\\%ls", skySet));
     flare_.reset();
     if (sky_->HasFlare()) flare_ = std::make_unique<krLensFlare>(context);
 }
