@@ -42,9 +42,9 @@ constexpr int32_t kNameVersion = 57;
 constexpr float kMinDirectionSquared = 1e-12f;
 constexpr int32_t kLastArrowPass = 28;
 
-bool HudEnabled()
+bool HudEnabled(const krGameServices& game)
 {
-    return Game().GetSettings().Get(u"HUDEnabled").GetInt(1) != 0;
+    return game.GetSettings().Get(u"HUDEnabled").GetInt(1) != 0;
 }
 
 krVertex FastNormalised(const krVertex& v)
@@ -154,7 +154,7 @@ void krHUDLink::OnPreCache()
 
 void krHUDLink::OnRender(const krRenderContext& render)
 {
-    if (!active || !HudEnabled()) return;
+    if (!active || !HudEnabled(Game())) return;
     if (render.pass == kTextPass)
         DrawTexts();
     else if (render.pass == kArrowPass && kind == kArrow && !targets.empty() && render.camera)
@@ -215,7 +215,8 @@ std::optional<krVertex> krHUDLink::NearestTarget(const krVertex& from)
     return nearest;
 }
 
-std::optional<krMatrix34> krHUDLink::ArrowPlacement(const krCamera& camera, const krVertex& target)
+std::optional<krMatrix34> krHUDLink::ArrowPlacement(const krPropertyTable& settings, const krCamera& camera,
+                                                    const krVertex& target)
 {
     const krVertex toCamera{camera.position.x - target.x, 0.0f, camera.position.z - target.z};
     if (toCamera.LengthSquared() < kMinDirectionSquared) return std::nullopt;
@@ -223,9 +224,9 @@ std::optional<krMatrix34> krHUDLink::ArrowPlacement(const krCamera& camera, cons
     const krVertex forward{2.0f * (q.x * q.z + q.y * q.w), 0.0f, 1.0f - 2.0f * (q.x * q.x + q.y * q.y)};
     const krQuaternion turn =
         QuaternionOfDirection(FastNormalised(forward)) * QuaternionOfDirection(FastNormalised(toCamera));
-    const krVertex offset{Game().GetSettings().Get(u"ArrowOffsetX").GetFloat(-1100.0f),
-                          Game().GetSettings().Get(u"ArrowOffsetY").GetFloat(800.0f),
-                          Game().GetSettings().Get(u"ArrowOffsetZ").GetFloat(-3000.0f)};
+    const krVertex offset{settings.Get(u"ArrowOffsetX").GetFloat(-1100.0f),
+                          settings.Get(u"ArrowOffsetY").GetFloat(800.0f),
+                          settings.Get(u"ArrowOffsetZ").GetFloat(-3000.0f)};
     return krMatrix34::FromRotation(turn.ToMatrix(), offset);
 }
 
@@ -235,7 +236,7 @@ void krHUDLink::DrawArrow(const krCamera& camera)
     if (!arrowMesh || !params) return;
     const std::optional<krVertex> nearest = NearestTarget(camera.position);
     if (!nearest) return;
-    const std::optional<krMatrix34> placement = ArrowPlacement(camera, *nearest);
+    const std::optional<krMatrix34> placement = ArrowPlacement(Game().GetSettings(), camera, *nearest);
     if (!placement) return;
 
     krCamera local;

@@ -16,9 +16,9 @@ namespace
 constexpr int32_t kLoadSkyDeviceShaderVersion = 30;
 constexpr int32_t kLoadSkyWeatherShaderVersion = 20;
 
-bool LoadSkyHasVideo()
+bool LoadSkyHasVideo(const krGameServices& game)
 {
-    return Game().GetVideo() != nullptr;
+    return game.GetVideo() != nullptr;
 }
 } // namespace
 
@@ -87,7 +87,7 @@ void krLoadSky::PreCache()
 {
     if (weatherEnabled && kLoadSkyDeviceShaderVersion < kLoadSkyWeatherShaderVersion)
         if (krScene* scene = GetOwnerScene()) scene->NextId();
-    if (!LoadSkyHasVideo() || Placed(true)) return;
+    if (!LoadSkyHasVideo(Game()) || Placed(true)) return;
     Build();
 }
 
@@ -107,7 +107,7 @@ void krLoadSky::OnTrigger(int32_t instigator)
 {
     if (!enabled) return;
     ReplicateTriggerFire(GetEntityId(), instigator);
-    const bool video = LoadSkyHasVideo();
+    const bool video = LoadSkyHasVideo(Game());
     krScene* scene = GetOwnerScene();
     if (scene && !Placed(video))
     {

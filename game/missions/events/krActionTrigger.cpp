@@ -65,8 +65,8 @@ void krActionTrigger::OnUpdate(const krUpdateData& step)
 void krActionTrigger::OnRender(const krRenderContext& render)
 {
     if (render.pass != kDebugPass || render.style != 0) return;
-    if (Game().GetSettings().Get(u"ShowActionTrigger").GetInt(0) == 0) return;
-    krVideo* video = Game().GetVideo();
+    if (game_->GetSettings().Get(u"ShowActionTrigger").GetInt(0) == 0) return;
+    krVideo* video = game_->GetVideo();
     if (!video) return;
     std::vector<krVertex> vertices;
     std::vector<int32_t> indices;
