@@ -7,6 +7,7 @@
 
 class krEngine;
 class krPhysicsWorld;
+class krPropertyTable;
 
 class krCameraOwner
 {
@@ -14,6 +15,8 @@ public:
     virtual ~krCameraOwner() = default;
 
     virtual krEngine& GetEngine() const = 0;
+    // The configuration variables the camera follows.
+    virtual krPropertyTable& GetSettings() const = 0;
     // Null: the view ray is set up but collides with nothing.
     virtual krPhysicsWorld* GetCameraPhysicsWorld() const = 0;
     // Raised once per world step.

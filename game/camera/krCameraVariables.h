@@ -1,6 +1,8 @@
 #pragma once
 // The configuration variables the entity camera follows, read once a step.
 
+class krPropertyTable;
+
 struct krCameraVariables
 {
     // "AspectRatio": 0 takes the device's.
@@ -13,5 +15,5 @@ struct krCameraVariables
 
     // The variables as they stand; one that is unset or not a finite number
     // counts as its default, so a bad value never reaches the camera's pose.
-    static krCameraVariables Read();
+    static krCameraVariables Read(const krPropertyTable& settings);
 };

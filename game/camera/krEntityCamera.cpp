@@ -2,12 +2,14 @@
 
 #include "engine/app/commands/krAppSettings.h"
 #include "engine/core/base/krAssert.h"
+#include "engine/core/config/krPropertyTable.h"
 #include "engine/core/math/krMath.h"
 #include "engine/core/scene/krScene.h"
 #include "engine/devices/audio/krAudio.h"
 #include "engine/devices/input/krInput.h"
 #include "engine/runtime/krEngine.h"
 #include "engine/video/krVideo.h"
+#include "game/base/krRunningGame.h"
 #include "game/base/records/krCollisionCategories.h"
 #include "game/camera/krCameraOwner.h"
 
@@ -116,7 +118,7 @@ void krEntityCamera::OnUserInput(krUserInputData*)
 void krEntityCamera::OnFinalUpdate(krStepData* step)
 {
     blurRequest = 0.0f;
-    stepVariables_ = krCameraVariables::Read();
+    stepVariables_ = krCameraVariables::Read(owner_ ? owner_->GetSettings() : NoRunningGame().GetSettings());
     // Two passes a step smooth at twice the step rate.
     UpdatePass(step->stepTime);
     UpdatePass(step->stepTime);

@@ -1,6 +1,6 @@
 #include "game/carattach/krLuaGarage.h"
 
-#include "engine/core/config/krVariables.h"
+#include "engine/core/config/krPropertyTable.h"
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/core/io/krFile.h"
 #include "engine/core/math/krMathOrientation.h"
@@ -62,9 +62,9 @@ float WheelLift(krMesh& mesh)
     return lift;
 }
 
-float Variable(const char16_t* name, float fallback)
+float Variable(const krPropertyTable& settings, const char16_t* name, float fallback)
 {
-    const krProperty& variable = krVariables.Get(name);
+    const krProperty& variable = settings.Get(name);
     return variable.GetValue().IsEmpty() ? fallback : variable.GetFloat(fallback);
 }
 
@@ -235,7 +235,7 @@ void krLuaGarage::MoveCamera(float step)
 {
     krCamera* camera = game_.GetPlayerCamera(0);
     if (!camera) return;
-    if (krInput* input = krEngine::Global().GetInput()) ApplyKeys(*input, *this);
+    if (krInput* input = game_.GetEngine().GetInput()) ApplyKeys(*input, *this);
 
     const float ease = step < 0.0f ? 0.0f : std::min(step, 1.0f);
     orbitRadius += (radiusTarget - orbitRadius) * ease;
@@ -243,7 +243,8 @@ void krLuaGarage::MoveCamera(float step)
     cameraHeight += (cameraHeightTarget - cameraHeight) * ease;
     lookAt = {orbitCentre.x, orbitCentre.y + lookAtHeight, orbitCentre.z, 0.0f};
 
-    orbitAngle = WrapDegrees(orbitAngle + Variable(u"GarageCamRotateSpeed", kDefaultRotateSpeed) * step);
+    orbitAngle = WrapDegrees(
+        orbitAngle + Variable(game_.GetSettings(), u"GarageCamRotateSpeed", kDefaultRotateSpeed) * step);
     const float radians = orbitAngle * (3.1415927f / 180.0f);
     const double cosine = std::cos(double(radians));
     const double sine = std::sin(double(radians));

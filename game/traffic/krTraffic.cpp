@@ -1,15 +1,15 @@
 #include "game/traffic/krTraffic.h"
 
-#include "engine/core/config/krVariables.h"
+#include "engine/core/config/krPropertyTable.h"
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/physics/world/krPhysicsWorld.h"
 #include "game/base/krGamePlayers.h"
 #include "game/base/krGameWorldAccess.h"
 #include "game/camera/krEntityCamera.h"
-#include "game/traffic/krTrafficLists.h"
-#include "game/traffic/krTrafficModels.h"
 #include "game/roadnets/krCarNet.h"
 #include "game/roadnets/krLevelNets.h"
+#include "game/traffic/krTrafficLists.h"
+#include "game/traffic/krTrafficModels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -44,9 +44,9 @@ void krTrafficRoute::Unlink(krTrafficCar* car)
 }
 
 krTraffic::krTraffic(const krGameMember& owner, krMessageReceiver* receiver)
-    : carPoolSize(TrafficPoolSize(krVariables, u"CarPoolSize", 100)),
-      collCarPoolSize(TrafficPoolSize(krVariables, u"CollCarPoolSize", 40)), cars(size_t(carPoolSize)),
-      wrecks(size_t(collCarPoolSize)), owner_(owner), receiver_(receiver)
+    : carPoolSize(TrafficPoolSize(owner.Game().GetSettings(), u"CarPoolSize", 100)),
+      collCarPoolSize(TrafficPoolSize(owner.Game().GetSettings(), u"CollCarPoolSize", 40)),
+      cars(size_t(carPoolSize)), wrecks(size_t(collCarPoolSize)), owner_(owner), receiver_(receiver)
 {
     freeCars.reserve(cars.size());
     for (size_t i = 0; i < cars.size(); ++i)

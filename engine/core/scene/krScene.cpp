@@ -1,5 +1,6 @@
 #include "engine/core/scene/krScene.h"
 
+#include "engine/core/base/krAssert.h"
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/core/scene/krSceneClassIndex.h"
 #include "engine/core/scene/krSceneListener.h"
@@ -177,6 +178,8 @@ bool krScene::AddBorrowedEntityWithId(krMessageReceiver& entity, int32_t id)
 
 void krScene::Place(krMessageReceiver* entity, uint32_t id)
 {
+    // A scene's entities and listeners are the main thread's; workers queue their work for it.
+    KR_ASSERT_MAIN_THREAD();
     if (addDeferral_)
     {
         entity->SetOwnerScene(this);
@@ -290,6 +293,7 @@ bool krScene::TakeOut(krMessageReceiver* entity, bool flag)
 
 int32_t krScene::DetachEntity(krMessageReceiver* entity, bool flag)
 {
+    KR_ASSERT_MAIN_THREAD();
     if (!MayLeave(entity)) return 0;
     const bool member = IsMember(entity);
     if (!TakeOut(entity, flag)) return 0;
@@ -314,6 +318,7 @@ krMessageReceiver* krScene::DetachEntityById(int32_t id, bool flag)
 
 void krScene::DeleteEntity(krMessageReceiver* entity, bool flag)
 {
+    KR_ASSERT_MAIN_THREAD();
     if (!MayLeave(entity)) return;
     if (iterationDepth_ == 0)
     {
@@ -343,6 +348,7 @@ void krScene::DeleteEntityById(krScene* scene, int32_t id, bool flag)
 
 void krScene::RemoveEntity(krMessageReceiver* entity, int32_t)
 {
+    KR_ASSERT_MAIN_THREAD();
     if (!entity || entity->GetOwnerScene() != this) return;
     NotifyListeners(&krSceneListener::OnEntityRemoved, entity);
     Forget(entity);

@@ -1,3 +1,4 @@
+#include "engine/core/base/krAssert.h"
 #include "engine/core/base/krMessageMap.h"
 #include "engine/core/scene/krScene.h"
 #include "engine/core/scene/krSceneClassIndex.h"
@@ -84,6 +85,7 @@ void krScene::GetEntitiesHandling(std::vector<krMessageReceiver*>& out, int32_t 
 int32_t krScene::Broadcast(int32_t messageId, void* data, int32_t size, int32_t connection1,
                            int32_t connection2)
 {
+    KR_ASSERT_MAIN_THREAD();
     BeginIteration();
     // Each nesting level keeps its list, so a broadcast in the steady state
     // allocates nothing. The list is kept where a target destroyed outright

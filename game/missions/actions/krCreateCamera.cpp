@@ -224,7 +224,7 @@ void krCreateCamera::GetOrientation(krTriggerOrientationData& pose)
 
 void krCreateCamera::OnTriggerRender()
 {
-    krVideo* video = krEngine::Global().GetVideo();
+    krVideo* video = Game().GetVideo();
     if (!video) return;
     DrawAxes(*video, track.start);
     DrawAxes(*video, track.end);

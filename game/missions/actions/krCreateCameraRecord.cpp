@@ -82,9 +82,8 @@ void krCreateCamera::ReadSamples(krSerializeLoad& reader)
     krVisNodeLinks links = racing ? racing->GetNodeLinks() : krVisNodeLinks{};
     if (!racing) links.scene = reader.scene;
     // The saved ids move with the level's; without a video device they stay.
-    const int32_t idBase = racing && krEngine::Global().GetVideo()
-                               ? int32_t(uint32_t(racing->GetVisStamp()) - uint32_t(visStamp))
-                               : 0;
+    const int32_t idBase =
+        racing && Game().GetVideo() ? int32_t(uint32_t(racing->GetVisStamp()) - uint32_t(visStamp)) : 0;
     const krVisReadResult result = samples.Read(links, *in, idBase);
     if (result == krVisReadResult::Matched)
     {

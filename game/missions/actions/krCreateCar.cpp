@@ -53,8 +53,7 @@ krCreateCar::~krCreateCar() = default;
 void krCreateCar::OnTriggerPreCache()
 {
     krScene* scene = GetOwnerScene();
-    if (!krEngine::Global().GetVideo() || !scene || scene->FindEntityOfClass(krDecalCarShadow::ClassId))
-        return;
+    if (!Game().GetVideo() || !scene || scene->FindEntityOfClass(krDecalCarShadow::ClassId)) return;
     scene->AddEntity(std::make_unique<krDecalCarShadow>(context));
 }
 
@@ -101,8 +100,7 @@ void krCreateCar::GetOrientation(krTriggerOrientationData& pose)
 krNewCar* krCreateCar::BuildCar(const krString& folder, const krCreateCarData& ids)
 {
     krScene* scene = GetOwnerScene();
-    auto car = std::make_unique<krNewCar>(Game(), folder, settings.Skin(),
-                                          tuningFile, settings.Variants());
+    auto car = std::make_unique<krNewCar>(Game(), folder, settings.Skin(), tuningFile, settings.Variants());
     // A car that cannot be built has said why; it is left out of the game.
     krNewCar& made = *car;
     if (!car->IsValid() || !scene || !scene->AddEntityWithId(std::move(car), ids.car)) return nullptr;

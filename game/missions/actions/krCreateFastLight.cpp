@@ -91,7 +91,7 @@ void krCreateFastLight::Read(krSerializeLoad& reader)
 
 void krCreateFastLight::OnTrigger(int32_t* instigator)
 {
-    if (!krEngine::Global().GetVideo()) return;
+    if (!Game().GetVideo()) return;
     krScene* scene = GetOwnerScene();
     if (!scene) return;
     auto made = std::make_unique<krFastLight>(templateLight);
@@ -111,7 +111,7 @@ void krCreateFastLight::SetOrientation(krSetOrientationData* placement)
 void krCreateFastLight::OnTriggerRender(krTriggerRenderData* pass)
 {
     if (pass->pass != kFrustumPass) return;
-    krVideo* video = krEngine::Global().GetVideo();
+    krVideo* video = Game().GetVideo();
     if (!video) return;
     templateLight.ApplySettings();
     std::array<krVertex, 8> corners;

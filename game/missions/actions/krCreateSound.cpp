@@ -36,7 +36,8 @@ void krCreateSound::ReleaseHeldSound()
 {
     krSound* held = std::exchange(sound, nullptr);
     if (!held) return;
-    if (krAudio* audio = krEngine::Global().GetAudio()) audio->ReleaseSound(held);
+    krAudio* audio = std::exchange(soundAudio_, nullptr);
+    if (audio) audio->ReleaseSound(held);
 }
 
 void krCreateSound::Destroy(void* data)
@@ -91,7 +92,7 @@ void krCreateSound::OnTriggerMessage(int32_t instigator)
     ReplicateTriggerFire(GetEntityId(), instigator);
     krStringArray files;
     ListFiles(files, krString::Format(u"Audio\\%ls", fileName), true, true);
-    krAudio* audio = krEngine::Global().GetAudio();
+    krAudio* audio = Game().GetAudio();
     if (!files.empty() && audio)
     {
         krVertex at = position;
@@ -103,6 +104,7 @@ void krCreateSound::OnTriggerMessage(int32_t instigator)
             // with nobody left to stop it.
             ReleaseHeldSound();
             sound = audio->LoadSound(file, spatial != 0, false);
+            soundAudio_ = audio;
             if (spatial)
             {
                 sound->SetPosition(at, krVertex::Zero);

@@ -9,6 +9,7 @@
 #include "engine/core/scene/krPhaseMessages.h"
 #include "game/missions/krTrigger.h"
 
+class krAudio;
 class krSound;
 
 // The receiver hands over the looped sound it holds (null for none) and forgets it.
@@ -40,6 +41,8 @@ public:
     uint8_t specialVolume = 0;
     // The looped sound held; not saved.
     krSound* sound = nullptr;
+    // The device that loaded the sound, which takes it back.
+    krAudio* soundAudio_ = nullptr;
 
 private:
     template <class Fields> void ListFields(Fields& fields);

@@ -19,6 +19,6 @@ void krDestroySound::OnTriggerMessage(int32_t instigator)
         krMessageReceiver* node = krScene::GetEntity(GetOwnerScene(), link);
         krSound* sound = nullptr;
         if (!node || !krSendMessage<krGetTriggerSound>(*node, sound) || !sound) continue;
-        if (krAudio* audio = krEngine::Global().GetAudio()) audio->ReleaseSound(sound);
+        if (krAudio* audio = Game().GetAudio()) audio->ReleaseSound(sound);
     }
 }

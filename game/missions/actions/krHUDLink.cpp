@@ -1,21 +1,21 @@
 #include "game/missions/actions/krHUDLink.h"
 
-#include "engine/core/config/krVariables.h"
+#include "engine/core/config/krPropertyTable.h"
 #include "engine/core/math/krFastInverseSqrt.h"
 #include "engine/core/math/krMathOrientation.h"
 #include "engine/core/math/krQuaternion.h"
 #include "engine/core/scene/krScene.h"
+#include "engine/fonts/krFont.h"
+#include "engine/fonts/krFontSystem.h"
 #include "engine/menu/krMenuFunc.h"
 #include "engine/menu/krMenuText.h"
 #include "engine/mesh/krMesh.h"
 #include "engine/runtime/krEngine.h"
-#include "engine/fonts/krFont.h"
-#include "engine/fonts/krFontSystem.h"
-#include "engine/video/krVideo.h"
 #include "engine/sprites/krSpriteRenderer.h"
+#include "engine/video/krVideo.h"
+#include "game/base/krRunningGame.h"
 #include "game/base/messages/krDamageMessages.h"
 #include "game/base/messages/krEntityMessages.h"
-#include "game/base/krRunningGame.h"
 #include "game/camera/krCamera.h"
 #include "game/missions/actions/krHUDLinkText.h"
 #include "game/missions/actions/krHUDMapLinks.h"
@@ -42,9 +42,9 @@ constexpr int32_t kNameVersion = 57;
 constexpr float kMinDirectionSquared = 1e-12f;
 constexpr int32_t kLastArrowPass = 28;
 
-bool HudEnabled()
+bool HudEnabled(const krGameServices& game)
 {
-    return krVariables.Get(u"HUDEnabled").GetInt(1) != 0;
+    return game.GetSettings().Get(u"HUDEnabled").GetInt(1) != 0;
 }
 
 krVertex FastNormalised(const krVertex& v)
@@ -148,13 +148,13 @@ void krHUDLink::OnPreCache()
         arrowMesh->SetParent(context ? context->GetWorldParams() : nullptr);
         return;
     }
-    krVideo* video = krEngine::Global().GetVideo();
+    krVideo* video = Game().GetVideo();
     if (!image.IsEmpty() && video) texture.Reset(video->LoadTexture(image));
 }
 
 void krHUDLink::OnRender(const krRenderContext& render)
 {
-    if (!active || !HudEnabled()) return;
+    if (!active || !HudEnabled(Game())) return;
     if (render.pass == kTextPass)
         DrawTexts();
     else if (render.pass == kArrowPass && kind == kArrow && !targets.empty() && render.camera)
@@ -163,7 +163,7 @@ void krHUDLink::OnRender(const krRenderContext& render)
 
 void krHUDLink::DrawTexts()
 {
-    krSpriteRenderer* sprites = krEngine::Global().GetSpriteRenderer();
+    krSpriteRenderer* sprites = Game().GetSpriteRenderer();
     if (!sprites) return;
     sprites->SetVirtualResolution(kGridWidth, kGridHeight);
     if (kind == kSpace1 || kind == kSpace2)
@@ -215,7 +215,8 @@ std::optional<krVertex> krHUDLink::NearestTarget(const krVertex& from)
     return nearest;
 }
 
-std::optional<krMatrix34> krHUDLink::ArrowPlacement(const krCamera& camera, const krVertex& target)
+std::optional<krMatrix34> krHUDLink::ArrowPlacement(const krPropertyTable& settings, const krCamera& camera,
+                                                    const krVertex& target)
 {
     const krVertex toCamera{camera.position.x - target.x, 0.0f, camera.position.z - target.z};
     if (toCamera.LengthSquared() < kMinDirectionSquared) return std::nullopt;
@@ -223,9 +224,9 @@ std::optional<krMatrix34> krHUDLink::ArrowPlacement(const krCamera& camera, cons
     const krVertex forward{2.0f * (q.x * q.z + q.y * q.w), 0.0f, 1.0f - 2.0f * (q.x * q.x + q.y * q.y)};
     const krQuaternion turn =
         QuaternionOfDirection(FastNormalised(forward)) * QuaternionOfDirection(FastNormalised(toCamera));
-    const krVertex offset{krVariables.Get(u"ArrowOffsetX").GetFloat(-1100.0f),
-                          krVariables.Get(u"ArrowOffsetY").GetFloat(800.0f),
-                          krVariables.Get(u"ArrowOffsetZ").GetFloat(-3000.0f)};
+    const krVertex offset{settings.Get(u"ArrowOffsetX").GetFloat(-1100.0f),
+                          settings.Get(u"ArrowOffsetY").GetFloat(800.0f),
+                          settings.Get(u"ArrowOffsetZ").GetFloat(-3000.0f)};
     return krMatrix34::FromRotation(turn.ToMatrix(), offset);
 }
 
@@ -235,7 +236,7 @@ void krHUDLink::DrawArrow(const krCamera& camera)
     if (!arrowMesh || !params) return;
     const std::optional<krVertex> nearest = NearestTarget(camera.position);
     if (!nearest) return;
-    const std::optional<krMatrix34> placement = ArrowPlacement(camera, *nearest);
+    const std::optional<krMatrix34> placement = ArrowPlacement(Game().GetSettings(), camera, *nearest);
     if (!placement) return;
 
     krCamera local;
@@ -283,7 +284,7 @@ void krHUDLink::GetMenuText(krMenuTextData& record)
 
 void krHUDLink::GetMenuImage(krMenuImageData& record)
 {
-    krVideo* video = krEngine::Global().GetVideo();
+    krVideo* video = Game().GetVideo();
     if (!texture.Get() && video) texture.Reset(video->LoadTexture(krString(u"MissingHUDMap.krt")));
     record.texture = texture.Get();
 }

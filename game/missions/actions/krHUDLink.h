@@ -58,7 +58,8 @@ public:
     // The arrow's placement in camera space for a rendering camera and the
     // nearest target's position; none when the target stands straight above or
     // below the camera.
-    static std::optional<krMatrix34> ArrowPlacement(const krCamera& camera, const krVertex& target);
+    static std::optional<krMatrix34> ArrowPlacement(const krPropertyTable& settings, const krCamera& camera,
+                                                    const krVertex& target);
     // Where a text of that width starts in the slot of a Space kind, on the
     // 800 x 600 grid, x from its right edge.
     static void TextPosition(int32_t kind, float width, float position[2]);

@@ -172,7 +172,7 @@ void krLightingSettings::OnTrigger(int32_t* instigator)
 {
     if (!enabled) return;
     ReplicateTriggerFire(GetEntityId(), *instigator);
-    if (!krEngine::Global().GetVideo()) return;
+    if (!Game().GetVideo()) return;
     KeepFinite();
     ServeModels();
     Fire(false);

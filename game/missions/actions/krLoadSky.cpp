@@ -16,9 +16,9 @@ namespace
 constexpr int32_t kLoadSkyDeviceShaderVersion = 30;
 constexpr int32_t kLoadSkyWeatherShaderVersion = 20;
 
-bool LoadSkyHasVideo()
+bool LoadSkyHasVideo(const krGameServices& game)
 {
-    return krEngine::Global().GetVideo() != nullptr;
+    return game.GetVideo() != nullptr;
 }
 } // namespace
 
@@ -78,8 +78,7 @@ void krLoadSky::Read(krSerializeLoad& reader)
 
 void krLoadSky::Build()
 {
-    sky_ = std::make_unique<krSky>(Game(), nullptr, rotation,
-                                   krString::Format(u"Skies\\%ls", skySet));
+    sky_ = std::make_unique<krSky>(Game(), nullptr, rotation, krString::Format(u"Skies\\%ls", skySet));
     flare_.reset();
     if (sky_->HasFlare()) flare_ = std::make_unique<krLensFlare>(context);
 }
@@ -88,7 +87,7 @@ void krLoadSky::PreCache()
 {
     if (weatherEnabled && kLoadSkyDeviceShaderVersion < kLoadSkyWeatherShaderVersion)
         if (krScene* scene = GetOwnerScene()) scene->NextId();
-    if (!LoadSkyHasVideo() || Placed(true)) return;
+    if (!LoadSkyHasVideo(Game()) || Placed(true)) return;
     Build();
 }
 
@@ -108,7 +107,7 @@ void krLoadSky::OnTrigger(int32_t instigator)
 {
     if (!enabled) return;
     ReplicateTriggerFire(GetEntityId(), instigator);
-    const bool video = LoadSkyHasVideo();
+    const bool video = LoadSkyHasVideo(Game());
     krScene* scene = GetOwnerScene();
     if (scene && !Placed(video))
     {

@@ -1,7 +1,7 @@
 #include "game/missions/actions/krPlayMusic.h"
 
 #include "engine/app/lua/krLuaHost.h"
-#include "engine/core/config/krVariables.h"
+#include "engine/core/config/krPropertyTable.h"
 #include "engine/core/io/krFile.h"
 #include "engine/core/math/krRandom.h"
 #include "engine/core/scene/krPhaseMessages.h"
@@ -80,9 +80,10 @@ void krPlayMusic::StopMusic()
     krMissionMusic* shared = Music();
     if (!shared || shared->keepMusic) return;
     music->Stop();
-    if (krAudio* audio = krEngine::Global().GetAudio()) audio->ReleaseSound(music);
+    if (musicAudio_) musicAudio_->ReleaseSound(music);
     StepTrack(*shared, 1);
     music = nullptr;
+    musicAudio_ = nullptr;
 }
 
 void krPlayMusic::Destroy(void* data)
@@ -118,7 +119,7 @@ void krPlayMusic::OnTriggerMessage(int32_t instigator)
     if (!enabled) return;
     ReplicateTriggerFire(GetEntityId(), instigator);
     krMissionMusic* shared = Music();
-    if (shared && krEngine::Global().GetAudio())
+    if (shared && Game().GetAudio())
     {
         std::vector<krPlayMusic*>& active = shared->activeNodes;
         if (std::find(active.begin(), active.end(), this) == active.end()) active.push_back(this);
@@ -129,7 +130,7 @@ void krPlayMusic::OnTriggerMessage(int32_t instigator)
 
 void krPlayMusic::PlayCurrentTrack()
 {
-    krAudio* audio = krEngine::Global().GetAudio();
+    krAudio* audio = Game().GetAudio();
     krMissionMusic* shared = Music();
     if (!audio || !shared) return;
     std::vector<krString>& playlist = shared->playlist;
@@ -141,7 +142,7 @@ void krPlayMusic::PlayCurrentTrack()
     }
     else if (playlist.size() <= 1)
     {
-        const krProperty& preference = krVariables.Get(u"MusicPreference");
+        const krProperty& preference = Game().GetSettings().Get(u"MusicPreference");
         const krString choice = preference.IsPresent() ? preference.GetValue() : krString(u"Game");
         playlist.clear();
         if (choice.Equals(krString(u"Game")))
@@ -170,6 +171,7 @@ void krPlayMusic::PlayCurrentTrack()
         audio->ReleaseSound(std::exchange(music, nullptr));
     }
     music = audio->LoadSound(track, false, true);
+    musicAudio_ = audio;
     MusicVolumeGroup().AddChild(music);
     music->Play(-1);
     if (krSoundDecoder* stream = music->GetStream()) stream->SetLoopCount(-1);
@@ -228,7 +230,7 @@ void krPlayMusic::OnUpdate(const krUpdateData&)
 
 void krPlayMusic::OnUserInput()
 {
-    if (IsScriptMenuOpen(scriptHost)) return;
+    if (IsScriptMenuOpen(Game().GetScriptHost())) return;
     krMissionMusic* shared = Music();
     if (!shared) return;
     if (trackKeys.previousPressed && trackKeys.previousPressed())

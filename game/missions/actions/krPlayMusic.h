@@ -15,6 +15,7 @@
 #include <functional>
 #include <vector>
 
+class krAudio;
 class krSound;
 
 class krPlayMusic : public krTrigger
@@ -64,6 +65,8 @@ public:
     uint8_t immediateStop = 0;
     // The track playing on this node; not saved.
     krSound* music = nullptr;
+    // The device that loaded the music, which takes it back.
+    krAudio* musicAudio_ = nullptr;
 
 private:
     template <class Fields> void ListFields(Fields& fields);

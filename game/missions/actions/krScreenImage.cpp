@@ -3,9 +3,9 @@
 #include "engine/core/config/krPropertyTable.h"
 #include "engine/menu/krMenu.h"
 #include "engine/runtime/krEngine.h"
+#include "engine/sprites/krSpriteRenderer.h"
 #include "engine/video/krVideo.h"
 #include "engine/video/shaders/krShader.h"
-#include "engine/sprites/krSpriteRenderer.h"
 #include "game/base/hud/krHUD.h"
 #include "game/missions/krNodeFields.h"
 #include "game/missions/krSerializeLoad.h"
@@ -70,7 +70,7 @@ void krScreenImage::OnPreCache()
     menu.reset();
     texture.Reset(nullptr);
     shader.reset();
-    krEngine& engine = krEngine::Global();
+    krEngine& engine = Game().GetEngine();
     if (imageName.EndsWithW(u".krMenu"))
         menu = std::make_unique<krMenu>(imageName, false, false);
     else if (!imageName.IsEmpty() && engine.GetVideo())
@@ -142,7 +142,7 @@ void krScreenImage::OnRender(const krRenderContext& render)
 
 void krScreenImage::Draw(float opacity)
 {
-    krEngine& engine = krEngine::Global();
+    krEngine& engine = Game().GetEngine();
     krVideo* video = engine.GetVideo();
     krSpriteRenderer* sprites = engine.GetSpriteRenderer();
     krColor colour = color;

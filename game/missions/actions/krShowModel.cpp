@@ -4,8 +4,8 @@
 #include "engine/core/math/krBoxTransform.h"
 #include "engine/core/scene/krScene.h"
 #include "engine/mesh/krAdvancedMesh.h"
-#include "game/base/messages/krDamageMessages.h"
 #include "game/base/krRunningGame.h"
+#include "game/base/messages/krDamageMessages.h"
 #include "game/camera/krEntityCamera.h"
 #include "game/missions/actions/krNodeTargets.h"
 #include "game/missions/krNodeFields.h"
@@ -97,12 +97,13 @@ krString krShowModel::EvaluateName() const
     // runs with what every script may use.
     if (modelName.Length() >= 6 && krString(modelName.View().substr(0, 6)).EqualsW(u"return"))
     {
-        if (!scriptHost || !scriptHost->GetState()) return krString();
-        lua_State* state = scriptHost->GetState();
+        krLuaHost* host = Game().GetScriptHost();
+        if (!host || !host->GetState()) return krString();
+        lua_State* state = host->GetState();
         const int top = lua_gettop(state);
         // The prefix is told apart in any letter case, the script language
         // knows the keyword in small letters only.
-        scriptHost->RunString(1, krString(u"return" + std::u16string(modelName.View().substr(6))));
+        host->RunString(1, krString(u"return" + std::u16string(modelName.View().substr(6))));
         krString name;
         if (lua_gettop(state) > top &&
             (lua_type(state, -1) == LUA_TSTRING || lua_type(state, -1) == LUA_TNUMBER))

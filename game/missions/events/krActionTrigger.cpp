@@ -1,6 +1,6 @@
 #include "game/missions/events/krActionTrigger.h"
 
-#include "engine/core/config/krVariables.h"
+#include "engine/core/config/krPropertyTable.h"
 #include "engine/core/math/krColor.h"
 #include "engine/core/math/krMathIcosphere.h"
 #include "engine/core/scene/krScene.h"
@@ -65,8 +65,8 @@ void krActionTrigger::OnUpdate(const krUpdateData& step)
 void krActionTrigger::OnRender(const krRenderContext& render)
 {
     if (render.pass != kDebugPass || render.style != 0) return;
-    if (krVariables.Get(u"ShowActionTrigger").GetInt(0) == 0) return;
-    krVideo* video = krEngine::Global().GetVideo();
+    if (game_->GetSettings().Get(u"ShowActionTrigger").GetInt(0) == 0) return;
+    krVideo* video = game_->GetVideo();
     if (!video) return;
     std::vector<krVertex> vertices;
     std::vector<int32_t> indices;

@@ -76,11 +76,12 @@ void krCreateHUD::ResolveMenuFile()
                              int32_t(kMenuExtension.size()), kMenuExtension.data(),
                              int32_t(kMenuExtension.size())) == 0)
         return;
-    lua_State* state = scriptHost ? scriptHost->GetState() : nullptr;
+    krLuaHost* host = Game().GetScriptHost();
+    lua_State* state = host ? host->GetState() : nullptr;
     if (!state) return;
     const int top = lua_gettop(state);
     const krString expression = menuFile;
-    scriptHost->RunString(1, expression);
+    host->RunString(1, expression);
     if (lua_gettop(state) > top && lua_isstring(state, -1))
     {
         size_t length = 0;

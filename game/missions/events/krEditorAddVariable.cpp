@@ -1,7 +1,7 @@
 #include "game/missions/events/krEditorAddVariable.h"
 
 #include "engine/app/lua/krLuaHost.h"
-#include "engine/core/config/krVariables.h"
+#include "engine/core/config/krPropertyTable.h"
 #include "game/missions/krNodeFields.h"
 #include "game/missions/krSerializeLoad.h"
 #include "game/missions/krSerializeSave.h"
@@ -43,7 +43,7 @@ void krEditorAddVariable::OnTrigger(int32_t instigator)
 {
     ReplicateTriggerFire(GetEntityId(), instigator);
     RunScriptText();
-    if (saveConfig) krVariables.SaveVars(krString(u"Config.cfg"));
+    if (saveConfig) Game().GetSettings().SaveVars(krString(u"Config.cfg"));
     Fire(false);
 }
 
@@ -51,10 +51,11 @@ void krEditorAddVariable::OnTrigger(int32_t instigator)
 // firings leave the script stack as they found it.
 void krEditorAddVariable::RunScriptText() const
 {
-    lua_State* state = scriptHost ? scriptHost->GetState() : nullptr;
+    krLuaHost* host = Game().GetScriptHost();
+    lua_State* state = host ? host->GetState() : nullptr;
     if (!state) return;
     const int top = lua_gettop(state);
     const krString text = scriptText;
-    scriptHost->RunString(1, text);
+    host->RunString(1, text);
     lua_settop(state, top);
 }

@@ -42,10 +42,10 @@ krTriggerTarget::krTriggerTarget()
 {
     // The editor builds nodes on the main thread too, so the script host is
     // only ever touched there.
-    if (scriptHost)
+    if (krLuaHost* host = Game().GetScriptHost())
     {
-        scriptHost->Register(&krTriggerTarget::TriggerTargetScript, "triggertarget");
-        scriptHost->Register(&krTriggerTarget::TriggerTargetScript, "TriggerTarget");
+        host->Register(&krTriggerTarget::TriggerTargetScript, "triggertarget");
+        host->Register(&krTriggerTarget::TriggerTargetScript, "TriggerTarget");
     }
 }
 
@@ -183,7 +183,7 @@ void krTriggerTarget::OnTargetMessage(krTargetMessageData& record)
 
 void krTriggerTarget::OnTriggerRender(const krTriggerRenderData&)
 {
-    krVideo* video = krEngine::Global().GetVideo();
+    krVideo* video = Game().GetVideo();
     if (!video) return;
     krVertex at = position;
     if (krMessageReceiver* parent = Parent(krTriggerOrientation::ClassId))

@@ -108,7 +108,7 @@ krMatrix34 krVolumeTrigger::SphereOn(const krVertex& anchorPosition, const krQua
 
 void krVolumeTrigger::OnTriggerRender(const krTriggerRenderData& pass)
 {
-    if (!krEngine::Global().GetVideo()) return;
+    if (!Game().GetVideo()) return;
     if (!debugSphere) debugSphere = std::make_unique<krMesh>(krString(u"UnitSphere.KRM"));
     krMesh* sphere = debugSphere.get();
     sphere->SetParent(context ? context->GetWorldParams() : nullptr);

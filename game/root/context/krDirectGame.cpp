@@ -1,6 +1,7 @@
 #include "game/root/context/krDirectGame.h"
 
-#include "engine/core/config/krVariables.h"
+#include "engine/app/program/krEngineServices.h"
+#include "engine/core/config/krPropertyTable.h"
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/net/krDirectSession.h"
 #include "engine/net/krNetClientConnection.h"
@@ -11,9 +12,10 @@
 
 namespace
 {
+// Read before a game exists: the program's own configuration.
 krString DirectGameSetting(const char16_t* name)
 {
-    return krVariables.Get(name).GetValue().TrimLeft().TrimRight();
+    return ProgramServices().Settings().Get(name).GetValue().TrimLeft().TrimRight();
 }
 
 // The setting's address; none, with a line, when it names none.
@@ -44,7 +46,7 @@ krDirectGame CreateDirectGame(net::Sockets& sockets)
         const std::optional<net::Address> listen = DirectGameAddress(u"NetServer", serve);
         if (!listen) return game;
         game.server = CreateNetServer(sockets, *listen, *discovery, nullptr);
-        game.players = std::max(krVariables.Get(u"NetPlayers").GetInt(1), 0);
+        game.players = std::max(ProgramServices().Settings().Get(u"NetPlayers").GetInt(1), 0);
         return game;
     }
     if (connect.EqualsW(u"search"))

@@ -111,7 +111,7 @@ public:
     uint64_t OwnPlayerId() const;
     krEngine& GetEngine() const override { return engine_; }
     // What the context's game hands out of the engine.
-    const krEngineServices& Services() const { return services_; }
+    const krEngineServices& Services() const override { return services_; }
 
     // What the game layer asks of its session.
     void ReceiveNetwork() override;

@@ -1,5 +1,5 @@
 #include "engine/core/base/krAssert.h"
-#include "engine/core/config/krVariables.h"
+#include "engine/core/config/krPropertyTable.h"
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/core/io/krFile.h"
 #include "engine/core/io/krResourceFactory.h"
@@ -27,18 +27,18 @@ enum class Mode
     Keep,    // the mission read into the running level
 };
 
-int32_t IntVariable(const char16_t* name, int32_t fallback)
+int32_t IntVariable(const krPropertyTable& settings, const char16_t* name, int32_t fallback)
 {
-    return krVariables.Get(name).GetInt(fallback);
+    return settings.Get(name).GetInt(fallback);
 }
 
 // A server run without a window loads at once unless it is a test build; with
 // a video device the loading screen shows unless "SHOWLOADING" is 0.
-bool LoadsFast(const krEngine& engine, bool levelFastLoad)
+bool LoadsFast(const krEngineServices& services, bool levelFastLoad)
 {
     if (levelFastLoad) return true;
-    if (!engine.GetVideo() && IntVariable(u"TESTBUILD", 0) == 0) return true;
-    return IntVariable(u"SHOWLOADING", 1) == 0;
+    if (!services.Engine().GetVideo() && IntVariable(services.Settings(), u"TESTBUILD", 0) == 0) return true;
+    return IntVariable(services.Settings(), u"SHOWLOADING", 1) == 0;
 }
 // The start node's names come from a data file: one that would leave the
 // mounts is replaced, with a line, so that nothing outside them is opened.
@@ -95,14 +95,14 @@ std::vector<int32_t> krGameContext::LoadLevel(const krString& missionPath, bool 
 
     if (mode == Mode::New)
     {
-        if (krContextLoad::IntVariable(u"TexDump", 0) != 0 && engine_.GetVideo())
+        if (krContextLoad::IntVariable(Services().Settings(), u"TexDump", 0) != 0 && engine_.GetVideo())
             engine_.GetVideo()->PrintResourceStats(1);
         MountLevelArchive(loadScreen);
         gameLayer = std::make_unique<krGameLayer>(this, mapFile, path, fastLoad);
         GetScene()->worldParams = gameLayer->WorldParams;
         gameLayer->LoadedMissions.push_back(path);
         ReadGameSettings();
-        if (!krContextLoad::LoadsFast(engine_, fastLoad))
+        if (!krContextLoad::LoadsFast(Services(), fastLoad))
         {
             ShowLoadScreen(loadScreen, loadScreenInput);
             // The loading screen reads the mission once the world is built and
@@ -183,7 +183,8 @@ void krGameContext::LoadMissionList(const std::vector<krString>& missionPaths, b
 
 void krGameContext::PrepareReplay(const krString& missionPath)
 {
-    const bool wanted = !replayPlayer && krContextLoad::IntVariable(u"RecordReplay", 1) != 0;
+    const bool wanted =
+        !replayPlayer && krContextLoad::IntVariable(Services().Settings(), u"RecordReplay", 1) != 0;
     if (wanted && !replayRecorder)
     {
         auto recorder =

@@ -36,7 +36,7 @@ void krGameContext::ReadGameSettings()
 
     krWorldSurfaceDefaults* surfaces = render ? &render->surfaceDefaults : nullptr;
     const krGameSettingsScope scope{&gameSettings, layer.World.get(),  layer.WorldParams,
-                                    GetScene(),    engine_.GetVideo(), scriptHost,
+                                    GetScene(),    engine_.GetVideo(), Services().ScriptHost(),
                                     render,        surfaces,           &MissionContext()};
     ReadGameSettingsFile(SettingsFileOf(layer.WorldFile), scope);
     if (!layer.LoadedMissions.empty())

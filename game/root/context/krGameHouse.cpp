@@ -1,6 +1,7 @@
 #include "game/root/context/krGameHouse.h"
 
 #include "engine/app/lua/krLuaHost.h"
+#include "engine/app/program/krEngineServices.h"
 #include "engine/app/program/krGameStartupHooks.h"
 #include "engine/core/io/krPackedFileSystem.h"
 #include "engine/runtime/krGameAccess.h"
@@ -93,7 +94,7 @@ krGameRoot& krGameHouse::TakeRoot(std::unique_ptr<krGameRoot> root)
 void krGameHouse::DeleteRoot()
 {
     DropRoot();
-    if (scriptHost) ReleaseGarageModels(scriptHost->GetState());
+    if (krLuaHost* host = ProgramServices().ScriptHost()) ReleaseGarageModels(host->GetState());
 }
 
 void krGameHouse::DropRoot()

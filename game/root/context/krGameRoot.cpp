@@ -2,6 +2,7 @@
 
 #include "engine/app/lua/krLuaHost.h"
 #include "engine/app/lua/krScriptCommand.h"
+#include "engine/app/program/krEngineServices.h"
 #include "engine/net/krDeliveryGate.h"
 #include "engine/net/krNetClientConnection.h"
 #include "engine/net/krNetConnectionManager.h"
@@ -61,7 +62,7 @@ void krGameRoot::DeclareMessages(krMessageDeclarer<krGameRoot>& messages)
 
 krGameRoot::krGameRoot(std::unique_ptr<krNetConnectionManager> server,
                        std::unique_ptr<krNetClientConnection> client)
-    : krGameRoot(std::move(server), std::move(client), krEngine::Global())
+    : krGameRoot(std::move(server), std::move(client), ProgramServices().Engine())
 {
 }
 
@@ -70,7 +71,7 @@ krGameRoot::krGameRoot(std::unique_ptr<krNetConnectionManager> server,
     : krGameContext(engine)
 {
     DeclareGameRootDeliveryRules();
-    if (scriptHost) RegisterGameRootScript(*scriptHost);
+    if (krLuaHost* host = Services().ScriptHost()) RegisterGameRootScript(*host);
     udpServer = std::move(server);
     udpClient = std::move(client);
     CreateNetSessions();

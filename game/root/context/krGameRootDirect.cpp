@@ -1,7 +1,7 @@
 // The game root as the session object of a direct session: what its server
 // broadcasts and whom it admits, the records admitted clients are bound to,
 // and the server a searching client joins.
-#include "engine/core/config/krVariables.h"
+#include "engine/core/config/krPropertyTable.h"
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/net/krDirectSession.h"
 #include "engine/net/krNetClientConnection.h"
@@ -63,7 +63,7 @@ void krGameRoot::OnServerInfo(void* data, int32_t size, int32_t, int32_t)
     if (udpServer)
     {
         info->information = kDirectProtocol;
-        info->name = krVariables.Get(u"ServiceName").GetValue();
+        info->name = Services().Settings().Get(u"ServiceName").GetValue();
         return;
     }
     if (!udpClient || !udpClient->IsSearching() || info->information != kDirectProtocol) return;

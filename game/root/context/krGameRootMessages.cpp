@@ -147,7 +147,7 @@ void krGameRoot::OnDisconnect(void*, int32_t, int32_t connection1, int32_t conne
         OpenMenu(krString(u"Server_Disconnected.krMenu"));
         if (const std::unique_ptr<krMenu>& menu = krAppSettings::Global().currentMenu) menu->active = true;
         loadProgress = 1.0f;
-        if (scriptHost) CallServerDisconnected(*scriptHost);
+        if (krLuaHost* host = Services().ScriptHost()) CallServerDisconnected(*host);
         return;
     }
     krConsoleHub::Printf("Received disconnect from ID %d", connection1);
@@ -267,5 +267,5 @@ void krGameRoot::OnSteamMessage(void* data, int32_t size, int32_t, int32_t)
         krConsoleHub::PrintfLevel1("^1krSteamMessage that is no event call dropped^7");
         return;
     }
-    if (scriptHost) CallSteamEvent(*scriptHost, *event);
+    if (krLuaHost* host = Services().ScriptHost()) CallSteamEvent(*host, *event);
 }

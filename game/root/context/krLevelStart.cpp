@@ -1,5 +1,5 @@
 #include "engine/app/lua/krLuaHost.h"
-#include "engine/core/config/krVariables.h"
+#include "engine/core/config/krPropertyTable.h"
 #include "engine/core/io/krFile.h"
 #include "engine/net/krNetScene.h"
 #include "engine/runtime/krEngine.h"
@@ -88,7 +88,7 @@ void krGameContext::LoadFoliageAndMenuScript(std::vector<int32_t> rootIds)
         layer.Scene->EndIteration();
     }
 
-    if (krVariables.Get(u"DebugFoliage").GetInt(0) != 0)
+    if (Services().Settings().Get(u"DebugFoliage").GetInt(0) != 0)
     {
         const krString foliageFile = krLevelStart::DebugFoliageFile(layer.WorldFile);
         if (FileExists(foliageFile))
@@ -99,8 +99,8 @@ void krGameContext::LoadFoliageAndMenuScript(std::vector<int32_t> rootIds)
         }
     }
 
-    if (!layer.MissionName.EndsWithW(u"Menu.krScript") && scriptHost)
-        scriptHost->RunUtf8(0, "PrepareScript()");
+    krLuaHost* host = Services().ScriptHost();
+    if (!layer.MissionName.EndsWithW(u"Menu.krScript") && host) host->RunUtf8(0, "PrepareScript()");
 
     layer.World->speedMultiplier = 1;
     engine_.SetTimeFactor(1.0f);

@@ -3,7 +3,7 @@
 #include "engine/app/commands/krEngineCommandsList.h"
 #include "engine/app/lua/krLuaHost.h"
 #include "engine/core/base/krAssert.h"
-#include "engine/core/config/krVariables.h"
+#include "engine/core/config/krPropertyTable.h"
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/core/io/krFile.h"
 #include "engine/core/math/krRandom.h"
@@ -51,9 +51,9 @@ double SessionMark(const krGameContext& context)
     return mark;
 }
 
-void SetHomeMenuAccess(const char16_t* value)
+void SetHomeMenuAccess(krPropertyTable& settings, const char16_t* value)
 {
-    krVariables.Set(krString(u"HOMEMENUACCESS"), krString(value), false);
+    settings.Set(krString(u"HOMEMENUACCESS"), krString(value), false);
 }
 } // namespace
 
@@ -70,7 +70,7 @@ krLoadScreen::krLoadScreen(const krString& menuPattern, krGameContext* context, 
 {
     SetName(krString(u"LoadScreen"));
     // The level's collision space, made during the world build, reads the switch.
-    const int32_t multicore = krVariables.Get(u"MulticorePhysics").GetInt(0);
+    const int32_t multicore = context_->Services().Settings().Get(u"MulticorePhysics").GetInt(0);
     MulticorePhysicsFlag = multicore != 0 ? 1 : 0;
     context_->loadProgress = 0.0f;
     sessionMark_ = SessionMark(*context_);
@@ -82,14 +82,15 @@ krLoadScreen::krLoadScreen(const krString& menuPattern, krGameContext* context, 
     }
     RegisterMenuFunc(this);
     context_->music.keepMusic = 0;
-    SetHomeMenuAccess(u"0");
-    if (scriptHost) scriptHost->Register(&krEngineCommand::ReturnZero, "LoadScreen_UserLeave");
+    SetHomeMenuAccess(context_->Services().Settings(), u"0");
+    if (krLuaHost* host = context_->Services().ScriptHost())
+        host->Register(&krEngineCommand::ReturnZero, "LoadScreen_UserLeave");
 }
 
 krLoadScreen::~krLoadScreen()
 {
     UnregisterMenuFunc(this);
-    SetHomeMenuAccess(u"1");
+    SetHomeMenuAccess(context_->Services().Settings(), u"1");
     menu_.reset();
     krEngine& engine = context_->GetEngine();
     engine.RemoveMLP(this);

@@ -1,6 +1,7 @@
 #include "game/root/context/krSinglePlayerGame.h"
 
-#include "engine/core/config/krVariables.h"
+#include "engine/app/program/krEngineServices.h"
+#include "engine/core/config/krPropertyTable.h"
 #include "engine/net/krNetClientConnection.h"
 #include "engine/net/krNetConnectionManager.h"
 #include "game/menus/krCarSetup.h"
@@ -18,8 +19,10 @@ constexpr const char16_t* kHumanPlayerName = u"Racer";
 
 bool ManualGearChosen()
 {
-    return krVariables.Has(krString(u"ManualGear")) &&
-           krVariables.GetByName(krString(u"ManualGear")).GetValue().ToInt() != 0;
+    // Before the game exists: the program's own configuration.
+    const krPropertyTable& settings = ProgramServices().Settings();
+    return settings.Has(krString(u"ManualGear")) &&
+           settings.GetByName(krString(u"ManualGear")).GetValue().ToInt() != 0;
 }
 } // namespace
 

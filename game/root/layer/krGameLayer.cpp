@@ -1,9 +1,10 @@
 #include "game/root/layer/krGameLayer.h"
+#include "engine/app/program/krEngineServices.h"
 
 #include "editor/krEditorGame.h"
 #include "editor/shell/krMissionEditor.h"
 #include "engine/app/commands/krAppSettings.h"
-#include "engine/core/config/krVariables.h"
+#include "engine/core/config/krPropertyTable.h"
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/core/scene/krScheduler.h"
 #include "engine/net/krNetScene.h"
@@ -45,6 +46,16 @@ void TellGameLayerWatcher(std::string_view call, float dt)
 void SetGameLayerWatcher(krGameLayerWatcher watcher)
 {
     GameLayerWatcher() = std::move(watcher);
+}
+
+krPropertyTable& krGameLayer::GetSettings() const
+{
+    return Services().Settings();
+}
+
+const krEngineServices& krGameLayer::Services() const
+{
+    return Context ? Context->Services() : ProgramServices();
 }
 
 krGameLayer::krGameLayer(krLayerSession* context, const krString& worldFile, const krString& missionPath,
@@ -186,7 +197,7 @@ void krGameLayer::Restart()
         Scene->EndIteration();
         Scene->FlushPendingDeletes();
     }
-    if (krVariables.Get(u"TexDump").GetInt(0) != 0)
+    if (GetSettings().Get(u"TexDump").GetInt(0) != 0)
         if (krVideo* video = engine_.GetVideo()) video->PrintResourceStats(1);
 }
 

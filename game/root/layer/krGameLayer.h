@@ -12,8 +12,8 @@
 #include "engine/runtime/krMLP.h"
 #include "engine/vscript/framework/krScriptCameraHost.h"
 #include "game/camera/krCameraOwner.h"
-#include "game/world/krWorldScene.h"
 #include "game/roadnets/krLevelNets.h"
+#include "game/world/krWorldScene.h"
 
 #include <cstdint>
 #include <functional>
@@ -101,6 +101,9 @@ public:
 
     // What its player cameras reach of it.
     krEngine& GetEngine() const override { return engine_; }
+    krPropertyTable& GetSettings() const override;
+    // Its session's services; the program's own without a session.
+    const krEngineServices& Services() const;
     krPhysicsWorld* GetCameraPhysicsWorld() const override { return PhysicsWorld; }
     int32_t GetWorldStepCount() const override;
     bool HasActiveScriptCamera() const override;

@@ -10,11 +10,11 @@
 #include "engine/core/math/krMathOrientation.h"
 #include "engine/net/krNetScene.h"
 #include "engine/runtime/krEngine.h"
+#include "game/base/krRunningGame.h"
+#include "game/base/krScriptGame.h"
 #include "game/base/messages/krDamageMessages.h"
 #include "game/base/messages/krEntityMessages.h"
 #include "game/base/messages/krPlayMessages.h"
-#include "game/base/krRunningGame.h"
-#include "game/base/krScriptGame.h"
 #include "game/camera/krEntityCamera.h"
 #include "game/car/krCarLookup.h"
 #include "game/car/krNewCar.h"
@@ -317,11 +317,12 @@ krGameLayer* CommandLayer(lua_State* state)
 
 void krGameLayer::RegisterCommands()
 {
-    if (!scriptHost) return;
-    lua_State* state = scriptHost->GetState();
+    krLuaHost* host = Services().ScriptHost();
+    if (!host) return;
+    lua_State* state = host->GetState();
     lua_pushlightuserdata(state, const_cast<char*>(&kCommandLayerKey));
     lua_pushinteger(state, lua_Integer(GetHandle()));
     lua_rawset(state, LUA_REGISTRYINDEX);
-    if (krAppSettings::Global().debugMode) RegisterScriptCommands(*scriptHost, kDebugCommands);
-    RegisterScriptCommands(*scriptHost, kCameraCommands);
+    if (krAppSettings::Global().debugMode) RegisterScriptCommands(*host, kDebugCommands);
+    RegisterScriptCommands(*host, kCameraCommands);
 }

@@ -1,10 +1,10 @@
 #include "editor/krEditorGame.h"
-#include "engine/core/config/krVariables.h"
+#include "engine/core/config/krPropertyTable.h"
 #include "engine/core/math/krMathOrientation.h"
 #include "engine/core/scene/krScene.h"
 #include "engine/devices/input/krInput.h"
-#include "engine/viewray/krViewRay.h"
 #include "engine/runtime/krEngine.h"
+#include "engine/viewray/krViewRay.h"
 #include "game/camera/krEntityCamera.h"
 #include "game/fx/environment/krSky.h"
 #include "game/missions/krTriggerMessages.h"
@@ -58,7 +58,7 @@ void krGameLayer::FlyFreeCamera(float dt)
     krEntityCamera& camera = *FirstCamera();
     krQuaternion& q = camera.freeOrientation;
     const float s = camera.fov / kBaseFov * kMouseTurn;
-    if (krVariables.Get(u"MOUSELOCK").GetInt(0) == 0)
+    if (GetSettings().Get(u"MOUSELOCK").GetInt(0) == 0)
     {
         const krVertex mouse = input.GetMouseDelta(0);
         q = q * AxisTurn(krAxis::Y, -mouse.x * s);
@@ -71,8 +71,8 @@ void krGameLayer::FlyFreeCamera(float dt)
         q = q * AxisTurn(krAxis::X, py * f * s);
     }
 
-    const float slow = krVariables.Get(u"CAMERA_SPEED1").GetFloat(kSlowSpeed);
-    const float fast = krVariables.Get(u"CAMERA_SPEED2").GetFloat(kBoostFactor * slow);
+    const float slow = GetSettings().Get(u"CAMERA_SPEED1").GetFloat(kSlowSpeed);
+    const float fast = GetSettings().Get(u"CAMERA_SPEED2").GetFloat(kBoostFactor * slow);
     const float boost = std::clamp(std::max(input.GetValue(GameKeyCode(u"KRK_LSHIFT")),
                                             input.GetValue(GameKeyCode(u"KRK_XBOX0_LEFTTRIGGER"))),
                                    0.0f, 1.0f);

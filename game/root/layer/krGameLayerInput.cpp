@@ -32,16 +32,15 @@ const char* ScriptBool(bool value)
     return value ? "true" : "false";
 }
 
-void ReportMenuKeys(float dt, float timeFactor)
+void ReportMenuKeys(krLuaHost* host, float dt, float timeFactor)
 {
-    if (!scriptHost) return;
+    if (!host) return;
     for (int32_t i = 0; i < kMenuKeyCount; ++i)
     {
         const krKeyBinding& key = MenuKey(i);
-        scriptHost->Runf(0, "MenuKeyDown(%d, %s, %s)", i, ScriptBool(key.WasPressed()),
-                         ScriptBool(key.IsDown()));
+        host->Runf(0, "MenuKeyDown(%d, %s, %s)", i, ScriptBool(key.WasPressed()), ScriptBool(key.IsDown()));
     }
-    scriptHost->Runf(0, "MenuInput(%f)", double(dt / timeFactor));
+    host->Runf(0, "MenuInput(%f)", double(dt / timeFactor));
 }
 
 // The camera modes of the function keys: F1 to F10 choose 0 to 9, or the
@@ -68,7 +67,7 @@ void ChangeFovByKeys(krInput& input, krEntityCamera& camera, float dt)
 
 void krGameLayer::Input(float dt)
 {
-    ReportMenuKeys(dt, engine_.GetTimeFactor());
+    ReportMenuKeys(Services().ScriptHost(), dt, engine_.GetTimeFactor());
     krMenu* menu = krAppSettings::Global().currentMenu.get();
     if (menu && menu->enabled) menu->ProcessInput();
 

@@ -2,7 +2,7 @@
 #include "engine/app/commands/krAppSettings.h"
 #include "engine/app/lua/krLuaHost.h"
 #include "engine/core/base/krAssert.h"
-#include "engine/core/config/krVariables.h"
+#include "engine/core/config/krPropertyTable.h"
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/core/scene/krScene.h"
 #include "engine/menu/krDialog.h"
@@ -50,7 +50,8 @@ void krGameLayer::Render()
     }
     const bool covered = IsCovered();
     // The phase messages go to the newest layer's listeners, as the commands see it.
-    krGameLayer* current = scriptHost ? CommandLayer(scriptHost->GetState()) : nullptr;
+    krLuaHost* host = Services().ScriptHost();
+    krGameLayer* current = host ? CommandLayer(host->GetState()) : nullptr;
     if (!current) current = this;
     krRenderPhaseData phase{};
     current->RenderListeners.Send<krPreRender>(phase);
@@ -68,7 +69,7 @@ void krGameLayer::Render()
     }
 
     krEntityCamera* camera = FirstCamera();
-    if (krVariables.Get(u"VISUALDEBUG").GetInt(1) == 0 || !camera) return;
+    if (GetSettings().Get(u"VISUALDEBUG").GetInt(1) == 0 || !camera) return;
     if (krSpriteRenderer* sprites = engine_.GetSpriteRenderer())
     {
         const krString text = krString::Format(u"CamPos = %.2f, %.2f, %.2f", double(camera->position.x),

@@ -1,8 +1,8 @@
-#include "engine/app/lua/krLuaHost.h"
 #include "engine/app/commands/krAppSettings.h"
+#include "engine/app/lua/krLuaHost.h"
 #include "engine/core/base/krAssert.h"
 #include "engine/core/base/krTimer.h"
-#include "engine/core/config/krVariables.h"
+#include "engine/core/config/krPropertyTable.h"
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/menu/krMenu.h"
 #include "engine/net/krNetScene.h"
@@ -58,11 +58,11 @@ bool MenuActive()
 
 float krGameLayer::AdjustFrameTime(float dt)
 {
-    const krProperty& timeDemo = krVariables.Get(u"TimeDemo");
+    const krProperty& timeDemo = GetSettings().Get(u"TimeDemo");
     if (timeDemo.IsPresent() && timeDemo.GetInt(0) != 0)
     {
         CountTimeDemoFrame(TimeDemoStats, dt);
-        const krProperty& demoFPS = krVariables.Get(u"TimeDemoFPS");
+        const krProperty& demoFPS = GetSettings().Get(u"TimeDemoFPS");
         const int32_t rate = demoFPS.IsPresent() ? demoFPS.GetInt(0) : DemoRate(dt);
         // A rate of 0 would make the step infinite: the frame keeps its own time.
         if (rate > 0) dt = 1.0f / float(rate);
@@ -73,11 +73,11 @@ float krGameLayer::AdjustFrameTime(float dt)
     }
 
     // A negative rate would run time backwards.
-    const int32_t fixedFPS = krVariables.Get(u"FixedFPS").GetInt(0);
+    const int32_t fixedFPS = GetSettings().Get(u"FixedFPS").GetInt(0);
     if (fixedFPS > 0) dt = 1.0f / float(fixedFPS);
 
     if (Context->IsSinglePlayer() && !Context->IsPlayingReplay())
-        dt = std::min(dt, krVariables.Get(u"TargetFramerate").GetFloat(0.1f));
+        dt = std::min(dt, GetSettings().Get(u"TargetFramerate").GetFloat(0.1f));
     return dt;
 }
 

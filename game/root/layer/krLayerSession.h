@@ -3,6 +3,7 @@
 // context): its engine and scene, its network and replay clocks and the
 // session's mode. Main thread only.
 class krEngine;
+class krEngineServices;
 class krMessageReceiver;
 class krNetScene;
 class krRunningGame;
@@ -11,6 +12,8 @@ class krLayerSession
 {
 public:
     virtual krEngine& GetEngine() const = 0;
+    // The engine, configuration variables and script host of the session's game.
+    virtual const krEngineServices& Services() const = 0;
     virtual krNetScene* GetScene() = 0;
     // The direct session's connections receive and dispatch; the server sends
     // its queued reliable output.

@@ -1,6 +1,6 @@
 #include "game/root/replay/krReplayRecorder.h"
 
-#include "engine/core/config/krVariables.h"
+#include "engine/core/config/krPropertyTable.h"
 #include "engine/core/io/krFile.h"
 #include "engine/core/io/krWriteStream.h"
 #include "game/root/layer/krGameLayer.h"
@@ -42,7 +42,7 @@ krReplayRecorder::krReplayRecorder(const krString& fileName, const krString&, kr
     stream_->WriteInt32(fmt::kPreambleWord1);
     stream_->WriteInt32(fmt::kPreambleWord2);
     stream_->WriteInt32(fmt::kVersion);
-    autoFlush_ = krVariables.Get(u"ReplayAutoFlush").GetInt(0) != 0;
+    autoFlush_ = context->Services().Settings().Get(u"ReplayAutoFlush").GetInt(0) != 0;
 }
 
 krReplayRecorder::~krReplayRecorder()

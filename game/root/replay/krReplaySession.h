@@ -8,6 +8,7 @@
 #include <vector>
 
 class krEngine;
+class krEngineServices;
 class krGameLayer;
 class krReplay;
 class krReplayRecorder;
@@ -19,6 +20,8 @@ class krReplaySession
 {
 public:
     virtual krEngine& GetEngine() const = 0;
+    // The engine, configuration variables and script host of the session's game.
+    virtual const krEngineServices& Services() const = 0;
     // Null while no level is loaded.
     virtual krGameLayer* GetGameLayer() const = 0;
     virtual std::vector<krPlayerSetup>& GetPlayerSetups() = 0;

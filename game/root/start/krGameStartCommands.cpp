@@ -2,6 +2,7 @@
 
 #include "engine/app/lua/krLuaHost.h"
 #include "engine/app/lua/krScriptCommand.h"
+#include "engine/app/program/krEngineServices.h"
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/core/io/krFile.h"
 #include "engine/core/io/krPackedFileSystem.h"
@@ -95,7 +96,7 @@ int CreateSPGame(lua_State* state)
 
 int PrintAudioStats(lua_State*)
 {
-    if (krAudio* audio = krEngine::Global().GetAudio()) audio->PrintStats();
+    if (krAudio* audio = ProgramServices().Engine().GetAudio()) audio->PrintStats();
     return 0;
 }
 
@@ -165,7 +166,7 @@ void RegisterGameStartCommands(krLuaHost& host, krGameHouse& house)
 {
     house.BindScripts(host);
     RegisterScriptCommands(host, kGameStartCommands);
-    if (krEngine::Global().GetVideo()) RegisterMeshObjectKinds();
+    if (ProgramServices().Engine().GetVideo()) RegisterMeshObjectKinds();
     WireGlobalVolumeGroups();
     RegisterMenuScriptFunctions(host);
     RegisterGarageScriptType(host.GetState(), house.Game());

@@ -2,7 +2,7 @@
 // Every check that raises a script error runs before anything is changed, so a
 // refused table leaves the game as it was.
 #include "engine/app/lua/krLua.h"
-#include "engine/core/config/krVariables.h"
+#include "engine/core/config/krPropertyTable.h"
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/net/krSteamIdValue.h"
 #include "engine/net/krSteamLayer.h"
@@ -115,7 +115,8 @@ void ApplyGameSettings(lua_State* state, krGameRoot& root)
 
     char text[64];
     const auto written = std::to_chars(text, text + sizeof(text), physicsSpeed, std::chars_format::fixed, 2);
-    krVariables.Set(krString(u"PhysicsStep"), krString::FromUtf8Bytes(text, size_t(written.ptr - text)));
+    root.Services().Settings().Set(krString(u"PhysicsStep"),
+                                   krString::FromUtf8Bytes(text, size_t(written.ptr - text)));
 
     root.gameOptions.gameType = gameType;
     CurrentGameType(&root.gameOptions);

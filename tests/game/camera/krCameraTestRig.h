@@ -2,6 +2,7 @@
 // An entity camera as its tests drive it: an owner with an engine whose devices
 // the test chooses, a scene holding the camera and a target that answers the
 // camera's questions as the test sets them and counts what it was asked.
+#include "engine/core/config/krVariables.h"
 #include "engine/core/scene/krScene.h"
 #include "engine/runtime/krEngine.h"
 #include "game/camera/krCameraOwner.h"
@@ -14,6 +15,7 @@ class CameraTestOwner : public krCameraOwner
 {
 public:
     krEngine& GetEngine() const override { return engine; }
+    krPropertyTable& GetSettings() const override { return krVariables; }
     krPhysicsWorld* GetCameraPhysicsWorld() const override { return world; }
     int32_t GetWorldStepCount() const override { return steps; }
     bool HasActiveScriptCamera() const override { return scriptCamera; }

@@ -1,4 +1,5 @@
 #include "engine/core/scene/krScene.h"
+#include "engine/core/base/krAssert.h"
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/core/scene/krListenerList.h"
 #include "tests/engine/core/scene/krSceneTestEntities.h"
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <thread>
 #include <utility>
 
 namespace
@@ -588,3 +590,48 @@ TEST(krScene, ListenerMovesBetweenScenesAndUnregistersWhenDestroyed)
 }
 
 } // namespace
+
+namespace
+{
+int gOffThreadChecks = 0;
+
+void CountCheck(const char*, const char*, int)
+{
+    ++gOffThreadChecks;
+}
+} // namespace
+
+// Entities enter and leave a scene, and its broadcasts go out, on the main
+// thread only: from a worker each is a failed check.
+TEST(krSceneThreads, AddBroadcastAndDeleteOffTheMainThreadFailTheirChecks)
+{
+#if KR_CHECKS
+    Journal journal;
+    TestScene scene;
+    gOffThreadChecks = 0;
+    const krCheckFailureHandler previous = SetCheckFailureHandler(&CountCheck);
+    std::thread worker(
+        [&]
+        {
+            auto probe = std::make_unique<Probe>("worker", &journal);
+            Probe* held = probe.get();
+            scene.AddEntity(std::move(probe));
+            const int32_t afterAdd = gOffThreadChecks;
+            Ping(scene);
+            const int32_t afterPing = gOffThreadChecks;
+            scene.DeleteEntity(held, false);
+            EXPECT_GE(afterAdd, 1);
+            EXPECT_GT(afterPing, afterAdd);
+            EXPECT_GT(gOffThreadChecks, afterPing);
+        });
+    worker.join();
+    SetCheckFailureHandler(previous);
+    // On the main thread nothing fails.
+    const int32_t before = gOffThreadChecks;
+    scene.AddEntity(std::make_unique<Probe>("main", &journal));
+    Ping(scene);
+    EXPECT_EQ(gOffThreadChecks, before);
+#else
+    GTEST_SKIP() << "checks are compiled out";
+#endif
+}

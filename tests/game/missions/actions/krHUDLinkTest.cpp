@@ -331,7 +331,7 @@ TEST(krHUDLink, TheArrowStandsAtItsOffsetInCameraSpace)
     // direction from the target to the camera.
     for (const krVertex target : {krVertex{0, 0, 10}, krVertex{10, 3, 0}, krVertex{-4, 0, -3}})
     {
-        const std::optional<krMatrix34> placement = krHUDLink::ArrowPlacement(camera, target);
+        const std::optional<krMatrix34> placement = krHUDLink::ArrowPlacement(krVariables, camera, target);
         ASSERT_TRUE(placement);
         krVertex d{-target.x, 0.0f, -target.z};
         d = d * (1.0f / std::sqrt(d.LengthSquared()));
@@ -343,18 +343,18 @@ TEST(krHUDLink, TheArrowStandsAtItsOffsetInCameraSpace)
     // A camera turned 90 degrees about y: its forward turn comes first.
     const float half = std::sqrt(0.5f);
     camera.orientation = {0.0f, half, 0.0f, half};
-    const std::optional<krMatrix34> turned = krHUDLink::ArrowPlacement(camera, {0, 0, 10});
+    const std::optional<krMatrix34> turned = krHUDLink::ArrowPlacement(krVariables, camera, {0, 0, 10});
     ASSERT_TRUE(turned);
     ExpectRotation(*turned, OrientationFromDirection({1, 0, 0}) * OrientationFromDirection({0, 0, -1}),
                    "turned");
     // Straight above or below the camera: no heading, no arrow.
-    EXPECT_FALSE(krHUDLink::ArrowPlacement(camera, {0, -20, 0}));
-    EXPECT_FALSE(krHUDLink::ArrowPlacement(camera, {1e-7f, 5, 0}));
+    EXPECT_FALSE(krHUDLink::ArrowPlacement(krVariables, camera, {0, -20, 0}));
+    EXPECT_FALSE(krHUDLink::ArrowPlacement(krVariables, camera, {1e-7f, 5, 0}));
 
     VariableScope x(u"ArrowOffsetX", u"10", u"-1100");
     VariableScope y(u"ArrowOffsetY", u"20", u"800");
     VariableScope z(u"ArrowOffsetZ", u"-30", u"-3000");
-    const std::optional<krMatrix34> moved = krHUDLink::ArrowPlacement(camera, {0, 0, 10});
+    const std::optional<krMatrix34> moved = krHUDLink::ArrowPlacement(krVariables, camera, {0, 0, 10});
     ASSERT_TRUE(moved);
     EXPECT_EQ(moved->m[0][3], 10.0f);
     EXPECT_EQ(moved->m[1][3], 20.0f);

@@ -2,6 +2,8 @@
 #include "engine/menu/krDialog.h"
 #include "engine/menu/krMenu.h"
 #include "engine/sprites/krSpriteRenderer.h"
+#include "game/fx/environment/krNewReflection.h"
+#include "game/fx/lighting/krNewLighting.h"
 #include "game/missions/krTriggerMessages.h"
 #include "tests/game/root/layer/krGameLayerTestRig.h"
 #include "tests/support/krGameStandInRecorders.h"
@@ -237,6 +239,11 @@ TEST(krGameLayerRender, TheFrameIsClearedAndTheCameraTextFollowsVisualDebug)
         // With a video device the world renders; without one it does not.
         EXPECT_FALSE(rig.layer->World->IsNoRender());
         rig.engine.Start();
+        // The world's deferred renderer and reflection draw their own passes
+        // on the same device; this is about the layer's clear and text.
+        for (int32_t classId : {krNewLighting::ClassId, krNewReflection::ClassId})
+            if (krMessageReceiver* renderer = rig.layer->Scene->FindEntityOfClass(classId))
+                rig.layer->Scene->DeleteEntity(renderer, false);
         if (value) rig.Set(u"VISUALDEBUG", value);
         rig.camera->position = {1.0f, 2.5f, -3.0f};
         rig.engine.SetDefaultFont(MakeGridFont(rig.video));

@@ -15,3 +15,9 @@ int Peek()
 {
     return lowGlobal + (*&lowGlobal);
 }
+
+int Reach(const Holder& holder)
+{
+    // A member of that name is no breach; the qualified global is.
+    return holder.lowGlobal + lowEngine::Global();
+}
