@@ -54,6 +54,15 @@ void krDirectLink::ToClients(int32_t target, int32_t messageId, std::span<const 
     krNetConnectionManager* manager = scene_ ? scene_->GetConnectionManager() : nullptr;
     if (!manager || dynamic_cast<krNetClientScene*>(scene_)) return;
     const bool reliable = reliability == krReliability::Reliable;
+    // The zero pair: every connection.
+    if (!except.IsRemote())
+    {
+        if (reliable)
+            scene_->SendReliable(0, 0, target, messageId, bytes);
+        else
+            scene_->SendUnreliable(0, 0, target, messageId, bytes);
+        return;
+    }
     for (const auto& connection : manager->GetConnections())
     {
         if (except.IsRemote() && connection->pair[0] == except.connection1 &&
@@ -66,13 +75,20 @@ void krDirectLink::ToClients(int32_t target, int32_t messageId, std::span<const 
     }
 }
 
-bool krDirectLink::Knows(int32_t connection1, int32_t connection2) const
+namespace
 {
-    if (!scene_) return false;
-    if (dynamic_cast<krNetClientScene*>(scene_)) return connection1 == 0 && connection2 == 0;
-    const krNetConnectionManager* manager = scene_->GetConnectionManager();
+bool HasConnection(const krNetConnectionManager* manager, int32_t connection1, int32_t connection2)
+{
     if (!manager) return false;
     for (const auto& connection : manager->GetConnections())
         if (connection->pair[0] == connection1 && connection->pair[1] == connection2) return true;
     return false;
+}
+} // namespace
+
+bool krDirectLink::Knows(int32_t connection1, int32_t connection2) const
+{
+    if (dynamic_cast<krNetClientScene*>(scene_)) return connection1 == 0 && connection2 == 0;
+    return (scene_ && HasConnection(scene_->GetConnectionManager(), connection1, connection2)) ||
+           HasConnection(server_, connection1, connection2);
 }

@@ -4,6 +4,7 @@
 // session's connections through its networked scene.
 #include "engine/net/krReplicationLink.h"
 
+class krNetConnectionManager;
 class krNetScene;
 class krSteamLayer;
 class krSteamSession;
@@ -43,7 +44,13 @@ class krDirectLink : public krReplicationLink
 public:
     // The session's scene: a server's scene with its connections, or a
     // client's scene bound to its server. Null: nothing to send through.
-    void Bind(krNetScene* scene) { scene_ = scene; }
+    // The server's connections, when the session keeps them apart from its
+    // scene, are known as well.
+    void Bind(krNetScene* scene, const krNetConnectionManager* server = nullptr)
+    {
+        scene_ = scene;
+        server_ = server;
+    }
     krSessionKind Kind() const override { return krSessionKind::Direct; }
     void ToAuthority(int32_t target, int32_t messageId, std::span<const uint8_t> bytes,
                      krReliability reliability) override;
@@ -54,4 +61,5 @@ public:
 
 private:
     krNetScene* scene_ = nullptr;
+    const krNetConnectionManager* server_ = nullptr;
 };

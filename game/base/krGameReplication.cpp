@@ -11,7 +11,7 @@ krReplicationLink* krGameReplication::SessionLink() const
         return &lobby_;
     case krSessionKind::Direct:
         // The scene is looked up at every send: sessions replace it.
-        direct_.Bind(game_.GetScene());
+        direct_.Bind(game_.GetScene(), game_.GetNetServer());
         return &direct_;
     case krSessionKind::None:
         break;
