@@ -11,10 +11,32 @@ krSteamLayer* krLobbyLink::Layer() const
     return layer_ ? layer_ : activeSteamLayer;
 }
 
+const krSteamSession* krLobbyLink::Session() const
+{
+    return session_ ? session_ : GetProgramSteamSession();
+}
+
+bool krLobbyLink::ToSelf(int32_t target, int32_t messageId, std::span<const uint8_t> bytes)
+{
+    krSteamLayer* layer = Layer();
+    if (!layer) return false;
+    const krSteamSession* session = Session();
+    layer->SendP2PPacket(target, messageId, bytes,
+                         session ? session->GetLocalSteamId() : layer->GetLocalSteamID());
+    return true;
+}
+
 void krLobbyLink::ToAuthority(int32_t target, int32_t messageId, std::span<const uint8_t> bytes,
                               krReliability)
 {
-    if (krSteamLayer* layer = Layer()) layer->BroadcastP2PPacket(target, messageId, bytes);
+    krSteamLayer* layer = Layer();
+    if (!layer) return;
+    // To the host the session names; else as the layer's own session has it.
+    const krSteamSession* session = Session();
+    if (session && session->GetHostSteamId() != 0)
+        layer->SendP2PPacket(target, messageId, bytes, session->GetHostSteamId());
+    else
+        layer->BroadcastP2PPacket(target, messageId, bytes);
 }
 
 void krLobbyLink::ToClients(int32_t target, int32_t messageId, std::span<const uint8_t> bytes,
@@ -31,10 +53,10 @@ void krLobbyLink::ToClients(int32_t target, int32_t messageId, std::span<const u
 bool krLobbyLink::Knows(int32_t connection1, int32_t connection2) const
 {
     if (connection1 == 0 && connection2 == 0) return true;
-    // Without a session the layer delivers nothing; what it delivered it
-    // has checked against its session's players.
-    const krSteamSession* session = session_ ? session_ : GetProgramSteamSession();
-    if (!session) return true;
+    // A session that lists no players leaves it to the layer, which checks
+    // every sender against its own session before delivering.
+    const krSteamSession* session = Session();
+    if (!session || session->GetPlayerCount() == 0) return true;
     const uint64_t id = uint64_t(uint32_t(connection1)) | uint64_t(uint32_t(connection2)) << 32;
     for (size_t i = 0; i < session->GetPlayerCount(); ++i)
         if (session->GetPlayerSteamId(i) == id) return true;
