@@ -31,6 +31,8 @@ bool krReplication::Reaches(krAudience audience, krOver over) const
         return session_.RunsTheGame();
     case krAudience::Session:
         return true;
+    case krAudience::Own:
+        return link->LoopsBack();
     }
     return false;
 }
@@ -40,7 +42,9 @@ void krReplication::Send(int32_t target, int32_t messageId, std::span<const uint
                          const krSender& except) const
 {
     if (!Reaches(audience, over)) return;
-    if (session_.RunsTheGame())
+    if (audience == krAudience::Own)
+        Link()->ToSelf(target, messageId, bytes);
+    else if (session_.RunsTheGame())
         Link()->ToClients(target, messageId, bytes, reliability, except);
     else
         Link()->ToAuthority(target, messageId, bytes, reliability);

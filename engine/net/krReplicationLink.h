@@ -25,6 +25,9 @@ enum class krAudience : uint8_t
     // The other side: a client's record to the machine that runs the game,
     // that machine's to its clients.
     Session,
+    // This machine's own receiver, through the transport as a peer's record
+    // arrives: a lobby's loopback; direct connections have none.
+    Own,
 };
 
 // The kinds of session a record travels in.
@@ -95,6 +98,9 @@ public:
     // From the machine that runs the game to its clients, but the one excepted.
     virtual void ToClients(int32_t target, int32_t messageId, std::span<const uint8_t> bytes,
                            krReliability reliability, const krSender& except) = 0;
+    // To this machine itself, reliably; false when the transport cannot.
+    virtual bool ToSelf(int32_t target, int32_t messageId, std::span<const uint8_t> bytes) = 0;
+    virtual bool LoopsBack() const = 0;
     // Whether a peer's record with that pair comes from a machine of the
     // session; the zero pair is the server of a client.
     virtual bool Knows(int32_t connection1, int32_t connection2) const = 0;

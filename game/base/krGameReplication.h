@@ -5,8 +5,26 @@
 // sends through the game's session scene.
 #include "engine/net/krReplication.h"
 #include "engine/net/krSessionLinks.h"
+#include "engine/net/krSteamSession.h"
 
 class krRunningGame;
+
+// The lobby as the game knows it: its own user, the host and the players of
+// its records.
+class krGameLobbySession : public krSteamSession
+{
+public:
+    explicit krGameLobbySession(const krRunningGame& game) : game_(game) {}
+    uint64_t GetLocalSteamId() const override;
+    uint64_t GetHostSteamId() const override;
+    size_t GetPlayerCount() const override;
+    uint64_t GetPlayerSteamId(size_t index) const override;
+    krMessageReceiver* GetSessionRoot() override { return nullptr; }
+    krScene* GetGameScene() override;
+
+private:
+    const krRunningGame& game_;
+};
 
 class krGameReplication : public krReplicationSession
 {
@@ -21,7 +39,8 @@ public:
 
 private:
     const krRunningGame& game_;
-    mutable krLobbyLink lobby_;
+    krGameLobbySession lobbySession_{game_};
+    mutable krLobbyLink lobby_{nullptr, &lobbySession_};
     mutable krDirectLink direct_;
     krReplication service_{*this};
 };

@@ -2,8 +2,7 @@
 
 #include "engine/core/scene/krScene.h"
 #include "engine/net/krDeliveryGate.h"
-#include "engine/net/krNetScene.h"
-#include "engine/net/krSteamLayer.h"
+#include "engine/net/krReplication.h"
 #include "game/base/krRunningGame.h"
 #include "game/base/wire/krWireBytes.h"
 #include "game/missions/krTriggerMessages.h"
@@ -109,10 +108,7 @@ void SendToPeers(const krRunningGame* game, int32_t nodeId, int32_t messageId,
                  std::span<const uint8_t> payload)
 {
     if (!game || !game->IsServer() || game->IsPlayingReplay()) return;
-    if (game->IsSteamSession())
-        BroadcastP2PPacket(nodeId, messageId, payload);
-    else if (krNetScene* scene = game->GetScene())
-        scene->BroadcastReliable(nodeId, messageId, payload);
+    game->Replication().Send(nodeId, messageId, payload, krAudience::Clients, krReliability::Reliable);
 }
 
 void krTriggerCommon::ReplicateTriggerFire(int32_t nodeId, int32_t instigator) const

@@ -4,6 +4,7 @@
 #include "engine/core/scene/krScene.h"
 #include "engine/net/krNetConnectionManager.h"
 #include "engine/net/krNetScene.h"
+#include "engine/net/krReplication.h"
 #include "game/ai/krHumanDriver.h"
 #include "game/ai/krNewRaceDriver.h"
 #include "game/ai/krRemoteDriver.h"
@@ -54,9 +55,7 @@ void krRushStart::SetUpCar(krNewCar& car)
 
 int32_t krRushStart::FindLocalSeat(const krNewCar& car) const
 {
-    const bool multiplayer =
-        context && (context->IsSteamSession() || context->IsServer() || context->IsClient());
-    if (!multiplayer) return 0;
+    if (!context || !context->Replication().InSession()) return 0;
     const uint64_t own = context->GetOwnPlayerId();
     int32_t seat = -1;
     // The highest matching seat counts. Id 0 names a direct server's own
@@ -128,7 +127,8 @@ void krRushStart::Keep(krDriver& driver)
 
 void krRushStart::RouteCarInput(krNewCar& car) const
 {
-    if (!context || context->IsSteamSession()) return;
+    // Only a direct server's connections carry a player's controls to its car.
+    if (!context || !context->Replication().Reaches(krAudience::Clients, krOver::DirectOnly)) return;
     krNetConnectionManager* server = context->GetNetServer();
     if (!server) return;
     // On the direct path a player's identity is its connection's pair, low word first.

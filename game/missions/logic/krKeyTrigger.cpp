@@ -4,10 +4,9 @@
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/devices/input/krInput.h"
 #include "engine/net/krDeliveryGate.h"
-#include "engine/net/krNetScene.h"
-#include "engine/net/krSteamLayer.h"
-#include "game/base/krFiringRecorder.h"
+#include "engine/net/krReplication.h"
 #include "game/base/controls/krKeyBinding.h"
+#include "game/base/krFiringRecorder.h"
 #include "game/base/krRunningGame.h"
 #include "game/base/wire/krWireBytes.h"
 #include "game/missions/krNodeFields.h"
@@ -138,10 +137,8 @@ void krKeyTrigger::CopyToPeers(float stamp) const
 {
     std::array<uint8_t, 4> payload{};
     PutWireU32(payload.data(), std::bit_cast<uint32_t>(stamp));
-    if (context->IsSteamSession())
-        BroadcastP2PPacket(GetEntityId(), krKeyTriggerFire::ClassId, payload);
-    else if (krNetScene* scene = context->GetScene())
-        scene->BroadcastReliable(GetEntityId(), krKeyTriggerFire::ClassId, payload);
+    context->Replication().Send(GetEntityId(), krKeyTriggerFire::ClassId, payload, krAudience::Clients,
+                                krReliability::Reliable);
 }
 
 void krKeyTrigger::OnFireMessage(float* stamp, int32_t size, int32_t connection1, int32_t connection2)

@@ -8,6 +8,7 @@
 #include "engine/net/krNetConnectionManager.h"
 #include "engine/net/krNetScene.h"
 #include "engine/net/krNetSessionMessages.h"
+#include "engine/net/krReplication.h"
 #include "engine/net/krSteamLayer.h"
 #include "engine/runtime/krEngine.h"
 #include "game/root/context/krGameHouse.h"
@@ -143,19 +144,15 @@ void krGameRoot::ReleaseReplay()
 void krGameRoot::SendPing()
 {
     const uint8_t ping[kPingSize] = {0};
-    if (hostId != 0)
-        SendP2PPacket(hostId, kHostTarget, krPingMessage::ClassId, ping);
-    else if (clientScene)
-        clientScene->Send(kHostTarget, krPingMessage::ClassId, ping);
+    MissionContext().Replication().Send(kHostTarget, krPingMessage::ClassId, ping, krAudience::Authority,
+                                        krReliability::Reliable);
 }
 
 void krGameRoot::BroadcastProgress(uint8_t progress)
 {
     const uint8_t payload[kProgressSize] = {progress};
-    if (hostId != 0)
-        BroadcastP2PPacket(kRootTarget, krProgressMessage::ClassId, payload);
-    else if (serverScene)
-        serverScene->BroadcastReliable(kRootTarget, krProgressMessage::ClassId, payload);
+    MissionContext().Replication().Send(kRootTarget, krProgressMessage::ClassId, payload, krAudience::Clients,
+                                        krReliability::Reliable);
 }
 
 void RegisterGameRootScript(krLuaHost& host)

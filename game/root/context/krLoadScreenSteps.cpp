@@ -2,8 +2,7 @@
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/core/io/krFile.h"
 #include "engine/net/krNetClientConnection.h"
-#include "engine/net/krNetScene.h"
-#include "engine/net/krSteamLayer.h"
+#include "engine/net/krReplication.h"
 #include "engine/runtime/krEngine.h"
 #include "game/base/messages/krSessionMessages.h"
 #include "game/cardata/krCarCatalogue.h"
@@ -51,27 +50,38 @@ void krLoadScreen::SendProgressReport() const
 {
     // The report carries the progress of the last update.
     const uint8_t payload[1] = {uint8_t(int32_t(255.0f * progress_))};
+    const krReplication& replication = context_->MissionContext().Replication();
     // The host's own report goes to its own root alone: a client takes every
-    // zero-pair report as the session's progress and would finish early.
-    if (context_->IsServer() && context_->hostId != 0)
-        SendP2PPacket(context_->localPlayerId, kHostTarget, krProgressMessage::ClassId, payload);
-    else if (context_->hostId != 0)
-        BroadcastP2PPacket(kHostTarget, krProgressMessage::ClassId, payload);
-    else if (context_->clientScene && (!context_->udpClient || context_->udpClient->IsOpen()))
-        context_->clientScene->Send(kHostTarget, krProgressMessage::ClassId, payload);
+    // zero-pair report as the session's progress and would finish early. A
+    // direct server reports through its own broadcast; a direct client
+    // without its server cannot report.
+    if (context_->IsServer())
+    {
+        if (!replication.Reaches(krAudience::Own)) return;
+        replication.Send(kHostTarget, krProgressMessage::ClassId, payload, krAudience::Own,
+                         krReliability::Reliable);
+    }
     else
-        return; // a direct server reports through its own broadcast; a client without its server cannot
+    {
+        const bool toServer =
+            context_->clientScene && (!context_->udpClient || context_->udpClient->IsOpen());
+        if (!replication.Reaches(krAudience::Authority, krOver::LobbyOnly) && !toServer) return;
+        replication.Send(kHostTarget, krProgressMessage::ClassId, payload, krAudience::Authority,
+                         krReliability::Reliable);
+    }
     krConsoleHub::Printf("Sending progress %.2f", progress_);
 }
 
 void krLoadScreen::SendCompletionReport() const
 {
     const uint8_t payload[1] = {255};
-    if (context_->hostId != 0)
-    {
-        BroadcastP2PPacket(kRootTarget, krProgressMessage::ClassId, payload);
-        SendP2PPacket(context_->localPlayerId, kRootTarget, krProgressMessage::ClassId, payload);
-    }
-    else if (context_->serverScene)
-        context_->serverScene->BroadcastReliable(kRootTarget, krProgressMessage::ClassId, payload);
+    // Over a lobby every peer tells the other side and its own root; a
+    // direct server tells its clients.
+    const krReplication& replication = context_->MissionContext().Replication();
+    replication.Send(kRootTarget, krProgressMessage::ClassId, payload, krAudience::Session,
+                     krReliability::Reliable, krOver::LobbyOnly);
+    replication.Send(kRootTarget, krProgressMessage::ClassId, payload, krAudience::Own,
+                     krReliability::Reliable);
+    replication.Send(kRootTarget, krProgressMessage::ClassId, payload, krAudience::Clients,
+                     krReliability::Reliable, krOver::DirectOnly);
 }

@@ -50,9 +50,17 @@ template <> struct krWireCodec<ReplicaMessage>
 
 namespace
 {
+enum class Call
+{
+    None,
+    Authority,
+    Clients,
+    Self
+};
+
 struct Sent
 {
-    bool toAuthority;
+    Call call;
     int32_t target;
     int32_t messageId;
     std::vector<uint8_t> bytes;
@@ -68,13 +76,21 @@ public:
     void ToAuthority(int32_t target, int32_t messageId, std::span<const uint8_t> bytes,
                      krReliability reliability) override
     {
-        sent.push_back({true, target, messageId, {bytes.begin(), bytes.end()}, reliability, {}});
+        sent.push_back({Call::Authority, target, messageId, {bytes.begin(), bytes.end()}, reliability, {}});
     }
     void ToClients(int32_t target, int32_t messageId, std::span<const uint8_t> bytes,
                    krReliability reliability, const krSender& except) override
     {
-        sent.push_back({false, target, messageId, {bytes.begin(), bytes.end()}, reliability, except});
+        sent.push_back({Call::Clients, target, messageId, {bytes.begin(), bytes.end()}, reliability, except});
     }
+    bool ToSelf(int32_t target, int32_t messageId, std::span<const uint8_t> bytes) override
+    {
+        if (!LoopsBack()) return false;
+        sent.push_back(
+            {Call::Self, target, messageId, {bytes.begin(), bytes.end()}, krReliability::Reliable, {}});
+        return true;
+    }
+    bool LoopsBack() const override { return kind_ == krSessionKind::Lobby; }
     bool Knows(int32_t connection1, int32_t connection2) const override
     {
         return (connection1 == 0 && connection2 == 0) || (connection1 == 5 && connection2 == 0);
@@ -92,13 +108,6 @@ public:
     bool RunsTheGame() const override { return authority; }
     krReplicationLink* link = nullptr;
     bool authority = false;
-};
-
-enum class Call
-{
-    None,
-    Authority,
-    Clients
 };
 
 struct RouteCase
@@ -128,6 +137,11 @@ TEST(krReplication, EachAudienceGoesTheWayItsSideAndSessionKindAllow)
         {Direct, true, Clients, krOver::LobbyOnly, Call::None},
         {Lobby, false, Session, krOver::DirectOnly, Call::None},
         {Direct, false, Authority, krOver::DirectOnly, Call::Authority},
+        // A lobby's host reaches its own root through the loopback; direct
+        // connections have none.
+        {Lobby, true, Own, Any, Call::Self},
+        {Lobby, false, Own, Any, Call::Self},
+        {Direct, true, Own, Any, Call::None},
     };
     for (const RouteCase& c : cases)
     {
@@ -147,11 +161,12 @@ TEST(krReplication, EachAudienceGoesTheWayItsSideAndSessionKindAllow)
             continue;
         }
         ASSERT_EQ(link.sent.size(), 1u);
-        EXPECT_EQ(link.sent[0].toAuthority, c.expected == Call::Authority);
+        EXPECT_EQ(link.sent[0].call, c.expected);
         EXPECT_EQ(link.sent[0].target, 7);
         EXPECT_EQ(link.sent[0].messageId, 99);
         EXPECT_EQ(link.sent[0].bytes, std::vector<uint8_t>({1, 2, 3}));
-        EXPECT_EQ(link.sent[0].reliability, krReliability::Unreliable);
+        // The loopback is reliable whatever was asked.
+        if (c.expected != Call::Self) EXPECT_EQ(link.sent[0].reliability, krReliability::Unreliable);
     }
 }
 
@@ -160,7 +175,8 @@ TEST(krReplication, OutsideASessionNothingIsSentOrReached)
     TestSession session;
     const krReplication replication(session);
     EXPECT_FALSE(replication.InSession());
-    for (krAudience audience : {krAudience::Authority, krAudience::Clients, krAudience::Session})
+    for (krAudience audience :
+         {krAudience::Authority, krAudience::Clients, krAudience::Session, krAudience::Own})
         EXPECT_FALSE(replication.Reaches(audience));
     // Records of no session are this machine's own, whatever they claim.
     const ReplicaRecord record{3, 1.5f};

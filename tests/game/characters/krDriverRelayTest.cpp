@@ -43,7 +43,13 @@ public:
     RelayLayer() : previous_(activeSteamLayer) { activeSteamLayer = this; }
     ~RelayLayer() override { activeSteamLayer = previous_; }
 
-    void SendP2PPacket(int32_t, int32_t, std::span<const uint8_t>, uint64_t) override {}
+    // A client's packet to one peer (its host) arrives as its broadcast does.
+    void SendP2PPacket(int32_t, int32_t messageId, std::span<const uint8_t> payload,
+                       uint64_t steamId) override
+    {
+        for (RelayPeer* peer : peers)
+            if (peer->id == steamId && peer != sending) Deliver(*peer, messageId, payload);
+    }
     void BroadcastP2PPacket(int32_t, int32_t messageId, std::span<const uint8_t> payload) override
     {
         RelayPeer* from = sending;
@@ -51,13 +57,18 @@ public:
         {
             const bool toHost = peer->id == kRelayHost;
             if (peer == from || (from->id != kRelayHost && !toHost)) continue;
-            std::vector<krVertex> record(payload.size() / sizeof(krVertex) + 1);
-            std::memcpy(record.data(), payload.data(), payload.size());
-            sending = peer;
-            peer->driver->HandleMessage(messageId, record.data(), int32_t(payload.size()),
-                                        int32_t(uint32_t(from->id)), int32_t(uint32_t(from->id >> 32)));
-            sending = from;
+            Deliver(*peer, messageId, payload);
         }
+    }
+    void Deliver(RelayPeer& peer, int32_t messageId, std::span<const uint8_t> payload)
+    {
+        RelayPeer* from = sending;
+        std::vector<krVertex> record(payload.size() / sizeof(krVertex) + 1);
+        std::memcpy(record.data(), payload.data(), payload.size());
+        sending = &peer;
+        peer.driver->HandleMessage(messageId, record.data(), int32_t(payload.size()),
+                                   int32_t(uint32_t(from->id)), int32_t(uint32_t(from->id >> 32)));
+        sending = from;
     }
     void BroadcastP2PPacketUnreliable(int32_t, int32_t, std::span<const uint8_t>) override {}
     uint64_t GetLocalSteamID() const override { return sending ? sending->id : 0; }
