@@ -1,8 +1,13 @@
 #pragma once
 // The demo's HUD and race scripts as the race benchmarks run them: the race's
 // end keeps the standings and sets "demoRaceOver" where the program would push
-// its end menu and exit; the screenshots of a debug run are left out. What
-// settings holds runs after the scripts.
+// its end menu and exit; the screenshots of a debug run are left out. There is
+// no menu manager: the main menu the program shows over the race after the
+// leader's first lap is not made, the race HUD only where a benchmark
+// registers "createhud" itself, and texts stay their language keys. A call the
+// benchmark lacks would break off the script's handler (the standings at the
+// end, and with them "demoRaceOver"). What settings holds runs after the
+// scripts.
 #include "engine/app/lua/krLuaHost.h"
 #include "tests/support/krSourceRoot.h"
 
@@ -25,11 +30,14 @@ inline std::string DemoRaceScripts(const std::string& settings = {})
 {
     return "getvar = getvar or function() return nil end\n"
            "gamescreenshot = gamescreenshot or function() end\n"
-           "scriptload = scriptload or function() end\n" +
+           "scriptload = scriptload or function() end\n"
+           "createhud = createhud or function() end\n"
+           "translate = translate or function(key) return key end\n" +
            DemoScriptFile("demo/data/Scripts/DemoHud.lua") + "\n" +
            DemoScriptFile("demo/data/Scripts/DemoRace.lua") + "\n" + settings +
            "\nfunction PrepareScript() end function MenuKeyDown(key, pressed, down) end"
            " function MenuInput(dt) end function OnUpdate(dt) end"
+           " function DemoShowMainMenu() end"
            " function DemoRaceOver() DemoStandings() demoRaceOver = true end";
 }
 
