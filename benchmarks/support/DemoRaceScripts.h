@@ -9,6 +9,7 @@
 // end, and with them "demoRaceOver"). What settings holds runs after the
 // scripts.
 #include "engine/app/lua/krLuaHost.h"
+#include "tests/support/krConsoleTestSink.h"
 #include "tests/support/krSourceRoot.h"
 
 #include <fstream>
@@ -48,6 +49,15 @@ inline bool DemoRaceOver(krLuaHost& host)
     const bool over = lua_toboolean(state, -1);
     lua_pop(state, 1);
     return over;
+}
+
+// Why a race did not end: the first script error on the console (a handler
+// broken off), or "" when there was none.
+inline std::string FirstScriptError(const ConsoleCapture& console)
+{
+    for (const std::u16string& line : console.Lines())
+        if (line.rfind(u"^6", 0) == 0) return "; script error: " + krString(line.substr(2).c_str()).ToUtf8();
+    return {};
 }
 
 } // namespace bench
