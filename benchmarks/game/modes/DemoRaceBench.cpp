@@ -37,6 +37,8 @@ struct RaceFigures
     double simulated;
     double wall;
     bool over;
+    // Why it did not end, when a script error says.
+    std::string why;
 };
 
 RaceFigures RaceDemo(bool withPlayers, int frameCount)
@@ -52,7 +54,9 @@ RaceFigures RaceDemo(bool withPlayers, int frameCount)
     for (; layer && frames < frameCount && (!withPlayers || !bench::DemoRaceOver(demo.host)); ++frames)
         layer->Update(kStep);
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-    return {demo.Cars().size(), double(frames) * double(kStep), wall, bench::DemoRaceOver(demo.host)};
+    const bool over = bench::DemoRaceOver(demo.host);
+    return {demo.Cars().size(), double(frames) * double(kStep), wall, over,
+            withPlayers && !over ? bench::FirstScriptError(demo.rig.console) : std::string()};
 }
 
 void Ours(benchmark::State& state)
@@ -68,10 +72,11 @@ void Ours(benchmark::State& state)
         state.counters["sim s per wall s"] = rate;
         std::printf(
             "whole demo race, %zu cars: %.1f simulated s in %.2f wall s, %.1f simulated s per wall-clock "
-            "s; budget 1.0 (real time); ratio %.1fx (goal 100x)%s\n",
-            race.cars, race.simulated, race.wall, rate, rate, race.over ? "" : "; THE RACE DID NOT END");
+            "s; budget 1.0 (real time); ratio %.1fx (goal 100x)%s%s\n",
+            race.cars, race.simulated, race.wall, rate, rate, race.over ? "" : "; THE RACE DID NOT END",
+            race.why.c_str());
         if (race.cars != kDemoCars || !race.over)
-            return state.SkipWithError("the race did not run to its end");
+            return state.SkipWithError(("the race did not run to its end" + race.why).c_str());
     }
 }
 

@@ -59,6 +59,8 @@ struct RaceRun
     int frames = 0;
     double wall = 0.0;
     bool done = false;
+    // Why it did not end, when a script error says.
+    std::string why;
 };
 
 // The single-player race.
@@ -78,6 +80,7 @@ RaceRun SinglePlayerRace()
         run.wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     }
     run.done = bench::DemoRaceOver(demo.host);
+    if (!run.done) run.why = bench::FirstScriptError(demo.rig.console);
     return run;
 }
 
@@ -253,6 +256,7 @@ RaceRun ServedRace(size_t& connected)
         run.wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     }
     run.done = bench::DemoRaceOver(server.host);
+    if (!run.done) run.why = bench::FirstScriptError(server.console);
     return run;
 }
 
@@ -271,9 +275,9 @@ void Baseline(benchmark::State& state)
         baselinePerStep = MsPerStep(run);
         state.SetIterationTime(baselinePerStep / 1000.0);
         state.counters["ms per step"] = baselinePerStep;
-        std::printf("single-player demo race, %zu race-AI cars: %d steps, %.3f ms a step%s\n", kRaceCars,
-                    run.frames, baselinePerStep, run.done ? "" : "; THE RACE DID NOT END");
-        if (!run.done) return state.SkipWithError("the single-player race did not end");
+        std::printf("single-player demo race, %zu race-AI cars: %d steps, %.3f ms a step%s%s\n", kRaceCars,
+                    run.frames, baselinePerStep, run.done ? "" : "; THE RACE DID NOT END", run.why.c_str());
+        if (!run.done) return state.SkipWithError(("the single-player race did not end" + run.why).c_str());
     }
 }
 
@@ -287,12 +291,12 @@ void Ours(benchmark::State& state)
         state.SetIterationTime(perStep / 1000.0);
         state.counters["ms per step"] = perStep;
         std::printf("served race, %zu remote cars over %zu loopback connections: %d steps, %.3f ms a step; "
-                    "baseline %.3f ms; ratio %.2fx (goal at most 1.3x)%s\n",
+                    "baseline %.3f ms; ratio %.2fx (goal at most 1.3x)%s%s\n",
                     kRaceCars, connected, run.frames, perStep, baselinePerStep,
                     baselinePerStep > 0.0 ? perStep / baselinePerStep : 0.0,
-                    run.done ? "" : "; THE RACE DID NOT END");
+                    run.done ? "" : "; THE RACE DID NOT END", run.why.c_str());
         if (connected != kRaceCars) return state.SkipWithError("the clients did not all connect");
-        if (!run.done) return state.SkipWithError("the served race did not end");
+        if (!run.done) return state.SkipWithError(("the served race did not end" + run.why).c_str());
     }
 }
 
