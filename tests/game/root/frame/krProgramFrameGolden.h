@@ -11,6 +11,7 @@
 #include "game/menus/krMenuScriptFunctions.h"
 #include "tests/game/root/frame/krLitFrameGolden.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,6 +65,15 @@ inline void PrepareDemoFrame(demorace::DemoRaceRig& demo, bool menus)
         loadoptions()
         setdebug(0)
     )");
+}
+
+// The demo race at the golden frames' size and settings, with the demo's
+// scripts and the HUD's (and with menus the program's menus') registrations.
+inline std::unique_ptr<DemoRaceFrame> ProgramFrame(bool menus)
+{
+    return std::make_unique<DemoRaceFrame>(
+        kLitFrameWidth, kLitFrameHeight, ProgramFrameSettings(), DemoFrameScripts(),
+        [menus](demorace::DemoRaceRig& demo) { PrepareDemoFrame(demo, menus); });
 }
 
 // Steps the race until the console has printed the line, at most limit steps;

@@ -16,10 +16,8 @@ TEST(krDemoRaceHudFrame, TheFrameWithTheHudAndMapMatchesItsGolden)
 {
     ASSERT_TRUE(std::filesystem::exists(krBuildPath("demo/stage/Shaders")))
         << "the demo target builds its data";
-    drawndemo::DemoRaceFrame frame(drawndemo::kLitFrameWidth, drawndemo::kLitFrameHeight,
-                                   drawndemo::ProgramFrameSettings(), drawndemo::DemoFrameScripts(),
-                                   [](demorace::DemoRaceRig& demo)
-                                   { drawndemo::PrepareDemoFrame(demo, false); });
+    const std::unique_ptr<drawndemo::DemoRaceFrame> made = drawndemo::ProgramFrame(false);
+    drawndemo::DemoRaceFrame& frame = *made;
     ASSERT_EQ(frame.failure, "");
     ASSERT_EQ(frame.demo.rig.console.Count(u"Demo: createhud() shows Menu\\HUD_Race.krMenu"), 1);
     EXPECT_EQ(

@@ -18,10 +18,8 @@ TEST(krDemoRaceOptionsFrame, TheOptionsScreenAfterTheScriptedSelectionsMatchesIt
 {
     ASSERT_TRUE(std::filesystem::exists(krBuildPath("demo/stage/Shaders")))
         << "the demo target builds its data";
-    drawndemo::DemoRaceFrame frame(drawndemo::kLitFrameWidth, drawndemo::kLitFrameHeight,
-                                   drawndemo::ProgramFrameSettings(), drawndemo::DemoFrameScripts(),
-                                   [](demorace::DemoRaceRig& demo)
-                                   { drawndemo::PrepareDemoFrame(demo, true); });
+    const std::unique_ptr<drawndemo::DemoRaceFrame> made = drawndemo::ProgramFrame(true);
+    drawndemo::DemoRaceFrame& frame = *made;
     ASSERT_EQ(frame.failure, "");
     frame.demo.host.RunUtf8(0, "DemoShowMainMenu()");
     // The script's clicks take a few updates each: ten seconds are far beyond need.
