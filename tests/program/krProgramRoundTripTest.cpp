@@ -3,6 +3,8 @@
 // demo mission, the scripted user edits it (krEditorRoundTripEdit.h) and
 // saves it as "Scripts\DemoEdited.krScript" into the run's write folder, then
 // a run with "DemoMission=DemoEdited" races the saved mission to its end.
+// The runs leave the process as they found it (its variables, the window
+// setting and the engine's running flag) for the program runs after them.
 #include "editor/shell/krMissionEditor.h"
 #include "engine/app/commands/krAppSettings.h"
 #include "engine/app/program/krProgram.h"
@@ -26,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -46,28 +49,85 @@ void CopyDemo(const krProgramRunFolder& folder)
     for (const char* name : {"Data.bin", "KRD", "Maps", "Movies", "Vehicles", "Choppers"})
         std::filesystem::copy(demo / name, folder.Path() / name, std::filesystem::copy_options::recursive);
     std::filesystem::copy(demo / "Autoexec.lua", folder.Path() / "DemoAutoexec.lua");
-    // Without its intro movie.
-    folder.Write("Autoexec.lua", "dofile(\"DemoAutoexec.lua\")\nfunction PlayMovie(name) end\n");
+    // Without its intro movie; the keys the engine reports to the scripts go unheard.
+    folder.Write("Autoexec.lua",
+                 "dofile(\"DemoAutoexec.lua\")\nfunction PlayMovie(name) end\nfunction KeyInput(key) end\n");
 }
 
-// The command line of a run: one lap, a small frame drawn plainly.
-void SetRunVariables(std::initializer_list<std::pair<const char16_t*, const char16_t*>> extra)
+// The command line of a run (one lap, a small frame drawn plainly) and the
+// extra settings, while the object lives; the variables are the process's,
+// and the other program runs of this process start from what they were.
+class RunVariables
 {
-    for (const auto& [name, value] : {std::pair{u"RESX", u"160"},
-                                      {u"RESY", u"100"},
-                                      {u"RandomSeed", u"7"},
-                                      {u"DemoLaps", u"1"},
-                                      {u"DemoWindow", u"0"},
-                                      {u"DynamicShadows", u"0"},
-                                      {u"PostFX", u"0"},
-                                      {u"MotionBlur", u"0"},
-                                      {u"ResX", u"160"},
-                                      {u"ResY", u"100"},
-                                      {u"FoliageRange", u"0"}})
-        krVariables.Set(krString(name), krString(value));
-    for (const auto& [name, value] : extra)
-        krVariables.Set(krString(name), krString(value));
-}
+public:
+    RunVariables(std::initializer_list<std::pair<const char16_t*, std::u16string>> extra)
+    {
+        for (const auto& [name, value] : {std::pair<const char16_t*, std::u16string>{u"RESX", u"160"},
+                                          {u"RESY", u"100"},
+                                          {u"RandomSeed", u"7"},
+                                          {u"DemoLaps", u"1"},
+                                          {u"DemoWindow", u"0"},
+                                          {u"DynamicShadows", u"0"},
+                                          {u"PostFX", u"0"},
+                                          {u"MotionBlur", u"0"},
+                                          {u"ResX", u"160"},
+                                          {u"ResY", u"100"},
+                                          {u"FoliageRange", u"0"}})
+            Set(name, value);
+        for (const auto& [name, value] : extra)
+            Set(name, value);
+    }
+    ~RunVariables()
+    {
+        for (auto kept = kept_.rbegin(); kept != kept_.rend(); ++kept)
+            krVariables.Set(kept->first, kept->second);
+    }
+    RunVariables(const RunVariables&) = delete;
+    RunVariables& operator=(const RunVariables&) = delete;
+
+private:
+    void Set(const char16_t* name, const std::u16string& value)
+    {
+        const krString key(name);
+        kept_.emplace_back(key, krVariables.Get(name).GetValue());
+        krVariables.Set(key, krString(value.c_str()));
+    }
+
+    std::vector<std::pair<krString, krString>> kept_;
+};
+
+// Every variable as it was, again once the object goes: the demo's scripts
+// set theirs ("Automation" among them) in the process's table, and the other
+// program runs of this process start from what they found. A variable that
+// was not there is left empty.
+class VariablesKept
+{
+public:
+    VariablesKept()
+    {
+        for (const krProperty* record : krVariables.GetRecords())
+            kept_.emplace_back(record->GetName(), record->GetValue());
+    }
+    ~VariablesKept()
+    {
+        std::vector<std::pair<krString, krString>> changed;
+        for (const krProperty* record : krVariables.GetRecords())
+        {
+            const auto kept =
+                std::find_if(kept_.begin(), kept_.end(),
+                             [&](const auto& entry) { return entry.first.Equals(record->GetName()); });
+            const krString value = kept == kept_.end() ? krString() : kept->second;
+            if (!value.Equals(record->GetValue())) changed.emplace_back(record->GetName(), value);
+        }
+        for (const auto& [name, value] : changed)
+            krVariables.Set(name, value);
+    }
+    VariablesKept(const VariablesKept&) = delete;
+    VariablesKept& operator=(const VariablesKept&) = delete;
+
+private:
+    std::vector<std::pair<krString, krString>> kept_;
+};
 
 // Each racer's health as the standings print it ("Demo: 3. AI 2, 1 laps in
 // 61.23 s, 812 health").
@@ -193,7 +253,8 @@ RaceRun RunRace(const std::string& mission)
         std::filesystem::create_directories(folder.Path() / "Scripts");
         std::filesystem::copy(mission, folder.Path() / "Scripts" / "DemoEdited.krScript");
     }
-    SetRunVariables({{u"DemoMission", mission.empty() ? u"Demo" : u"DemoEdited"}, {u"DemoEdit", u"0"}});
+    const RunVariables variables(
+        {{u"DemoMission", mission.empty() ? u"Demo" : u"DemoEdited"}, {u"DemoEdit", u"0"}});
     krGameHouse house;
     RegisterGameModules(house);
     ConsoleCapture console;
@@ -208,6 +269,7 @@ TEST(EditorRoundTrip, TheScriptedEditSavesAMissionThatTheGameRacesToItsFinish)
 {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    const VariablesKept variablesKept;
     const std::filesystem::path saved =
         std::filesystem::temp_directory_path() / "ruvex-roundtrip-saved.krScript";
     {
@@ -216,8 +278,9 @@ TEST(EditorRoundTrip, TheScriptedEditSavesAMissionThatTheGameRacesToItsFinish)
         const std::filesystem::path writeFolder = folder.Path() / "Write";
         std::filesystem::create_directories(writeFolder);
         // With its window: only a game with a window has input devices.
-        SetRunVariables({{u"DemoEdit", u"1"}, {u"DemoMission", u"Demo"}, {u"DemoWindow", u"1"}});
-        krVariables.Set(krString(u"WritePath"), krString::FromUtf8((writeFolder.string() + "/").c_str()));
+        const std::u16string write(krString::FromUtf8((writeFolder.string() + "/").c_str()).View());
+        const RunVariables variables(
+            {{u"DemoEdit", u"1"}, {u"DemoMission", u"Demo"}, {u"DemoWindow", u"1"}, {u"WritePath", write}});
         // The write folder read first, as the instance check mounts it: the
         // test run's mission is read from there.
         krFolderFS writeMount(krGetWritePath());
@@ -240,7 +303,6 @@ TEST(EditorRoundTrip, TheScriptedEditSavesAMissionThatTheGameRacesToItsFinish)
         EXPECT_EQ(RunProgram(), 0);
         SetEditorBackendMaker(nullptr);
         input::SetInputSystem(previousInput);
-        krVariables.Set(krString(u"WritePath"), krString());
         ASSERT_NE(driver, nullptr) << "the editor was opened";
         EXPECT_EQ(console.Count(u"Demo: the mission editor was closed"), 1);
         ASSERT_TRUE(std::filesystem::exists(writeFolder / "Scripts" / "DemoEdited.krScript"));
@@ -252,6 +314,10 @@ TEST(EditorRoundTrip, TheScriptedEditSavesAMissionThatTheGameRacesToItsFinish)
     const RaceRun plain = RunRace("");
     const RaceRun edited = RunRace(saved.string());
     std::filesystem::remove(saved);
+    // As the process started: the next program body run opens its window
+    // (the windowless races cleared that) and makes frames.
+    krAppSettings::Global().openWindow = true;
+    krEngine::Global().SetRunning(true);
     EXPECT_EQ(plain.exitCode, 0);
     EXPECT_EQ(edited.exitCode, 0);
     EXPECT_EQ(edited.standings, 1);
