@@ -1,7 +1,7 @@
 #include "game/hud/krGameHUD.h"
 
 #include "engine/app/commands/krAppSettings.h"
-#include "engine/core/config/krVariables.h"
+#include "engine/core/config/krPropertyTable.h"
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/devices/input/krInput.h"
 #include "engine/menu/krDialog.h"
@@ -25,9 +25,9 @@ krString RootAttribute(const krGameMenuItem* root, const char16_t* name)
 }
 } // namespace
 
-bool IsHudEnabled()
+bool IsHudEnabled(const krGameServices& game)
 {
-    return krVariables.Get(kEnabledName).GetInt(1) != 0;
+    return game.GetSettings().Get(kEnabledName).GetInt(1) != 0;
 }
 
 krGameHUD::krGameHUD(krRunningGame& game) : game_(game)
@@ -70,25 +70,25 @@ void krGameHUD::OnGameReset()
 
 void krGameHUD::OnUserInput()
 {
-    bool enabled = IsHudEnabled();
-    krInput* input = krEngine::Global().GetInput();
+    bool enabled = IsHudEnabled(Game());
+    krInput* input = Game().GetEngine().GetInput();
     if (krAppSettings::Global().debugMode && input && input->WasPressed(kScrollLockKey))
     {
         enabled = !enabled;
-        krVariables.Set(krString(kEnabledName), krString::Format(u"%d", enabled ? 1 : 0));
+        Game().GetSettings().Set(krString(kEnabledName), krString::Format(u"%d", enabled ? 1 : 0));
     }
     if (enabled) Drive([](krMenu& menu) { menu.ProcessInput(); });
 }
 
 void krGameHUD::OnFinalUpdate(krStepData* step)
 {
-    if (!IsHudEnabled()) return;
+    if (!IsHudEnabled(Game())) return;
     Drive([step](krMenu& menu) { menu.Update(step->stepTime, 0); });
 }
 
 void krGameHUD::OnRender(krRenderContext* context)
 {
-    if (context->pass != kHudPass || !IsHudEnabled()) return;
+    if (context->pass != kHudPass || !IsHudEnabled(Game())) return;
     const float origin[2] = {0.0f, 0.0f};
     Drive([&origin](krMenu& menu) { menu.Render(origin); });
 }

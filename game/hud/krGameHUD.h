@@ -15,6 +15,7 @@
 #include <vector>
 
 class krMenu;
+class krGameServices;
 class krRunningGame;
 
 class krGameHUD : public krHUD, public krMessageReceiver
@@ -75,4 +76,4 @@ private:
 };
 
 // "HUDEnabled": absent counts as on.
-bool IsHudEnabled();
+bool IsHudEnabled(const krGameServices& game);

@@ -1,8 +1,8 @@
 #include "game/hud/krHUDMap.h"
 
+#include "engine/menu/krImageButton.h"
 #include "engine/menu/krMenuFile.h"
 #include "engine/menu/krMenuFunc.h"
-#include "engine/menu/krImageButton.h"
 #include "engine/runtime/krEngine.h"
 #include "game/base/krRunningGame.h"
 #include "game/base/messages/krDamageMessages.h"
@@ -124,8 +124,7 @@ krString krHUDMap::MapTextureName(const krString& levelFile)
 
 krHUDMap::krHUDMap(krRunningGame& game, const krString& levelFile) : game_(game)
 {
-    if (krVideo* video = krEngine::Global().GetVideo())
-        mapTexture_.Reset(video->LoadTexture(MapTextureName(levelFile)));
+    if (krVideo* video = game_.GetVideo()) mapTexture_.Reset(video->LoadTexture(MapTextureName(levelFile)));
 }
 
 krHUDMap::~krHUDMap()

@@ -109,7 +109,7 @@ float AskMenuValue(krMessageReceiver& function, const krPropertyTable& propertie
 
 void SetHudSpriteTransform(const float rows[12])
 {
-    if (krSpriteRenderer* sprites = krEngine::Global().GetSpriteRenderer()) sprites->SetTransform(rows);
+    if (krSpriteRenderer* sprites = HudGame().GetSpriteRenderer()) sprites->SetTransform(rows);
 }
 
 void SetIdentitySpriteTransform()

@@ -48,7 +48,7 @@ std::array<float, 12> krMenuRotator::Transform(const krPropertyTable& properties
 
 void krMenuRotator::OnBeginRender(krMenuRenderBracketData* record)
 {
-    SetHudSpriteTransform(Transform(record->properties, krEngine::Global().GetTime()).data());
+    SetHudSpriteTransform(Transform(record->properties, HudGame().GetEngine().GetTime()).data());
 }
 
 void krMenuRotator::OnEndRender(krMenuRenderBracketData*)

@@ -1,5 +1,6 @@
 #include "game/menus/krKeyControl.h"
 
+#include "engine/app/program/krEngineServices.h"
 #include "engine/core/config/krPropertyTable.h"
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/devices/input/krInput.h"
@@ -24,7 +25,7 @@ constexpr float kKeyDownValue = 0.5f;
 // Cars read their bindings many times a step: the engine's device straight.
 krInput* BindingInput()
 {
-    return krEngine::Global().GetInput();
+    return ProgramServices().Engine().GetInput();
 }
 
 int32_t KeyCodeOfText(const krString& value)

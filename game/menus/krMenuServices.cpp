@@ -2,7 +2,7 @@
 
 #include "engine/app/commands/krAppSettings.h"
 #include "engine/app/lua/krLuaHost.h"
-#include "engine/core/config/krVariables.h"
+#include "engine/app/program/krEngineServices.h"
 #include "engine/net/krSteamLayer.h"
 #include "engine/runtime/krEngine.h"
 #include "game/base/krRunningGame.h"
@@ -10,22 +10,22 @@
 
 krInput* MenuInput()
 {
-    return krEngine::Global().GetInput();
+    return ProgramServices().Engine().GetInput();
 }
 
 krVideo* MenuVideo()
 {
-    return krEngine::Global().GetVideo();
+    return ProgramServices().Engine().GetVideo();
 }
 
 krAudio* MenuAudio()
 {
-    return krEngine::Global().GetAudio();
+    return ProgramServices().Engine().GetAudio();
 }
 
 krEngineWindow* MenuWindow()
 {
-    return krEngine::Global().GetWindow();
+    return ProgramServices().Engine().GetWindow();
 }
 
 bool MenuHasVideoDevice()
@@ -35,27 +35,27 @@ bool MenuHasVideoDevice()
 
 krPropertyTable& MenuVariables()
 {
-    return krVariables;
+    return ProgramServices().Settings();
 }
 
 krLuaHost* MenuScriptHost()
 {
-    return scriptHost;
+    return ProgramServices().ScriptHost();
 }
 
 void RestartMenuFrameTimer()
 {
-    krEngine::Global().RestartFrameTimer();
+    ProgramServices().Engine().RestartFrameTimer();
 }
 
 const krString& LoadedLanguageName()
 {
-    return krEngine::Global().GetLanguageTable().GetLanguageName();
+    return ProgramServices().Engine().GetLanguageTable().GetLanguageName();
 }
 
 void LoadMenuLanguage(const krString& name)
 {
-    krEngine::Global().LoadLanguage(name);
+    ProgramServices().Engine().LoadLanguage(name);
 }
 
 bool MenuDebugMode()
@@ -65,22 +65,22 @@ bool MenuDebugMode()
 
 float MenuEngineTime()
 {
-    return krEngine::Global().GetTime();
+    return ProgramServices().Engine().GetTime();
 }
 
 void EndMainLoop()
 {
-    krEngine::Global().SetRunning(false);
+    ProgramServices().Engine().SetRunning(false);
 }
 
 void AddMenuFrameListener(krFrameListener* listener)
 {
-    krEngine::Global().AddFrameListener(listener);
+    ProgramServices().Engine().AddFrameListener(listener);
 }
 
 krVolumeGroup& MenuSoundGroup()
 {
-    return krEngine::Global().GetVolumeGroup();
+    return ProgramServices().Engine().GetVolumeGroup();
 }
 
 krRunningGame& MenuGame()

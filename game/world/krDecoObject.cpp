@@ -1,6 +1,6 @@
 #include "game/world/krDecoObject.h"
 
-#include "engine/core/config/krVariables.h"
+#include "engine/core/config/krPropertyTable.h"
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/core/io/krFile.h"
 #include "engine/core/math/krBoxTransform.h"
@@ -16,8 +16,8 @@
 #include "engine/mesh/krSkeleton.h"
 #include "game/base/krRunningGame.h"
 #include "game/camera/krCamera.h"
-#include "game/world/makers/krWorldEntityMakers.h"
 #include "game/roadnets/krConnectionNet.h"
+#include "game/world/makers/krWorldEntityMakers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -225,7 +225,7 @@ void krDecoObject::OnRender(krRenderContext* render)
         if (mesh && (mesh->GetStyleMask(render->style) & render->passBit))
             animatedModel_->Draw(drawing_, render->pass, render->style);
     }
-    if (net && krVariables.Get(u"RenderPath").GetInt(0) != 0) net->DebugDraw();
+    if (net && Game().GetSettings().Get(u"RenderPath").GetInt(0) != 0) net->DebugDraw();
 }
 
 void krDecoObject::OnVisRender(krVisRenderData* request)

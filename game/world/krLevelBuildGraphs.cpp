@@ -1,15 +1,15 @@
-#include "engine/core/config/krVariables.h"
+#include "engine/core/config/krPropertyTable.h"
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/net/krNetScene.h"
 #include "game/base/krRunningGame.h"
-#include "game/world/krLevelBuild.h"
-#include "game/world/krWorldScene.h"
 #include "game/level/krLevelRules.h"
-#include "game/world/makers/krWorldEntityMakers.h"
 #include "game/roadnets/krCarNet.h"
 #include "game/roadnets/krConnectionNet.h"
 #include "game/roadnets/krLevelNets.h"
 #include "game/roadnets/krRoadGraph.h"
+#include "game/world/krLevelBuild.h"
+#include "game/world/krWorldScene.h"
+#include "game/world/makers/krWorldEntityMakers.h"
 #include "game/world/objects/krTram.h"
 #include "game/world/objects/krTramSegment.h"
 
@@ -17,7 +17,7 @@
 
 void krBuildLevelFoliage(const krLevelBuild& build)
 {
-    const bool debugFoliage = krVariables.Get(u"DebugFoliage").GetInt(0) != 0;
+    const bool debugFoliage = build.game.GetSettings().Get(u"DebugFoliage").GetInt(0) != 0;
     for (const krLevelFoliage& record : build.data.foliage)
     {
         std::unique_ptr<krMessageReceiver> foliage = MakeWorldEntity(

@@ -1,10 +1,10 @@
-#include "engine/core/config/krVariables.h"
+#include "engine/core/config/krPropertyTable.h"
 #include "engine/core/io/krFile.h"
 #include "engine/net/krNetScene.h"
 #include "engine/runtime/krResourceVideo.h"
+#include "game/level/krLevelReader.h"
 #include "game/world/krLevelBuild.h"
 #include "game/world/krWorldScene.h"
-#include "game/level/krLevelReader.h"
 #include "game/world/makers/krWorldEntityMakers.h"
 #include "game/world/objects/krWorldRender.h"
 
@@ -26,7 +26,7 @@ void krWorldScene::BuildSceneFromLevel()
     // Without a scene nothing could own what the level makes.
     if (!layer || !scene || !worldRender || !targets_.engine) return;
     const krString worldFile = targets_.worldFile ? targets_.worldFile() : krString();
-    if (krVariables.Get(u"HUDMapEnabled").GetInt(0) != 0)
+    if (game_.GetSettings().Get(u"HUDMapEnabled").GetInt(0) != 0)
         if (std::unique_ptr<krMessageReceiver> map =
                 MakeWorldEntity(WorldEntityMakers().hudMap, game_, worldFile))
             krAddLevelEntity(*scene, std::move(map));

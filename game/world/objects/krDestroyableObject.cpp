@@ -8,8 +8,8 @@
 #include "engine/mesh/krMeshEntityMessages.h"
 #include "engine/physics/world/krPhysicsWorld.h"
 #include "engine/runtime/krEngine.h"
-#include "game/base/views/krContactCar.h"
 #include "game/base/krEffectsVolumeGroup.h"
+#include "game/base/views/krContactCar.h"
 #include "game/world/makers/krWorldEntityMakers.h"
 #include "game/world/objects/krWorldRender.h"
 
@@ -108,7 +108,7 @@ void krDestroyableObject::PlayDestroySound() const
 {
     if (destroySounds.empty()) return;
     const krString& file = destroySounds[size_t(RandomInt()) % destroySounds.size()];
-    krAudio* audio = krEngine::Global().GetAudio();
+    krAudio* audio = Game().GetAudio();
     if (!audio) return;
     const krVertex at = transform ? transform->GetTranslation() : krVertex{};
     audio->PlayTempSound(file, {at.x, at.y, at.z, 0.0f}, kSoundMinDistance, kSoundMaxDistance,

@@ -2,9 +2,9 @@
 
 #include "engine/app/lua/krLuaHost.h"
 #include "engine/physics/world/krGeometry.h"
+#include "game/base/krGamePlayers.h"
 #include "game/base/records/krCollisionCategories.h"
 #include "game/base/views/krContactCar.h"
-#include "game/base/krGamePlayers.h"
 #include "game/base/views/krThrownDriver.h"
 #include "game/world/objects/krContactWork.h"
 #include "game/world/objects/krDestroyableObject.h"
@@ -60,7 +60,8 @@ void krOcean::Splash(const krTriangleContactData& contact, const char16_t* effec
                         // The ocean may have been deleted while the work waited.
                         krOcean* ocean = self.Get<krOcean>();
                         if (!ocean) return;
-                        if (playerCar && scriptHost) scriptHost->RunUtf8(0, "Steam_SetAchievement('Wet')");
+                        krLuaHost* host = ocean->Game().GetScriptHost();
+                        if (playerCar && host) host->RunUtf8(0, "Steam_SetAchievement('Wet')");
                         ocean->PlayEffect(
                             krString(effectFile), true,
                             krMatrix34::FromRotation(krMatrix33::Identity, {at.x, at.y, at.z, 0.0f}));

@@ -1,7 +1,7 @@
 #include "game/world/objects/krSeaMine.h"
 
 #include "engine/app/lua/krLuaHost.h"
-#include "engine/core/config/krVariables.h"
+#include "engine/core/config/krPropertyTable.h"
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/physics/world/krPhysicsWorld.h"
 #include "game/base/views/krContactCar.h"
@@ -14,9 +14,9 @@
 
 namespace
 {
-void RunScript(const char* text)
+void RunScript(krLuaHost* host, const char* text)
 {
-    if (scriptHost) scriptHost->RunUtf8(0, text);
+    if (host) host->RunUtf8(0, text);
 }
 } // namespace
 
@@ -73,7 +73,7 @@ void krSeaMine::OnUpdate(krUpdateData* update)
     explodeTimer -= update->stepTime;
     if (!(explodeTimer < 0.0f) || hidden) return;
     hidden = true;
-    RunScript("SeaMineDestroyed()");
+    RunScript(Game().GetScriptHost(), "SeaMineDestroyed()");
     Explode();
 }
 
@@ -86,7 +86,7 @@ void krSeaMine::OnContact(krContact* contact)
 {
     krMessageReceiver* other = contact->otherReceiver;
     if (!other) return;
-    const float friction = krVariables.Get(u"MineFriction").GetFloat(kDefaultFriction);
+    const float friction = Game().GetSettings().Get(u"MineFriction").GetFloat(kDefaultFriction);
     // Unlimited is a friction the physics takes; not a number is not.
     contact->mu = std::isnan(friction) ? kDefaultFriction : friction;
     auto* object = dynamic_cast<krWorldObject*>(other);
@@ -100,7 +100,7 @@ void krSeaMine::OnContact(krContact* contact)
                             // The mine may have been deleted while the work waited.
                             krSeaMine* mine = self.Get<krSeaMine>();
                             if (!mine) return;
-                            RunScript("SeaMineSuccess()");
+                            RunScript(mine->Game().GetScriptHost(), "SeaMineSuccess()");
                             mine->Explode();
                         });
     }

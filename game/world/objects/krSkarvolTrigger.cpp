@@ -55,7 +55,8 @@ void krSkarvolTrigger::OnTriangleContact(krTriangleContactData* contact)
                                     car->RaiseCarEvent("HUD_StuntScore", {double(scoreType), double(score)});
                                     if (onCharacterCollide.IsEmpty()) return;
                                     car->RaiseCarEvent("HUD_SetTempCar", {});
-                                    if (scriptHost) scriptHost->RunString(0, onCharacterCollide);
+                                    if (krLuaHost* host = Game().GetScriptHost())
+                                        host->RunString(0, onCharacterCollide);
                                 });
         }
         contact->collide = !fallThrough;

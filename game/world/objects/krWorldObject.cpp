@@ -13,12 +13,12 @@
 #include <memory>
 #include <utility>
 
-bool krScriptConditionHolds(const krString& chunk)
+bool krScriptConditionHolds(krLuaHost* host, const krString& chunk)
 {
-    if (!scriptHost || !scriptHost->GetState()) return false;
-    lua_State* state = scriptHost->GetState();
+    if (!host || !host->GetState()) return false;
+    lua_State* state = host->GetState();
     const int top = lua_gettop(state);
-    scriptHost->RunString(1, chunk);
+    host->RunString(1, chunk);
     const bool holds = lua_gettop(state) > top && lua_toboolean(state, -1) != 0;
     lua_settop(state, top);
     return holds;
@@ -76,7 +76,7 @@ void krWorldObject::ReadPlugin(const krPropertyTable& table)
 void krWorldObject::CreateAttachedEntity(const krPropertyTable& table)
 {
     const krString& condition = table.Get(u"Lua:EntityCondition").GetValue();
-    if (condition.Length() != 0 && !krScriptConditionHolds(condition)) return;
+    if (condition.Length() != 0 && !krScriptConditionHolds(Game().GetScriptHost(), condition)) return;
     if (!table.Get(u"Entity").GetValue().EqualsW(u"krEffectSystem")) return;
     const krString& fileName = table.Get(u"FileName").GetValue();
     // Level data names effects only inside the mounts.

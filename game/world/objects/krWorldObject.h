@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <memory>
 
+class krLuaHost;
 struct krWorldMeshNode;
 
 class krWorldObject : public krWorldObjectBase
@@ -117,4 +118,4 @@ void krPlayWorldEffect(krRunningGame& game, krScene* scene, const krString& file
 
 // Whether the script chunk's one result is true: a chunk that fails, a host
 // that is missing and a precompiled chunk count as false.
-bool krScriptConditionHolds(const krString& chunk);
+bool krScriptConditionHolds(krLuaHost* host, const krString& chunk);

@@ -4,16 +4,18 @@
 // on the tram track, the crate breaking, the lamps by the start line; and the demo and all-sections
 // levels compile their visibility.
 #include "game/fx/environment/krLightPlugin.h"
+#include "game/fx/environment/krNewReflection.h"
 #include "game/fx/environment/krTripleLightPlugin.h"
+#include "game/fx/lighting/krNewLighting.h"
 #include "game/world/objects/krCollisionObject.h"
 #include "game/world/objects/krDestroyableObject.h"
 #include "game/world/objects/krTram.h"
 #include "game/world/objects/krWorldObject.h"
-#include "viscompiler/krVisCompile.h"
-#include "tests/viscompiler/krVisPrecomputeRig.h"
 #include "tests/support/krSceneTestEntity.h"
+#include "tests/viscompiler/krVisPrecomputeRig.h"
 #include "tools/level/DemoLoop.h"
 #include "tools/level/LevelFixtures.h"
+#include "viscompiler/krVisCompile.h"
 
 #include <gtest/gtest.h>
 
@@ -199,6 +201,11 @@ TEST(DemoWorldObjects, TheGroundTheBuildingTheCrateAndThePostsAreDrawnAsInstance
     krPlayerSlot slot;
     slot.camera = level.rig.camera;
     layer.PlayerSlots.push_back(slot);
+    // The world's deferred renderer and reflection draw the world again in
+    // their own passes on the same device; this counts the world's own draws.
+    for (int32_t classId : {krNewLighting::ClassId, krNewReflection::ClassId})
+        if (krMessageReceiver* renderer = layer.Scene->FindEntityOfClass(classId))
+            layer.Scene->DeleteEntity(renderer, false);
     gfx::Recorder& recorder = level.rig.video->GetDevice()->GetRecorder();
     recorder.Clear();
     level.rig.video->BeginScene();
