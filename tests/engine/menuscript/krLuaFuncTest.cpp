@@ -193,7 +193,7 @@ TEST_F(LuaFuncTest, APositionIsTheWholeNumbersOfATablesXAndY)
 
 TEST_F(LuaFuncTest, TextsAreTranslatedUnlessToldNot)
 {
-    LanguageTestFile language({{u"Start", u"Start game"}});
+    LanguageTestFile language(std::vector<krl::Entry>{{u"Start", u"Start game"}});
     krMenuTextData record = Send<krMenuText>(u"return 'Start'");
     EXPECT_EQ(record.text.View(), u"Start game");
     record.properties.Set(krString(u"NoTranslate"), krString(u"1"));
