@@ -36,7 +36,12 @@ public:
     {
         backend_.SetFrameListener([this] { OnFrame(); });
     }
-    ~krImGuiEditorUser() override { backend_.SetFrameListener(nullptr); }
+    ~krImGuiEditorUser() override
+    {
+        backend_.SetFrameListener(nullptr);
+        EXPECT_TRUE(modals_.empty()) << modals_.size() << " answers to modal dialogs never asked for";
+        EXPECT_TRUE(files_.empty()) << files_.size() << " answers to file choosers never asked for";
+    }
 
     void Click(const ui::Window& window, ui::Point point) override
     {
