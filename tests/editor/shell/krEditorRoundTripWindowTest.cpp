@@ -54,9 +54,11 @@ std::string Rgb(krColorRef color)
            std::to_string((color >> 16) & 0xFF) + ")";
 }
 
-// Not yet passing: through ImGui the hurt dialog's "Hit" entry and damage do
-// not take (the dialog closes with its defaults); steps 1, 2, 5 and 6 and the
-// save's box do. Run with --gtest_also_run_disabled_tests.
+// Not yet passing: the whole edit and the save take, but the double-click
+// that opens the last hurt node's dialog leaves the view captured with its
+// button held (the release comes while the dialog is up), so the next mouse
+// move, to the sky node, drags that hurt node onto the sky and the click after
+// the save selects the sky. Run with --gtest_also_run_disabled_tests.
 TEST(EditorRoundTripWindow, DISABLED_TheScriptedEditThroughTheImGuiBackendShowsTheEditedGraph)
 {
     setenv("SDL_VIDEODRIVER", "dummy", 0);

@@ -36,7 +36,12 @@ public:
     {
         backend_.SetFrameListener([this] { OnFrame(); });
     }
-    ~krImGuiEditorUser() override { backend_.SetFrameListener(nullptr); }
+    ~krImGuiEditorUser() override
+    {
+        backend_.SetFrameListener(nullptr);
+        EXPECT_TRUE(modals_.empty()) << modals_.size() << " answers to modal dialogs never asked for";
+        EXPECT_TRUE(files_.empty()) << files_.size() << " answers to file choosers never asked for";
+    }
 
     void Click(const ui::Window& window, ui::Point point) override
     {
@@ -237,12 +242,16 @@ private:
     {
         backend_.HandleInput(message, keys, os::PackPoint(at.x, at.y));
     }
+    // The click waits until its place is the same in two frames running: a
+    // pop-up's first frame is drawn hidden, at a place it leaves the frame after.
     Step ClickAt(std::function<std::optional<ui::Point>()> aim)
     {
-        return [this, aim = std::move(aim)]
+        return [this, aim = std::move(aim), seen = std::optional<ui::Point>()]() mutable
         {
             const std::optional<ui::Point> at = aim();
-            if (!at) return false;
+            const bool steady = at && seen && at->x == seen->x && at->y == seen->y;
+            seen = at;
+            if (!steady) return false;
             Mouse(os::kMsgMouseMove, 0, *at);
             Mouse(os::kMsgLButtonDown, os::kMkLButton, *at);
             Mouse(os::kMsgLButtonUp, 0, *at);
