@@ -1,10 +1,10 @@
 #pragma once
 // The demo's HUD and race scripts as the race benchmarks run them: the race's
 // end keeps the standings and sets "demoRaceOver" where the program would push
-// its end menu and exit; the screenshots of a debug run are left out. There is
-// no menu manager: the main menu the program shows over the race after the
-// leader's first lap is not made, the race HUD only where a benchmark
-// registers "createhud" itself, and texts stay their language keys. A call the
+// its end menu and exit; the screenshots of a debug run are left out. Without
+// the program's menus the main menu it shows over the race after the leader's
+// first lap is not made; the race HUD is made only where a benchmark registers
+// "createhud" itself, and texts stay their language keys. A call the
 // benchmark lacks would break off the script's handler (the standings at the
 // end, and with them "demoRaceOver"). What settings holds runs after the
 // scripts.
@@ -27,7 +27,8 @@ inline std::string DemoScriptFile(const char* path)
     return text.str();
 }
 
-inline std::string DemoRaceScripts(const std::string& settings = {})
+// withMenus: the caller has the program's menus, so the main menu's sequence runs.
+inline std::string DemoRaceScripts(const std::string& settings = {}, bool withMenus = false)
 {
     return "getvar = getvar or function() return nil end\n"
            "gamescreenshot = gamescreenshot or function() end\n"
@@ -37,8 +38,8 @@ inline std::string DemoRaceScripts(const std::string& settings = {})
            DemoScriptFile("demo/data/Scripts/DemoHud.lua") + "\n" +
            DemoScriptFile("demo/data/Scripts/DemoRace.lua") + "\n" + settings +
            "\nfunction PrepareScript() end function MenuKeyDown(key, pressed, down) end"
-           " function MenuInput(dt) end function OnUpdate(dt) end"
-           " function DemoShowMainMenu() end"
+           " function MenuInput(dt) end function OnUpdate(dt) end" +
+           std::string(withMenus ? "" : " function DemoShowMainMenu() end") +
            " function DemoRaceOver() DemoStandings() demoRaceOver = true end";
 }
 

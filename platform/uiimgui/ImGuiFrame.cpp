@@ -45,6 +45,18 @@ uintptr_t MouseKeys()
     return keys;
 }
 
+// The buttons as they were before this frame's presses and releases: a move
+// that arrives with a press happened before it, so it drags nothing.
+uintptr_t MouseKeysBeforeThisFrame()
+{
+    const ImGuiIO& io = ImGui::GetIO();
+    uintptr_t keys = MouseKeys() & ~uintptr_t(kMkLButton | kMkRButton | kMkMButton);
+    const uintptr_t buttons[3] = {kMkLButton, kMkRButton, kMkMButton};
+    for (int i = 0; i < 3; ++i)
+        if (!io.MouseClicked[i] && (io.MouseDown[i] || io.MouseReleased[i])) keys |= buttons[i];
+    return keys;
+}
+
 intptr_t ClientPoint(const ImVec2& origin)
 {
     const ImVec2 mouse = ImGui::GetIO().MousePos;
@@ -325,12 +337,15 @@ void ImGuiFrame::ViewContent(View& view)
                  ImVec4(origin.x, origin.y, end.x, end.y));
 
     const ImGuiIO& io = ImGui::GetIO();
+    // A view disabled while it holds the mouse (a modal opened from its press)
+    // lets go of it, as the release goes to the modal.
+    if (state.capture == viewId && !view.IsEnabled()) state.capture = kNoWindow;
     const bool captured = state.capture == viewId;
     if ((ImGui::IsWindowHovered() || captured) && view.IsEnabled())
     {
         const intptr_t point = ClientPoint(origin);
         if (io.MouseDelta.x != 0.0f || io.MouseDelta.y != 0.0f)
-            app.PostMessage(viewId, kWmMouseMove, MouseKeys(), point);
+            app.PostMessage(viewId, kWmMouseMove, MouseKeysBeforeThisFrame(), point);
         if (ImGui::IsMouseDoubleClicked(0))
             app.PostMessage(viewId, kWmLButtonDblClk, MouseKeys(), point);
         else if (ImGui::IsMouseClicked(0))

@@ -1,7 +1,8 @@
 // The ImGui backend without a window, drawing on the graphics layer's OpenGL
 // device (llvmpipe without a GPU): a frame of the editor's windows read back
 // against its golden picture, a click given as the window layer gives it, and
-// Print Preview in a window of its own, shown and closed.
+// Print Preview in a window of its own, shown and closed; the buttons a
+// view's mouse moves carry.
 #include "platform/uiimgui/ImGuiBackend.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialog.h"
@@ -18,6 +19,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -143,6 +145,61 @@ TEST(ImGuiBackend, APressAndReleaseInOnePollStillClickTheButton)
     EXPECT_EQ(window.clicks, 1);
     EXPECT_EQ(editor.backend->GetFramesDrawn(), 4);
     EXPECT_EQ(editor.app.GetForegroundWindow(), window.Id());
+}
+
+// The buttons each mouse move and press reached the view with.
+class RecordingView : public ui::ScrollView
+{
+public:
+    std::vector<uint32_t> moves;
+    int32_t presses = 0;
+
+protected:
+    void OnMouseMove(uint32_t flags, ui::Point point) override
+    {
+        moves.push_back(flags & (ui::kMkLButton | ui::kMkRButton));
+        ui::ScrollView::OnMouseMove(flags, point);
+    }
+    void OnLButtonDown(uint32_t flags, ui::Point point) override
+    {
+        ++presses;
+        ui::ScrollView::OnLButtonDown(flags, point);
+    }
+};
+
+// A move that comes in one poll with a press happened before the press (it must
+// not drag what the view has selected); one that comes with a release happened
+// while the button was held (the drag's last step).
+TEST(ImGuiBackend, AMoveCarriesTheButtonsAsTheyWereBeforeThePollsPressOrRelease)
+{
+    Editor editor(false);
+    ASSERT_NE(editor.backend, nullptr);
+    RecordingView* view = nullptr;
+    editor.NewDocument([&view] { return view = new RecordingView; }, {8, 8, 300, 220});
+    ASSERT_NE(view, nullptr);
+    const auto frame = [&editor]
+    {
+        editor.backend->Present(editor.app);
+        editor.app.PumpAll();
+    };
+    frame();
+    const auto shown = editor.backend->GetShownPlaces().windows;
+    ASSERT_EQ(shown.count(view->Id()), 1u);
+    const ui::Rect area = shown.at(view->Id());
+    const int32_t x = (area.left + area.right) / 2, y = (area.top + area.bottom) / 2;
+    editor.backend->HandleInput(os::kMsgMouseMove, 0, os::PackPoint(x - 20, y - 20));
+    frame();
+    view->moves.clear();
+    editor.backend->HandleInput(os::kMsgMouseMove, 0, os::PackPoint(x, y));
+    editor.backend->HandleInput(os::kMsgLButtonDown, os::kMkLButton, os::PackPoint(x, y));
+    frame();
+    EXPECT_EQ(view->presses, 1);
+    EXPECT_EQ(view->moves, std::vector<uint32_t>{0u});
+    view->moves.clear();
+    editor.backend->HandleInput(os::kMsgMouseMove, os::kMkLButton, os::PackPoint(x + 10, y + 10));
+    editor.backend->HandleInput(os::kMsgLButtonUp, 0, os::PackPoint(x + 10, y + 10));
+    frame();
+    EXPECT_EQ(view->moves, std::vector<uint32_t>{uint32_t(ui::kMkLButton)});
 }
 
 // A red box at the drawing's origin.

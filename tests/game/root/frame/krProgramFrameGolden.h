@@ -36,7 +36,7 @@ inline std::vector<DemoRaceFrame::Setting> ProgramFrameSettings()
 // files here.
 inline std::string DemoFrameScripts()
 {
-    return bench::DemoRaceScripts("function gamescreenshot() end function screenshot() end");
+    return bench::DemoRaceScripts("function gamescreenshot() end function screenshot() end", true);
 }
 
 // The race HUD's registrations, the language and the fonts; with menus also the program's commands, menu
