@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -75,7 +76,9 @@ const ui::DialogTemplate kSettings = {
 // a graph in a child window; else the backend alone.
 struct Editor : ImGuiTestEditor
 {
-    explicit Editor(bool withDocument) : ImGuiTestEditor(400, 300)
+    explicit Editor(
+        bool withDocument, std::function<ui::View*()> makeView = [] { return new GraphView; })
+        : ImGuiTestEditor(400, 300)
     {
         if (!backend || !withDocument) return;
         const ui::Menu menu = {ui::MenuPopup("&File", {ui::MenuCommand("&New\tCtrl+N", ui::kIdFileNew)}),
@@ -83,7 +86,7 @@ struct Editor : ImGuiTestEditor
         ui::FrameWindow& frame = OpenMainFrame(menu);
         frame.LoadToolBar({ui::kIdFileNew, ui::kIdFileOpen, ui::kIdSeparator, ui::kIdAppAbout});
         frame.SetIndicators({ui::kIdSeparator, ui::kIdIndicatorCaps, ui::kIdIndicatorNum});
-        NewDocument([] { return new GraphView; }, {8, 8, 300, 220});
+        NewDocument(std::move(makeView), {8, 8, 300, 220});
     }
 };
 
@@ -172,10 +175,9 @@ protected:
 // while the button was held (the drag's last step).
 TEST(ImGuiBackend, AMoveCarriesTheButtonsAsTheyWereBeforeThePollsPressOrRelease)
 {
-    Editor editor(false);
-    ASSERT_NE(editor.backend, nullptr);
     RecordingView* view = nullptr;
-    editor.NewDocument([&view] { return view = new RecordingView; }, {8, 8, 300, 220});
+    Editor editor(true, [&view] { return view = new RecordingView; });
+    ASSERT_NE(editor.backend, nullptr);
     ASSERT_NE(view, nullptr);
     const auto frame = [&editor]
     {
