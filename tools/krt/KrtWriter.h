@@ -67,4 +67,7 @@ gfx::Image DrawPattern(int32_t width, int32_t height, int32_t cell, uint32_t fir
 // the centre to transparent black at the inscribed circle and beyond.
 gfx::Image DrawRadialGradient(int32_t size, uint32_t colour);
 
+// The HUD map's car marker: a white arrow pointing up on transparent black.
+gfx::Image DrawCarMarker(int32_t size);
+
 } // namespace krt

@@ -117,24 +117,6 @@ gfx::Image DrawSliderTrack(int32_t width, int32_t height)
     return picture;
 }
 
-// The arrow's tip at the top row's middle, its wings at the foot, notched
-// between them so that its heading reads at a few pixels.
-gfx::Image DrawCarMarker(int32_t size)
-{
-    gfx::Image picture = gfx::MakeImage(uint32_t(size), uint32_t(size), gfx::Format::A8R8G8B8);
-    const float half = float(size) * 0.5f;
-    for (int32_t y = 0; y < size; ++y)
-        for (int32_t x = 0; x < size; ++x)
-        {
-            const float across = std::abs(float(x) + 0.5f - half) / half; // 0 in the middle, 1 at the sides
-            const float down = (float(y) + 0.5f) / float(size);           // 0 at the tip, 1 at the foot
-            const bool inside = across <= down && down <= 1.0f - 0.35f * (1.0f - across);
-            const uint32_t colour = inside ? 0xFFFFFFFFu : 0x00000000u;
-            std::memcpy(picture.bytes.data() + size_t(y) * picture.pitch + size_t(x) * 4, &colour, 4);
-        }
-    return picture;
-}
-
 std::vector<uint8_t> Pattern(const std::string& what, int32_t size)
 {
     const gfx::Image picture = krt::DrawPattern(size, size, std::max(size / 8, 1), 0xFFE04020u, 0xFF2040E0u);
@@ -165,7 +147,7 @@ std::vector<uint8_t> Pattern(const std::string& what, int32_t size)
         file.frames.push_back(krt::MakeFrame(
             krt::DrawPattern(size, size, std::max(size / 4, 1), 0xFFFFC040u, 0xFFE08020u), 0, 1));
     else if (what == "carmarker")
-        file.frames.push_back(krt::MakeFrame(DrawCarMarker(size), 0, 0));
+        file.frames.push_back(krt::MakeFrame(krt::DrawCarMarker(size), 0, 0));
     else if (what == "sky")
         file.frames.push_back(krt::MakeFrame(DrawSkyGradient(size), 0, 0));
     else if (what == "dxt1" || what == "dxt5" || what == "argb")

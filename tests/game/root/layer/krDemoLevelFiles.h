@@ -1,10 +1,11 @@
 #pragma once
-// The demo level as the layer loads it, the car writer's demo car and the
-// demo's driver character, put among a test's memory files.
+// The demo level as the layer loads it, the car writer's demo car with its
+// map marker and the demo's driver character, put among a test's memory files.
 #include "tests/support/krSourceRoot.h"
 #include "tests/support/krTestFileSystem.h"
 #include "tools/car/CarWriter.h"
 #include "tools/characters/CharacterWriter.h"
+#include "tools/krt/KrtWriter.h"
 #include "tools/level/LevelFixtures.h"
 #include "tools/level/LevelWriter.h"
 
@@ -45,5 +46,10 @@ inline void PutDemoLevelAndCar(MemoryFileSystem& files)
     demoCar.archived.clear();
     for (const auto& [name, bytes] : carfile::WriteCar(demoCar))
         files.Put(name, bytes);
+    // The map's marker the car names, which the demo's build writes beside it.
+    krt::File marker;
+    marker.frames.push_back(krt::MakeFrame(krt::DrawCarMarker(16), 0, 0));
+    const std::vector<uint8_t> markerBytes = krt::Write(marker);
+    files.Put(u"Textures\\CarMarker.KRT", std::string(markerBytes.begin(), markerBytes.end()));
     PutDemoCharacter(files);
 }
