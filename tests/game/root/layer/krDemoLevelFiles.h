@@ -46,10 +46,11 @@ inline void PutDemoLevelAndCar(MemoryFileSystem& files)
     demoCar.archived.clear();
     for (const auto& [name, bytes] : carfile::WriteCar(demoCar))
         files.Put(name, bytes);
-    // The map's marker the car names, which the demo's build writes beside it.
+    // The map's marker the car names, which the demo's build writes among its
+    // textures; here at the top, where factories without folders find it.
     krt::File marker;
     marker.frames.push_back(krt::MakeFrame(krt::DrawCarMarker(16), 0, 0));
     const std::vector<uint8_t> markerBytes = krt::Write(marker);
-    files.Put(u"Textures\\CarMarker.KRT", std::string(markerBytes.begin(), markerBytes.end()));
+    files.Put(u"CarMarker.KRT", std::string(markerBytes.begin(), markerBytes.end()));
     PutDemoCharacter(files);
 }
