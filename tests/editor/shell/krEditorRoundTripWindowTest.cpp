@@ -72,8 +72,9 @@ TEST(EditorRoundTripWindow, TheScriptedEditThroughTheImGuiBackendShowsTheEditedG
     EngineRecord engine;
     engine.window = false;
     EditorGameWindows().clear();
-    // The palette of this editor's own, made as its view opens.
+    // The palette of this editor's own, made as its view opens, with the select tool as the program starts.
     CToolPaletteDlg::The().ForgetWindow();
+    CToolPaletteDlg::The().SetCurrentTool(1);
     auto editor = std::make_unique<krMissionEditor>(std::make_unique<FakeEditorEngine>(engine));
     editor->MakeCurrent();
     ui::ImGuiBackendOptions options;
