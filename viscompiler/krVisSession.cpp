@@ -13,16 +13,16 @@
 #include "engine/video/shaders/krShaderStyleIds.h"
 #include "game/base/messages/krVisibilityMessages.h"
 #include "game/camera/krCamera.h"
+#include "game/roadnets/krCarNet.h"
 #include "game/world/krRacingScene.h"
 #include "game/world/krWorldScene.h"
-#include "game/roadnets/krCarNet.h"
 #include "game/world/objects/krWorldObjectBase.h"
 #include "game/world/objects/krWorldRender.h"
+#include "platform/gfxcpu/RasterWorkers.h"
 #include "viscompiler/krVisAppend.h"
 #include "viscompiler/krVisCpuOcclusion.h"
 #include "viscompiler/krVisDeviceOcclusion.h"
 #include "viscompiler/krVisLevelGeometry.h"
-#include "platform/gfx/RasterWorkers.h"
 
 #include <algorithm>
 #include <array>

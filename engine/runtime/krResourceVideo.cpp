@@ -3,6 +3,7 @@
 #include "engine/video/d3d9/D3D9Video.h"
 #include "engine/video/krVideoWindow.h"
 #include "engine/video/textures/krTextureLoader.h"
+#include "platform/gfxcpu/CpuFactory.h"
 
 namespace
 {
@@ -19,7 +20,7 @@ public:
 krVideo* MakeWindowlessVideo()
 {
     RegisterTextureLoaders();
-    gfx::Ref<gfx::Factory> factory = gfx::Factory::Create();
+    gfx::Ref<gfx::Factory> factory = gfx::raster::CreateFactory();
     factory->SetRecording(false); // it lives as long as the program
     auto* video = new D3D9Video(factory);
     static krOffscreenWindow window;

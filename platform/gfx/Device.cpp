@@ -3,9 +3,9 @@
 #include "platform/gfx/SurfaceOps.h"
 
 #include "platform/gfx/DeviceCore.h"
+#include "platform/gfx/DrawQueue.h"
 #include "platform/gfx/Factory.h"
 #include "platform/gfx/FormatInfo.h"
-#include "platform/gfx/Rasterizer.h"
 
 #include <algorithm>
 #include <cstring>
@@ -62,7 +62,7 @@ Device::Device(Ref<Factory> factory, uint32_t adapter, DeviceType type, uint32_t
     caps_.deviceType = type;
     caps_.adapterOrdinal = adapter;
     core_ = std::make_shared<DeviceCore>(factory_->FailuresPtr(), a.videoMemoryBytes, a.systemMemoryBytes);
-    core_->raster = std::make_unique<raster::Rasterizer>(factory_->RasterThreads());
+    core_->raster = factory_->QueueMaker()(factory_->RasterThreads());
     if (const DrawBackendMaker& maker = factory_->BackendMaker()) core_->backend = maker(window);
     core_->recorder.SetEnabled(factory_->Recording());
 }

@@ -2,7 +2,7 @@
 #include "platform/gfx/Buffers.h"
 
 #include "platform/gfx/DrawBackend.h"
-#include "platform/gfx/Rasterizer.h"
+#include "platform/gfx/DrawQueue.h"
 #include "platform/gfx/Texture.h"
 
 namespace gfx

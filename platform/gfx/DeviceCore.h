@@ -18,11 +18,11 @@ namespace gfx
 class BaseTexture;
 class Buffer;
 class DrawBackend;
+class DrawQueue;
 class Surface;
 
 namespace raster
 {
-class Rasterizer;
 struct DrawCall;
 } // namespace raster
 
@@ -57,8 +57,8 @@ public:
 
     bool lost = false;
 
-    // The draws queued for the device's worker threads (set by the device).
-    std::unique_ptr<raster::Rasterizer> raster;
+    // The draws queued for the CPU's worker threads (set by the device).
+    std::unique_ptr<DrawQueue> raster;
     // Executes draws in place of the queue where it can (null: the queue alone).
     std::unique_ptr<DrawBackend> backend;
     // Finish the queued draws that the access depends on: reading a surface

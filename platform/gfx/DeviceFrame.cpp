@@ -2,8 +2,8 @@
 #include "platform/gfx/Device.h"
 #include "platform/gfx/DeviceCore.h"
 #include "platform/gfx/DrawBackend.h"
+#include "platform/gfx/DrawQueue.h"
 #include "platform/gfx/FormatInfo.h"
-#include "platform/gfx/Rasterizer.h"
 #include "platform/gfx/SurfaceOps.h"
 #include "platform/window/Window.h"
 
@@ -119,7 +119,7 @@ Result Device::Clear(uint32_t rectCount, const Rect* rects, uint32_t flags, uint
     {
         const Viewport& vp = state_.Read().viewport;
         const Rect view{int32_t(vp.x), int32_t(vp.y), int32_t(vp.x + vp.width), int32_t(vp.y + vp.height)};
-        raster::Rasterizer& queue = *core_->raster;
+        DrawQueue& queue = *core_->raster;
         if (DrawBackend* backend = core_->backend.get())
         {
             // The targets the draws after the clears use, whatever is cleared.

@@ -2,8 +2,8 @@
 #include "platform/gfx/Device.h"
 #include "platform/gfx/DeviceCore.h"
 #include "platform/gfx/DrawBackend.h"
+#include "platform/gfx/DrawQueue.h"
 #include "platform/gfx/FormatInfo.h"
-#include "platform/gfx/Rasterizer.h"
 #include "platform/window/Window.h"
 
 #include <algorithm>

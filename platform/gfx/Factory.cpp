@@ -11,9 +11,10 @@ bool IsDisplayFormat(Format format)
            format == Format::A2R10G10B10;
 }
 
-Ref<Factory> Factory::Create(CapsProfile profile)
+Ref<Factory> Factory::Create(CapsProfile profile, DrawQueueMaker queueMaker)
 {
     Ref<Factory> f = Ref<Factory>::Adopt(new Factory());
+    f->queueMaker_ = std::move(queueMaker);
     f->adapters_.push_back(MakeAdapter(profile));
     return f;
 }
@@ -122,6 +123,7 @@ Result Factory::CreateDevice(uint32_t adapter, DeviceType type, WindowHandle foc
                          processing == CreateFlags::HardwareVertexProcessing ||
                          processing == CreateFlags::MixedVertexProcessing;
     if (!a || !oneKind) return Result::InvalidCall;
+    if (!queueMaker_) return Result::NotAvailable;
     if (processing != CreateFlags::SoftwareVertexProcessing &&
         !(a->caps.devCaps & DevCaps::HwTransformAndLight))
         return Result::InvalidCall;

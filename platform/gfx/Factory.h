@@ -5,6 +5,7 @@
 // device; the failure injector it owns is shared with every device it creates.
 #include "platform/gfx/Adapter.h"
 #include "platform/gfx/DrawBackend.h"
+#include "platform/gfx/DrawQueue.h"
 #include "platform/gfx/Failures.h"
 #include "platform/gfx/RefCounted.h"
 #include "platform/gfx/Result.h"
@@ -21,8 +22,11 @@ class Device;
 class Factory : public RefCounted
 {
 public:
-    // One adapter of the given profile.
-    static Ref<Factory> Create(CapsProfile profile = CapsProfile::ShaderModel3);
+    // One adapter of the given profile. Its devices draw through the queue
+    // `queueMaker` makes (platform/gfxcpu offers the CPU rasteriser's); without
+    // one it creates no device.
+    static Ref<Factory> Create(CapsProfile profile = CapsProfile::ShaderModel3,
+                               DrawQueueMaker queueMaker = {});
 
     // Headless control: the adapters as data, and the failure injector.
     std::vector<AdapterConfig>& Adapters() { return adapters_; }
@@ -41,6 +45,7 @@ public:
     // CPU rasteriser).
     void SetBackendMaker(DrawBackendMaker maker) { backendMaker_ = std::move(maker); }
     const DrawBackendMaker& BackendMaker() const { return backendMaker_; }
+    const DrawQueueMaker& QueueMaker() const { return queueMaker_; }
 
     uint32_t GetAdapterCount() const { return uint32_t(adapters_.size()); }
     Result GetAdapterIdentifier(uint32_t adapter, AdapterIdentifier& out) const;
@@ -79,6 +84,7 @@ private:
     uint32_t rasterThreads_ = 0;
     bool recording_ = true;
     DrawBackendMaker backendMaker_;
+    DrawQueueMaker queueMaker_;
 };
 
 bool IsDisplayFormat(Format format);

@@ -2,7 +2,7 @@
 
 #include "platform/gfx/DeviceCore.h"
 #include "platform/gfx/DrawBackend.h"
-#include "platform/gfx/Rasterizer.h"
+#include "platform/gfx/DrawQueue.h"
 
 #include <algorithm>
 #include <cstring>
@@ -22,7 +22,7 @@ Query::~Query()
 Result Query::Issue(uint32_t flags)
 {
     Result r = Result::Ok;
-    raster::Rasterizer* raster = Core().raster.get();
+    DrawQueue* raster = Core().raster.get();
     DrawBackend* backend = Core().backend.get();
     if (flags == IssueFlags::Begin && type_ == QueryType::Occlusion)
     {

@@ -6,7 +6,7 @@
 // (lighting, fog, vertex blending, texture transforms and generated
 // coordinates, bump mapping, point sprites, clip planes) are declined and stay
 // with the CPU rasteriser.
-#include "platform/gfx/Rasterizer.h"
+#include "platform/gfx/DrawCall.h"
 
 #include <array>
 #include <cstddef>

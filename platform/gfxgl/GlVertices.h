@@ -5,7 +5,7 @@
 // again); user memory, and vertices gathered from far apart, are copied for
 // the draw.
 #include "platform/gfx/Buffers.h"
-#include "platform/gfx/Rasterizer.h"
+#include "platform/gfx/DrawCall.h"
 
 #include <functional>
 #include <unordered_map>

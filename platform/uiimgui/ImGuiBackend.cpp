@@ -1,4 +1,5 @@
 #include "platform/uiimgui/ImGuiBackend.h"
+#include "platform/gfxcpu/CpuFactory.h"
 
 #include "platform/gfxgl/GlInstall.h"
 #include "platform/os/Clock.h"
@@ -135,7 +136,7 @@ bool ImGuiBackend::Start(const ImGuiBackendOptions& options, std::string& why)
         window_->Show();
     }
 
-    factory_ = gfx::Factory::Create();
+    factory_ = gfx::raster::CreateFactory();
     factory_->SetRecording(false);
     gfx::AdapterConfig& adapter = factory_->Adapters()[0];
     adapter.desktopMode.width = std::max(adapter.desktopMode.width, uint32_t(width_));

@@ -8,6 +8,7 @@
 #include "engine/runtime/krEngine.h"
 #include "engine/video/shaders/krShaderParamEntry.h"
 #include "game/camera/krCamera.h"
+#include "platform/gfxcpu/CpuFactory.h"
 #include "platform/gfxgl/GlInstall.h"
 #include "tests/engine/video/shaders/krShaderTestPrograms.h"
 #include "tests/support/krTestFileSystem.h"
@@ -64,7 +65,7 @@ public:
         EXPECT_NE(off, std::string::npos);
         if (off != std::string::npos) solid.replace(off, 10, "ZWrite='1'");
         mount.files.Put(u"Shaders\\Utils\\krSolid.KRS", solid);
-        gfx::Ref<gfx::Factory> factory = gfx::Factory::Create(gfx::CapsProfile::ShaderModel3);
+        gfx::Ref<gfx::Factory> factory = gfx::raster::CreateFactory(gfx::CapsProfile::ShaderModel3);
         gfxgl::ChooseBackend(*factory, "gl");
         auto device = std::make_unique<D3D9Video>(factory);
         video = device.get();

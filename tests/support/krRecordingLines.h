@@ -5,6 +5,7 @@
 #include "engine/core/math/krColor.h"
 #include "engine/core/math/krVertex.h"
 #include "engine/video/d3d9/D3D9Video.h"
+#include "platform/gfxcpu/CpuFactory.h"
 
 #include <cstdint>
 #include <vector>
@@ -12,7 +13,7 @@
 class RecordingLines : public D3D9Video
 {
 public:
-    RecordingLines() : D3D9Video(gfx::Factory::Create(gfx::CapsProfile::ShaderModel3)) {}
+    RecordingLines() : D3D9Video(gfx::raster::CreateFactory(gfx::CapsProfile::ShaderModel3)) {}
     void DrawLine(const krVertex& from, const krVertex& to, const krColor& colour) override
     {
         lines.push_back({from, to, colour});

@@ -5,6 +5,7 @@
 #include "engine/video/d3d9/D3D9Video.h"
 #include "engine/video/krVideoWindow.h"
 #include "engine/video/shaders/krShaderDefines.h"
+#include "platform/gfxcpu/CpuFactory.h"
 
 #include <algorithm>
 #include <memory>
@@ -26,7 +27,7 @@ public:
 inline std::unique_ptr<D3D9Video> MakeTestVideo(gfx::CapsProfile profile = gfx::CapsProfile::ShaderModel3)
 {
     GlobalShaderDefines().clear();
-    return std::make_unique<D3D9Video>(gfx::Factory::Create(profile));
+    return std::make_unique<D3D9Video>(gfx::raster::CreateFactory(profile));
 }
 
 // Opens the device on the window at that size.

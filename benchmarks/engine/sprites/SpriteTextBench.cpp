@@ -4,11 +4,12 @@
 // rasterised on one core and on all. The baseline is a copy of the whole target.
 #include "benchmarks/support/PairedReporter.h"
 #include "benchmarks/support/TargetCopy.h"
-#include "engine/video/d3d9/D3D9Video.h"
 #include "engine/fonts/krGdiFont.h"
-#include "engine/video/shaders/krShaderDefines.h"
 #include "engine/sprites/krSpriteRenderer.h"
+#include "engine/video/d3d9/D3D9Video.h"
+#include "engine/video/shaders/krShaderDefines.h"
 #include "platform/font/FontLibrary.h"
+#include "platform/gfxcpu/CpuFactory.h"
 #include "tests/engine/video/shaders/krShaderTestPrograms.h"
 #include "tests/support/krVideoTestRig.h"
 
@@ -28,7 +29,7 @@ struct ConsoleScene
     explicit ConsoleScene(uint32_t threads)
     {
         GlobalShaderDefines().clear();
-        gfx::Ref<gfx::Factory> factory = gfx::Factory::Create();
+        gfx::Ref<gfx::Factory> factory = gfx::raster::CreateFactory();
         factory->SetRasterThreads(threads);
         video = std::make_unique<D3D9Video>(factory);
         CreateTestRenderer(*video, window, kWidth, kHeight);

@@ -7,6 +7,7 @@
 #include "engine/video/krTexture.h"
 #include "engine/video/krVideoWindow.h"
 #include "engine/video/textures/krTextureLoader.h"
+#include "platform/gfxcpu/CpuFactory.h"
 #include "tools/krt/KrtWriter.h"
 
 #include <cstdlib>
@@ -62,7 +63,7 @@ void Ours(benchmark::State& state)
 {
     TheArchive();
     RegisterTextureLoaders();
-    D3D9Video video(gfx::Factory::Create(gfx::CapsProfile::ShaderModel3));
+    D3D9Video video(gfx::raster::CreateFactory(gfx::CapsProfile::ShaderModel3));
     BenchWindow window;
     const int32_t size[2] = {640, 480};
     video.CreateRenderer(&window, size, 1);

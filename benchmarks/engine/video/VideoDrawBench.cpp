@@ -15,6 +15,7 @@
 #include "engine/video/krVideoWindow.h"
 #include "engine/video/shaders/krShaderInstance.h"
 #include "engine/video/shaders/krShaderParamEntry.h"
+#include "platform/gfxcpu/CpuFactory.h"
 #include "tests/engine/video/shaders/krShaderTestPrograms.h"
 
 #include <bit>
@@ -57,7 +58,7 @@ struct Frame
 {
     // The shader's description and its two programs.
     ShaderTestMount shaderFiles;
-    std::unique_ptr<D3D9Video> video = std::make_unique<D3D9Video>(gfx::Factory::Create());
+    std::unique_ptr<D3D9Video> video = std::make_unique<D3D9Video>(gfx::raster::CreateFactory());
     BenchWindow window;
     std::unique_ptr<krVertexBuffer> vertices;
     std::unique_ptr<krIndexBuffer> indices;

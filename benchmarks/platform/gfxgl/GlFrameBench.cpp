@@ -6,7 +6,7 @@
 // second are counted for both.
 #include "benchmarks/support/PairedReporter.h"
 #include "platform/gfx/Device.h"
-#include "platform/gfx/Factory.h"
+#include "platform/gfxcpu/CpuFactory.h"
 #include "platform/gfxgl/GlInstall.h"
 
 #include <cstring>
@@ -67,7 +67,7 @@ Ref<Texture> Noise(Device& device, uint32_t size, uint32_t seed)
 
 struct Frame
 {
-    Ref<Factory> factory = Factory::Create();
+    Ref<Factory> factory = raster::CreateFactory();
     Ref<Device> device;
     Ref<VertexDeclaration> ground, screen;
     Ref<VertexBuffer> groundVertices;

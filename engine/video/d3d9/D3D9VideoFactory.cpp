@@ -2,6 +2,7 @@
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/video/d3d9/D3D9Video.h"
 #include "engine/video/textures/krTextureLoader.h"
+#include "platform/gfxcpu/CpuFactory.h"
 #include "platform/gfxgl/GlInstall.h"
 #include "platform/window/WindowSystem.h"
 
@@ -9,7 +10,7 @@
 
 gfx::Ref<gfx::Factory> CreateGraphicsFactory()
 {
-    gfx::Ref<gfx::Factory> factory = gfx::Factory::Create();
+    gfx::Ref<gfx::Factory> factory = gfx::raster::CreateFactory();
     factory->SetRecording(false); // the program draws for as long as it runs
     gfx::AdapterConfig& adapter = factory->Adapters()[0];
     const os::Rect desktop = os::GetWindowSystem().GetDesktopRect();

@@ -7,6 +7,7 @@
 #include "engine/runtime/krEngine.h"
 #include "engine/video/d3d9/D3D9Video.h"
 #include "fuzz/engine/app/lua/ScriptFuzzHost.h"
+#include "platform/gfxcpu/CpuFactory.h"
 #include "platform/os/RecordingWebPageOpenerStandIn.h"
 
 #include <memory>
@@ -16,7 +17,7 @@ inline fuzz::ScriptFuzzHost& MenuFuzzEngine()
     static fuzz::ScriptFuzzHost scripts;
     static const bool made = []
     {
-        krEngine::Global().Init(std::make_unique<D3D9Video>(gfx::Factory::Create()), nullptr, nullptr);
+        krEngine::Global().Init(std::make_unique<D3D9Video>(gfx::raster::CreateFactory()), nullptr, nullptr);
         scriptHost = &scripts.Host();
         RegisterMenuFunctions(scripts.Host());
         static os::RecordingWebPageOpenerStandIn opener;

@@ -14,6 +14,7 @@
 #include "game/car/krNewCar.h"
 #include "game/hud/krGameHUD.h"
 #include "game/hud/krRacingHudFunctions.h"
+#include "platform/gfxcpu/CpuFactory.h"
 #include "tests/support/krTestFileSystem.h"
 #include "tests/support/krTestRunningGame.h"
 #include "tools/car/CarWriter.h"
@@ -45,7 +46,7 @@ struct FuzzHud
 {
     FuzzHud()
     {
-        krEngine::Global().Init(std::make_unique<D3D9Video>(gfx::Factory::Create()), nullptr, nullptr);
+        krEngine::Global().Init(std::make_unique<D3D9Video>(gfx::raster::CreateFactory()), nullptr, nullptr);
         krEngine::Global().Start();
         RegisterRacingHudFunctions();
         if (SoundFactory.Loaders.empty()) AddDefaultSoundFolderAndLoaders();

@@ -12,6 +12,7 @@
 #include "fuzz/support/FuzzCheck.h"
 #include "game/menus/krLoadOptions.h"
 #include "game/menus/krWindowSizeListener.h"
+#include "platform/gfxcpu/CpuFactory.h"
 #include "platform/window/WindowConstants.h"
 #include "tests/support/krTestEngineWindow.h"
 
@@ -58,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         krEngine& engine = krEngine::Global();
         engine.SetWindow(std::make_unique<TestEngineWindow>());
-        engine.Init(std::make_unique<D3D9Video>(gfx::Factory::Create()), nullptr, nullptr);
+        engine.Init(std::make_unique<D3D9Video>(gfx::raster::CreateFactory()), nullptr, nullptr);
         LoadOptions();
         return true;
     }();

@@ -5,6 +5,7 @@
 #include "engine/video/d3d9/D3D9Video.h"
 #include "engine/video/shaders/krShaderDefines.h"
 #include "engine/video/textures/krTextureLoader.h"
+#include "platform/gfxcpu/CpuFactory.h"
 #include "tests/support/krVideoTestRig.h"
 #include "tools/testimages/PngWriter.h"
 #include "tools/testimages/TestPictures.h"
@@ -25,7 +26,7 @@ private:
     static gfx::Ref<gfx::Factory> FreshFactory()
     {
         GlobalShaderDefines().clear();
-        return gfx::Factory::Create(gfx::CapsProfile::ShaderModel3);
+        return gfx::raster::CreateFactory(gfx::CapsProfile::ShaderModel3);
     }
 
     TestVideoWindow window_;

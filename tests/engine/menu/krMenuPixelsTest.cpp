@@ -12,6 +12,7 @@
 #include "engine/menu/krTextField.h"
 #include "engine/runtime/krEngine.h"
 #include "engine/video/textures/krTextureLoader.h"
+#include "platform/gfxcpu/CpuFactory.h"
 #include "platform/gfxgl/GlInstall.h"
 #include "tests/engine/video/shaders/krShaderTestPrograms.h"
 #include "tests/support/krGoldenImage.h"
@@ -132,7 +133,7 @@ public:
     {
         mount.files.Put(u"Shaders\\Sprite\\krSprite_AlphaCopy.KRS",
                         ReadRepositoryShaderFile("Sprite/krSprite_AlphaCopy.KRS"));
-        gfx::Ref<gfx::Factory> factory = gfx::Factory::Create(gfx::CapsProfile::ShaderModel3);
+        gfx::Ref<gfx::Factory> factory = gfx::raster::CreateFactory(gfx::CapsProfile::ShaderModel3);
         gfxgl::ChooseBackend(*factory, "gl");
         auto device = std::make_unique<D3D9Video>(factory);
         video = device.get();

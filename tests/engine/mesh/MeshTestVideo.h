@@ -6,6 +6,7 @@
 #include "engine/core/io/krFile.h"
 #include "engine/mesh/krMesh.h"
 #include "engine/video/shaders/krShader.h"
+#include "platform/gfxcpu/CpuFactory.h"
 #include "tests/support/krTestFileSystem.h"
 #include "tests/support/krVideoTestRig.h"
 #include "tools/mesh/MeshWriter.h"
@@ -76,7 +77,7 @@ public:
         krRange vertices;
     };
 
-    MeshTestVideo() : D3D9Video(gfx::Factory::Create())
+    MeshTestVideo() : D3D9Video(gfx::raster::CreateFactory())
     {
         GlobalShaderDefines().clear();
         CreateTestRenderer(*this, window_, 64, 64);

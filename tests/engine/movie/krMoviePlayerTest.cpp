@@ -3,6 +3,7 @@
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/runtime/krEngine.h"
 #include "platform/gfx/Surface.h"
+#include "platform/gfxcpu/CpuFactory.h"
 #include "platform/media/DecodingMediaBackend.h"
 #include "platform/media/ScriptedMediaBackend.h"
 #include "tests/platform/os/FileTestFolder.h"
@@ -142,7 +143,7 @@ TEST(krMoviePlayer, LeavesTheStackAtItsFirstUpdate)
 class CapturingVideo : public D3D9Video
 {
 public:
-    CapturingVideo() : D3D9Video(gfx::Factory::Create(gfx::CapsProfile::ShaderModel3)) {}
+    CapturingVideo() : D3D9Video(gfx::raster::CreateFactory(gfx::CapsProfile::ShaderModel3)) {}
     void Present() override
     {
         gfx::Ref<gfx::Surface> backBuffer;

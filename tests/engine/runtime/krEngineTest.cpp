@@ -1,6 +1,7 @@
-#include "engine/core/io/krResourceFactory.h"
 #include "engine/core/config/krVariables.h"
+#include "engine/core/io/krResourceFactory.h"
 #include "engine/devices/audio/krSoundFactory.h"
+#include "platform/gfxcpu/CpuFactory.h"
 #include "platform/os/WorkingFolder.h"
 #include "tests/engine/runtime/krEngineTestRig.h"
 #include "tests/support/krFileTestMount.h"
@@ -148,7 +149,7 @@ TEST(krEngine, DevicesAreReleasedInOrder)
 {
     EngineRig rig;
     rig.engine.SetWindow(std::make_unique<Logged<TestEngineWindow>>(rig.log, "window"));
-    rig.engine.Init(std::make_unique<Logged<D3D9Video>>(rig.log, "video", gfx::Factory::Create()),
+    rig.engine.Init(std::make_unique<Logged<D3D9Video>>(rig.log, "video", gfx::raster::CreateFactory()),
                     std::make_unique<Logged<krRecordingAudio>>(rig.log, "audio"), &rig.input.device);
     rig.engine.SetDefaultFont(std::make_shared<Logged<krFont>>(rig.log, "font", 10));
     rig.engine.Start();

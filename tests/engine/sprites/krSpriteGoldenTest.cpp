@@ -2,10 +2,11 @@
 // compared with reviewed golden images (text of a rasterised face with a
 // tolerance, since it depends on the FreeType build).
 #include "engine/fonts/krGdiFont.h"
+#include "engine/sprites/krSpriteRenderer.h"
 #include "engine/video/krTextureFill.h"
 #include "engine/video/shaders/krShader.h"
-#include "engine/sprites/krSpriteRenderer.h"
 #include "platform/font/FontLibrary.h"
+#include "platform/gfxcpu/CpuFactory.h"
 #include "platform/gfxgl/GlInstall.h"
 #include "tests/engine/video/shaders/krShaderTestPrograms.h"
 #include "tests/support/krFileTestMount.h"
@@ -80,7 +81,7 @@ public:
     static std::unique_ptr<D3D9Video> MakeVideo(gfxgl::GlBackend** gl)
     {
         GlobalShaderDefines().clear();
-        gfx::Ref<gfx::Factory> factory = gfx::Factory::Create(gfx::CapsProfile::ShaderModel3);
+        gfx::Ref<gfx::Factory> factory = gfx::raster::CreateFactory(gfx::CapsProfile::ShaderModel3);
         std::string why;
         gfxgl::GlContext* context = gl ? gfxgl::GlContext::Shared(why) : nullptr;
         EXPECT_TRUE(!gl || context) << why;

@@ -3,6 +3,7 @@
 // for, so the stacks and pools can be tested before the device makes its own;
 // it counts what it made and what was deleted, and can be told to fail.
 #include "engine/video/krTexture.h"
+#include "platform/gfxcpu/CpuFactory.h"
 #include "tests/support/krVideoTestRig.h"
 
 #include <vector>
@@ -23,7 +24,7 @@ private:
 class ScratchDevice : public D3D9Video
 {
 public:
-    ScratchDevice() : D3D9Video(gfx::Factory::Create()) {}
+    ScratchDevice() : D3D9Video(gfx::raster::CreateFactory()) {}
     // The pooled objects go while the counts they write to still exist.
     ~ScratchDevice() override { ReleasePooledBuffers(); }
 

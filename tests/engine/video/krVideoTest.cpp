@@ -1,5 +1,6 @@
 #include "engine/core/config/krVariables.h"
 #include "engine/video/krOcclusionQuery.h"
+#include "platform/gfxcpu/CpuFactory.h"
 #include "platform/window/ScriptedWindowSystem.h"
 #include "tests/support/krVideoTestRig.h"
 
@@ -23,7 +24,7 @@ public:
         bool dynamic = false;
     };
 
-    BufferDevice() : D3D9Video(gfx::Factory::Create()) {}
+    BufferDevice() : D3D9Video(gfx::raster::CreateFactory()) {}
     krVertexBuffer* CreateVertexBuffer(int32_t stride, int32_t count, bool dynamic, bool hardware) override
     {
         auto* buffer = new MadeBuffer;

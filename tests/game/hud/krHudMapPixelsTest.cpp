@@ -8,6 +8,7 @@
 #include "game/hud/krHUDMap.h"
 #include "game/roadnets/krCarNet.h"
 #include "game/roadnets/krLevelNets.h"
+#include "platform/gfxcpu/CpuFactory.h"
 #include "platform/gfxgl/GlInstall.h"
 #include "tests/engine/video/shaders/krShaderTestPrograms.h"
 #include "tests/game/hud/krHudTestRig.h"
@@ -31,7 +32,7 @@ TEST(krHudMapPixels, AMapTurnedAQuarterWithThreeMarkersMatchesTheGoldenImage)
     const std::vector<uint8_t> bytes = levelfile::DemoMapTexture();
     files.Put(u"Maps\\World.KRT", std::string(bytes.begin(), bytes.end()));
 
-    gfx::Ref<gfx::Factory> factory = gfx::Factory::Create(gfx::CapsProfile::ShaderModel3);
+    gfx::Ref<gfx::Factory> factory = gfx::raster::CreateFactory(gfx::CapsProfile::ShaderModel3);
     gfxgl::ChooseBackend(*factory, "gl");
     auto device = std::make_unique<D3D9Video>(factory);
     D3D9Video* video = device.get();

@@ -10,6 +10,7 @@
 #include "engine/video/textures/krTextureLoader.h"
 #include "game/hud/krGameHUD.h"
 #include "game/hud/krRacingHudFunctions.h"
+#include "platform/gfxcpu/CpuFactory.h"
 #include "platform/gfxgl/GlInstall.h"
 #include "tests/engine/video/shaders/krShaderTestPrograms.h"
 #include "tests/game/car/krCarDrivingRig.h"
@@ -64,7 +65,7 @@ TEST(krHudPixels, SpeedGearAndNeedleMatchTheGoldenImage)
     car.chassisBody.SetLinearVelocity({100.0f, 0.0f, 0.0f, 0.0f});
     car.inputs.controls.Gear = 1;
 
-    gfx::Ref<gfx::Factory> factory = gfx::Factory::Create(gfx::CapsProfile::ShaderModel3);
+    gfx::Ref<gfx::Factory> factory = gfx::raster::CreateFactory(gfx::CapsProfile::ShaderModel3);
     gfxgl::ChooseBackend(*factory, "gl");
     auto device = std::make_unique<D3D9Video>(factory);
     D3D9Video* video = device.get();

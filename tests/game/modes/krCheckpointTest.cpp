@@ -1,4 +1,5 @@
 #include "game/modes/krCheckpoint.h"
+#include "platform/gfxcpu/CpuFactory.h"
 
 #include "engine/core/config/krVariables.h"
 #include "engine/mesh/krMesh.h"
@@ -377,7 +378,7 @@ TEST(krCheckpoint, ARepeatedPreCacheReplacesAShownModelThroughTheScene)
 class LineVideo : public D3D9Video
 {
 public:
-    LineVideo() : D3D9Video(gfx::Factory::Create(gfx::CapsProfile::ShaderModel3)) {}
+    LineVideo() : D3D9Video(gfx::raster::CreateFactory(gfx::CapsProfile::ShaderModel3)) {}
     void DrawLine(const krVertex& from, const krVertex& to, const krColor& colour) override
     {
         lines.push_back({from, to, colour});

@@ -1,4 +1,5 @@
 #include "TestDevice.h"
+#include "platform/gfxcpu/CpuFactory.h"
 
 #include "platform/gfx/DrawBackend.h"
 #include "platform/gfx/SurfaceOps.h"
@@ -290,7 +291,7 @@ private:
 // A device of that size drawing through a CopyingBackend that counts into `accesses`.
 Ref<Device> CopyingDevice(std::map<const Surface*, int>& accesses, uint32_t width, uint32_t height)
 {
-    Ref<Factory> factory = Factory::Create();
+    Ref<Factory> factory = raster::CreateFactory();
     factory->SetBackendMaker([counts = &accesses](os::Window*)
                              { return std::make_unique<CopyingBackend>(*counts); });
     PresentParameters params = gfxtest::Windowed(width, height);

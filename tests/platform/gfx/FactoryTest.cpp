@@ -1,11 +1,12 @@
 #include "TestDevice.h"
+#include "platform/gfxcpu/CpuFactory.h"
 
 using namespace gfx;
 using gfxtest::Windowed;
 
 TEST(Factory, AdaptersModesAndIdentity)
 {
-    Ref<Factory> f = Factory::Create();
+    Ref<Factory> f = raster::CreateFactory();
     ASSERT_EQ(f->GetAdapterCount(), 1u);
     AdapterIdentifier id;
     EXPECT_EQ(f->GetAdapterIdentifier(0, id), Result::Ok);
@@ -49,7 +50,7 @@ TEST(Factory, CapabilityProfiles)
     };
     for (const Case& c : cases)
     {
-        Ref<Factory> f = Factory::Create(c.profile);
+        Ref<Factory> f = raster::CreateFactory(c.profile);
         Caps caps;
         ASSERT_EQ(f->GetDeviceCaps(0, DeviceType::Hal, caps), Result::Ok);
         EXPECT_EQ(caps.vertexShaderVersion, c.vs);
@@ -58,7 +59,7 @@ TEST(Factory, CapabilityProfiles)
         EXPECT_EQ(caps.numSimultaneousRTs, c.targets);
     }
     Caps caps;
-    Ref<Factory> f = Factory::Create();
+    Ref<Factory> f = raster::CreateFactory();
     EXPECT_EQ(f->GetDeviceCaps(0, DeviceType::Reference, caps), Result::Ok);
     EXPECT_EQ(caps.deviceType, DeviceType::Reference);
     EXPECT_EQ(f->GetDeviceCaps(0, DeviceType::Software, caps), Result::InvalidCall);
@@ -67,8 +68,8 @@ TEST(Factory, CapabilityProfiles)
 
 TEST(Factory, FormatChecksFollowTheProfileAndCanBeChanged)
 {
-    Ref<Factory> sm3 = Factory::Create(CapsProfile::ShaderModel3);
-    Ref<Factory> sm2 = Factory::Create(CapsProfile::ShaderModel2);
+    Ref<Factory> sm3 = raster::CreateFactory(CapsProfile::ShaderModel3);
+    Ref<Factory> sm2 = raster::CreateFactory(CapsProfile::ShaderModel2);
     auto check = [](Factory& f, uint32_t usage, ResourceType type, Format format)
     { return f.CheckDeviceFormat(0, DeviceType::Hal, Format::X8R8G8B8, usage, type, format); };
     const uint32_t blendTarget = Usage::RenderTarget | Usage::QueryPostPixelShaderBlending;
@@ -99,7 +100,7 @@ TEST(Factory, FormatChecksFollowTheProfileAndCanBeChanged)
 
 TEST(Factory, MultisampleLevelsAndDepthMatches)
 {
-    Ref<Factory> f = Factory::Create();
+    Ref<Factory> f = raster::CreateFactory();
     uint32_t levels = 99;
     EXPECT_EQ(f->CheckDeviceMultiSampleType(0, DeviceType::Hal, Format::X8R8G8B8, true, MultisampleType::None,
                                             &levels),
@@ -129,7 +130,7 @@ TEST(Factory, MultisampleLevelsAndDepthMatches)
 
 TEST(Factory, DeviceCreationChecksItsParameters)
 {
-    Ref<Factory> f = Factory::Create(CapsProfile::SoftwareVertex);
+    Ref<Factory> f = raster::CreateFactory(CapsProfile::SoftwareVertex);
     Ref<Device> d;
     PresentParameters p = Windowed();
     EXPECT_EQ(f->CreateDevice(0, DeviceType::Hal, nullptr, CreateFlags::HardwareVertexProcessing, p, d),
@@ -170,7 +171,7 @@ TEST(Factory, DeviceCreationChecksItsParameters)
              q.backBufferHeight = 700;
          }},
     };
-    Ref<Factory> sm3 = Factory::Create();
+    Ref<Factory> sm3 = raster::CreateFactory();
     for (const Bad& b : bad)
     {
         PresentParameters q = Windowed();
@@ -184,7 +185,7 @@ TEST(Factory, DeviceCreationChecksItsParameters)
 
 TEST(Factory, ASwapChainBeyondTheVideoMemoryIsRefusedBeforeItIsAllocated)
 {
-    Ref<Factory> f = Factory::Create();
+    Ref<Factory> f = raster::CreateFactory();
     f->Adapters()[0].videoMemoryBytes = uint64_t(16) << 20;
     Ref<Device> d;
     // 4096 x 4096 of colour and of depth: 128 MiB.
@@ -208,7 +209,7 @@ TEST(Factory, ASwapChainBeyondTheVideoMemoryIsRefusedBeforeItIsAllocated)
 
 TEST(Factory, FullScreenDeviceShowsItsModeUntilReleased)
 {
-    Ref<Factory> f = Factory::Create();
+    Ref<Factory> f = raster::CreateFactory();
     DisplayMode desktop;
     ASSERT_EQ(f->GetAdapterDisplayMode(0, desktop), Result::Ok);
     PresentParameters p = Windowed(800, 600);
@@ -231,7 +232,7 @@ TEST(Factory, FullScreenDeviceShowsItsModeUntilReleased)
 
 TEST(Factory, InjectedDeviceFailure)
 {
-    Ref<Factory> f = Factory::Create();
+    Ref<Factory> f = raster::CreateFactory();
     f->Failures().FailCreate(CreateKind::Device, Result::NotAvailable);
     Ref<Device> d;
     PresentParameters p = Windowed();
@@ -240,4 +241,16 @@ TEST(Factory, InjectedDeviceFailure)
     EXPECT_FALSE(d);
     EXPECT_EQ(f->CreateDevice(0, DeviceType::Hal, nullptr, CreateFlags::HardwareVertexProcessing, p, d),
               Result::Ok);
+}
+
+TEST(Factory, WithoutADrawQueueItCreatesNoDevice)
+{
+    Ref<Factory> f = Factory::Create();
+    Ref<Device> d;
+    PresentParameters p = Windowed();
+    EXPECT_EQ(f->CreateDevice(0, DeviceType::Hal, nullptr, CreateFlags::HardwareVertexProcessing, p, d),
+              Result::NotAvailable);
+    EXPECT_FALSE(d);
+    // The adapter still answers.
+    EXPECT_EQ(f->GetAdapterCount(), 1u);
 }

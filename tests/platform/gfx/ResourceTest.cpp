@@ -1,4 +1,5 @@
 #include "TestDevice.h"
+#include "platform/gfxcpu/CpuFactory.h"
 
 #include "platform/gfx/FormatInfo.h"
 
@@ -168,7 +169,7 @@ TEST(Resources, CreationRefusesWhatTheDeviceCannotDo)
     EXPECT_EQ(ff->CreateVolumeTexture(8, 8, 8, 1, 0, Format::A8R8G8B8, Pool::Managed, vol),
               Result::InvalidCall);
 
-    Ref<Factory> f = Factory::Create(CapsProfile::FixedFunction);
+    Ref<Factory> f = raster::CreateFactory(CapsProfile::FixedFunction);
     f->Adapters()[0].caps.textureCaps &= ~TextureCaps::MipCubeMap;
     Ref<Device> noMipCubes;
     PresentParameters p = gfxtest::Windowed();
@@ -182,7 +183,7 @@ TEST(Resources, CreationRefusesWhatTheDeviceCannotDo)
 
 TEST(Resources, BudgetsGiveOutOfMemoryResults)
 {
-    Ref<Factory> f = Factory::Create();
+    Ref<Factory> f = raster::CreateFactory();
     f->Adapters()[0].videoMemoryBytes = 1 << 20;
     f->Adapters()[0].systemMemoryBytes = 1 << 20;
     Ref<Device> d;

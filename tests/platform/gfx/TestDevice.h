@@ -1,7 +1,7 @@
 #pragma once
 // A factory and a windowed device for the graphics layer's tests.
 #include "platform/gfx/Device.h"
-#include "platform/gfx/Factory.h"
+#include "platform/gfxcpu/CpuFactory.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,7 @@ struct TestDevice
     explicit TestDevice(gfx::CapsProfile profile = gfx::CapsProfile::ShaderModel3,
                         uint32_t processing = gfx::CreateFlags::HardwareVertexProcessing,
                         gfx::PresentParameters params = Windowed())
-        : factory(gfx::Factory::Create(profile))
+        : factory(gfx::raster::CreateFactory(profile))
     {
         EXPECT_EQ(factory->CreateDevice(0, gfx::DeviceType::Hal, nullptr, processing, params, device),
                   gfx::Result::Ok);

@@ -1,4 +1,5 @@
 #include "GlTestSupport.h"
+#include "platform/gfxcpu/CpuFactory.h"
 
 #include "platform/gfxgl/GlContext.h"
 
@@ -23,7 +24,7 @@ TEST(GlContext, SettingChoosesTheBackend)
     for (const Case& c :
          {Case{"gl", true}, Case{"", true}, Case{"GL", true}, Case{"cpu", false}, Case{"Cpu", false}})
     {
-        gfx::Ref<gfx::Factory> factory = gfx::Factory::Create();
+        gfx::Ref<gfx::Factory> factory = gfx::raster::CreateFactory();
         const gfxgl::BackendChoice choice = gfxgl::ChooseBackend(*factory, c.setting);
         EXPECT_EQ(choice.gl, c.gl) << c.setting;
         EXPECT_EQ(bool(factory->BackendMaker()), c.gl) << c.setting;

@@ -3,8 +3,8 @@
 // scene drawn by both and compared, pixels read back as the device's bytes.
 #include "platform/gfx/ColorCodec.h"
 #include "platform/gfx/Device.h"
-#include "platform/gfx/Factory.h"
 #include "platform/gfx/FormatInfo.h"
+#include "platform/gfxcpu/CpuFactory.h"
 #include "platform/gfxgl/GlBackend.h"
 #include "platform/gfxgl/GlInstall.h"
 #include "platform/gfxgl/GlShaderTranslation.h"
@@ -58,7 +58,7 @@ struct Canvas
 
     explicit Canvas(Backend backend, uint32_t width = 64, uint32_t height = 32,
                     gfx::Format format = gfx::Format::X8R8G8B8, os::Window* window = nullptr)
-        : factory(gfx::Factory::Create())
+        : factory(gfx::raster::CreateFactory())
     {
         factory->SetRasterThreads(1);
         factory->Adapters()[0].desktopMode.width = std::max(width, 128u);

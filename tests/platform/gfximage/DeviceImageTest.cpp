@@ -1,7 +1,7 @@
 #include "platform/gfximage/DeviceImage.h"
 #include "TestImages.h"
 #include "platform/gfx/Device.h"
-#include "platform/gfx/Factory.h"
+#include "platform/gfxcpu/CpuFactory.h"
 #include "platform/gfximage/DdsFile.h"
 #include "platform/gfximage/ImageDecoder.h"
 #include "platform/gfximage/NormalMap.h"
@@ -17,7 +17,7 @@ namespace
 
 struct Device
 {
-    gfx::Ref<gfx::Factory> factory = gfx::Factory::Create();
+    gfx::Ref<gfx::Factory> factory = gfx::raster::CreateFactory();
     gfx::Ref<gfx::Device> device;
 
     Device()

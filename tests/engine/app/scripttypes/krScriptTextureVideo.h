@@ -5,6 +5,7 @@
 // animations of five frames. Every object still alive ends with the device.
 #include "engine/video/d3d9/D3D9Video.h"
 #include "engine/video/krTexture.h"
+#include "platform/gfxcpu/CpuFactory.h"
 
 #include <memory>
 #include <string>
@@ -47,7 +48,7 @@ private:
 class ScriptTextureVideo : public D3D9Video
 {
 public:
-    ScriptTextureVideo() : D3D9Video(gfx::Factory::Create()) {}
+    ScriptTextureVideo() : D3D9Video(gfx::raster::CreateFactory()) {}
     ~ScriptTextureVideo() override;
 
     // Fails (null, with a console line) for a size below 1.

@@ -1,4 +1,5 @@
 #include "engine/core/config/krVariables.h"
+#include "platform/gfxcpu/CpuFactory.h"
 #include "tests/support/krConsoleTestSink.h"
 #include "tests/support/krVideoTestRig.h"
 
@@ -266,7 +267,7 @@ TEST(D3D9VideoCreate, FullScreenSizesAreMatchedAgainstTheModesAndWindowedOnesKep
 
 TEST(D3D9VideoCreate, APerformanceAdapterRunsOnTheReferenceDevice)
 {
-    gfx::Ref<gfx::Factory> factory = gfx::Factory::Create();
+    gfx::Ref<gfx::Factory> factory = gfx::raster::CreateFactory();
     factory->Adapters().push_back(gfx::MakeAdapter());
     factory->Adapters()[1].identifier.description = "NVIDIA PerfHUD";
     D3D9Video video(factory);
@@ -289,7 +290,7 @@ TEST(D3D9VideoCreate, WithoutAWindowNothingIsCreated)
 TEST(D3D9VideoCreate, AFailedCreationLeavesADeviceThatDoesNothing)
 {
     ConsoleCapture console;
-    gfx::Ref<gfx::Factory> factory = gfx::Factory::Create();
+    gfx::Ref<gfx::Factory> factory = gfx::raster::CreateFactory();
     factory->Failures().FailCreate(gfx::CreateKind::Device, gfx::Result::NotAvailable);
     D3D9Video video(factory);
     TestVideoWindow window;

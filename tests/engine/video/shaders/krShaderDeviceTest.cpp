@@ -4,7 +4,7 @@
 #include "engine/video/shaders/krShaderDescription.h"
 #include "engine/video/shaders/krShaderParams.h"
 #include "platform/gfx/Device.h"
-#include "platform/gfx/Factory.h"
+#include "platform/gfxcpu/CpuFactory.h"
 #include "tests/engine/video/shaders/krShaderTestPrograms.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +20,7 @@ namespace
 class RecordingShaderDevice : public krShaderDevice
 {
 public:
-    RecordingShaderDevice() : factory_(gfx::Factory::Create())
+    RecordingShaderDevice() : factory_(gfx::raster::CreateFactory())
     {
         gfx::PresentParameters params;
         params.backBufferWidth = 64;

@@ -2,6 +2,7 @@
 #include "engine/video/d3d9/D3D9Video.h"
 #include "engine/video/shaders/krMeshTextureSlot.h"
 #include "engine/video/shaders/krShaderParams.h"
+#include "platform/gfxcpu/CpuFactory.h"
 #include "tests/engine/video/shaders/krShaderTestFiles.h"
 #include "tests/engine/video/shaders/krTestTexture.h"
 
@@ -153,7 +154,7 @@ TEST_F(ShaderParamsTexturesTest, LoadedTexturesAreOwned)
 class TextureNamingVideo : public D3D9Video
 {
 public:
-    TextureNamingVideo() : D3D9Video(gfx::Factory::Create(gfx::CapsProfile::ShaderModel3)) {}
+    TextureNamingVideo() : D3D9Video(gfx::raster::CreateFactory(gfx::CapsProfile::ShaderModel3)) {}
     krTexture* LoadTexture(const krString& name) override { return textures.Loader()(name); }
 
     TestTextureLoader textures;

@@ -7,6 +7,7 @@
 #include "engine/core/config/krVariables.h"
 #include "engine/runtime/krEngine.h"
 #include "engine/video/shaders/krShaderParamEntry.h"
+#include "platform/gfxcpu/CpuFactory.h"
 #include "platform/gfxgl/GlInstall.h"
 #include "tests/engine/video/shaders/krShaderTestPrograms.h"
 #include "tests/support/krGoldenImage.h"
@@ -22,7 +23,7 @@ public:
 
     explicit DebugPassCanvas(const char16_t* switchName) : switch_(switchName)
     {
-        gfx::Ref<gfx::Factory> factory = gfx::Factory::Create(gfx::CapsProfile::ShaderModel3);
+        gfx::Ref<gfx::Factory> factory = gfx::raster::CreateFactory(gfx::CapsProfile::ShaderModel3);
         gfxgl::ChooseBackend(*factory, "gl");
         auto device = std::make_unique<D3D9Video>(factory);
         video = device.get();

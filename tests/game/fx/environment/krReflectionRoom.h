@@ -13,6 +13,7 @@
 #include "game/fx/environment/krRenderUtils.h"
 #include "game/fx/lighting/krNewLighting.h"
 #include "game/world/objects/krReflectionPass.h"
+#include "platform/gfxcpu/CpuFactory.h"
 #include "tests/game/fx/environment/krEnvironmentTestRig.h"
 #include "tests/game/fx/lighting/krNewLightingRig.h"
 #include "tests/support/krNormalMeshWriter.h"
@@ -150,7 +151,7 @@ public:
         PutMesh(files, u"RoomSphere.KRM", sphere, "krRoomSphere.KRS");
         PutMesh(files, u"RoomGround.KRM", ground, "krRoomGround.KRS");
 
-        gfx::Ref<gfx::Factory> factory = gfx::Factory::Create(gfx::CapsProfile::ShaderModel3);
+        gfx::Ref<gfx::Factory> factory = gfx::raster::CreateFactory(gfx::CapsProfile::ShaderModel3);
         gfxgl::ChooseBackend(*factory, "gl");
         auto device = std::make_unique<D3D9Video>(factory);
         video = device.get();

@@ -10,6 +10,7 @@
 #include "game/base/krRunningGame.h"
 #include "game/base/messages/krVisibilityMessages.h"
 #include "game/fx/lighting/krFastLight.h"
+#include "platform/gfxcpu/CpuFactory.h"
 #include "platform/gfxgl/GlInstall.h"
 #include "tests/engine/video/shaders/krShaderTestPrograms.h"
 #include "tests/game/fx/lighting/krShadowTestGame.h"
@@ -92,7 +93,7 @@ TEST(krFastLightShadowPixels, TheFirstCascadeShowsTheBoxesAndTheRestIsCleared)
     writing.replace(off, 10, "ZWrite='1'");
     mount.files.Put(u"Shaders\\Utils\\krLine.KRS", writing);
     TestVideoWindow window;
-    gfx::Ref<gfx::Factory> factory = gfx::Factory::Create(gfx::CapsProfile::ShaderModel3);
+    gfx::Ref<gfx::Factory> factory = gfx::raster::CreateFactory(gfx::CapsProfile::ShaderModel3);
     gfxgl::ChooseBackend(*factory, "gl");
     auto device = std::make_unique<D3D9Video>(factory);
     D3D9Video* video = device.get();

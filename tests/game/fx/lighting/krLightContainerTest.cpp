@@ -3,6 +3,7 @@
 #include "game/fx/lighting/krLightContainer.h"
 #include "engine/core/config/krPropertyTable.h"
 #include "engine/runtime/krEngine.h"
+#include "platform/gfxcpu/CpuFactory.h"
 #include "tests/game/fx/core/krEffectTestRig.h"
 #include "tests/support/krVideoTestRig.h"
 
@@ -36,7 +37,7 @@ private:
 class LightContainerVideo : public D3D9Video
 {
 public:
-    LightContainerVideo() : D3D9Video(gfx::Factory::Create(gfx::CapsProfile::ShaderModel3)) {}
+    LightContainerVideo() : D3D9Video(gfx::raster::CreateFactory(gfx::CapsProfile::ShaderModel3)) {}
     krShader* LoadShader(const krString& fileName, const krPropertyTable& defines) override
     {
         std::set<std::string> definitions;

@@ -6,6 +6,7 @@
 #include "engine/video/shaders/krShaderParams.h"
 #include "game/fx/lighting/krFastLight.h"
 #include "game/fx/lighting/krNewLighting.h"
+#include "platform/gfxcpu/CpuFactory.h"
 #include "platform/gfxgl/GlInstall.h"
 #include "tests/engine/video/shaders/krShaderTestPrograms.h"
 #include "tests/game/fx/lighting/krShadowTestGame.h"
@@ -100,7 +101,7 @@ public:
         auto device = MakeTestVideo();
         if (onGl)
         {
-            gfx::Ref<gfx::Factory> factory = gfx::Factory::Create(gfx::CapsProfile::ShaderModel3);
+            gfx::Ref<gfx::Factory> factory = gfx::raster::CreateFactory(gfx::CapsProfile::ShaderModel3);
             gfxgl::ChooseBackend(*factory, "gl");
             device = std::make_unique<D3D9Video>(factory);
         }
