@@ -60,12 +60,12 @@ void krHumanDriver::BindPlayerSlot()
     // A player without a slot (a server without local players) binds the car only.
     if (game.BindPlayerSlot(playerIndex, boundCar, seatIndex, GetEntityId()) && camera)
     {
-        camera->targetId = boundCar;
+        camera->SetTarget(boundCar);
         const int32_t slots = game.GetPlayerSlotCount();
-        const int32_t mode = game_.GetSettings().GetByName(krString::Format(u"DefaultCam%d", slots)).GetInt(0);
+        const int32_t mode =
+            game_.GetSettings().GetByName(krString::Format(u"DefaultCam%d", slots)).GetInt(0);
         camera->SetCameraMode(mode >= 0 && mode <= krEntityCamera::kFreeCameraMode ? mode : 0);
-        camera->spectatorReposition = true;
-        camera->spectatorRay = true;
+        camera->SetSpectatorOptions(true, true);
     }
     krNewCar* newCar = GetNewCar();
     if (!newCar) return;

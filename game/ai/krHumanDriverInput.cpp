@@ -26,17 +26,17 @@ void krHumanDriver::OnUserInput(krUserInputData* input)
         for (int32_t i = 0; i < kCameraModeKeys; ++i)
             if (device->IsDown(CameraModeKey(i)) && camera)
             {
-                camera->mode = i;
+                camera->SetMode(i);
                 TellCameraChanged(game_.GetScriptHost(), i);
             }
     const krPlayerKeys& keys = playerKeys_.Of(playerIndex);
     if (keys.WasPressed(krPlayerKey::ChangeCamera) && camera)
     {
         const int32_t modes = drivingOptions_.Get(game_.GetSettings()).cameraModes;
-        camera->mode = int32_t((int64_t(camera->mode) + 1) % modes);
+        camera->SetMode(int32_t((int64_t(camera->mode) + 1) % modes));
         TellCameraChanged(game_.GetScriptHost(), camera->mode);
     }
-    if (camera) camera->lookBack = keys.IsDown(krPlayerKey::LookBack);
+    if (camera) camera->SetLookBack(keys.IsDown(krPlayerKey::LookBack));
     krMessageReceiver* car = GetCar();
     if (!car) return;
     EnterMessageNameOnce<krHumanInput>();

@@ -6,8 +6,8 @@
 // the free-flying mode. Main thread only.
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/devices/audio/krAudioListener.h"
-#include "engine/physics/world/krRayGeometry.h"
 #include "engine/physics/krPhysicsMessages.h"
+#include "engine/physics/world/krRayGeometry.h"
 #include "game/camera/krCamera.h"
 #include "game/camera/krCameraMessages.h"
 #include "game/camera/krCameraVariables.h"
@@ -78,6 +78,33 @@ public:
     krRayGeometry& GetViewRay() { return viewRay_; }
     // Null without an audio device.
     const krCameraListener* GetListener() const { return listener_.get(); }
+
+    // What other code changes on a camera. SetMode stores a mode without
+    // asking the target (SetCameraMode asks).
+    void SetMode(int32_t newMode) { mode = newMode; }
+    void SetTarget(int32_t entityId) { targetId = entityId; }
+    // No target, and the first mode unless the camera flies free.
+    void ForgetTarget()
+    {
+        targetId = 0;
+        if (mode != kFreeCameraMode) mode = 0;
+    }
+    void SetActive(bool on) { active = on; }
+    void SetLookBack(bool on) { lookBack = on; }
+    void SetSpectatorOptions(bool reposition, bool ray)
+    {
+        spectatorReposition = reposition;
+        spectatorRay = ray;
+    }
+    void SetFreePose(const krVertex& at, const krQuaternion& facing)
+    {
+        freePosition = at;
+        freeOrientation = facing;
+    }
+    // Effects near the camera: rumble and motion blur that the update decays.
+    void AddPositionRumble(float amount) { effectRumblePosition += amount; }
+    void AddRotationRumble(float amount) { effectRumbleRotation += amount; }
+    void AddMotionBlur(float amount) { motionBlur += amount; }
 
     int32_t listenerStep = 0;
     // Amplitudes that camera-rumble effects add to; they decay each update.

@@ -105,7 +105,7 @@ void krRushStart::AddRaceDriver(krNewCar& car)
     TellHudAddCar(Game().GetScriptHost(), carId, playerCar);
     ShowOnMap(carId);
     if (playerCar && context)
-        if (krEntityCamera* camera = context->GetPlayerCamera(0)) camera->targetId = carId;
+        if (krEntityCamera* camera = context->GetPlayerCamera(0)) camera->SetTarget(carId);
 }
 
 void krRushStart::AddRemoteDriver(krNewCar& car)

@@ -52,10 +52,8 @@ void krCameraRumble::OnManualUpdate(krManualUpdateData* update)
         const float dy = camera->position.y - position.y;
         const float dz = camera->position.z - position.z;
         const float d = Distance(dx * dx + dy * dy + dz * dz);
-        if (d <= posRange && posRange > 0.0f)
-            camera->effectRumblePosition += posIntensity * dt * d / posRange;
-        if (d <= rotRange && rotRange > 0.0f)
-            camera->effectRumbleRotation += rotIntensity * dt * d / rotRange;
+        if (d <= posRange && posRange > 0.0f) camera->AddPositionRumble(posIntensity * dt * d / posRange);
+        if (d <= rotRange && rotRange > 0.0f) camera->AddRotationRumble(rotIntensity * dt * d / rotRange);
     }
 }
 

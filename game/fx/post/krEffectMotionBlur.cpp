@@ -50,7 +50,7 @@ void krEffectMotionBlur::OnManualUpdate(krManualUpdateData* update)
         const float dy = camera->position.y - position.y;
         const float dz = camera->position.z - position.z;
         const float d = krCameraRumble::Distance(dx * dx + dy * dy + dz * dz);
-        camera->motionBlur += intensity * dt * Strength(d);
+        camera->AddMotionBlur(intensity * dt * Strength(d));
     }
 }
 

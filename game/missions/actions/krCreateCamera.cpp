@@ -126,7 +126,7 @@ void krCreateCamera::OnTriggerMessage(int32_t instigator)
                             [this, followed](krEntityCamera& camera)
                             {
                                 camera.SetCameraMode(mode);
-                                camera.targetId = followed;
+                                camera.SetTarget(followed);
                             });
     }
     if (context)

@@ -27,8 +27,7 @@ std::unique_ptr<krEntityCamera> TakeFirstCamera(std::vector<krPlayerSlot>& slots
             slot.camera->Release(true);
             continue;
         }
-        slot.camera->targetId = 0;
-        if (slot.camera->mode != krEntityCamera::kFreeCameraMode) slot.camera->mode = 0;
+        slot.camera->ForgetTarget();
         kept = scene->TakeEntity(slot.camera, false);
     }
     slots.clear();
@@ -41,7 +40,7 @@ krEntityCamera* NewPlayerCamera(krGameLayer& layer, std::unique_ptr<krEntityCame
     if (!camera)
     {
         camera = std::make_unique<krEntityCamera>(&layer);
-        camera->active = true;
+        camera->SetActive(true);
     }
     krEntityCamera* added = camera.get();
     return layer.Scene && layer.Scene->AddEntity(std::move(camera)) ? added : nullptr;

@@ -259,7 +259,7 @@ int CamFix(lua_State* state)
     krEntityCamera* camera = Camera(state);
     if (!camera) return 0;
     camera->orientation = WithoutRoll(camera->orientation);
-    camera->freeOrientation = WithoutRoll(camera->freeOrientation);
+    camera->SetFreePose(camera->freePosition, WithoutRoll(camera->freeOrientation));
     return 0;
 }
 
@@ -276,7 +276,7 @@ int SetCamIndex(lua_State* state)
 {
     const int32_t mode = ScriptNumberToInt(luaL_checknumber(state, 1));
     krEntityCamera* camera = Camera(state);
-    if (camera && mode >= 1 && mode <= kMaxChosenMode) camera->mode = mode;
+    if (camera && mode >= 1 && mode <= kMaxChosenMode) camera->SetMode(mode);
     return 0;
 }
 
@@ -284,7 +284,7 @@ int SetCameraCar(lua_State* state)
 {
     const int32_t carId = CheckScriptBlock<krCarScriptValue>(state, 1, kCarScriptTypeName)->carId;
     krEntityCamera* camera = Camera(state);
-    if (camera && carId != 0) camera->targetId = carId;
+    if (camera && carId != 0) camera->SetTarget(carId);
     return 0;
 }
 

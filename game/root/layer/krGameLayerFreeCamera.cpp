@@ -128,8 +128,7 @@ void krGameLayer::PlaceSelection(float dt)
     {
         krTriggerOrientationData fetch{p, qc, uint8_t(home ? 0 : 1)};
         SendToSelection<krTriggerOrientation>(fetch);
-        camera.freePosition = fetch.position;
-        camera.freeOrientation = fetch.orientation.Conjugate();
+        camera.SetFreePose(fetch.position, fetch.orientation.Conjugate());
     }
 
     const float dx = Held(input, u"KRK_KP6") - Held(input, u"KRK_KP4");

@@ -48,7 +48,7 @@ void ReportMenuKeys(krLuaHost* host, float dt, float timeFactor)
 void ChooseCameraMode(krInput& input, krEntityCamera& camera)
 {
     for (int32_t n = 0; n < kCameraModeKeys; ++n)
-        if (input.IsDown(CameraModeKey(n))) camera.mode = camera.targetId != 0 ? n : kNoTargetMode;
+        if (input.IsDown(CameraModeKey(n))) camera.SetMode(camera.targetId != 0 ? n : kNoTargetMode);
 }
 } // namespace
 

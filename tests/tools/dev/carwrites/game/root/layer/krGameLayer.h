@@ -1,0 +1,7 @@
+#pragma once
+class krGameLayer : public krMLP
+{
+public:
+    bool Paused = false;
+    float TimeMultiplier = 1.0f;
+};
