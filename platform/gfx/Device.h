@@ -3,7 +3,7 @@
 // it is given and every draw with the state the draw saw, moves bytes for
 // clears, fills, copies and read-backs, and reproduces the lost and reset states
 // and the refusals the video code branches on. Fixed-function draws are
-// rasterised on the CPU (Rasterizer.h); draws with shader programs are recorded
+// rasterised on the CPU (the queue, DrawQueue.h); draws with shader programs are recorded
 // and skipped. A present shows the back buffer in the device's window.
 //
 // The device holds a reference to everything bound to it; a Get call that hands

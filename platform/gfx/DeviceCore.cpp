@@ -2,6 +2,7 @@
 #include "platform/gfx/Buffers.h"
 
 #include "platform/gfx/DrawBackend.h"
+#include "platform/gfx/DrawCall.h"
 #include "platform/gfx/DrawQueue.h"
 #include "platform/gfx/Texture.h"
 

@@ -2,6 +2,7 @@
 #include "platform/gfx/Device.h"
 #include "platform/gfx/DeviceCore.h"
 #include "platform/gfx/DrawBackend.h"
+#include "platform/gfx/DrawCall.h"
 #include "platform/gfx/DrawQueue.h"
 #include "platform/gfx/FormatInfo.h"
 #include "platform/window/Window.h"

@@ -3,7 +3,7 @@
 // rasteriser (platform/gfxcpu) implements it, and a factory makes one for each
 // device it creates. The queue may hold work back; the device finishes it
 // before anyone reads or writes the bytes that work touches.
-#include "platform/gfx/DrawCall.h"
+#include "platform/gfx/Types.h"
 
 #include <atomic>
 #include <functional>
@@ -12,10 +12,13 @@
 namespace gfx
 {
 
+class Surface;
+
 namespace raster
 {
+struct DrawCall;
 using Counter = std::shared_ptr<std::atomic<uint64_t>>;
-}
+} // namespace raster
 
 class DrawQueue
 {

@@ -5,6 +5,7 @@
 // lock, a copy, a read-back, a present, a query result, a draw that samples it)
 // or the queue grows large. Then the worker threads take whole tiles, each tile
 // in draw order, so the pixels never depend on the number of workers.
+#include "platform/gfx/DrawCall.h"
 #include "platform/gfx/DrawQueue.h"
 #include "platform/gfxcpu/RasterClipper.h"
 #include "platform/gfxcpu/RasterSetup.h"
