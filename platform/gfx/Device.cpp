@@ -54,7 +54,7 @@ GammaRamp IdentityRamp()
 } // namespace
 
 Device::Device(Ref<Factory> factory, uint32_t adapter, DeviceType type, uint32_t behavior, os::Window* window)
-    : factory_(std::move(factory)), adapter_(adapter), type_(type), behavior_(behavior),
+    : factory_(std::move(factory)), adapter_(adapter), behavior_(behavior),
       state_(PipelineState::Defaults(false)), vsConstants_({}), psConstants_({}), gamma_(IdentityRamp())
 {
     const AdapterConfig& a = factory_->Adapters()[adapter];

@@ -278,7 +278,6 @@ private:
 
     Ref<Factory> factory_;
     uint32_t adapter_;
-    DeviceType type_;
     uint32_t behavior_;
     Caps caps_;
     PresentParameters params_;

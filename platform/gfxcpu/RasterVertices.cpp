@@ -11,7 +11,7 @@ namespace gfx::raster
 namespace
 {
 
-template <class T> T Load(const uint8_t* p)
+template <class T> T LoadUnaligned(const uint8_t* p)
 {
     T v;
     std::memcpy(&v, p, sizeof v);
@@ -149,10 +149,10 @@ struct FloatRun // set whole by FindFloatRun before use
     void Read(uint32_t i, float v[4]) const
     {
         const uint8_t* p = bytes + size_t(i) * stride;
-        v[0] = Load<float>(p); // a run has at least one
-        v[1] = count > 1 ? Load<float>(p + 4) : 0.0f;
-        v[2] = count > 2 ? Load<float>(p + 8) : 0.0f;
-        v[3] = count > 3 ? Load<float>(p + 12) : 1.0f;
+        v[0] = LoadUnaligned<float>(p); // a run has at least one
+        v[1] = count > 1 ? LoadUnaligned<float>(p + 4) : 0.0f;
+        v[2] = count > 2 ? LoadUnaligned<float>(p + 8) : 0.0f;
+        v[3] = count > 3 ? LoadUnaligned<float>(p + 12) : 1.0f;
     }
 };
 
@@ -280,16 +280,16 @@ void DecodeElement(uint8_t type, const uint8_t* p, float out[4])
     switch (DeclType(type))
     {
     case DeclType::Float4:
-        out[3] = Load<float>(p + 12);
+        out[3] = LoadUnaligned<float>(p + 12);
         [[fallthrough]];
     case DeclType::Float3:
-        out[2] = Load<float>(p + 8);
+        out[2] = LoadUnaligned<float>(p + 8);
         [[fallthrough]];
     case DeclType::Float2:
-        out[1] = Load<float>(p + 4);
+        out[1] = LoadUnaligned<float>(p + 4);
         [[fallthrough]];
     case DeclType::Float1:
-        out[0] = Load<float>(p);
+        out[0] = LoadUnaligned<float>(p);
         return;
     case DeclType::Color: // B, G, R, A bytes to red, green, blue, alpha
         out[0] = float(p[2]) / 255.0f, out[1] = float(p[1]) / 255.0f, out[2] = float(p[0]) / 255.0f;
@@ -304,42 +304,46 @@ void DecodeElement(uint8_t type, const uint8_t* p, float out[4])
             out[i] = float(p[i]) / 255.0f;
         return;
     case DeclType::Short4:
-        out[2] = float(Load<int16_t>(p + 4)), out[3] = float(Load<int16_t>(p + 6));
+        out[2] = float(LoadUnaligned<int16_t>(p + 4)), out[3] = float(LoadUnaligned<int16_t>(p + 6));
         [[fallthrough]];
     case DeclType::Short2:
-        out[0] = float(Load<int16_t>(p)), out[1] = float(Load<int16_t>(p + 2));
+        out[0] = float(LoadUnaligned<int16_t>(p)), out[1] = float(LoadUnaligned<int16_t>(p + 2));
         return;
     case DeclType::Short4N:
-        out[2] = std::fmax(float(Load<int16_t>(p + 4)) / 32767.0f, -1.0f);
-        out[3] = std::fmax(float(Load<int16_t>(p + 6)) / 32767.0f, -1.0f);
+        out[2] = std::fmax(float(LoadUnaligned<int16_t>(p + 4)) / 32767.0f, -1.0f);
+        out[3] = std::fmax(float(LoadUnaligned<int16_t>(p + 6)) / 32767.0f, -1.0f);
         [[fallthrough]];
     case DeclType::Short2N:
-        out[0] = std::fmax(float(Load<int16_t>(p)) / 32767.0f, -1.0f);
-        out[1] = std::fmax(float(Load<int16_t>(p + 2)) / 32767.0f, -1.0f);
+        out[0] = std::fmax(float(LoadUnaligned<int16_t>(p)) / 32767.0f, -1.0f);
+        out[1] = std::fmax(float(LoadUnaligned<int16_t>(p + 2)) / 32767.0f, -1.0f);
         return;
     case DeclType::UShort4N:
-        out[2] = float(Load<uint16_t>(p + 4)) / 65535.0f, out[3] = float(Load<uint16_t>(p + 6)) / 65535.0f;
+        out[2] = float(LoadUnaligned<uint16_t>(p + 4)) / 65535.0f,
+        out[3] = float(LoadUnaligned<uint16_t>(p + 6)) / 65535.0f;
         [[fallthrough]];
     case DeclType::UShort2N:
-        out[0] = float(Load<uint16_t>(p)) / 65535.0f, out[1] = float(Load<uint16_t>(p + 2)) / 65535.0f;
+        out[0] = float(LoadUnaligned<uint16_t>(p)) / 65535.0f,
+        out[1] = float(LoadUnaligned<uint16_t>(p + 2)) / 65535.0f;
         return;
     case DeclType::UDec3:
     {
-        const uint32_t v = Load<uint32_t>(p);
+        const uint32_t v = LoadUnaligned<uint32_t>(p);
         out[0] = float(v & 0x3FF), out[1] = float(v >> 10 & 0x3FF), out[2] = float(v >> 20 & 0x3FF);
         return;
     }
     case DeclType::Dec3N:
     {
-        const uint32_t v = Load<uint32_t>(p);
+        const uint32_t v = LoadUnaligned<uint32_t>(p);
         out[0] = SignedTenBits(v), out[1] = SignedTenBits(v >> 10), out[2] = SignedTenBits(v >> 20);
         return;
     }
     case DeclType::Float16x4:
-        out[2] = HalfToFloat(Load<uint16_t>(p + 4)), out[3] = HalfToFloat(Load<uint16_t>(p + 6));
+        out[2] = HalfToFloat(LoadUnaligned<uint16_t>(p + 4)),
+        out[3] = HalfToFloat(LoadUnaligned<uint16_t>(p + 6));
         [[fallthrough]];
     case DeclType::Float16x2:
-        out[0] = HalfToFloat(Load<uint16_t>(p)), out[1] = HalfToFloat(Load<uint16_t>(p + 2));
+        out[0] = HalfToFloat(LoadUnaligned<uint16_t>(p)),
+        out[1] = HalfToFloat(LoadUnaligned<uint16_t>(p + 2));
         return;
     case DeclType::Unused:
         return;
@@ -464,7 +468,7 @@ void ProcessVertices(const PipelineState& state, const std::vector<VertexElement
             // One load a component: a copy of variable length would stall the reads that follow.
             const int32_t n = e.type + 1;
             for (int32_t k = 0; k < 4; ++k)
-                v[k] = k < n ? Load<float>(bytes + 4 * k) : (k == 3 ? 1.0f : 0.0f);
+                v[k] = k < n ? LoadUnaligned<float>(bytes + 4 * k) : (k == 3 ? 1.0f : 0.0f);
         }
         else
             DecodeElement(e.type, bytes, v);

@@ -7,25 +7,19 @@
 
 using namespace gfx;
 using rastertest::Canvas;
+using rastertest::Channels;
+using rastertest::Split;
 
 namespace
 {
 
 constexpr uint32_t kSource = 0x80C04020u; // drawn: alpha .5
 constexpr uint32_t kDest = 0x40306090u;   // cleared first
-constexpr uint32_t kFactor = 0xA0102030u;
-
-using Channels = std::array<double, 4>; // red, green, blue, alpha
-
-Channels Split(uint32_t argb)
-{
-    return {double(argb >> 16 & 0xFF) / 255, double(argb >> 8 & 0xFF) / 255, double(argb & 0xFF) / 255,
-            double(argb >> 24) / 255};
-}
+constexpr uint32_t kBlendFactor = 0xA0102030u;
 
 double FactorOf(Blend b, int k, const Channels& s, const Channels& d)
 {
-    const Channels f = Split(kFactor);
+    const Channels f = Split(kBlendFactor);
     switch (b)
     {
     case Blend::Zero:
@@ -104,7 +98,7 @@ uint32_t Blended(Canvas& c, const Setting& colour, const Setting* alpha, uint32_
         c->SetRenderState(RenderState::DestBlendAlpha, uint32_t(alpha->dst));
         c->SetRenderState(RenderState::BlendOpAlpha, uint32_t(alpha->op));
     }
-    c->SetRenderState(RenderState::BlendFactor, kFactor);
+    c->SetRenderState(RenderState::BlendFactor, kBlendFactor);
     c->SetRenderState(RenderState::ColorWriteEnable, writeMask);
     c.Clear(kDest);
     c.Rect(0, 0, 4, 4, kSource);

@@ -18,7 +18,7 @@ using rastertest::TlVertex;
 namespace
 {
 
-constexpr uint32_t kRed = 0xFFFF0000u;
+constexpr uint32_t kQueueRed = 0xFFFF0000u;
 
 uint32_t Count(Query& q)
 {
@@ -61,17 +61,17 @@ TEST(RasterQueue, OcclusionQueriesCountThePixelsThatPassDepthAndStencil)
     c->SetRenderState(RenderState::ZEnable, 1);
     c->SetRenderState(RenderState::ZFunc, uint32_t(CompareFunc::Less));
     c.Clear(0);
-    c.Rect(0, 0, 32, 32, kRed, 0.5f); // the left half, nearer than what follows
+    c.Rect(0, 0, 32, 32, kQueueRed, 0.5f); // the left half, nearer than what follows
     q->Issue(IssueFlags::Begin);
-    c.Rect(10, 5, 50, 25, kRed, 0.75f); // 40 x 20, of which 22 x 20 are hidden
+    c.Rect(10, 5, 50, 25, kQueueRed, 0.75f); // 40 x 20, of which 22 x 20 are hidden
     q->Issue(IssueFlags::End);
-    c.Rect(0, 0, 64, 32, kRed, 0.1f); // after the end: not counted
+    c.Rect(0, 0, 64, 32, kQueueRed, 0.1f); // after the end: not counted
     EXPECT_EQ(Count(*q), 18u * 20u);
 
     // A scripted result still wins.
     c->Failures().QueueOcclusion({1, 7});
     q->Issue(IssueFlags::Begin);
-    c.Rect(0, 0, 64, 32, kRed, 0.0f);
+    c.Rect(0, 0, 64, 32, kQueueRed, 0.0f);
     q->Issue(IssueFlags::End);
     uint32_t pixels = 0;
     EXPECT_EQ(q->GetData(&pixels, 4, 0), Result::False);
@@ -82,9 +82,9 @@ TEST(RasterQueue, OcclusionQueriesCountThePixelsThatPassDepthAndStencil)
     c->CreateQuery(QueryType::Occlusion, &inner);
     c.Clear(0);
     q->Issue(IssueFlags::Begin);
-    c.Rect(0, 0, 8, 8, kRed);
+    c.Rect(0, 0, 8, 8, kQueueRed);
     inner->Issue(IssueFlags::Begin);
-    c.Rect(8, 0, 12, 8, kRed);
+    c.Rect(8, 0, 12, 8, kQueueRed);
     inner->Issue(IssueFlags::End);
     q->Issue(IssueFlags::End);
     EXPECT_EQ(Count(*q), 96u);
@@ -126,10 +126,10 @@ TEST(RasterQueue, ReadsWaitForTheDrawsBeforeThem)
     auto draw = [&]
     {
         d->BeginScene();
-        const TlVertex quad[4] = {{0, 0, 0, 1, kRed, 0, 0},
-                                  {16, 0, 0, 1, kRed, 0, 0},
-                                  {0, 16, 0, 1, kRed, 0, 0},
-                                  {16, 16, 0, 1, kRed, 0, 0}};
+        const TlVertex quad[4] = {{0, 0, 0, 1, kQueueRed, 0, 0},
+                                  {16, 0, 0, 1, kQueueRed, 0, 0},
+                                  {0, 16, 0, 1, kQueueRed, 0, 0},
+                                  {16, 16, 0, 1, kQueueRed, 0, 0}};
         d->DrawPrimitiveUP(PrimitiveType::TriangleStrip, 2, quad, sizeof(TlVertex));
         d->EndScene();
     };
@@ -141,7 +141,7 @@ TEST(RasterQueue, ReadsWaitForTheDrawsBeforeThem)
     ASSERT_EQ(bb->LockRect(locked, nullptr, LockFlags::ReadOnly), Result::Ok);
     uint32_t pixel;
     std::memcpy(&pixel, locked.bits + 5 * locked.pitch + 20, 4);
-    EXPECT_EQ(pixel, kRed);
+    EXPECT_EQ(pixel, kQueueRed);
     bb->UnlockRect();
 
     d->ColorFill(bb.Get(), nullptr, 0);
@@ -149,12 +149,12 @@ TEST(RasterQueue, ReadsWaitForTheDrawsBeforeThem)
     Ref<Surface> copy;
     d->CreateOffscreenPlainSurface(16, 16, Format::X8R8G8B8, Pool::SystemMem, copy);
     ASSERT_EQ(d->GetRenderTargetData(bb.Get(), copy.Get()), Result::Ok);
-    EXPECT_EQ(rastertest::ReadPixel(*copy, 3, 3), kRed);
+    EXPECT_EQ(rastertest::ReadPixel(*copy, 3, 3), kQueueRed);
 
     d->ColorFill(bb.Get(), nullptr, 0);
     draw(); // a present
     ASSERT_EQ(d->Present(), Result::Ok);
-    EXPECT_EQ(d->FrontBufferPixel(3, 3), kRed);
+    EXPECT_EQ(d->FrontBufferPixel(3, 3), kQueueRed);
 
     // A texture released while draws that sample it wait is not freed under them.
     Ref<Texture> t;
@@ -172,10 +172,10 @@ TEST(RasterQueue, WritesToATextureWaitForTheDrawsThatSampleIt)
     Ref<Texture> t = c.MakeTexture(1, 1, 1, [](uint32_t, uint32_t, uint32_t) { return 0xFF112233u; });
     c->SetTexture(0, t.Get());
     c->SetTextureStageState(0, TextureStageState::ColorOp, uint32_t(TextureOp::SelectArg1));
-    c.Rect(0, 0, 4, 8, kRed); // queued: samples the first texel value
+    c.Rect(0, 0, 4, 8, kQueueRed); // queued: samples the first texel value
     const uint32_t second = 0xFF445566u;
     std::memcpy(t->Level(0)->Bytes(), &second, 4);
-    c.Rect(4, 0, 8, 8, kRed);
+    c.Rect(4, 0, 8, 8, kQueueRed);
     EXPECT_EQ(c.Pixel(1, 1), 0xFF112233u);
     EXPECT_EQ(c.Pixel(5, 1), second);
 }
@@ -187,12 +187,12 @@ TEST(RasterQueue, DrawsWithShaderProgramsAreRecordedButNotDrawn)
     ASSERT_EQ(c->CreatePixelShader(gfxtest::Program(ShaderStage::Pixel, "ps_2_0"), ps), Result::Ok);
     c->SetPixelShader(ps.Get());
     c.Clear(0);
-    c.Rect(0, 0, 8, 8, kRed);
+    c.Rect(0, 0, 8, 8, kQueueRed);
     EXPECT_EQ(c.Pixel(4, 4), 0xFF000000u);
     EXPECT_EQ(c->GetRecorder().Draws().size(), 1u);
     c->SetPixelShader(nullptr);
-    c.Rect(0, 0, 8, 8, kRed);
-    EXPECT_EQ(c.Pixel(4, 4), kRed);
+    c.Rect(0, 0, 8, 8, kQueueRed);
+    EXPECT_EQ(c.Pixel(4, 4), kQueueRed);
 }
 
 TEST(RasterQueue, PresentShowsTheBackBufferInTheDevicesWindow)
@@ -207,13 +207,13 @@ TEST(RasterQueue, PresentShowsTheBackBufferInTheDevicesWindow)
     ASSERT_NE(window, nullptr);
     Canvas c(32, 16, 1, Format::X8R8G8B8, Format::D24S8, window.get());
     c.Clear(0xFF102030u);
-    c.Rect(4, 2, 8, 6, kRed);
+    c.Rect(4, 2, 8, 6, kQueueRed);
     c->EndScene();
     ASSERT_EQ(c->Present(), Result::Ok);
     auto* shown = system.GetLastWindow();
     ASSERT_EQ(shown->GetShowCount(), 1);
     ASSERT_EQ(shown->GetShownWidth(), 32);
-    EXPECT_EQ(shown->GetShownPixels()[3 * 32 + 5] & 0xFFFFFF, kRed & 0xFFFFFF);
+    EXPECT_EQ(shown->GetShownPixels()[3 * 32 + 5] & 0xFFFFFF, kQueueRed & 0xFFFFFF);
     EXPECT_EQ(shown->GetShownPixels()[0] & 0xFFFFFF, 0x102030u);
 
     // A back buffer of 16 bits is shown as 32-bit words.

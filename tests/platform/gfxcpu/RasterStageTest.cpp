@@ -8,6 +8,8 @@
 
 using namespace gfx;
 using rastertest::Canvas;
+using rastertest::Channels;
+using rastertest::Split;
 
 namespace
 {
@@ -19,15 +21,7 @@ constexpr uint32_t Diffuse = TextureArg::Diffuse, Current = TextureArg::Current,
 
 constexpr uint32_t kTexel = 0xC0804020u;   // alpha .75, red .5, green .25, blue .125
 constexpr uint32_t kDiffuse = 0x60A0B0F0u; // alpha .375
-constexpr uint32_t kFactor = 0x80FF8000u;
-
-using Channels = std::array<double, 4>; // red, green, blue, alpha in 0..1
-
-Channels Split(uint32_t argb)
-{
-    return {double(argb >> 16 & 0xFF) / 255, double(argb >> 8 & 0xFF) / 255, double(argb & 0xFF) / 255,
-            double(argb >> 24) / 255};
-}
+constexpr uint32_t kTextureFactor = 0x80FF8000u;
 
 double Sat(double v)
 {
@@ -41,7 +35,7 @@ uint32_t RunStage(uint32_t op, uint32_t arg1, uint32_t arg2, uint32_t arg0, uint
     Canvas c(8, 8, 1, Format::A8R8G8B8);
     Ref<Texture> t = c.MakeTexture(1, 1, 1, [](uint32_t, uint32_t, uint32_t) { return kTexel; });
     c->SetTexture(0, t.Get());
-    c->SetRenderState(RenderState::TextureFactor, kFactor);
+    c->SetRenderState(RenderState::TextureFactor, kTextureFactor);
     c->SetTextureStageState(0, TextureStageState::ColorOp, op);
     c->SetTextureStageState(0, TextureStageState::ColorArg1, arg1);
     c->SetTextureStageState(0, TextureStageState::ColorArg2, arg2);
@@ -75,7 +69,7 @@ TEST(RasterStages, EveryOperationFollowsItsFormula)
         uint32_t op, arg1, arg2, arg0;
         Formula formula; // per channel, alpha included
     };
-    const Channels T = Split(kTexel), D = Split(kDiffuse), F = Split(kFactor);
+    const Channels T = Split(kTexel), D = Split(kDiffuse), F = Split(kTextureFactor);
     const Case cases[] = {
         {"SelectArg1", 2, Tex, Diffuse, Current,
          [](double, double a1, double, auto&, auto&, auto&) { return a1; }},
@@ -160,7 +154,8 @@ TEST(RasterStages, ColourOnlyOperationsAddOrScaleByTheFirstArgumentsAlpha)
         const uint32_t pixel = RunStage(
             c.op, Tex, Diffuse, Current, 2,
             [](Canvas& canvas) { canvas->SetTextureStageState(0, TextureStageState::AlphaArg1, TFactor); });
-        ExpectNear(pixel, {c.colour(0), c.colour(1), c.colour(2), Split(kFactor)[3]}, std::to_string(c.op));
+        ExpectNear(pixel, {c.colour(0), c.colour(1), c.colour(2), Split(kTextureFactor)[3]},
+                   std::to_string(c.op));
     }
 }
 
@@ -193,7 +188,7 @@ TEST(RasterStages, ResultsGoToTempAndLaterStagesReadIt)
                      c->SetTextureStageState(1, TextureStageState::AlphaArg1, Temp);
                  });
     // Current stayed the diffuse colour; Temp holds the factor.
-    const Channels F = Split(kFactor), D = Split(kDiffuse);
+    const Channels F = Split(kTextureFactor), D = Split(kDiffuse);
     ExpectNear(pixel, {Sat(F[0] + D[0]), Sat(F[1] + D[1]), Sat(F[2] + D[2]), F[3]}, "temp");
 }
 

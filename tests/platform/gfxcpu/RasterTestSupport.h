@@ -6,6 +6,7 @@
 #include "tests/support/krGoldenImage.h"
 #include "tests/support/krScreenVertex.h"
 
+#include <array>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -90,5 +91,13 @@ gfx::Matrix4 ScreenToClip(float width, float height);
 // pixel; with RUVEX_WRITE_GOLDENS=1 in the environment it writes the file
 // instead (review it before committing).
 void ExpectGolden(const gfx::Surface& surface, const std::string& name);
+
+// A colour word's channels in 0..1: red, green, blue, alpha.
+using Channels = std::array<double, 4>;
+inline Channels Split(uint32_t argb)
+{
+    return {double(argb >> 16 & 0xFF) / 255, double(argb >> 8 & 0xFF) / 255, double(argb & 0xFF) / 255,
+            double(argb >> 24) / 255};
+}
 
 } // namespace rastertest
