@@ -62,14 +62,15 @@ void krHumanDriver::BindPlayerSlot()
     {
         camera->targetId = boundCar;
         const int32_t slots = game.GetPlayerSlotCount();
-        const int32_t mode = game_.GetSettings().GetByName(krString::Format(u"DefaultCam%d", slots)).GetInt(0);
+        const int32_t mode =
+            game_.GetSettings().GetByName(krString::Format(u"DefaultCam%d", slots)).GetInt(0);
         camera->SetCameraMode(mode >= 0 && mode <= krEntityCamera::kFreeCameraMode ? mode : 0);
         camera->spectatorReposition = true;
         camera->spectatorRay = true;
     }
     krNewCar* newCar = GetNewCar();
     if (!newCar) return;
-    const int32_t gameType = CurrentGameType(game_.GetGameOptions());
+    const int32_t gameType = CurrentGameType(game_);
     const bool sharedCar = gameType == krGameTypeStuntman && game.GetPlayerSlotCount() == 2;
     newCar->BindPlayer(GetEntityId(), playerIndex, game_.GetPlayerSettings(playerIndex),
                        sharedCar ? playerIndex + 1 : -1);
