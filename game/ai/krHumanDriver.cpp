@@ -69,7 +69,7 @@ void krHumanDriver::BindPlayerSlot()
     }
     krNewCar* newCar = GetNewCar();
     if (!newCar) return;
-    const int32_t gameType = CurrentGameType(game_.GetGameOptions());
+    const int32_t gameType = CurrentGameType(game_);
     const bool sharedCar = gameType == krGameTypeStuntman && game.GetPlayerSlotCount() == 2;
     newCar->BindPlayer(GetEntityId(), playerIndex, game_.GetPlayerSettings(playerIndex),
                        sharedCar ? playerIndex + 1 : -1);

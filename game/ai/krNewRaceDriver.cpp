@@ -52,7 +52,7 @@ void krNewRaceDriver::Start()
         ahead = TargetAhead(*car);
     }
     pathIndex = 0;
-    if (CurrentGameType(Game().GetGameOptions()) == krGameTypeStuntman || freeRoam || !net) return;
+    if (CurrentGameType(Game()) == krGameTypeStuntman || freeRoam || !net) return;
     if (targets.empty())
     {
         freeRoam = true;
@@ -131,7 +131,7 @@ void krNewRaceDriver::OnAddTarget(krEntityIdData* target)
 {
     targets.push_back(target->entity);
     replan = true;
-    if (CurrentGameType(Game().GetGameOptions()) == krGameTypeMonsterTrucks) freeRoam = true;
+    if (CurrentGameType(Game()) == krGameTypeMonsterTrucks) freeRoam = true;
 }
 
 void krNewRaceDriver::OnDelTarget(krEntityIdData* target)
@@ -139,7 +139,7 @@ void krNewRaceDriver::OnDelTarget(krEntityIdData* target)
     const auto found = std::find(targets.begin(), targets.end(), target->entity);
     if (found != targets.end()) targets.erase(found);
     replan = true;
-    const int32_t gameType = CurrentGameType(Game().GetGameOptions());
+    const int32_t gameType = CurrentGameType(Game());
     if (gameType == krGameTypeBattle || gameType == krGameTypeBigbattle) freeRoam = true;
     pathFinder.randomness = Game().GetPathRandomizer();
 }

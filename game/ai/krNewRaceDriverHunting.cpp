@@ -4,8 +4,8 @@
 #include "engine/core/scene/krScene.h"
 #include "engine/viewray/krViewRay.h"
 #include "game/ai/krNewRaceDriver.h"
-#include "game/base/records/krGameOptions.h"
 #include "game/base/krRunningGame.h"
+#include "game/base/records/krGameOptions.h"
 #include "game/car/krCarLookup.h"
 #include "game/car/krNewCar.h"
 #include "game/roadnets/krNetNode.h"
@@ -33,7 +33,7 @@ std::vector<const krNewCar*> krNewRaceDriver::HuntedCars() const
         for (int32_t slot = 0; slot < game.GetPlayerSlotCount(); ++slot)
             cars.push_back(AsNewCar(game.GetPlayerCar(slot)));
     };
-    switch (CurrentGameType(game.GetGameOptions()))
+    switch (CurrentGameType(game))
     {
     case krGameTypeBattle:
     case krGameTypeBigbattle:
@@ -100,8 +100,7 @@ void krNewRaceDriver::Hunt(const krVertex& position, float dt)
         targetSeen = true;
         return;
     }
-    holdTime =
-        CurrentGameType(Game().GetGameOptions()) == krGameTypeBigbattle ? kHoldUnseenBigbattle : kHoldUnseen;
+    holdTime = CurrentGameType(Game()) == krGameTypeBigbattle ? kHoldUnseenBigbattle : kHoldUnseen;
     if (targetSeen) replan = true;
     targetSeen = false;
 }

@@ -35,7 +35,7 @@ void krNewRaceDriver::OnUpdate(krUpdateData* step)
     krNewCar* car = GetNewCar();
     if (!IsEnabled() || !net || !car || car->condition.health == 0.0f) return;
     const float dt = step->stepTime;
-    if (CurrentGameType(Game().GetGameOptions()) == krGameTypeStuntman)
+    if (CurrentGameType(Game()) == krGameTypeStuntman)
     {
         DriveStunt(*car);
         return;

@@ -4,6 +4,16 @@
 
 #include <cmath>
 
+int32_t CurrentGameType(const krRunningGame& game)
+{
+    return CurrentGameType(game.GetSettings(), game.GetGameOptions());
+}
+
+int32_t PeekGameType(const krRunningGame& game)
+{
+    return PeekGameType(game.GetSettings(), game.GetGameOptions());
+}
+
 float krNoRunningGame::DistanceToNearestPlayerCamera(const krVertex&) const
 {
     return std::sqrt(kNoCameraDistanceSquared);

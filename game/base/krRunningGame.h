@@ -53,6 +53,11 @@ public:
     const krEngineServices& GetServices() const override { return ProgramServices(); }
 };
 
+// The game type of the game (CurrentGameType, PeekGameType) from its settings
+// and options.
+int32_t CurrentGameType(const krRunningGame& game);
+int32_t PeekGameType(const krRunningGame& game);
+
 // One game that answers as no game does: for what is made without a game
 // (tools, tests) and for holders whose game has gone.
 krRunningGame& NoRunningGame();

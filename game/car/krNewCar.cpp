@@ -280,7 +280,7 @@ bool krNewCar::CheckUsable(bool settingsRead)
 
 int32_t krNewCar::GameType() const
 {
-    return CurrentGameType(game_.GetGameOptions());
+    return CurrentGameType(game_);
 }
 
 float krNewCar::GetEngineRpm(float speedNow, int32_t gear) const

@@ -1,7 +1,9 @@
 #include "game/cardata/krCarCatalogue.h"
 
+#include "engine/app/program/krEngineServices.h"
 #include "engine/core/io/krFile.h"
 #include "engine/core/math/krRandom.h"
+#include "engine/runtime/krEngine.h"
 #include "game/cardata/krCarCatalogueStore.h"
 
 krCarCatalogueStore& CarCatalogueStore()
@@ -33,9 +35,11 @@ void ListCarModels()
     const std::lock_guard<std::mutex> lock(catalogue.build);
     if (catalogue.count.load(std::memory_order_relaxed) > 0) return;
     const krStringArray files = ListFilePaths(krString(u"Vehicles\\*.KRC"));
+    // The catalogue is the program's, not one game's: its images come from the program's device.
+    krVideo* video = ProgramServices().Engine().GetVideo();
     catalogue.entries.clear();
     for (const krString& file : files)
-        catalogue.entries.emplace_back(std::make_unique<krCarDescription>())->Load(file);
+        catalogue.entries.emplace_back(std::make_unique<krCarDescription>())->Load(file, video);
     catalogue.count.store(int32_t(catalogue.entries.size()), std::memory_order_release);
 }
 

@@ -43,7 +43,7 @@ constexpr Attribute<D> kFakeSteer[] = {
 // The hit image comes from the video device; without one it stays null.
 void SetHitImage(D& car, const char* value)
 {
-    krVideo* video = krEngine::Global().GetVideo();
+    krVideo* video = car.ImageDevice();
     if (!video) return;
     krTexture* image = video->LoadTexture(ToString(value));
     if (image != car.HitImage.get()) car.HitImage.reset(image);

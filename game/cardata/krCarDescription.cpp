@@ -19,8 +19,9 @@ bool HasModelMagic(krReadStream& stream)
 }
 } // namespace
 
-void krCarDescription::Load(const krString& modelFileName)
+void krCarDescription::Load(const krString& modelFileName, krVideo* video)
 {
+    reading.video = video;
     Name = modelFileName.Substring({0, std::max(modelFileName.Length() - kModelFileExtensionLength, 0)});
     NameHash = Name.HashBytes();
     const krString path = krString::Format(u"Vehicles\\%ls", modelFileName);

@@ -1,6 +1,7 @@
 #include "game/cardata/krCarSettings.h"
 
 #include "engine/core/console/krConsoleHub.h"
+#include "game/base/krRunningGame.h"
 #include "game/cardata/krCarSettingsElements.h"
 #include "game/cardata/krCarXmlFile.h"
 
@@ -9,10 +10,7 @@ namespace
 constexpr krFakeGear kDefaultFakeGear{500.0f, 1000.0f, 5000.0f};
 } // namespace
 
-krCarSettings::krCarSettings(const krGameMission& mission, const krString& name)
-    : Name(name), mission(mission)
-{
-}
+krCarSettings::krCarSettings(const krRunningGame& game, const krString& name) : Name(name), game(game) {}
 
 bool krCarSettings::Load(const krString& fileName)
 {
@@ -21,6 +19,11 @@ bool krCarSettings::Load(const krString& fileName)
     reading.currentHinge = 0;
     return ReadFile(krString::Format(u"Vehicles\\%ls\\%ls", Name, fileName)) ||
            ReadFile(krString::Format(u"Vehicles\\%ls\\PC.XML", Name));
+}
+
+krVideo* krCarSettings::ImageDevice() const
+{
+    return game.GetVideo();
 }
 
 bool krCarSettings::ReadFile(const krString& path)

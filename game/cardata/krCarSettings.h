@@ -17,8 +17,9 @@
 #include <cstdint>
 #include <vector>
 
-class krGameMission;
+class krRunningGame;
 class krMesh;
+class krVideo;
 
 // Included files nest at most this deep.
 inline constexpr int32_t kMaxCarSettingsIncludeDepth = 16;
@@ -86,13 +87,16 @@ struct krCarSettingsReading
 class krCarSettings : public krCarActions
 {
 public:
-    // mission: the game's, whose game type picks the cameras' file.
-    krCarSettings(const krGameMission& mission, const krString& name);
+    // game: the one the car is read for; its game type picks the cameras'
+    // file, its video device loads the decals' images.
+    krCarSettings(const krRunningGame& game, const krString& name);
 
     // Empties the cameras and reads "Vehicles\<car>\<fileName>", or
     // "Vehicles\<car>\PC.XML" when that file does not exist. False when
     // neither exists (nothing read, nothing completed).
     bool Load(const krString& fileName);
+    // The device the decals' images come from: the game's; null without one.
+    krVideo* ImageDevice() const;
     // One top-level file, then the completion step; false (nothing read, no
     // completion) when the file does not exist. Malformed XML says "Car reading
     // error in <path>" and keeps what was read before.
@@ -210,7 +214,7 @@ public:
 
     krCarSettingsReading reading;
     // The game the settings are read for.
-    const krGameMission& mission;
+    const krRunningGame& game;
 
 private:
     // Reads the file's elements into this record; false when it does not exist.

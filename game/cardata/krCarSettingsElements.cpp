@@ -51,7 +51,7 @@ void File(S& settings, Attributes attributes)
                        krString name = ToString(value);
                        if (!IsIncludeAllowed(settings, name)) return;
                        if (name.EqualsW(u"Common_Cameras.XML") &&
-                           IsBattleGame(CurrentGameType(settings.mission.GetGameOptions())))
+                           IsBattleGame(CurrentGameType(settings.game)))
                            name = krString(u"Common_Cameras_Battle.xml");
                        settings.ReadIncludedFile(krString::Format(u"Vehicles\\%ls", name));
                    });

@@ -8,7 +8,6 @@
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/core/io/krFile.h"
 #include "engine/core/math/krVertex.h"
-#include "engine/runtime/krEngine.h"
 #include "engine/video/krVideo.h"
 #include "engine/video/shaders/krShaderStyleIds.h"
 #include "game/camera/krCameraSettingsFile.h"
@@ -202,7 +201,7 @@ template <class R> void DecalVariation(R& record, Attributes attributes)
     krCarDecal* decal = LastToRefine(record, record.Decals, "DecalVariation", "Decal");
     if (!decal) return;
     krCarDecalVariation& variation = decal->Variations.emplace_back();
-    krVideo* video = krEngine::Global().GetVideo();
+    krVideo* video = record.ImageDevice();
     for (; attributes[0]; attributes += 2)
         if (StrEqualNoCase(attributes[0], "Name"))
         {

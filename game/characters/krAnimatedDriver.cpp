@@ -105,7 +105,7 @@ void krAnimatedDriver::Launch(const krMatrix34& transform)
         if (!replication.Reaches(krAudience::Authority, krOver::LobbyOnly)) return;
         replication.Send(GetEntityId(), krLaunchMessage::ClassId, EncodeLaunch(payload),
                          krAudience::Authority, krReliability::Reliable, krOver::LobbyOnly);
-        if (CurrentGameType(game.GetGameOptions()) != krGameTypeStuntman) return;
+        if (CurrentGameType(game) != krGameTypeStuntman) return;
     }
     HandleMessage(krLaunchMessage::ClassId, &payload, kLaunchWireSize, 0, 0);
 }
@@ -123,7 +123,7 @@ void krAnimatedDriver::Reset()
     launched = false;
     const krNewCar* car = Car();
     const bool localCar = car && car->crew.localPlayerCar;
-    if (localCar && CurrentGameType(game.GetGameOptions()) != krGameTypeStuntman)
+    if (localCar && CurrentGameType(game) != krGameTypeStuntman)
     {
         const krProperty& noSlowdown = game.GetSettings().Get(u"NoSlowdown");
         if (!noSlowdown.IsPresent() || noSlowdown.GetInt(0) == 0) game.GetEngine().SetTimeFactor(1.0f);

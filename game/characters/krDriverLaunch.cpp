@@ -248,7 +248,7 @@ void krAnimatedDriver::SlowDown()
 {
     const krNewCar* car = Car();
     if (!car || !car->crew.localPlayerCar) return;
-    const int32_t gameType = CurrentGameType(game.GetGameOptions());
+    const int32_t gameType = CurrentGameType(game);
     const bool network = IsNetworkGame(game);
     if (gameType != krGameTypeStuntman && network) return;
     const krProperty& noSlowdown = game.GetSettings().Get(u"NoSlowdown");

@@ -55,8 +55,7 @@ void krAnimatedDriver::OnPostUpdate(const krStepData& step)
         flightTime += dt;
     else
         flightTime = 0.0f;
-    if (flightTime > kLongestFlight && CurrentGameType(game.GetGameOptions()) != krGameTypeStuntman)
-        SwitchOff();
+    if (flightTime > kLongestFlight && CurrentGameType(game) != krGameTypeStuntman) SwitchOff();
     if (launched)
         UpdateFlight(dt);
     else
@@ -153,7 +152,7 @@ void krAnimatedDriver::ApplySteering(float dt)
 void krAnimatedDriver::BroadcastBodyStates()
 {
     const krReplication& replication = game.Replication();
-    if (CurrentGameType(game.GetGameOptions()) != krGameTypeStuntman ||
+    if (CurrentGameType(game) != krGameTypeStuntman ||
         !replication.Reaches(krAudience::Session, krOver::LobbyOnly))
         return;
     // Only the peer that simulates the ragdoll speaks for it.

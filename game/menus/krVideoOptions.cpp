@@ -24,8 +24,9 @@ constexpr int32_t kLargestModeSide = 16384;
 // kept within what a device can make.
 krVideoModeSize ModeSize(const krString& mode, const krVideo& video)
 {
-    krVideoModeSize size = ParseVideoMode(mode, &video);
-    if (size.width <= 0 || size.height <= 0) size = ParseVideoMode(krString(u"desktop"), &video);
+    const krPropertyTable& settings = MenuVariables();
+    krVideoModeSize size = ParseVideoMode(mode, &video, settings);
+    if (size.width <= 0 || size.height <= 0) size = ParseVideoMode(krString(u"desktop"), &video, settings);
     const int32_t largest = video.MaxTextureSize > 0 ? video.MaxTextureSize : kLargestModeSide;
     size.width = std::clamp(size.width, kSmallestModeSide, std::max(largest, kSmallestModeSide));
     size.height = std::clamp(size.height, kSmallestModeSide, std::max(largest, kSmallestModeSide));

@@ -63,7 +63,7 @@ void krFinish::OnCarFinished(size_t index)
     if (!car) return;
     if (krMessageReceiver* driver = krScene::GetEntity(scene, car->crew.driverId))
     {
-        const int32_t gameType = CurrentGameType(context ? context->GetGameOptions() : nullptr);
+        const int32_t gameType = CurrentGameType(Game());
         if (driver->GetClassId() == krHumanDriver::ClassId)
         {
             driver->Release(true);

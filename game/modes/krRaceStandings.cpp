@@ -49,7 +49,7 @@ void krFinish::OnUpdate(const krUpdateData& step)
         for (krFinishRacer& racer : racers)
         {
             if (racer.finished) continue;
-            if (KeepsNoProgress(CurrentGameType(context ? context->GetGameOptions() : nullptr))) continue;
+            if (KeepsNoProgress(CurrentGameType(Game()))) continue;
             racer.evalTimer -= step.stepTime;
             if (racer.evalTimer > 0.0f) continue;
             EvaluateRacer(racer);

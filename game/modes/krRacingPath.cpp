@@ -2,9 +2,9 @@
 
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/core/scene/krScene.h"
+#include "game/base/krGameMission.h"
 #include "game/base/records/krCarPath.h"
 #include "game/base/records/krGameOptions.h"
-#include "game/base/krGameMission.h"
 #include "game/modes/krCheckpoint.h"
 #include "game/modes/krFinish.h"
 #include "game/roadnets/krCarNet.h"
@@ -122,7 +122,7 @@ void krRacingPathBuilder::Build()
     }
 
     krOrientationData pose;
-    const int32_t gameType = CurrentGameType(owner_.context ? owner_.context->GetGameOptions() : nullptr);
+    const int32_t gameType = CurrentGameType(owner_.Game());
     if (IsRaceGameType(gameType))
         for (const int32_t id : course)
         {

@@ -86,7 +86,7 @@ void krRushStart::AddRaceDriver(krNewCar& car)
 {
     const int32_t carId = car.GetEntityId();
     // Drivers exist only in a game.
-    if (context && DrivesSmartly(CurrentGameType(context->GetGameOptions())))
+    if (context && DrivesSmartly(CurrentGameType(*context)))
     {
         auto driver = std::make_unique<krSmartRaceDriver>(*context);
         driver->carId = carId;

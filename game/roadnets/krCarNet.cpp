@@ -1,10 +1,9 @@
 #include "game/roadnets/krCarNet.h"
 
-#include "engine/runtime/krEngine.h"
 #include "engine/video/krVideo.h"
 #include "engine/video/shaders/krShaderStyleIds.h"
 #include "game/base/krGameLookups.h"
-#include "game/base/krGameWorldAccess.h"
+#include "game/base/krRunningGame.h"
 #include "game/roadnets/krNetCommands.h"
 #include "game/roadnets/krNetLinks.h"
 #include "game/roadnets/krTrackImage.h"
@@ -47,9 +46,9 @@ krColor DrawingColour(const krColor& colour, const krNetNode& node)
 }
 } // namespace
 
-krCarNet::krCarNet(const krBox& levelBounds, krGameWorldAccess* game) : LevelBounds(levelBounds), game_(game)
+krCarNet::krCarNet(const krBox& levelBounds, krRunningGame* game) : LevelBounds(levelBounds), game_(game)
 {
-    if (game_) krRegisterCarNetCommands();
+    if (game_) krRegisterCarNetCommands(game_->GetScriptHost());
 }
 
 void krCarNet::Load(const std::vector<krLevelCarNode>& records)
@@ -160,13 +159,13 @@ void krCarNet::PaintNodes(const krString& fileName) const
     krWriteTrackImage(krPaintTrackImage(*this), fileName);
 }
 
-void krCarNet::Render(krRenderContext* render)
+void krCarNet::Render(const krRenderContext& render)
 {
     static const int32_t preAlphaStyle = GetShaderStyleId(krString(u"RenderWorldPreAlpha"));
     const krGameLookups* lookups = game_ ? game_->GetLookups() : nullptr;
     if (!lookups || !lookups->debugViews.carNetNodes) return;
-    if (render->pass != kRenderPass || render->style != preAlphaStyle) return;
-    krVideo* video = krEngine::Global().GetVideo();
+    if (render.pass != kRenderPass || render.style != preAlphaStyle) return;
+    krVideo* video = game_->GetVideo();
     if (!video) return;
     for (const krNetNode& node : Nodes)
     {

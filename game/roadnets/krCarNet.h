@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <vector>
 
-class krGameWorldAccess;
+class krRunningGame;
 class krString;
 
 class krCarNet : public krMessageReceiver
@@ -36,7 +36,7 @@ public:
     // With a game the net registers "shownodes" and "paintnodes" (every net
     // again, to the same operations) and draws by its game's switches. Without
     // one the net never draws.
-    krCarNet(const krBox& levelBounds, krGameWorldAccess* game);
+    krCarNet(const krBox& levelBounds, krRunningGame* game);
     krCarNet(const krCarNet&) = delete;
     krCarNet& operator=(const krCarNet&) = delete;
 
@@ -66,10 +66,10 @@ public:
     void PaintNodes(const krString& fileName) const;
 
     // The handler of krRender: with its game's "shownodes" on, in its pass and
-    // style, on the engine's video device when there is one, a line 10 units up
+    // style, on its game's video device when there is one, a line 10 units up
     // from each node and one along each link, in Colour, halved for nodes
     // outside the box, blue for disabled ones.
-    void Render(krRenderContext* render);
+    void Render(const krRenderContext& render);
 
     krBox LevelBounds;
     krVertex Centre;
@@ -78,5 +78,5 @@ public:
     krColor Colour{1.0f, 1.0f, 1.0f, 1.0f};
 
 private:
-    krGameWorldAccess* game_;
+    krRunningGame* game_;
 };

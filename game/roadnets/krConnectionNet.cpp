@@ -2,7 +2,6 @@
 
 #include "engine/core/math/krColor.h"
 #include "engine/core/math/krRandom.h"
-#include "engine/runtime/krEngine.h"
 #include "engine/video/krVideo.h"
 #include "game/roadnets/krNetLinks.h"
 
@@ -27,9 +26,8 @@ void ConnectionNet::Load(const std::vector<krLevelDecoNode>& records)
                    });
 }
 
-void ConnectionNet::DebugDraw() const
+void ConnectionNet::DebugDraw(krVideo* video) const
 {
-    krVideo* video = krEngine::Global().GetVideo();
     if (!video) return;
     std::vector<krVertex>& points = debugPoints_;
     points.clear();

@@ -10,6 +10,8 @@
 
 #include <vector>
 
+class krVideo;
+
 struct ConnectionNode
 {
     // One of the links drawn from the engine's generator; null without links.
@@ -28,10 +30,10 @@ public:
     // The nodes of the level record, linked by index (indices outside the
     // record, which the level reader never passes, are dropped).
     void Load(const std::vector<krLevelDecoNode>& records);
-    // On the engine's video device, when there is one, in white: a marker 20
+    // On the video device, when there is one, in white: a marker 20
     // units up from every node, drawn once as a line and once more in the
     // line list that holds every link.
-    void DebugDraw() const;
+    void DebugDraw(krVideo* video) const;
 
     krArray<ConnectionNode> Nodes;
 

@@ -68,12 +68,12 @@ constexpr krScriptCommand kRoadGraphCommands[] = {{"showroad", &ShowRoadCommand}
                                                   {"calcpath", &AnimateWeightCommand}};
 } // namespace
 
-void krRegisterCarNetCommands()
+void krRegisterCarNetCommands(krLuaHost* host)
 {
-    if (scriptHost) RegisterScriptCommands(*scriptHost, kCarNetCommands);
+    if (host) RegisterScriptCommands(*host, kCarNetCommands);
 }
 
-void krRegisterRoadGraphCommands()
+void krRegisterRoadGraphCommands(krLuaHost* host)
 {
-    if (scriptHost) RegisterScriptCommands(*scriptHost, kRoadGraphCommands);
+    if (host) RegisterScriptCommands(*host, kRoadGraphCommands);
 }

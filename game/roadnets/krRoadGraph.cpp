@@ -1,10 +1,9 @@
 #include "game/roadnets/krRoadGraph.h"
 
 #include "engine/core/math/krColor.h"
-#include "engine/runtime/krEngine.h"
 #include "engine/video/krVideo.h"
 #include "game/base/krGameLookups.h"
-#include "game/base/krGameWorldAccess.h"
+#include "game/base/krRunningGame.h"
 #include "game/roadnets/krNetCommands.h"
 #include "game/roadnets/krNetLinks.h"
 
@@ -23,9 +22,9 @@ krVertex Blend(const krVertex& a, const krVertex& b, float weight)
 }
 } // namespace
 
-krRoadGraph::krRoadGraph(krGameWorldAccess* game) : game_(game)
+krRoadGraph::krRoadGraph(krRunningGame* game) : game_(game)
 {
-    if (game_) krRegisterRoadGraphCommands();
+    if (game_) krRegisterRoadGraphCommands(game_->GetScriptHost());
 }
 
 void krRoadGraph::Load(const std::vector<krLevelRoadNode>& records)
@@ -64,7 +63,7 @@ void krRoadGraph::StepAnimation(krDebugViewSwitches& switches)
     }
 }
 
-void krRoadGraph::Render(krRenderContext* render)
+void krRoadGraph::Render(const krRenderContext& render)
 {
     krGameLookups* lookups = game_ ? game_->GetLookups() : nullptr;
     if (!lookups || !lookups->debugViews.road)
@@ -72,10 +71,10 @@ void krRoadGraph::Render(krRenderContext* render)
         HiddenCount = int32_t(Nodes.GetCount());
         return;
     }
-    if (render->pass != kRenderPass) return;
+    if (render.pass != kRenderPass) return;
     krDebugViewSwitches& switches = lookups->debugViews;
     StepAnimation(switches);
-    krVideo* video = krEngine::Global().GetVideo();
+    krVideo* video = game_->GetVideo();
     const int32_t shown = int32_t(Nodes.GetCount()) - HiddenCount;
     for (int32_t i = 0; i < shown; ++i)
     {

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <vector>
 
-class krGameWorldAccess;
+class krRunningGame;
 class krVideo;
 struct krDebugViewSwitches;
 
@@ -41,17 +41,17 @@ public:
 
     // With a game the graph registers its commands and draws by the game's
     // switches; without one it never draws.
-    explicit krRoadGraph(krGameWorldAccess* game);
+    explicit krRoadGraph(krRunningGame* game);
 
     // The nodes of the level record, linked by index (indices outside the
     // record, which the level reader never passes, are dropped).
     void Load(const std::vector<krLevelRoadNode>& records);
 
-    // The handler of krRender: in its pass, on the engine's video device when
+    // The handler of krRender: in its pass, on its game's video device when
     // there is one, each shown node's side markers (white), cross line
     // (yellow) and, to each link, its sides (red and blue) and centre line
     // (green), 10 units up.
-    void Render(krRenderContext* render);
+    void Render(const krRenderContext& render);
 
     krArray<krRoadNode> Nodes;
     // Trailing nodes not drawn.
@@ -62,5 +62,5 @@ private:
     void StepAnimation(krDebugViewSwitches& switches);
     void DrawNode(krVideo& video, const krRoadNode& node) const;
 
-    krGameWorldAccess* game_;
+    krRunningGame* game_;
 };

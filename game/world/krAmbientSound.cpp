@@ -4,7 +4,7 @@
 #include "engine/core/io/krFile.h"
 #include "engine/devices/audio/krAudio.h"
 #include "engine/devices/audio/krVolumeGroup.h"
-#include "engine/runtime/krEngine.h"
+#include "game/base/krRunningGame.h"
 #include "game/level/krLevelRules.h"
 
 namespace
@@ -17,7 +17,7 @@ constexpr float kPauseMax = 10.0f;
 
 krAmbientSound::~krAmbientSound()
 {
-    krAudio* audio = krEngine::Global().GetAudio();
+    krAudio* audio = game_.GetAudio();
     if (!audio) return;
     audio->ForgetEvent(this);
     if (loop) audio->ReleaseSound(loop);
@@ -33,7 +33,7 @@ void krAmbientSound::Load(const krString& ambientName)
         return;
     }
     ListFiles(files, krString::Format(u"Audio\\Ambient\\%ls*.WAV", ambientName), true, true);
-    krAudio* audio = krEngine::Global().GetAudio();
+    krAudio* audio = game_.GetAudio();
     if (files.size() != 1 || !audio) return;
     // Never null: a file that cannot be decoded gives a silent sound.
     loop = audio->LoadSound(files[0], true, false);
@@ -56,7 +56,7 @@ void krAmbientSound::Update(krUpdateData* update)
     const krString& file = files[size_t(DrawPick()) % files.size()];
     // The one-shot belongs to no group: the group's volume goes in once, here.
     const float volume = SoundVolumeGroup().GetVolume();
-    if (krAudio* audio = krEngine::Global().GetAudio())
+    if (krAudio* audio = game_.GetAudio())
         audio->PlayTempSound(file, position, minDistance, maxDistance, volume, this);
 }
 

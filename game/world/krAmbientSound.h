@@ -17,13 +17,14 @@
 #include "engine/core/math/krVertex.h"
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/devices/audio/krSoundSource.h"
+#include "game/base/krGameMember.h"
 
 #include <vector>
 
 class krGameLayer;
 class krSound;
 
-class krAmbientSound : public krMessageReceiver, public krSoundEvent
+class krAmbientSound : public krMessageReceiver, public krSoundEvent, public krGameMember
 {
     KR_CLASS(krAmbientSound, krMessageReceiver)
 public:
@@ -35,7 +36,8 @@ public:
     // A one-shot that never reports its end is retried after this long.
     static constexpr float kNoEndTimeout = 100.0f;
 
-    explicit krAmbientSound(krGameLayer* layer) : layer(layer) {}
+    // Plays on the game's audio device.
+    krAmbientSound(krRunningGame& game, krGameLayer* layer) : layer(layer), game_(game) {}
     // The looped sound goes back to the device; the device forgets the event.
     ~krAmbientSound() override;
 
@@ -46,6 +48,7 @@ public:
     void Load(const krString& ambientName);
     virtual void Update(krUpdateData* update);
     void OnFinished() override;
+    krRunningGame& Game() const override { return game_; }
 
     krGameLayer* layer;
     krVertex position;
@@ -59,6 +62,7 @@ public:
 private:
     int DrawPick();
 
+    krRunningGame& game_;
     krRandomSequence ownDraws;
     bool picked = false;
 };

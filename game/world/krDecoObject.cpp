@@ -225,7 +225,7 @@ void krDecoObject::OnRender(krRenderContext* render)
         if (mesh && (mesh->GetStyleMask(render->style) & render->passBit))
             animatedModel_->Draw(drawing_, render->pass, render->style);
     }
-    if (net && Game().GetSettings().Get(u"RenderPath").GetInt(0) != 0) net->DebugDraw();
+    if (net && Game().GetSettings().Get(u"RenderPath").GetInt(0) != 0) net->DebugDraw(Game().GetVideo());
 }
 
 void krDecoObject::OnVisRender(krVisRenderData* request)

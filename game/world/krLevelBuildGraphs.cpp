@@ -66,7 +66,7 @@ namespace
 {
 void AddAmbientSound(const krLevelBuild& build, const krLevelMarker& marker)
 {
-    auto sound = std::make_unique<krAmbientSound>(build.layer);
+    auto sound = std::make_unique<krAmbientSound>(build.game, build.layer);
     sound->position = marker.a;
     sound->minDistance = (marker.b - marker.a).Length();
     sound->maxDistance = 2.0f * sound->minDistance;
@@ -95,8 +95,8 @@ void PlaceTrams(const krLevelBuild& build)
         for (int k = 0; k < 5; ++k)
         {
             auto tram =
-                std::make_unique<krTram>(build.world.GetLayer(), build.world.physicsWorld, build.world.params,
-                                         krString(kModels[k]), &segment, offset, k == 2);
+                std::make_unique<krTram>(build.game, build.world.GetLayer(), build.world.physicsWorld,
+                                         build.world.params, krString(kModels[k]), &segment, offset, k == 2);
             offset += tram->GetLength();
             krAddLevelEntity(build.scene, std::move(tram));
         }

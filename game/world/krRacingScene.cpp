@@ -1,14 +1,14 @@
 #include "game/world/krRacingScene.h"
 
-#include "engine/core/config/krVariables.h"
+#include "engine/core/config/krPropertyTable.h"
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/core/math/krColor.h"
 #include "engine/runtime/krEngine.h"
 #include "engine/video/krVideo.h"
 #include "game/base/messages/krVisibilityMessages.h"
 #include "game/camera/krCamera.h"
-#include "game/world/krWorldScene.h"
 #include "game/roadnets/krCarNet.h"
+#include "game/world/krWorldScene.h"
 #include "game/world/vis/krVisibleSet.h"
 
 #include <algorithm>
@@ -210,7 +210,7 @@ void krRacingScene::VisQuery(krCamera* camera, const int32_t pair[2], int32_t ke
                              bool append, const MarkRequest* mark)
 {
     if (!set || !candidates) return;
-    const bool print = krVariables.Get(u"PrintVis").GetInt(0) != 0;
+    const bool print = links_.settings && links_.settings->Get(u"PrintVis").GetInt(0) != 0;
     krVisTest test{};
     test.camera = camera;
     test.passValues[0] = pair[0];

@@ -23,6 +23,7 @@ class krCamera;
 class krCarNet;
 class krEngine;
 class krGameLayer;
+class krPropertyTable;
 class krReadStream;
 class krWorldScene;
 class krWriteStream;
@@ -59,6 +60,9 @@ struct krRacingSceneLinks
     std::function<const krCarNet*(int32_t which)> carNet{};
     std::function<const krCamera*()> playerCamera{};
     krVisProbe probe{};
+    // The game's configuration variables: with "PrintVis" set each vis test
+    // prints a line. Null: none set.
+    const krPropertyTable* settings = nullptr;
 };
 
 class krRacingScene : public krMessageReceiver,

@@ -2,15 +2,15 @@
 
 #include "engine/app/lua/krLuaHost.h"
 #include "engine/core/scene/krPhaseMessages.h"
-#include "game/base/messages/krDamageMessages.h"
 #include "game/base/krGameLookups.h"
-#include "game/base/krGameWorldAccess.h"
+#include "game/base/krRunningGame.h"
+#include "game/base/messages/krDamageMessages.h"
 #include "game/world/objects/krWorldObjectBase.h"
 #include "game/world/objects/krWorldRender.h"
 
-krWorldGeometry::krWorldGeometry(krGameWorldAccess& game, krGameLayer* layer, krWorldRender& render,
+krWorldGeometry::krWorldGeometry(krRunningGame& game, krGameLayer* layer, krWorldRender& render,
                                  krVideo* video, krPlayerCameraTest isPlayerCamera)
-    : layer(layer), lookups_(game.GetLookups()),
+    : layer(layer), game_(game), lookups_(game.GetLookups()),
       view_(
           [&render](std::vector<krWorldGeometryObject>& objects)
           {
@@ -19,7 +19,7 @@ krWorldGeometry::krWorldGeometry(krGameWorldAccess& game, krGameLayer* layer, kr
           }),
       video_(video), isPlayerCamera_(std::move(isPlayerCamera))
 {
-    if (scriptHost) krWorldGeometryView::RegisterCommands(*scriptHost);
+    if (krLuaHost* host = game.GetScriptHost()) krWorldGeometryView::RegisterCommands(*host);
     if (lookups_) lookups_->collisionView = &view_;
 }
 
@@ -38,5 +38,5 @@ void krWorldGeometry::OnRender(krRenderContext* render)
 {
     if (!render || !lookups_) return;
     const bool playerCamera = isPlayerCamera_ && isPlayerCamera_(render->camera);
-    view_.Render(*render, playerCamera, lookups_->debugViews, video_);
+    view_.Render(*render, playerCamera, lookups_->debugViews, game_.GetSettings(), video_);
 }

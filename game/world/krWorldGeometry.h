@@ -12,7 +12,7 @@
 
 class krCamera;
 class krGameLayer;
-class krGameWorldAccess;
+class krRunningGame;
 class krVideo;
 class krWorldRender;
 struct krGameLookups;
@@ -27,10 +27,10 @@ class krWorldGeometry : public krMessageReceiver
 public:
     static void DeclareMessages(krMessageDeclarer<krWorldGeometry>& messages);
 
-    // Registers the view's commands with the script host and makes the view
+    // Registers the view's commands with the game's script host and makes the view
     // read render's nodes; video (may be null) is what the view draws on. The
     // view draws by the game's switches; without a game it draws nothing.
-    krWorldGeometry(krGameWorldAccess& game, krGameLayer* layer, krWorldRender& render, krVideo* video,
+    krWorldGeometry(krRunningGame& game, krGameLayer* layer, krWorldRender& render, krVideo* video,
                     krPlayerCameraTest isPlayerCamera);
     ~krWorldGeometry() override;
     krWorldGeometry(const krWorldGeometry&) = delete;
@@ -44,6 +44,7 @@ public:
     const krWorldGeometryView& GetView() const { return view_; }
 
 private:
+    const krRunningGame& game_;
     krGameLookups* lookups_;
     krWorldGeometryView view_;
     krVideo* video_;

@@ -1,7 +1,7 @@
 #include "game/world/krWorldGeometryView.h"
 
 #include "engine/app/lua/krLuaHost.h"
-#include "engine/core/config/krVariables.h"
+#include "engine/core/config/krPropertyTable.h"
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/core/math/krVertex.h"
 #include "engine/core/scene/krPhaseMessages.h"
@@ -82,13 +82,14 @@ void krWorldGeometryView::RegisterCommands(krLuaHost& host)
 }
 
 void krWorldGeometryView::Render(const krRenderContext& render, bool playerCamera,
-                                 const krDebugViewSwitches& switches, krVideo* video)
+                                 const krDebugViewSwitches& switches, const krPropertyTable& settings,
+                                 krVideo* video)
 {
     if (!playerCamera || !render.camera) return;
     static const int32_t preAlphaStyle = GetShaderStyleId(krString(u"RenderWorldPreAlpha"));
     if (render.pass != kPass || render.style != preAlphaStyle) return;
     if (!switches.collisionFaces && !switches.collisionWireframe) return;
-    Build(*render.camera, CollectObjects(), krVariables.Get(u"ShowDepthLevel").GetInt(kAllLevels), switches);
+    Build(*render.camera, CollectObjects(), settings.Get(u"ShowDepthLevel").GetInt(kAllLevels), switches);
     if (video) Draw(*video, switches);
 }
 

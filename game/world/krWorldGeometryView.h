@@ -21,6 +21,7 @@
 class krCamera;
 class krGameWorldAccess;
 class krLuaHost;
+class krPropertyTable;
 class krVideo;
 class krWorldObjectBase;
 struct krDebugViewSwitches;
@@ -50,10 +51,10 @@ public:
     static void PrintStatistics(const std::vector<krWorldGeometryObject>& objects);
 
     // The krRender handler's body; playerCamera tells whether the pass's
-    // camera is that of a local player slot. Draws on the video device when
-    // there is one.
+    // camera is that of a local player slot; the depth level shown is the
+    // settings' "ShowDepthLevel". Draws on the video device when there is one.
     void Render(const krRenderContext& render, bool playerCamera, const krDebugViewSwitches& switches,
-                krVideo* video);
+                const krPropertyTable& settings, krVideo* video);
     // Steps of the view: the positions (and colours or line indices, by
     // switch) of the triangles of the kept objects that the camera may see.
     void Build(const krCamera& camera, const std::vector<krWorldGeometryObject>& objects, int32_t depthLevel,

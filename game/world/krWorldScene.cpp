@@ -46,7 +46,7 @@ krShaderParamEntry* OwnEntry(const krShaderParams& params, const char16_t* name)
 
 krWorldScene::krWorldScene(krRunningGame& game, krGameLayer* layer, bool noRender,
                            const krWorldStepTargets& targets)
-    : krWorldStepper(layer, targets), game_(game), noRender_(noRender)
+    : krWorldStepper(game, layer, targets), game_(game), noRender_(noRender)
 {
     for (const krWorldParam& param : kWorldParams)
         params.AddParam(krString(param.name), param.type, param.local, param.type != krShaderParamFloat);
@@ -76,7 +76,7 @@ void krWorldScene::CreateScene(bool noRender)
     krGameLayer* layer = GetLayer();
     auto racing = std::make_unique<krRacingScene>(
         layer, krRacingSceneLinks{targets_.engine, targets_.trafficNet, this, targets_.carNet,
-                                  targets_.playerCamera, targets_.viewProbe});
+                                  targets_.playerCamera, targets_.viewProbe, &game_.GetSettings()});
     krWorldStepper::CreateScene(noRender);
     krNetScene* gameScene = targets_.gameScene ? targets_.gameScene->Get() : nullptr;
     // Without a game scene nobody would own the world's entities.
@@ -91,7 +91,7 @@ void krWorldScene::CreateScene(bool noRender)
     hud = krAddLevelEntity(scene, MakeWorldEntity(makers.hud, game_));
     if (noRender) return;
     krAddLevelEntity(scene, MakeWorldEntity(makers.renderUtils, game_, layer, &params));
-    krAddLevelEntity(scene, MakeWorldEntity(makers.alphaBlend, &params));
+    krAddLevelEntity(scene, MakeWorldEntity(makers.alphaBlend, game_, &params));
     krAddLevelEntity(scene, MakeWorldEntity(makers.lighting, game_, this, &scene));
     krAddLevelEntity(scene, MakeWorldEntity(makers.reflection, game_, layer, &params));
 }

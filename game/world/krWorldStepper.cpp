@@ -1,6 +1,6 @@
 #include "game/world/krWorldStepper.h"
 
-#include "engine/core/config/krVariables.h"
+#include "engine/core/config/krPropertyTable.h"
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/core/scene/krListenerList.h"
 #include "engine/core/scene/krPhaseMessages.h"
@@ -8,6 +8,7 @@
 #include "engine/net/krNetScene.h"
 #include "engine/runtime/krEngine.h"
 #include "engine/runtime/krEngineHooks.h"
+#include "game/base/krGameServices.h"
 
 #include <charconv>
 #include <cmath>
@@ -29,10 +30,11 @@ krString MenuUpdatePhysicsLine(float stepLength)
 }
 } // namespace
 
-krWorldStepper::krWorldStepper(krGameLayer* layer, const krWorldStepTargets& targets)
-    : targets_(targets), layer_(layer)
+krWorldStepper::krWorldStepper(const krGameServices& game, krGameLayer* layer,
+                               const krWorldStepTargets& targets)
+    : targets_(targets), services_(game), layer_(layer)
 {
-    const float gravity = krVariables.Get(u"WorldGravity").GetFloat(kDefaultGravity);
+    const float gravity = services_.GetSettings().Get(u"WorldGravity").GetFloat(kDefaultGravity);
     physicsWorld.SetGravity({0.0f, gravity, 0.0f, 0.0f});
 }
 
@@ -50,7 +52,7 @@ void krWorldStepper::CreateScene(bool)
 
 float krWorldStepper::GetStepLength() const
 {
-    const float stepsPerSecond = krVariables.Get(u"StepSize").GetFloat(kDefaultStepsPerSecond);
+    const float stepsPerSecond = services_.GetSettings().Get(u"StepSize").GetFloat(kDefaultStepsPerSecond);
     const float slowMotion = targets_.engine ? targets_.engine->GetTimeFactor() : 1.0f;
     return 1.0f / (float(speedMultiplier) * stepsPerSecond / slowMotion);
 }

@@ -21,6 +21,7 @@ class krCamera;
 class krCarNet;
 class krEngine;
 class krGameLayer;
+class krGameServices;
 class krListenerList;
 class krMessageReceiver;
 class krNetScene;
@@ -75,7 +76,9 @@ class krWorldStepper
 public:
     static constexpr uint32_t kFirstEntityId = 1000;
 
-    krWorldStepper(krGameLayer* layer, const krWorldStepTargets& targets);
+    // The gravity ("WorldGravity") and the step ("StepSize") come from the
+    // settings of the game the world is made for.
+    krWorldStepper(const krGameServices& game, krGameLayer* layer, const krWorldStepTargets& targets);
     virtual ~krWorldStepper() = default;
     krWorldStepper(const krWorldStepper&) = delete;
     krWorldStepper& operator=(const krWorldStepper&) = delete;
@@ -136,6 +139,7 @@ private:
     // One console line per stretch of frames without a usable step; 0 steps.
     int32_t WaitUnusable(float stepLength);
 
+    const krGameServices& services_;
     krGameLayer* layer_;
     bool inUnusableStretch_ = false;
 };

@@ -46,7 +46,7 @@ void OursParticleRender(benchmark::State& state)
         krEngine::Global().Init(std::move(device), nullptr, nullptr);
     }
     {
-        krFastParticleRenderer particles;
+        krFastParticleRenderer particles{NoRunningGame()};
         particles.Init(kParticleRenderCount + 1);
         particles.SetShader(krString(u"krParticle.KRS"));
         std::vector<krParticleRecord> records;

@@ -3,6 +3,8 @@
 // game reads them through the running game.
 #include <cstdint>
 
+class krPropertyTable;
+
 enum krGameType : int32_t
 {
     krGameTypeNone = 0,
@@ -24,9 +26,10 @@ struct krGameOptions
     float damageMultiplier = 0.0f;
 };
 
-// The game type as everything that depends on it reads it: the variable
-// "ForcedGameType" when it is set, which then also becomes the options' type;
-// otherwise the options' type (none without options).
-int32_t CurrentGameType(krGameOptions* options);
+// The game type as everything that depends on it reads it: the settings'
+// variable "ForcedGameType" when it is set, which then also becomes the
+// options' type; otherwise the options' type (none without options). A game's
+// objects ask through their game (krRunningGame.h).
+int32_t CurrentGameType(const krPropertyTable& settings, krGameOptions* options);
 // The same read only, for handlers on collision workers: nothing is written.
-int32_t PeekGameType(const krGameOptions* options);
+int32_t PeekGameType(const krPropertyTable& settings, const krGameOptions* options);

@@ -1,14 +1,13 @@
 #include "game/base/video/krVideoMode.h"
 
-#include "engine/core/config/krVariables.h"
+#include "engine/core/config/krPropertyTable.h"
 #include "engine/video/krVideo.h"
 
-krVideoModeSize ParseVideoMode(const krString& text, const krVideo* video)
+krVideoModeSize ParseVideoMode(const krString& text, const krVideo* video, const krPropertyTable& settings)
 {
     if (text.EqualsW(u"desktop"))
         return video ? krVideoModeSize{video->DesktopWidth, video->DesktopHeight} : krVideoModeSize{};
-    if (text.EqualsW(u"window"))
-        return {krVariables.Get(u"ResX").GetInt(0), krVariables.Get(u"ResY").GetInt(0)};
+    if (text.EqualsW(u"window")) return {settings.Get(u"ResX").GetInt(0), settings.Get(u"ResY").GetInt(0)};
     krVideoModeSize size;
     size.width = text.ToInt();
     const int32_t x = text.FindChar(u'x');

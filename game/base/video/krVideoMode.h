@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+class krPropertyTable;
 class krVideo;
 
 struct krVideoModeSize
@@ -13,7 +14,7 @@ struct krVideoModeSize
 };
 
 // "desktop" (any letter case): the desktop the device found (0 x 0 without a
-// device); "window": the variables "ResX" and "ResY"; anything else a width and
+// device); "window": the settings' "ResX" and "ResY"; anything else a width and
 // a height joined by an "x", with anything after an "@" ignored. Missing digits,
 // and a height without an "x", give 0.
-krVideoModeSize ParseVideoMode(const krString& text, const krVideo* video);
+krVideoModeSize ParseVideoMode(const krString& text, const krVideo* video, const krPropertyTable& settings);

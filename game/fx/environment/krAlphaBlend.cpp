@@ -1,12 +1,11 @@
 #include "game/fx/environment/krAlphaBlend.h"
 
-#include "engine/runtime/krEngine.h"
 #include "engine/video/krVideo.h"
 #include "engine/video/shaders/krShaderParamEntry.h"
 #include "engine/video/shaders/krShaderParams.h"
 #include "game/camera/krCamera.h"
 
-krAlphaBlend::krAlphaBlend(krShaderParams* params) : params_(params)
+krAlphaBlend::krAlphaBlend(krVideo* video, krShaderParams* params) : params_(params)
 {
     if (params_)
     {
@@ -14,7 +13,6 @@ krAlphaBlend::krAlphaBlend(krShaderParams* params) : params_(params)
         lightMatrixId_ = params_->AddParam(krString(u"AlphaLightMatrix"), krShaderParamMatrix, true, true);
         projMatrixId_ = params_->AddParam(krString(u"AlphaLightProjMatrix"), krShaderParamMatrix, true, true);
     }
-    krVideo* video = krEngine::Global().GetVideo();
     if (!video) return;
     video->AddListener(this);
     OnDeviceReset(video);

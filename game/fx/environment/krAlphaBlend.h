@@ -21,9 +21,9 @@ public:
         messages.Handle<krRender, &krAlphaBlend::OnRender>();
     }
 
-    // The block is the world's and outlives this object; the engine's video
-    // device (when there is one) hears of it for the object's whole life.
-    explicit krAlphaBlend(krShaderParams* params);
+    // The block is the world's and outlives this object; the video device
+    // (when there is one) hears of it for the object's whole life.
+    krAlphaBlend(krVideo* video, krShaderParams* params);
     ~krAlphaBlend() override;
 
     // Pass 0 of any style.

@@ -1,6 +1,6 @@
 #include "game/fx/environment/krBillboardFoliage.h"
 
-#include "engine/core/config/krVariables.h"
+#include "engine/core/config/krPropertyTable.h"
 #include "engine/video/shaders/krShader.h"
 #include "game/camera/krCamera.h"
 #include "game/fx/environment/krFoliage.h"
@@ -89,7 +89,7 @@ void krBillboardFoliage::PrepareCameraSlot(const krCamera* camera, const krVerte
                               plane.absNormal.z * 2.0f * generator_.halfCellDepth;
     }
     // Read here, not on the worker: the variable table is the main thread's.
-    const float range = krVariables.Get(u"FoliageRange").GetFloat(kDefaultFoliageRange);
+    const float range = game_.GetSettings().Get(u"FoliageRange").GetFloat(kDefaultFoliageRange);
     target.range = FoliageRangeInCells(range, generator_.halfCellWidth, generator_.halfCellDepth,
                                        generator_.width, generator_.height);
     currentSlot_ = slot;

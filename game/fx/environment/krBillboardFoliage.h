@@ -17,6 +17,7 @@
 #include <vector>
 
 class krCamera;
+class krGameServices;
 class krShader;
 class krVertexBuffer;
 class krIndexBuffer;
@@ -27,10 +28,11 @@ struct krBufferHandle;
 class krBillboardFoliage : public krFoliageLayer
 {
 public:
-    // The GPU objects are made on the engine's video device, or the one given,
-    // when it draws instances.
-    krBillboardFoliage();
-    explicit krBillboardFoliage(krVideo* video);
+    // The GPU objects are made on the game's video device, or the one given,
+    // when it draws instances; the settings, the frame counter, shaders and
+    // textures are the game's.
+    explicit krBillboardFoliage(const krGameServices& game);
+    krBillboardFoliage(const krGameServices& game, krVideo* video);
     // Stops the worker (a cycle under way finishes first), then frees.
     ~krBillboardFoliage() override;
 
@@ -80,6 +82,7 @@ private:
     // The object appended last, or null with one line.
     krFoliageObject* LastObject(krFoliage& foliage, const char* element);
 
+    const krGameServices& game_;
     std::unique_ptr<krVertexFormat> format_;
     std::unique_ptr<krVertexBuffer> quad_;
     std::unique_ptr<krBufferHandle> instances_;

@@ -1,7 +1,7 @@
 // The GPU side of the billboard layer: a unit quad drawn once per instance,
 // the instances streamed into a ring that is never rewritten where a pending
 // draw still reads.
-#include "engine/core/config/krVariables.h"
+#include "engine/core/config/krPropertyTable.h"
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/mesh/krMesh.h"
 #include "engine/runtime/krEngine.h"
@@ -9,6 +9,7 @@
 #include "engine/video/krVideo.h"
 #include "engine/video/shaders/krShader.h"
 #include "engine/video/shaders/krShaderStyleIds.h"
+#include "game/base/krGameServices.h"
 #include "game/fx/environment/krBillboardFoliage.h"
 
 #include <cstring>
@@ -56,9 +57,11 @@ const BillboardStyles& BillboardStyleIds()
 }
 } // namespace
 
-krBillboardFoliage::krBillboardFoliage() : krBillboardFoliage(krEngine::Global().GetVideo()) {}
+krBillboardFoliage::krBillboardFoliage(const krGameServices& game) : krBillboardFoliage(game, game.GetVideo())
+{
+}
 
-krBillboardFoliage::krBillboardFoliage(krVideo* video)
+krBillboardFoliage::krBillboardFoliage(const krGameServices& game, krVideo* video) : game_(game)
 {
     if (video && video->Instancing) MakeDeviceObjects(*video);
 }
@@ -97,7 +100,7 @@ void krBillboardFoliage::MakeDeviceObjects(krVideo& video)
 
 void krBillboardFoliage::Render(const krRenderContext& message, const krFoliageMapView& map)
 {
-    RenderInEngineFrame(message, map, krEngine::Global().GetFrameCounter());
+    RenderInEngineFrame(message, map, game_.GetEngine().GetFrameCounter());
 }
 
 void krBillboardFoliage::RenderInEngineFrame(const krRenderContext& message, const krFoliageMapView& map,
@@ -117,7 +120,7 @@ bool krBillboardFoliage::ShouldDraw(const krRenderContext& message) const
     if ((krBlockPassMask(shader_.get(), message.style) & message.passBit) == 0) return false;
     const BillboardStyles& styles = BillboardStyleIds();
     if (message.style == styles.simple) return true;
-    if (krVariables.Get(u"FoliageQuality").GetInt(0) != 0) return message.style == styles.noMotion;
+    if (game_.GetSettings().Get(u"FoliageQuality").GetInt(0) != 0) return message.style == styles.noMotion;
     return message.style == styles.postLight;
 }
 

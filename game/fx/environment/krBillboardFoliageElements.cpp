@@ -1,6 +1,5 @@
 // What a billboard layer reads: its description elements and its level record.
 #include "engine/core/config/krPropertyTable.h"
-#include "engine/runtime/krEngine.h"
 #include "engine/video/krVideo.h"
 #include "engine/video/shaders/krShader.h"
 #include "engine/video/shaders/krShaderParamEntry.h"
@@ -24,15 +23,13 @@ void ReadBillboardVector(float* xyz, const char** attributes, int32_t axes)
         if (const char* value = krXml::Find(attributes, kAxes[i])) xyz[i] = krXml::Float(value);
 }
 
-krShader* LoadBillboardShader(const krString& name)
+krShader* LoadBillboardShader(krVideo* video, const krString& name)
 {
-    krVideo* video = krEngine::Global().GetVideo();
     return video ? video->LoadShader(name, krPropertyTable()) : nullptr;
 }
 
-krTexture* LoadBillboardTexture(const krString& name)
+krTexture* LoadBillboardTexture(krVideo* video, const krString& name)
 {
-    krVideo* video = krEngine::Global().GetVideo();
     return video ? video->LoadTexture(name) : nullptr;
 }
 } // namespace
@@ -62,7 +59,7 @@ void krBillboardFoliage::OnStartElement(krFoliage& foliage, const char* name, co
     if (StrEqualNoCase(name, "Shader"))
     {
         if (const char* file = krXml::Find(attributes, "Name"))
-            SetShader(foliage, LoadBillboardShader(krXml::Text(file)));
+            SetShader(foliage, LoadBillboardShader(game_.GetVideo(), krXml::Text(file)));
     }
     else if (StrEqualNoCase(name, "Tex0"))
     {
@@ -70,7 +67,7 @@ void krBillboardFoliage::OnStartElement(krFoliage& foliage, const char* name, co
         if (!shader_ || !file)
             foliage.IgnoreElement(name);
         else
-            SetTexture(LoadBillboardTexture(krXml::Text(file)));
+            SetTexture(LoadBillboardTexture(game_.GetVideo(), krXml::Text(file)));
     }
     else if (StrEqualNoCase(name, "Object"))
     {
@@ -115,8 +112,8 @@ void krBillboardFoliage::OnStartElement(krFoliage& foliage, const char* name, co
 void krBillboardFoliage::ReadFromLevel(krFoliage& foliage, const krLevelFoliageLayer& record)
 {
     krFoliageLayer::ReadFromLevel(foliage, record);
-    SetShader(foliage, LoadBillboardShader(record.shader));
-    SetTexture(LoadBillboardTexture(record.texture));
+    SetShader(foliage, LoadBillboardShader(game_.GetVideo(), record.shader));
+    SetTexture(LoadBillboardTexture(game_.GetVideo(), record.texture));
     krTexture* texture = texture_.Get();
     const float w = texture && texture->GetWidth() > 0.0f ? texture->GetWidth() : 1.0f;
     const float h = texture && texture->GetHeight() > 0.0f ? texture->GetHeight() : 1.0f;

@@ -1,5 +1,6 @@
 #include "game/fx/environment/krEnvironmentRendererMakers.h"
 
+#include "game/base/krRunningGame.h"
 #include "game/fx/environment/krAlphaBlend.h"
 #include "game/fx/environment/krLightPlugin.h"
 #include "game/fx/environment/krNewReflection.h"
@@ -13,8 +14,8 @@ void RegisterEnvironmentRendererMakers()
     makers.renderUtils = [](krRunningGame& game, krGameLayer* layer,
                             krShaderParams* params) -> std::unique_ptr<krMessageReceiver>
     { return std::make_unique<krRenderUtils>(game, layer, params); };
-    makers.alphaBlend = [](krShaderParams* params) -> std::unique_ptr<krMessageReceiver>
-    { return std::make_unique<krAlphaBlend>(params); };
+    makers.alphaBlend = [](krRunningGame& game, krShaderParams* params) -> std::unique_ptr<krMessageReceiver>
+    { return std::make_unique<krAlphaBlend>(game.GetVideo(), params); };
     makers.reflection = [](krRunningGame& game, krGameLayer* layer,
                            krShaderParams* params) -> std::unique_ptr<krMessageReceiver>
     { return std::make_unique<krNewReflection>(game, layer, params); };

@@ -46,7 +46,7 @@ krFoliage::krFoliage(krRunningGame& game, krGameLayer* layer, krShaderParams* wo
     size = record.size;
     for (const krLevelFoliageLayer& source : record.layers)
     {
-        auto billboards = std::make_unique<krBillboardFoliage>();
+        auto billboards = std::make_unique<krBillboardFoliage>(game_);
         billboards->ReadFromLevel(*this, source);
         layers.push_back(std::move(billboards));
     }

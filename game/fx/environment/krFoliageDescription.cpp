@@ -1,10 +1,10 @@
 // The foliage description file: its start elements in document order, names
 // without regard to case, each acting on the foliage or the layer declared last.
-#include "engine/core/config/krVariables.h"
+#include "engine/core/config/krPropertyTable.h"
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/core/io/krFile.h"
-#include "engine/video/shaders/krXmlAttributes.h"
 #include "engine/core/io/krXmlElements.h"
+#include "engine/video/shaders/krXmlAttributes.h"
 #include "game/fx/environment/krBillboardFoliage.h"
 #include "game/fx/environment/krFoliage.h"
 #include "game/fx/environment/krFoliageMapImage.h"
@@ -65,7 +65,8 @@ std::unique_ptr<krFoliage> krFoliage::LoadDescription(krRunningGame& game, krGam
     foliage->offset.z -= foliage->size.z * 0.5f;
     foliage->BuildHeights();
     foliage->BuildLayers();
-    if (krVariables.Get(u"OutputFoliage").GetInt(0) != 0) foliage->WriteImage(krString(u"Foliage.TGA"));
+    if (game.GetSettings().Get(u"OutputFoliage").GetInt(0) != 0)
+        foliage->WriteImage(krString(u"Foliage.TGA"));
     return foliage;
 }
 
@@ -130,7 +131,7 @@ void krFoliage::DeclareLayer(const char** attributes)
         RefuseDescription();
         return;
     }
-    layers.push_back(std::make_unique<krBillboardFoliage>());
+    layers.push_back(std::make_unique<krBillboardFoliage>(game_));
     currentLayer_ = layers.back().get();
     currentLayer_->OnStartElement(*this, "Type", attributes);
 }

@@ -70,7 +70,7 @@ krTexture* krFastLight::GetShadowTexture(krRunningGame& game)
     video->PushRenderTarget(colour, 0);
     video->PushDepthStencil(depth, 0);
 
-    const float lastFar = CurrentGameType(game.GetGameOptions()) == krGameTypeStuntman ? 12500.0f : 4000.0f;
+    const float lastFar = CurrentGameType(game) == krGameTypeStuntman ? 12500.0f : 4000.0f;
     const float ends[kCascades + 1] = {player->nearClip, 500.0f, 2000.0f, lastFar};
     krWorldRender* worldRender = world ? world->GetWorldRender() : nullptr;
     for (int32_t i = 0; i < kCascades; ++i)

@@ -64,7 +64,7 @@ public:
         messages.Handle<krRender, &krFastParticleRenderer::Render>();
     }
 
-    krFastParticleRenderer() : krTexturedRing("Particle") {}
+    explicit krFastParticleRenderer(const krGameServices& game) : krTexturedRing("Particle", game) {}
 
     // Empties the ring and sizes it, restarting the clock; a count below 2
     // or above kMaxSlots keeps no ring (one console line) and adds do nothing.

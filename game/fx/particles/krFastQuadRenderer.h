@@ -72,7 +72,7 @@ public:
         messages.Handle<krRender, &krFastQuadRenderer::Render>();
     }
 
-    krFastQuadRenderer() : krTexturedRing("Quad") {}
+    explicit krFastQuadRenderer(const krGameServices& game) : krTexturedRing("Quad", game) {}
 
     // Empties the ring and sizes it, restarting the clock; a count below 2
     // or above kMaxSlots keeps no ring (one console line) and adds do nothing.

@@ -64,14 +64,14 @@ bool krFastSparks::Init(int32_t count)
         refusalLogged_ = true;
         krConsoleHub::Printf("^1Spark pool of %d refused: 2 to %d", count, kMaxSlots);
     }
-    geometry_.Create(VertexLayout(), int32_t(sizeof(krSparkVertex)), taken ? count : 0,
+    geometry_.Create(game_.GetVideo(), VertexLayout(), int32_t(sizeof(krSparkVertex)), taken ? count : 0,
                      krString(u"FastSparkRenderer"));
     return taken;
 }
 
 void krFastSparks::SetShader(const krString& name)
 {
-    krVideo* video = krEffectVideo();
+    krVideo* video = game_.GetVideo();
     if (!video) return;
     krShader* loaded = video->LoadShader(name, krPropertyTable());
     if (loaded != shader_.get()) shader_.reset(loaded);
@@ -80,7 +80,7 @@ void krFastSparks::SetShader(const krString& name)
 
 void krFastSparks::SetTexture(const krString& name)
 {
-    krVideo* video = krEffectVideo();
+    krVideo* video = game_.GetVideo();
     if (!shader_ || !video) return;
     const uint32_t tex0 = shader_->AddParam(krString(u"Tex0"), krShaderParamTexture, false, false);
     krTexture* loaded = video->LoadTexture(name);
@@ -158,7 +158,7 @@ krBox krFastSparks::GetSparkBounds(int32_t slot, float age) const
 
 void krFastSparks::Render(krRenderContext* pass)
 {
-    krVideo* video = krEffectVideo();
+    krVideo* video = game_.GetVideo();
     if (!video || ring_.Empty() || !krShaderDrawsInPass(shader_.get(), *pass)) return;
     const krRingRange range = ring_.Trim(
         [&](const krSparkRecord& s)

@@ -9,7 +9,7 @@
 template <class Renderer, class Container> class krNamedPool : public Renderer, public krXmlElementHandler
 {
 public:
-    explicit krNamedPool(krRunningGame& game) : registration_(game)
+    explicit krNamedPool(krRunningGame& game) : Renderer(game), registration_(game)
     {
         this->SetParent(game.GetWorldParams());
     }

@@ -2,7 +2,6 @@
 
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/mesh/krMesh.h"
-#include "engine/runtime/krEngine.h"
 #include "engine/video/krVideo.h"
 #include "engine/video/shaders/krShader.h"
 
@@ -11,11 +10,10 @@ krRingGeometry::krRingGeometry(int32_t verticesPerSlot, std::span<const uint32_t
 {
 }
 
-void krRingGeometry::Create(const std::vector<krVertexElement>& layout, int32_t stride, int32_t slots,
-                            const krString& name)
+void krRingGeometry::Create(krVideo* video, const std::vector<krVertexElement>& layout, int32_t stride,
+                            int32_t slots, const krString& name)
 {
     slots_ = 0;
-    krVideo* video = krEffectVideo();
     if (!video || slots <= 0)
     {
         format_.reset();
@@ -83,9 +81,4 @@ void krRingGeometry::DrawSlots(krVideo& video, int32_t from, int32_t count) cons
 bool krShaderDrawsInPass(const krShader* shader, const krRenderContext& pass)
 {
     return (krBlockPassMask(shader, pass.style) & pass.passBit) != 0;
-}
-
-krVideo* krEffectVideo()
-{
-    return krEngine::Global().GetVideo();
 }

@@ -24,8 +24,9 @@ public:
     // Vertices and indices of one slot; its indices count from the slot's first vertex.
     krRingGeometry(int32_t verticesPerSlot, std::span<const uint32_t> slotIndices);
 
-    // (Re)makes the layout and the buffers for `slots` slots on the engine's device.
-    void Create(const std::vector<krVertexElement>& layout, int32_t stride, int32_t slots,
+    // (Re)makes the layout and the buffers for `slots` slots on the device;
+    // without one there are none.
+    void Create(krVideo* video, const std::vector<krVertexElement>& layout, int32_t stride, int32_t slots,
                 const krString& name);
     // The slot's vertices, locked so that no pending draw is disturbed; null
     // without a buffer. UnlockSlot after writing them.
@@ -55,6 +56,3 @@ private:
 // (its default style for style 0; none beyond its table) shares a bit with
 // the pass's. No shader never draws.
 bool krShaderDrawsInPass(const krShader* shader, const krRenderContext& pass);
-
-// The engine's video device, null when there is none.
-krVideo* krEffectVideo();

@@ -52,7 +52,7 @@ bool krScreenParticleRenderer::Init(int32_t count)
     }
     tex0Param_ = AddParam(krString(u"Tex0"), krShaderParamTexture, false, false);
     worldParam_ = AddParam(krString(u"World"), krShaderParamMatrix, false, true);
-    krVideo* video = krEffectVideo();
+    krVideo* video = game_.GetVideo();
     if (!video || !taken)
     {
         vertexHandle_.reset();
@@ -71,7 +71,7 @@ bool krScreenParticleRenderer::Init(int32_t count)
 
 void krScreenParticleRenderer::SetTexture(const krString& name)
 {
-    if (krVideo* video = krEffectVideo())
+    if (krVideo* video = game_.GetVideo())
     {
         krTexture* loaded = video->LoadTexture(name);
         if (loaded != texture_.Get()) texture_.Reset(loaded);
@@ -80,7 +80,7 @@ void krScreenParticleRenderer::SetTexture(const krString& name)
 
 void krScreenParticleRenderer::SetShader(const krString& name)
 {
-    krVideo* video = krEffectVideo();
+    krVideo* video = game_.GetVideo();
     if (!video) return;
     krShader* loaded = video->LoadShader(name, krPropertyTable());
     if (loaded != shader_.get()) shader_.reset(loaded);
@@ -140,7 +140,7 @@ void krScreenParticleRenderer::WorldMatrix(int32_t players, float aspect, float 
 
 void krScreenParticleRenderer::Render(krRenderContext* pass)
 {
-    krVideo* video = krEffectVideo();
+    krVideo* video = game_.GetVideo();
     const int32_t count = int32_t(ring_.Size());
     if (!video || count == 0 || !vertexHandle_ || !krShaderDrawsInPass(shader_.get(), *pass)) return;
     krVertexBuffer* vertices = vertexHandle_->VertexBuffer.get();

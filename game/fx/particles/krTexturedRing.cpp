@@ -4,6 +4,7 @@
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/core/math/krFastInverseSqrt.h"
 #include "engine/video/krVideo.h"
+#include "game/base/krGameServices.h"
 #include "game/camera/krCamera.h"
 
 namespace
@@ -32,7 +33,10 @@ float krHalfSizeRadius(const float halfSize[2])
     return 1.0f / krFastInverseSqrt(halfSize[0] * halfSize[0] + halfSize[1] * halfSize[1]);
 }
 
-krTexturedRingBase::krTexturedRingBase(const char* kind) : geometry_(4, kTexturedRingQuad), kind_(kind) {}
+krTexturedRingBase::krTexturedRingBase(const char* kind, const krGameServices& game)
+    : geometry_(4, kTexturedRingQuad), game_(game), kind_(kind)
+{
+}
 
 krTexturedRingBase::~krTexturedRingBase() = default;
 
@@ -44,7 +48,7 @@ void krTexturedRingBase::CreateRing(bool taken, int32_t count, const std::vector
         refusalLogged_ = true;
         krConsoleHub::Printf("^1%s pool of %d refused: 2 to %d", kind_, count, kMaxSlots);
     }
-    geometry_.Create(layout, stride, taken ? count : 0, name);
+    geometry_.Create(game_.GetVideo(), layout, stride, taken ? count : 0, name);
     tex0Param_ = AddParam(krString(u"Tex0"), krShaderParamTexture, false, false);
     timeParam_ = AddParam(krString(u"EffectTime"), krShaderParamFloat, false, false);
 }
@@ -57,7 +61,7 @@ void krTexturedRingBase::SetTexture(const krString& name)
 void krTexturedRingBase::LoadTextureParam(const krString& name, krTextureRef& held, uint32_t& param,
                                           const char16_t* paramName)
 {
-    krVideo* video = krEffectVideo();
+    krVideo* video = game_.GetVideo();
     if (!video) return;
     krTexture* loaded = video->LoadTexture(name);
     if (loaded != held.Get()) held.Reset(loaded);
@@ -67,7 +71,7 @@ void krTexturedRingBase::LoadTextureParam(const krString& name, krTextureRef& he
 
 void krTexturedRingBase::SetShader(const krString& name)
 {
-    krVideo* video = krEffectVideo();
+    krVideo* video = game_.GetVideo();
     if (!video) return;
     krShader* loaded = video->LoadShader(name, krPropertyTable());
     if (loaded != shader_.get()) shader_.reset(loaded);
@@ -76,7 +80,7 @@ void krTexturedRingBase::SetShader(const krString& name)
 
 void krTexturedRingBase::DrawRuns(const krRenderContext& pass, float seconds)
 {
-    krVideo* video = krEffectVideo();
+    krVideo* video = game_.GetVideo();
     if (!video || !geometry_.IsReady()) return;
     SetFloat(timeParam_, seconds);
     geometry_.Bind(*video, shader_.get(), pass);

@@ -20,6 +20,7 @@
 #include <vector>
 
 class krCamera;
+class krGameServices;
 
 // One run of equal texture in a render.
 struct krRenderBatch
@@ -58,7 +59,8 @@ public:
     const std::vector<krRenderBatch>& GetBatches() const { return batches_; }
 
 protected:
-    explicit krTexturedRingBase(const char* kind);
+    // Textures, shaders and buffers come from the game's video device.
+    krTexturedRingBase(const char* kind, const krGameServices& game);
     ~krTexturedRingBase() override;
 
     // Makes the buffers and the block's entries for a ring that took the
@@ -81,6 +83,7 @@ protected:
     std::vector<krRenderBatch> batches_;
 
 private:
+    const krGameServices& game_;
     const char* kind_;
     bool refusalLogged_ = false;
 };

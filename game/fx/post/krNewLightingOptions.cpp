@@ -64,7 +64,8 @@ bool krNewLighting::OnVideoOptionChanged(const krString& name, const krString& v
     else if (name.EqualsW(u"VideoMode") || name.EqualsW(u"PixelScale") || name.EqualsW(u"AlphaScale"))
     {
         const krProperty& mode = settings_.Get(u"VideoMode");
-        const krVideoModeSize size = ParseVideoMode(mode.IsPresent() ? mode.GetValue() : krString(), video);
+        const krVideoModeSize size =
+            ParseVideoMode(mode.IsPresent() ? mode.GetValue() : krString(), video, settings_);
         const float pixelScale = VideoOptionScale(settings_, u"PixelScale", 1.0f, refusedScales_[0]);
         const float alphaScale = VideoOptionScale(settings_, u"AlphaScale", 0.5f, refusedScales_[1]);
         options.renderWidth = float(size.width);

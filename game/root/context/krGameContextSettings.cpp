@@ -41,7 +41,7 @@ void krGameContext::ReadGameSettings()
     ReadGameSettingsFile(SettingsFileOf(layer.WorldFile), scope);
     if (!layer.LoadedMissions.empty())
         ReadGameSettingsFile(SettingsFileOf(layer.LoadedMissions.front()), scope);
-    ReadGameSettingsFile(
-        krString::Format(u"GameSettings\\GameTypes\\%ls.xml", GameTypeName(CurrentGameType(&gameOptions))),
-        scope);
+    ReadGameSettingsFile(krString::Format(u"GameSettings\\GameTypes\\%ls.xml",
+                                          GameTypeName(CurrentGameType(Services().Settings(), &gameOptions))),
+                         scope);
 }

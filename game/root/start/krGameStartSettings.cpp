@@ -119,7 +119,7 @@ void ApplyGameSettings(lua_State* state, krGameRoot& root)
                                    krString::FromUtf8Bytes(text, size_t(written.ptr - text)));
 
     root.gameOptions.gameType = gameType;
-    CurrentGameType(&root.gameOptions);
+    CurrentGameType(root.Services().Settings(), &root.gameOptions);
     root.gameOptions.boostHealing = boostHealing;
     root.gameOptions.damageMultiplier = damageMultiplier;
     root.lapCount = lapCount;

@@ -30,7 +30,7 @@ struct krWorldEntityMakers
     std::function<std::unique_ptr<krMessageReceiver>(krRunningGame& game, krGameLayer* layer,
                                                      krShaderParams* params)>
         renderUtils;
-    std::function<std::unique_ptr<krMessageReceiver>(krShaderParams* params)> alphaBlend;
+    std::function<std::unique_ptr<krMessageReceiver>(krRunningGame& game, krShaderParams* params)> alphaBlend;
     // The deferred renderer of the world, listing the lights of scene.
     std::function<std::unique_ptr<krMessageReceiver>(krRunningGame& game, krWorldScene* world,
                                                      krScene* scene)>

@@ -100,7 +100,7 @@ void krDestroyableObject::OnCollisionCull(krCollisionCullData* cull)
 {
     krMessageReceiver* other = cull->otherGeometry->GetReceiver(0);
     if (!other) return;
-    if (PeekGameType(Game().GetGameOptions()) != krGameTypeStuntman)
+    if (PeekGameType(Game()) != krGameTypeStuntman)
         if (krContactCar* car = AsContactCar(other); car && car->IsAiHandled())
             if (AnyPlayerCameraFarFrom(Game(), cull->otherGeometry->GetPosition(), kFarCarDistanceSquared))
                 cull->collide = false;

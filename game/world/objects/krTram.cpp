@@ -7,7 +7,7 @@
 #include "engine/devices/audio/krNullSound.h"
 #include "engine/devices/audio/krVolumeGroup.h"
 #include "engine/mesh/krMesh.h"
-#include "engine/runtime/krEngine.h"
+#include "game/base/krRunningGame.h"
 #include "game/base/records/krCollisionCategories.h"
 #include "game/world/objects/krTramSegment.h"
 
@@ -30,10 +30,10 @@ bool HasBox(const krMesh* mesh)
 
 } // namespace
 
-krTram::krTram(krGameLayer* layer, krPhysicsWorld& physics, krShaderParams& worldParams,
+krTram::krTram(krRunningGame& game, krGameLayer* layer, krPhysicsWorld& physics, krShaderParams& worldParams,
                const krString& model, krTramSegment* startSegment, float startOffset, bool engineSound)
     : gameLayer(layer), mesh(std::make_unique<krMesh>(model, krString(), 1)), startSegment(startSegment),
-      startOffset(startOffset), physicsWorld_(&physics)
+      startOffset(startOffset), game_(game), physicsWorld_(&physics)
 {
     mesh->SetParent(&worldParams);
     krSignalData reset{};
@@ -51,7 +51,7 @@ krTram::krTram(krGameLayer* layer, krPhysicsWorld& physics, krShaderParams& worl
 void krTram::StartEngineSound()
 {
     const krString file(u"TramEngine.WAV");
-    soundDevice_ = krEngine::Global().GetAudio();
+    soundDevice_ = game_.GetAudio();
     // Without an audio device the car keeps a silent sound of its own.
     engineSound = soundDevice_ ? soundDevice_->LoadSound(file, true, false) : new krNullSound;
     SoundVolumeGroup().AddChild(engineSound);

@@ -13,9 +13,10 @@
 #include "engine/core/math/krVertex.h"
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/physics/world/krShapeGeometries.h"
-#include "game/base/records/krCollisionCategories.h"
+#include "game/base/krGameMember.h"
 #include "game/base/messages/krEntityMessages.h"
 #include "game/base/messages/krVisibilityMessages.h"
+#include "game/base/records/krCollisionCategories.h"
 
 #include <cstdint>
 #include <memory>
@@ -29,7 +30,7 @@ class krVisSampleNode;
 class krShaderParams;
 struct krTramSegment;
 
-class krTram : public krMessageReceiver
+class krTram : public krMessageReceiver, public krGameMember
 {
     KR_CLASS(krTram, krMessageReceiver)
 public:
@@ -56,9 +57,10 @@ public:
 
     // The model from its file under the world's shader constants, the bogies
     // placed by a reset, the box in the world's physics world and, with
-    // engineSound, the looping "TramEngine.WAV" started at a random place.
-    krTram(krGameLayer* layer, krPhysicsWorld& physics, krShaderParams& worldParams, const krString& model,
-           krTramSegment* startSegment, float startOffset, bool engineSound);
+    // engineSound, the looping "TramEngine.WAV" started at a random place, on
+    // the game's audio device.
+    krTram(krRunningGame& game, krGameLayer* layer, krPhysicsWorld& physics, krShaderParams& worldParams,
+           const krString& model, krTramSegment* startSegment, float startOffset, bool engineSound);
     // The sound leaves its group and goes back; the box leaves the world.
     ~krTram() override;
     krTram(const krTram&) = delete;
@@ -77,6 +79,8 @@ public:
     // The model between the bogies; in the debug pass, with "ShowTramBox"
     // set, the box's edges in red.
     virtual void OnRender(krRenderContext* render);
+
+    krRunningGame& Game() const override { return game_; }
 
     // Twice the model's half length; 1 for a model without a box.
     float GetLength() const;
@@ -114,6 +118,7 @@ private:
     void StartEngineSound();
     void DrawBox();
 
+    krRunningGame& game_;
     krPhysicsWorld* physicsWorld_;
     // The device that made the sound; null when the car made its own silent one.
     krAudio* soundDevice_ = nullptr;

@@ -1,9 +1,9 @@
-#include "engine/core/config/krVariables.h"
+#include "engine/core/config/krPropertyTable.h"
 #include "engine/core/math/krColor.h"
 #include "engine/mesh/krMesh.h"
-#include "engine/runtime/krEngine.h"
 #include "engine/video/krVideo.h"
 #include "engine/video/krVideoTypes.h"
+#include "game/base/krRunningGame.h"
 #include "game/camera/krCamera.h"
 #include "game/world/objects/krTram.h"
 #include "game/world/vis/krVisSampleNode.h"
@@ -32,12 +32,12 @@ void krTram::OnRender(krRenderContext* render)
     if (render->viewOwnerId != 0) return;
     if ((render->passBit & 1u) != 0 && mesh->GetStyleMask(render->style) == 0) return;
     mesh->DrawOne(GetModelTransform(), render->pass, render->style);
-    if (render->pass == kDebugPass && krVariables.Get(u"ShowTramBox").GetInt(0) != 0) DrawBox();
+    if (render->pass == kDebugPass && game_.GetSettings().Get(u"ShowTramBox").GetInt(0) != 0) DrawBox();
 }
 
 void krTram::DrawBox()
 {
-    krVideo* video = krEngine::Global().GetVideo();
+    krVideo* video = game_.GetVideo();
     if (!video) return;
     std::array<krVertex, 8> corners;
     std::array<int32_t, 24> edges;

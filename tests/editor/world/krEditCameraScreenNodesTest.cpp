@@ -5,6 +5,7 @@
 // game's writer's missions opened in the editor.
 #include "editor/world/krEditCameraScreenNodes.h"
 #include "editor/krEditNodeFactory.h"
+#include "game/base/krRunningGame.h"
 #include "game/missions/krSerializeSave.h"
 #include "game/world/krRacingScene.h"
 #include "game/world/krWorldStepper.h"
@@ -41,7 +42,7 @@ uint32_t ShotBits(float value)
 class ShotWorld : public krWorldStepper
 {
 public:
-    ShotWorld() : krWorldStepper(nullptr, {}) { racingScene = &racing; }
+    ShotWorld() : krWorldStepper(NoRunningGame(), nullptr, {}) { racingScene = &racing; }
     ~ShotWorld() override { racingScene = nullptr; }
     void BuildSceneFromLevel() override {}
     krRacingScene racing;

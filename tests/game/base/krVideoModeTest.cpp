@@ -1,5 +1,5 @@
 #include "game/base/video/krVideoMode.h"
-#include "engine/core/config/krVariables.h"
+#include "engine/core/config/krPropertyTable.h"
 #include "tests/support/krVideoTestRig.h"
 
 #include <gtest/gtest.h>
@@ -9,8 +9,9 @@
 TEST(krVideoMode, ModeTextsGiveAWidthAndAHeight)
 {
     std::unique_ptr<D3D9Video> video = MakeTestVideo();
-    krVariables.Set(krString(u"ResX"), krString(u"1152"));
-    krVariables.Set(krString(u"ResY"), krString(u"864"));
+    krPropertyTable settings;
+    settings.Set(krString(u"ResX"), krString(u"1152"));
+    settings.Set(krString(u"ResY"), krString(u"864"));
     struct Case
     {
         const char16_t* text;
@@ -26,7 +27,8 @@ TEST(krVideoMode, ModeTextsGiveAWidthAndAHeight)
     };
     for (const Case& c : cases)
     {
-        const krVideoModeSize size = ParseVideoMode(krString(c.text), c.withVideo ? video.get() : nullptr);
+        const krVideoModeSize size =
+            ParseVideoMode(krString(c.text), c.withVideo ? video.get() : nullptr, settings);
         EXPECT_EQ(size.width, c.width) << krString(c.text).ToUtf8();
         EXPECT_EQ(size.height, c.height) << krString(c.text).ToUtf8();
     }

@@ -20,7 +20,7 @@ namespace
 class ChopperDamageWorld : public krWorldStepper
 {
 public:
-    ChopperDamageWorld() : krWorldStepper(nullptr, {}) {}
+    ChopperDamageWorld() : krWorldStepper(NoRunningGame(), nullptr, {}) {}
     void BuildSceneFromLevel() override {}
 };
 

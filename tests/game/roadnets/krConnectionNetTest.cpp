@@ -45,7 +45,7 @@ TEST(ConnectionNet, DebugDrawShowsEachMarkerTwiceAndEachLinkOnce)
     NetVideo video;
     ConnectionNet net;
     net.Load({{{0, 0, 0}, 1.0f, {1, 0}}, {{5, 1, 0}, 1.0f, {}}});
-    net.DebugDraw();
+    net.DebugDraw(video.video);
     const RecordingLines& device = *video.video;
     ASSERT_EQ(device.lines.size(), 2u);
     EXPECT_EQ(device.lines[1].from.x, 5.0f);
@@ -66,7 +66,7 @@ TEST(ConnectionNet, DebugDrawShowsEachMarkerTwiceAndEachLinkOnce)
 
     video.video->lists.clear();
     ConnectionNet empty;
-    empty.DebugDraw();
+    empty.DebugDraw(video.video);
     ASSERT_EQ(device.lists.size(), 1u) << "an empty net submits an empty list";
     EXPECT_TRUE(device.lists[0].points.empty());
 }

@@ -23,7 +23,7 @@ inline krLevelCarNode NetRecord(const krVertex& position, std::vector<int32_t> l
 
 // A net loaded from the records, for the game (none: no game layer).
 inline std::unique_ptr<krCarNet> MakeCarNet(const std::vector<krLevelCarNode>& records,
-                                            const krBox& levelBounds = {}, krGameWorldAccess* game = nullptr)
+                                            const krBox& levelBounds = {}, krRunningGame* game = nullptr)
 {
     auto net = std::make_unique<krCarNet>(levelBounds, game);
     net->Load(records);

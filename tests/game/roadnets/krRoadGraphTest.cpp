@@ -20,7 +20,7 @@ protected:
     krRoadGraphTest()
     {
         scriptHost = &host;
-        krRegisterRoadGraphCommands();
+        krRegisterRoadGraphCommands(&host);
         BindScriptGame(host.GetState(), &game);
     }
     ~krRoadGraphTest() override { scriptHost = nullptr; }

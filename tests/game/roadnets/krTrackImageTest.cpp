@@ -123,7 +123,7 @@ protected:
     PaintNodesCommand()
     {
         scriptHost = &host;
-        krRegisterCarNetCommands();
+        krRegisterCarNetCommands(&host);
     }
     ~PaintNodesCommand() override { scriptHost = nullptr; }
 

@@ -4,6 +4,7 @@
 #include "engine/devices/audio/XA2Audio.h"
 #include "engine/devices/audio/krSoundFactory.h"
 #include "engine/runtime/krEngine.h"
+#include "game/base/krRunningGame.h"
 #include "platform/audio/RecordingSink.h"
 #include "tests/support/krConsoleTestSink.h"
 #include "tests/support/krOneShotAudio.h"
@@ -64,7 +65,7 @@ protected:
     }
     std::unique_ptr<krAmbientSound> Emitter(const char16_t* name)
     {
-        auto emitter = std::make_unique<krAmbientSound>(nullptr);
+        auto emitter = std::make_unique<krAmbientSound>(NoRunningGame(), nullptr);
         emitter->position = {1, 2, 3};
         emitter->minDistance = 10.0f;
         emitter->maxDistance = 20.0f;

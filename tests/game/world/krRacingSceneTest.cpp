@@ -97,8 +97,15 @@ krVisSampleNode& AddNode(krRacingScene& scene, const krVertex& position, uint8_t
 
 struct RacingQuery : testing::Test
 {
+    static krRacingSceneLinks WithSettings()
+    {
+        krRacingSceneLinks links;
+        links.settings = &krVariables;
+        return links;
+    }
+
     const int32_t pair[2] = {1, 31};
-    krRacingScene scene;
+    krRacingScene scene{nullptr, WithSettings()};
     krVisibleSet set;
     krCamera camera;
 };

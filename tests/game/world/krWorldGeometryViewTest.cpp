@@ -119,7 +119,7 @@ TEST_F(krWorldGeometryViewTest, RenderDrawsOnlyInPass3OfPlayerCamerasWithTheDept
     const auto positionsAfter = [&](bool player)
     {
         view.positions.clear();
-        view.Render(render, player, on, nullptr);
+        view.Render(render, player, on, krVariables, nullptr);
         return view.positions.size();
     };
     EXPECT_EQ(positionsAfter(true), 6u) << "\"ShowDepthLevel\" absent: every level";

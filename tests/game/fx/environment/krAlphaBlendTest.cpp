@@ -31,7 +31,7 @@ TEST(krAlphaBlend, FollowsTheDeviceSizeAndTheViewingProjection)
     krEngine::Global().Init(std::move(owned), nullptr, nullptr);
     {
         krShaderParams params;
-        krAlphaBlend blend(&params);
+        krAlphaBlend blend(&video, &params);
         krShaderParamEntry* lighting = nullptr;
         ASSERT_TRUE(params.FindById(krShaderParams::IdOf(krString(u"AlphaLighting")), &lighting));
         EXPECT_EQ(lighting->GetType(), krShaderParamTexture);

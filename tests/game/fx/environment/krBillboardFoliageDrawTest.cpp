@@ -32,7 +32,7 @@ struct BillboardRig : ShaderTestMount
                       TestStyleText(1, "RenderWorldPostLight") + TestStyleText(1) + "</Shader>");
         CreateTestRenderer(*video, window, 64, 64);
         map[5] = 0x10000u;
-        layer = std::make_unique<krBillboardFoliage>(video.get());
+        layer = std::make_unique<krBillboardFoliage>(NoRunningGame(), video.get());
         layer->mask = 0x10000u;
         layer->shift = 16;
         layer->amounts = {0, amount};

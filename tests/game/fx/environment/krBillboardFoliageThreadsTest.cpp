@@ -67,7 +67,7 @@ TEST(BillboardFoliageThreads, TheWorkerGeneratesAndStops)
         krFoliage foliage(NoRunningGame(), nullptr, nullptr, BillboardThreadsRecord());
     }
     // A layer never built has no worker to wait for.
-    krBillboardFoliage idle(nullptr);
+    krBillboardFoliage idle(NoRunningGame(), nullptr);
     EXPECT_FALSE(idle.WaitForCycle());
 }
 

@@ -8,6 +8,7 @@
 #include "engine/mesh/krAdvancedMesh.h"
 #include "engine/video/shaders/krShaderStyleIds.h"
 #include "engine/video/textures/krTextureLoader.h"
+#include "game/base/krRunningGame.h"
 #include "game/fx/lighting/krFastLight.h"
 #include "game/fx/particles/krScreenParticleRenderer.h"
 #include "tests/game/fx/lighting/krNewLightingRig.h"
@@ -77,8 +78,8 @@ public:
     }
 
     krAdvancedMesh ground;
-    krFastParticleRenderer particles;
-    krFastQuadRenderer quads;
+    krFastParticleRenderer particles{NoRunningGame()};
+    krFastQuadRenderer quads{NoRunningGame()};
     krFastSparks sparks;
     int32_t postAlpha = 0;
     int32_t postAlphaMessages = 0;

@@ -54,11 +54,11 @@ TEST(krEffectPixels, ParticlesQuadsSparksAndScreenParticles)
     const krMatrix44 vp = camera.GetViewProjection();
     canvas.world.SetMatrix44(viewProj, &vp.m[0][0]);
 
-    krFastParticleRenderer particles;
+    krFastParticleRenderer particles{NoRunningGame()};
     particles.SetParent(&canvas.world);
     particles.Init(16);
     particles.SetShader(krString(u"krParticle.KRS"));
-    krFastQuadRenderer quads;
+    krFastQuadRenderer quads{NoRunningGame()};
     quads.SetParent(&canvas.world);
     quads.Init(8);
     quads.SetTexture(krString(u"Glow.KRT"));

@@ -4,6 +4,7 @@
 // buffers' discard cycle.
 #include "engine/video/krVertexElementList.h"
 #include "engine/video/shaders/krShaderParamEntry.h"
+#include "game/base/krRunningGame.h"
 #include "game/fx/particles/krFastParticleRenderer.h"
 #include "game/fx/particles/krFastQuadRenderer.h"
 #include "game/fx/particles/krFastSparks.h"
@@ -53,7 +54,7 @@ TEST(krEffectRenderersTest, LayoutsMatchTheWrittenVertices)
 TEST(krEffectRenderersTest, AParticleIsWrittenOnceIntoItsSlotWithoutOverwritingDraws)
 {
     EffectRendererRig rig;
-    krFastParticleRenderer particles;
+    krFastParticleRenderer particles{NoRunningGame()};
     particles.Init(8);
     particles.SetFadeTexture(krString(u"Textures\\Fade.KRT"));
     krParticleRecord p;
@@ -104,7 +105,7 @@ TEST(krEffectRenderersTest, AParticleIsWrittenOnceIntoItsSlotWithoutOverwritingD
 TEST(krEffectRenderersTest, QuadsCountStepsWhateverTheMultiplierAndWriteTheirFullVertex)
 {
     EffectRendererRig rig;
-    krFastQuadRenderer quads;
+    krFastQuadRenderer quads{NoRunningGame()};
     quads.Init(4);
     krUpdateData step{};
     step.speedMultiplier = 2;

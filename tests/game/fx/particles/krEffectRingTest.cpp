@@ -1,6 +1,7 @@
 // The ring frame of the effect renderers, on the particle renderer: counts,
 // the clock and retirement, trims, texture runs and wrap-split draws, the
 // pass test, and what a renderer without a shader or a usable size does.
+#include "game/base/krRunningGame.h"
 #include "game/fx/particles/krFastParticleRenderer.h"
 #include "game/fx/particles/krFastQuadRenderer.h"
 #include "game/fx/particles/krFastSparks.h"
@@ -37,14 +38,14 @@ TEST(krEffectRingTest, TheClockStepShrinksWithTheMultiplierAndRetiresFromTheOldE
                                                   {5, 1}, {8, 1}, {9, 0}, {0, 8}};
     for (const auto& [multiplier, units] : steps)
     {
-        krFastParticleRenderer particles;
+        krFastParticleRenderer particles{NoRunningGame()};
         particles.Init(4);
         krUpdateData step = EffectRingStep(multiplier);
         particles.Update(&step);
         EXPECT_EQ(particles.GetClock(), units) << "multiplier " << multiplier;
     }
 
-    krFastParticleRenderer particles;
+    krFastParticleRenderer particles{NoRunningGame()};
     ASSERT_TRUE(particles.Init(4));
     particles.AddParticle(EffectRingParticle(1, 16));
     particles.AddParticle(EffectRingParticle(1, 0));
@@ -67,7 +68,7 @@ TEST(krEffectRingTest, TheClockStepShrinksWithTheMultiplierAndRetiresFromTheOldE
 
 TEST(krEffectRingTest, CapacityNHoldsNMinusOneAndUnusableSizesKeepNoRing)
 {
-    krFastParticleRenderer particles;
+    krFastParticleRenderer particles{NoRunningGame()};
     ASSERT_TRUE(particles.Init(3));
     for (float x : {1.0f, 2.0f, 3.0f})
         particles.AddParticle(EffectRingParticle(x));
@@ -76,8 +77,8 @@ TEST(krEffectRingTest, CapacityNHoldsNMinusOneAndUnusableSizesKeepNoRing)
         << "the oldest dropped";
 
     const ConsoleCapture console;
-    krFastParticleRenderer refused;
-    krFastQuadRenderer quads;
+    krFastParticleRenderer refused{NoRunningGame()};
+    krFastQuadRenderer quads{NoRunningGame()};
     krFastSparks sparks(NoRunningGame());
     krScreenParticleRenderer screen(NoRunningGame());
     for (const int32_t count : {-1, 0, 1, 16385})
@@ -125,7 +126,7 @@ TEST(krEffectRingTest, TrimsLeaveTheMiddleAndRunsPastTheEndDrawInTwo)
     {
         SCOPED_TRACE(row.name);
         EffectRendererRig rig;
-        krFastParticleRenderer particles;
+        krFastParticleRenderer particles{NoRunningGame()};
         particles.Init(6);
         particles.SetShader(krString(u"krParticle.KRS"));
         for (int32_t i = 0; i < row.first; ++i)
@@ -154,7 +155,7 @@ TEST(krEffectRingTest, TrimsLeaveTheMiddleAndRunsPastTheEndDrawInTwo)
 TEST(krEffectRingTest, RunsFollowTheCurrentTextureAndThePassTestGuardsTheDevice)
 {
     EffectRendererRig rig;
-    krFastParticleRenderer particles;
+    krFastParticleRenderer particles{NoRunningGame()};
     particles.Init(8);
     particles.SetTexture(krString(u"Textures\\Fade.KRT"));
     krTextureRef other(rig.video->LoadTexture(krString(u"Textures\\Fade.KRT")));

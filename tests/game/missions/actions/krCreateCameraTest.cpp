@@ -1,5 +1,6 @@
 #include "game/missions/actions/krCreateCamera.h"
 #include "engine/runtime/krEngine.h"
+#include "game/base/krRunningGame.h"
 #include "game/camera/krCameraMessages.h"
 #include "game/camera/krEntityCamera.h"
 #include "game/world/krRacingScene.h"
@@ -39,7 +40,7 @@ public:
 class BareWorld : public krWorldStepper
 {
 public:
-    BareWorld() : krWorldStepper(nullptr, {}) {}
+    BareWorld() : krWorldStepper(NoRunningGame(), nullptr, {}) {}
     void BuildSceneFromLevel() override {}
 };
 

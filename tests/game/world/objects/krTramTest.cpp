@@ -81,8 +81,8 @@ protected:
     krTram* Car(krTramSegment* start, float offset, bool sound = false,
                 const char16_t* model = u"Models\\Car.KRM")
     {
-        auto tramOwned = std::make_unique<krTram>(world.GetLayer(), world.physicsWorld, world.params,
-                                                  krString(model), start, offset, sound);
+        auto tramOwned = std::make_unique<krTram>(NoRunningGame(), world.GetLayer(), world.physicsWorld,
+                                                  world.params, krString(model), start, offset, sound);
         auto* tram = tramOwned.get();
         scene.AddEntity(std::move(tramOwned));
         return tram;
