@@ -17,9 +17,14 @@ std::optional<krRespawnMessageData> DecodeCarRespawn(std::span<const uint8_t> by
     const krVertex& v = record->velocity;
     for (float value : {p.x, p.y, p.z, q.x, q.y, q.z, q.w, v.x, v.y, v.z})
         if (!std::isfinite(value)) return std::nullopt;
-    krQuaternion unit = q;
-    if (!MakeUnitRotation(unit)) return std::nullopt;
+    if (!MakeUnitRotation(record->orientation)) return std::nullopt;
     return record;
+}
+
+std::optional<krRespawnMessageData> DecodeRespawnAsSent(std::span<const uint8_t> bytes)
+{
+    if (!DecodeCarRespawn(bytes)) return std::nullopt;
+    return DecodeRespawnMessage(bytes);
 }
 
 std::optional<float> DecodeRespawnAmount(std::span<const uint8_t> bytes)

@@ -16,9 +16,11 @@
 
 class krGameSession;
 
-// A respawn record with finite numbers and a rotation that is not zero; the
-// rotation is left as it came.
+// A respawn record with finite numbers and a rotation, made a unit one.
 std::optional<krRespawnMessageData> DecodeCarRespawn(std::span<const uint8_t> bytes);
+// The same record with its rotation as it came: this machine's own respawns
+// are taken as they are, another machine's made unit where they are taken.
+std::optional<krRespawnMessageData> DecodeRespawnAsSent(std::span<const uint8_t> bytes);
 
 // Whether the car takes a record of the host's decision: its own machine's
 // always, another machine's only on a client.
@@ -29,7 +31,7 @@ bool TakesHostRecord(const krGameSession& session, int32_t carId, const char16_t
 // health away; another machine's is checked where it is taken.
 std::optional<float> DecodeRespawnAmount(std::span<const uint8_t> bytes);
 
-using krCarRespawnCodec = krCodecOf<krRespawnMessageData, &EncodeRespawnMessage, &DecodeCarRespawn>;
+using krCarRespawnCodec = krCodecOf<krRespawnMessageData, &EncodeRespawnMessage, &DecodeRespawnAsSent>;
 using krCarDestroyCodec = krCodecOf<krCarDestroyRecord, &EncodeCarDestroy, &DecodeCarDestroy>;
 using krStuntFinishedCodec = krByteCodec;
 static_assert(kStuntFinishedWireSize == 1);
