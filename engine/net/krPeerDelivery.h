@@ -34,5 +34,6 @@ int32_t DeliverInPlaceFromPeer(krMessageReceiver* receiver, const krDeliveryRule
 // Whether the gate has a row that lets the message travel that way with that size.
 bool PassesDeliveryGate(int32_t messageId, size_t size, krDeliveryDirection direction);
 
-// Whether the record is the one DeliverFromPeer is handing on.
+// Whether the record is the one DeliverFromPeer is handing on. Receivers ask
+// the replication service's SenderOf, which asks this.
 bool IsPeerRecord(const void* record);

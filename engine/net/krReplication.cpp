@@ -50,6 +50,14 @@ void krReplication::Send(int32_t target, int32_t messageId, std::span<const uint
         Link()->ToAuthority(target, messageId, bytes, reliability);
 }
 
+void krReplication::SendTo(const krSender& peer, int32_t target, int32_t messageId,
+                           std::span<const uint8_t> bytes, krReliability reliability) const
+{
+    krReplicationLink* link = Link();
+    if (!link || !peer.IsPeer() || !link->Knows(peer.connection1, peer.connection2)) return;
+    link->ToPeer(peer, target, messageId, bytes, reliability);
+}
+
 krSender krReplication::SenderOf(const void* record, int32_t connection1, int32_t connection2) const
 {
     const bool zeroPair = connection1 == 0 && connection2 == 0;

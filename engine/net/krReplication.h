@@ -36,6 +36,11 @@ public:
         Send(target, M::ClassId, std::span<const uint8_t>(bytes), audience, reliability, over, except);
     }
 
+    // The bytes to the one peer that sent what they answer; nothing for a
+    // sender of this machine or one the session does not know.
+    void SendTo(const krSender& peer, int32_t target, int32_t messageId, std::span<const uint8_t> bytes,
+                krReliability reliability) const;
+
     // Who sent the record a receiver was handed with that connection pair:
     // this machine, a peer of the session, or one it does not know.
     krSender SenderOf(const void* record, int32_t connection1, int32_t connection2) const;
@@ -51,17 +56,19 @@ public:
     {
         using Record = typename Codec::Record;
         const krSender sender = SenderOf(record, connection1, connection2);
-        if (!record || size < 0 || sender.IsUnknown()) return std::nullopt;
+        if (size < 0 || (size > 0 && !record) || sender.IsUnknown()) return std::nullopt;
         if (sender.IsLocal())
         {
-            if (size_t(size) < sizeof(Record)) return std::nullopt;
+            if (!record || size_t(size) < sizeof(Record)) return std::nullopt;
             const auto bytes = Codec::Encode(*static_cast<const Record*>(record));
             std::optional<Record> checked = Codec::Decode(std::span<const uint8_t>(bytes));
             if (!checked) return std::nullopt;
             return krReceived<Record>{*checked, sender};
         }
+        // An empty record is the codec's to refuse.
         std::optional<Record> decoded =
-            Codec::Decode(std::span(static_cast<const uint8_t*>(record), size_t(size)));
+            Codec::Decode(record ? std::span(static_cast<const uint8_t*>(record), size_t(size))
+                                 : std::span<const uint8_t>());
         if (!decoded) return std::nullopt;
         return krReceived<Record>{*decoded, sender};
     }

@@ -2,7 +2,11 @@
 // The words of replication: who is to hear a record, how reliably, over which
 // kinds of session, who sent one, and the transport and session the service
 // sends through.
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 enum class krReliability : uint8_t
@@ -75,6 +79,40 @@ struct krSender
     bool operator==(const krSender&) const = default;
 };
 
+// The wire form of a message whose record is its bytes, at one size.
+template <size_t N> struct krBytesCodec
+{
+    using Record = std::array<uint8_t, N>;
+    static const Record& Encode(const Record& record) { return record; }
+    static std::optional<Record> Decode(std::span<const uint8_t> bytes)
+    {
+        if (bytes.size() != N) return std::nullopt;
+        Record record;
+        std::copy(bytes.begin(), bytes.end(), record.begin());
+        return record;
+    }
+};
+
+// The wire form of a one-byte record.
+struct krByteCodec
+{
+    using Record = uint8_t;
+    static std::array<uint8_t, 1> Encode(Record record) { return {record}; }
+    static std::optional<Record> Decode(std::span<const uint8_t> bytes)
+    {
+        if (bytes.size() != 1) return std::nullopt;
+        return bytes[0];
+    }
+};
+
+// A wire form given by an encoder and a decoder of a record.
+template <class R, auto EncodeRecord, auto DecodeRecord> struct krCodecOf
+{
+    using Record = R;
+    static auto Encode(const Record& record) { return EncodeRecord(record); }
+    static std::optional<Record> Decode(std::span<const uint8_t> bytes) { return DecodeRecord(bytes); }
+};
+
 template <class Record> struct krReceived
 {
     Record record;
@@ -98,6 +136,9 @@ public:
     // From the machine that runs the game to its clients, but the one excepted.
     virtual void ToClients(int32_t target, int32_t messageId, std::span<const uint8_t> bytes,
                            krReliability reliability, const krSender& except) = 0;
+    // To one peer of the session, at once: an answer to what it sent.
+    virtual void ToPeer(const krSender& peer, int32_t target, int32_t messageId,
+                        std::span<const uint8_t> bytes, krReliability reliability) = 0;
     // To this machine itself, reliably; false when the transport cannot.
     virtual bool ToSelf(int32_t target, int32_t messageId, std::span<const uint8_t> bytes) = 0;
     virtual bool LoopsBack() const = 0;

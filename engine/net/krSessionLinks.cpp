@@ -50,6 +50,12 @@ void krLobbyLink::ToClients(int32_t target, int32_t messageId, std::span<const u
         layer->BroadcastP2PPacket(target, messageId, bytes);
 }
 
+void krLobbyLink::ToPeer(const krSender& peer, int32_t target, int32_t messageId,
+                         std::span<const uint8_t> bytes, krReliability)
+{
+    if (krSteamLayer* layer = Layer()) layer->SendP2PPacket(target, messageId, bytes, peer.Id());
+}
+
 bool krLobbyLink::Knows(int32_t connection1, int32_t connection2) const
 {
     if (connection1 == 0 && connection2 == 0) return true;
@@ -107,6 +113,23 @@ bool HasConnection(const krNetConnectionManager* manager, int32_t connection1, i
     return false;
 }
 } // namespace
+
+void krDirectLink::ToPeer(const krSender& peer, int32_t target, int32_t messageId,
+                          std::span<const uint8_t> bytes, krReliability reliability)
+{
+    if (auto* client = dynamic_cast<krNetClientScene*>(scene_))
+    {
+        if (peer.Id() == 0) client->Send(target, messageId, bytes);
+        return;
+    }
+    krNetConnectionManager* manager = server_ ? server_ : scene_ ? scene_->GetConnectionManager() : nullptr;
+    if (!HasConnection(manager, peer.connection1, peer.connection2)) return;
+    if (reliability == krReliability::Reliable)
+        manager->SendReliable(target, messageId, bytes, peer.connection1, peer.connection2);
+    else
+        manager->SendUnreliable(target, messageId, bytes, peer.connection1, peer.connection2);
+    manager->FindConnection(peer.connection1, peer.connection2).Flush();
+}
 
 bool krDirectLink::Knows(int32_t connection1, int32_t connection2) const
 {

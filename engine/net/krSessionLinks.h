@@ -28,6 +28,9 @@ public:
     // sent it.
     void ToClients(int32_t target, int32_t messageId, std::span<const uint8_t> bytes,
                    krReliability reliability, const krSender& except) override;
+    // To the user the sender names, reliably.
+    void ToPeer(const krSender& peer, int32_t target, int32_t messageId, std::span<const uint8_t> bytes,
+                krReliability reliability) override;
     // Through the platform's loopback, as from this user.
     bool ToSelf(int32_t target, int32_t messageId, std::span<const uint8_t> bytes) override;
     bool LoopsBack() const override { return true; }
@@ -51,7 +54,7 @@ public:
     // client's scene bound to its server. Null: nothing to send through.
     // The server's connections, when the session keeps them apart from its
     // scene, are known as well.
-    void Bind(krNetScene* scene, const krNetConnectionManager* server = nullptr)
+    void Bind(krNetScene* scene, krNetConnectionManager* server = nullptr)
     {
         scene_ = scene;
         server_ = server;
@@ -61,6 +64,9 @@ public:
                      krReliability reliability) override;
     void ToClients(int32_t target, int32_t messageId, std::span<const uint8_t> bytes,
                    krReliability reliability, const krSender& except) override;
+    // The sender's connection on a server, flushed; a client's server on a client.
+    void ToPeer(const krSender& peer, int32_t target, int32_t messageId, std::span<const uint8_t> bytes,
+                krReliability reliability) override;
     bool ToSelf(int32_t, int32_t, std::span<const uint8_t>) override { return false; }
     bool LoopsBack() const override { return false; }
     // A connection of the server, or on a client the zero pair of its server.
@@ -68,5 +74,5 @@ public:
 
 private:
     krNetScene* scene_ = nullptr;
-    const krNetConnectionManager* server_ = nullptr;
+    krNetConnectionManager* server_ = nullptr;
 };

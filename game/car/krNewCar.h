@@ -18,12 +18,12 @@
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/core/scene/krScene.h"
 #include "engine/devices/audio/krVolumeGroup.h"
+#include "engine/net/krReplicatedReceiver.h"
 #include "engine/physics/krPhysicsMessages.h"
 #include "engine/physics/world/krBody.h"
 #include "engine/physics/world/krRayGeometry.h"
 #include "engine/physics/world/krShapeGeometries.h"
 #include "game/base/krGameMember.h"
-#include "game/base/krReplicatedReceiver.h"
 #include "game/base/krRunningGame.h"
 #include "game/base/messages/krDamageMessages.h"
 #include "game/base/messages/krEntityMessages.h"
@@ -33,6 +33,7 @@
 #include "game/base/views/krCarWheelSurfaces.h"
 #include "game/base/views/krContactCar.h"
 #include "game/camera/krCameraMessages.h"
+#include "game/car/net/krCarPeerRecords.h"
 #include "game/car/state/aids/krCarAids.h"
 #include "game/car/state/crew/krCarCrew.h"
 #include "game/car/state/damage/krCarCondition.h"
@@ -167,8 +168,12 @@ public:
     // to an operation still to come: the car does not answer it yet.
     static void DeclareMessages(krMessageDeclarer<krNewCar>& messages)
     {
-        messages.Handle<krRespawnCar, &krNewCar::OnRespawnCar>();
-        messages.Handle<krRespawnMessage, &krNewCar::OnRespawnMessage>();
+        messages
+            .Handle<krRespawnCar,
+                    &krNewCar::TakeReplicated<krRespawnCar, &krNewCar::OnRespawnCar, krRespawnCarCodec>>();
+        messages.Handle<krRespawnMessage,
+                        &krNewCar::TakeReplicated<krRespawnMessage, &krNewCar::OnRespawnMessage,
+                                                  krCarRespawnCodec, &krNewCar::RefuseHostRecord>>();
         messages.Handle<krGameReset, &krNewCar::OnGameReset>();
         messages.Handle<krSceneAdd, &krNewCar::OnSceneAdd>();
         messages.Handle<krSceneDel, &krNewCar::OnSceneDel>();
@@ -205,8 +210,12 @@ public:
         messages
             .Handle<krCarData, &krNewCar::TakeReplicated<krCarData, &krNewCar::OnCarData, krCarStateCodec>>();
         messages.Handle<krActionMessage, &krNewCar::OnActionMessage>();
-        messages.Handle<krStuntFinished, &krNewCar::OnStuntFinished>();
-        messages.Handle<krDestroyCar, &krNewCar::OnDestroyCar>();
+        messages.Handle<krStuntFinished,
+                        &krNewCar::TakeReplicated<krStuntFinished, &krNewCar::OnStuntFinished,
+                                                  krStuntFinishedCodec, &krNewCar::RefuseHostRecord>>();
+        messages.Handle<krDestroyCar,
+                        &krNewCar::TakeReplicated<krDestroyCar, &krNewCar::OnDestroyCar, krCarDestroyCodec,
+                                                  &krNewCar::RefuseHostRecord>>();
     }
 
     // The gearbox of the car's settings (krCarGearbox.h).
@@ -217,19 +226,19 @@ public:
 
     // Entering and leaving the scene: the physics world and the collision set-up
     // (driving/krCarCollisionSetUp.cpp).
-    virtual void OnSceneAdd(uint8_t* payload);
-    virtual void OnSceneDel(uint8_t* payload);
+    virtual void OnSceneAdd();
+    virtual void OnSceneDel();
     // One fixed step (driving/krCarUpdate.cpp), the forces of it (driving/krCarForces.cpp).
-    virtual void Update(krUpdateData* step);
+    virtual void Update(const krUpdateData& step);
     // Around the physics step and before drawing (driving/krCarPhysicsSync.cpp).
-    virtual void OnPreStepUpdate(krStepData* step);
-    virtual void OnPostUpdate(krStepData* step);
-    virtual void OnPreRender(krRenderPhaseData* render);
+    virtual void OnPreStepUpdate(const krStepData& step);
+    virtual void OnPostUpdate(const krStepData& step);
+    virtual void OnPreRender(const krRenderPhaseData& render);
     // The collision pass's questions (driving/krCarContacts.cpp); they may come from the
     // collision workers.
-    virtual void OnCollisionCull(krCollisionCullData* cull);
-    virtual void OnCollision(krCollisionData* collision);
-    virtual void OnContact(krContact* contact);
+    virtual void OnCollisionCull(krCollisionCullData& cull);
+    virtual void OnCollision(krCollisionData& collision);
+    virtual void OnContact(krContact& contact);
 
     // Placement and the transform the body is drawn with (driving/krCarPlacement.cpp).
     // PlaceAt lifts the car by its ground clearance along the transform's own up
@@ -251,17 +260,17 @@ public:
     void ApplyPlayerGearing();
     // Adds the amount, capped at the maximum. From another machine only the
     // authority takes it, and only a finite amount of 0 or more.
-    virtual void OnRespawnCar(float* amount, int32_t size, int32_t connection1, int32_t connection2);
+    virtual void OnRespawnCar(float amount, const krSender& sender);
 
     // Answers to queries (driving/krCarQueries.cpp).
-    virtual void OnOrientation(krOrientationData* answer);
-    virtual void OnTargetMessage(krTargetMessageData* answer);
-    virtual void OnGetHUDData(krHUDMarkerData* answer);
-    virtual void OnGetGeometry(krGetGeometryData* answer);
+    virtual void OnOrientation(krOrientationData& answer);
+    virtual void OnTargetMessage(krTargetMessageData& answer);
+    virtual void OnGetHUDData(krHUDMarkerData& answer);
+    virtual void OnGetGeometry(krGetGeometryData& answer);
 
     // How the car looks to each viewer and what its model shows
     // (looks/krCarVisibility.cpp, looks/krCarDamageStage.cpp, looks/krCarLights.cpp).
-    virtual void VisTest(krVisTest* test);
+    virtual void VisTest(krVisTest& test);
     void UpdateDamageStage();
     void UpdateLights(float dt);
     void UpdateSparks(float dt);
@@ -269,13 +278,13 @@ public:
     void SetEffectVarSlot(int32_t slot, float value);
     // The car drawn for one viewer and pass, with the developer's drawings
     // around it (looks/krCarRender.cpp, looks/krCarDebugOverlay.cpp).
-    virtual void OnRender(krRenderContext* render);
+    virtual void OnRender(const krRenderContext& render);
     // What the model shows this viewer: the visibility test's flags on its
     // nodes, the weapons' show objects hidden, the dents scaled by the damage.
     void PrepareModelForViewer(const krRenderContext& render);
     // The camera's questions (looks/krCarCameraAnswers.cpp).
-    virtual void OnCamOrientation(krCamOrientationData* answer);
-    virtual void OnCamMode(krCamMode* answer);
+    virtual void OnCamOrientation(krCamOrientationData& answer);
+    virtual void OnCamMode(krCamMode& answer);
     // The sound gearbox and the car's sounds (sounds/krCarSounds.cpp), and what
     // follows a kill move (aids/krCarKillMoveEffects.cpp). kmh: the chassis speed.
     void UpdateSoundRpm(float& rpm, float kmh, float throttle);
@@ -284,15 +293,15 @@ public:
 
     // Game-type rules, cameras, checkpoints, listeners and stunts
     // (race/krCarGameRules.cpp).
-    virtual void OnCamEdit(krCamEditData* edit);
+    virtual void OnCamEdit(krCamEditData& edit);
     virtual void OnCamSave();
-    virtual void OnCamModeOverride(krCamModeOverrideData* wanted);
-    virtual void OnAddCheckpoint(krAddCheckpointData* checkpoint);
-    virtual void OnDelCheckpoint(krEntityIdData* checkpoint);
-    virtual void OnAddEntityListener(krEntityIdData* listener);
-    virtual void OnDelEntityListener(krEntityIdData* listener);
+    virtual void OnCamModeOverride(krCamModeOverrideData& wanted);
+    virtual void OnAddCheckpoint(const krAddCheckpointData& checkpoint);
+    virtual void OnDelCheckpoint(const krEntityIdData& checkpoint);
+    virtual void OnAddEntityListener(const krEntityIdData& listener);
+    virtual void OnDelEntityListener(const krEntityIdData& listener);
     // From another machine only on a client, at its size.
-    virtual void OnStuntFinished(uint8_t* payload, int32_t size, int32_t connection1, int32_t connection2);
+    virtual void OnStuntFinished(uint8_t payload, const krSender& sender);
     // Releases the car to its scene, which deletes it.
     virtual void OnGameReset();
     // The checkpoint time runs down while checkpoints are to be passed.
@@ -322,7 +331,7 @@ public:
 
     // A local player's keys into a record of controls the car takes as the
     // player's (input/krCarInput.cpp); a car without a player slot ignores them.
-    virtual void ProcessInput(krHumanInputData* input);
+    virtual void ProcessInput(const krHumanInputData& input);
     // Weapon entry index of the settings; nothing for one it lacks.
     void FireWeapon(int32_t index);
     // Uses the car's item of that index as the player's item key does
@@ -398,8 +407,8 @@ public:
     // Damage (damage/krCarDamage.cpp): the step's contact forces into damage to the
     // car and to what it hit; damage messages through the game's rules into
     // health, the amount applied and the health fraction lost written back.
-    virtual void OnPhysicsForce(krPhysicsForceData* report);
-    virtual void OnDamage(krDamageMessageData* damage);
+    virtual void OnPhysicsForce(const krPhysicsForceData& report);
+    virtual void OnDamage(krDamageMessageData& damage);
     // Damage from the car itself, unforced.
     void DamageSelf(float amount);
 
@@ -411,8 +420,7 @@ public:
     // record counts only on a client, finite and with a rotation.
     void OnDeath(int32_t killerId);
     void CheckRespawn(float dt);
-    virtual void OnRespawnMessage(krRespawnMessageData* record, int32_t size, int32_t connection1,
-                                  int32_t connection2);
+    virtual void OnRespawnMessage(const krRespawnMessageData& record, const krSender& sender);
     virtual void Respawn(const krRespawnMessageData& record);
     // Asks for a respawn as soon as possible.
     void RequestRespawn();
@@ -420,9 +428,11 @@ public:
     void CheckStuntFinished();
     // The wreck and the hit reactions (damage/krCarWreck.cpp). A wreck from another
     // machine counts only on a client.
-    virtual void OnDestroyCar(krCarDestroyRecord* record, int32_t size, int32_t connection1,
-                              int32_t connection2);
-    virtual void OnActionMessage(krActionMessageData* action);
+    virtual void OnDestroyCar(const krCarDestroyRecord& flags, const krSender& sender);
+    // A record of the host's decision that did not decode or came from a
+    // machine the session does not know: one console line.
+    void RefuseHostRecord(const krString& message, const krSender& sender, int32_t size);
+    virtual void OnActionMessage(const krActionMessageData& action);
     // Shared by the death and the wreck: the wheels fly off, the people
     // inside are thrown out near a player's camera.
     void LoseWheels();

@@ -41,10 +41,15 @@ void krAnimatedDriver::DeclareMessages(krMessageDeclarer<krAnimatedDriver>& mess
     messages.Handle<krExtDamageMessage, &krAnimatedDriver::Ignore>();
     messages.Handle<krComputeShadow, &krAnimatedDriver::Ignore>();
     messages.Handle<krPhysicsForce, &krAnimatedDriver::Ignore>();
-    messages.Handle<krLaunchMessage, &krAnimatedDriver::OnLaunchMessage>();
-    messages.Handle<krSyncMessage, &krAnimatedDriver::OnSyncMessage>();
-    messages.Handle<krExtraJump, &krAnimatedDriver::OnExtraJump>();
-    messages.Handle<krSteerMessage, &krAnimatedDriver::OnSteerMessage>();
+    messages.Handle<krLaunchMessage,
+                    &krAnimatedDriver::TakeReplicated<krLaunchMessage, &krAnimatedDriver::OnLaunchMessage,
+                                                      krLaunchCodec>>();
+    messages.Handle<krSyncMessage, &krAnimatedDriver::TakeReplicated<
+                                       krSyncMessage, &krAnimatedDriver::OnSyncMessage, krSyncCodec>>();
+    messages.Handle<krExtraJump, &krAnimatedDriver::TakeReplicated<
+                                     krExtraJump, &krAnimatedDriver::OnExtraJump, krExtraJumpCodec>>();
+    messages.Handle<krSteerMessage, &krAnimatedDriver::TakeReplicated<
+                                        krSteerMessage, &krAnimatedDriver::OnSteerMessage, krSteerCodec>>();
 }
 
 namespace
@@ -107,7 +112,7 @@ void krAnimatedDriver::Launch(const krMatrix34& transform)
                          krAudience::Authority, krReliability::Reliable, krOver::LobbyOnly);
         if (CurrentGameType(game) != krGameTypeStuntman) return;
     }
-    HandleMessage(krLaunchMessage::ClassId, &payload, kLaunchWireSize, 0, 0);
+    OnLaunchMessage(payload, krSender{});
 }
 
 void krAnimatedDriver::Relaunch(const krMatrix34& transform)

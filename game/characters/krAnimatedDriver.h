@@ -16,6 +16,7 @@
 #include "engine/core/math/krQuaternion.h"
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/mesh/krAnimationInstance.h"
+#include "engine/net/krReplicatedReceiver.h"
 #include "engine/physics/krPhysicsMessages.h"
 #include "game/base/messages/krEntityMessages.h"
 #include "game/base/messages/krPlayMessages.h"
@@ -47,7 +48,10 @@ inline constexpr float kMinForceDivisor = 0.01f;
 // second) counts as still.
 inline constexpr float kStillSpeed = 1.0f;
 
-class krAnimatedDriver : public krMessageReceiver, public krCarOccupant, public krThrownDriver
+class krAnimatedDriver : public krMessageReceiver,
+                         public krCarOccupant,
+                         public krThrownDriver,
+                         public krReplicatedReceiver<krAnimatedDriver>
 {
     KR_CLASS(krAnimatedDriver, krMessageReceiver)
 public:
@@ -121,18 +125,21 @@ public:
     // On a collision worker: effects, script calls and damage go to the main
     // thread.
     void OnContact(krContact* contact);
-    // From a peer only exact, finite records sent by the host or the peer
-    // that owns the car.
-    void OnSyncMessage(krSyncRecords* records, int32_t size, int32_t connection1, int32_t connection2);
-    void OnSteerMessage(krVertex* input, int32_t size, int32_t connection1, int32_t connection2);
+    // The ragdoll's records between the peers, decoded, with their sender:
+    // from a peer they count only when sent by the host or the peer that
+    // owns the car.
+    void OnSyncMessage(const krSyncRecords& records, const krSender& sender);
+    void OnSteerMessage(const krVertex& steer, const krSender& sender);
     // Ignored while seated or with no jump left.
-    void OnExtraJump(uint8_t* payload, int32_t size, int32_t connection1, int32_t connection2);
+    void OnExtraJump(uint8_t jump, const krSender& sender);
     // Requests outside the modes leave the answer as it came.
     void OnCamMode(krCamMode* answer);
     void OnCamEdit(krCamEditData* answer);
     // From a peer only with exactly one finite record, sent by the host or
     // by the peer of the car's seat.
-    void OnLaunchMessage(krMatrix34* transform, int32_t size, int32_t connection1, int32_t connection2);
+    void OnLaunchMessage(const krMatrix34& transform, const krSender& sender);
+    // The replication service of the driver's game.
+    const krReplication& Replication() const;
     // The messages whose work comes with the flight and the drawing.
     void Ignore() {}
 
@@ -208,10 +215,10 @@ private:
     // host's without a remote player in it.
     bool SimulatedHere() const;
     // A peer's message counts: from the host, or from the player of the car.
-    bool FromTrustedPeer(int32_t connection1, int32_t connection2) const;
-    // A message handed with that pair counts: this machine's own, its host's
+    bool FromTrustedPeer(const krSender& sender) const;
+    // A message from that sender counts: this machine's own, its host's
     // (which a client hears with no pair), or a trusted peer's.
-    bool Heard(const void* record, int32_t connection1, int32_t connection2) const;
+    bool Heard(const krSender& sender) const;
     // Steering and jumps go through the host in a Steam client, else to this
     // driver at once; a direct session's client drops them.
     void SendInput(int32_t messageId, std::span<const uint8_t> payload);

@@ -8,6 +8,7 @@
 #include "engine/core/math/krMatrix.h"
 #include "engine/core/math/krQuaternion.h"
 #include "engine/core/math/krVertex.h"
+#include "engine/net/krReplicationLink.h"
 
 #include <array>
 #include <cstdint>
@@ -62,6 +63,24 @@ std::array<uint8_t, kSteerWireSize> EncodeSteer(const krVertex& input);
 // None unless exactly four finite floats; each is clamped to -1 to 1, the
 // range keys can give.
 std::optional<krVertex> DecodeSteer(std::span<const uint8_t> bytes);
+
+// The codecs the replication service writes and reads the four records with.
+using krLaunchCodec = krCodecOf<krMatrix34, &EncodeLaunch, &DecodeLaunch>;
+using krSteerCodec = krCodecOf<krVertex, &EncodeSteer, &DecodeSteer>;
+using krExtraJumpCodec = krByteCodec;
+static_assert(kExtraJumpWireSize == 1);
+// The records travel as they came, each body's record read where it is used.
+struct krSyncCodec
+{
+    using Record = krSyncRecords;
+    static const auto& Encode(const Record& record) { return record.bytes; }
+    static std::optional<Record> Decode(std::span<const uint8_t> bytes)
+    {
+        std::optional<std::array<uint8_t, kSyncWireSize>> raw = krBytesCodec<kSyncWireSize>::Decode(bytes);
+        if (!raw) return std::nullopt;
+        return Record{*raw};
+    }
+};
 
 // Once per process; the four messages travel both ways, over Steam only.
 void DeclareDriverDeliveryRules();

@@ -14,30 +14,21 @@ namespace
 {
 // Every body takes the same share of the jump, whatever the bone count.
 constexpr float kExtraJumpShares = 6.0f;
-
-std::span<const uint8_t> PayloadBytes(const void* payload, int32_t size)
-{
-    if (!payload || size <= 0) return {};
-    return {static_cast<const uint8_t*>(payload), size_t(size)};
-}
-
-uint64_t PairSteamId(int32_t connection1, int32_t connection2)
-{
-    return uint64_t(uint32_t(connection1)) | uint64_t(uint32_t(connection2)) << 32;
-}
-
 } // namespace
 
-bool krAnimatedDriver::Heard(const void* record, int32_t connection1, int32_t connection2) const
+const krReplication& krAnimatedDriver::Replication() const
 {
-    const krSender sender = game.Replication().SenderOf(record, connection1, connection2);
-    return sender.IsLocal() ||
-           (sender.IsPeer() && (sender.Id() == 0 || FromTrustedPeer(sender.connection1, sender.connection2)));
+    return game.Replication();
 }
 
-bool krAnimatedDriver::FromTrustedPeer(int32_t connection1, int32_t connection2) const
+bool krAnimatedDriver::Heard(const krSender& sender) const
 {
-    const uint64_t sender = PairSteamId(connection1, connection2);
+    return sender.IsLocal() || (sender.IsPeer() && (sender.Id() == 0 || FromTrustedPeer(sender)));
+}
+
+bool krAnimatedDriver::FromTrustedPeer(const krSender& peer) const
+{
+    const uint64_t sender = peer.Id();
     if (sender == 0) return false;
     if (game.GetHostSteamId() != 0 && game.GetHostSteamId() == sender) return true;
     // The car's owner drives it from seat 0; the seat's own player counts too.
@@ -64,18 +55,22 @@ void krAnimatedDriver::SendInput(int32_t messageId, std::span<const uint8_t> pay
                                 krReliability::Reliable, krOver::LobbyOnly);
         return;
     }
-    // The record as the message class holds it: the wire bytes are its own.
-    alignas(krVertex) uint8_t record[kSteerWireSize] = {};
-    std::copy_n(payload.begin(), std::min(payload.size(), sizeof(record)), record);
-    HandleMessage(messageId, record, int32_t(payload.size()), 0, 0);
+    // This machine's own input, read from its wire form as a peer's is.
+    if (messageId == krSteerMessage::ClassId)
+    {
+        if (const std::optional<krVertex> steer = krSteerCodec::Decode(payload)) OnSteerMessage(*steer, {});
+    }
+    else if (messageId == krExtraJump::ClassId)
+    {
+        if (const std::optional<uint8_t> jump = krExtraJumpCodec::Decode(payload)) OnExtraJump(*jump, {});
+    }
 }
 
-void krAnimatedDriver::OnSyncMessage(krSyncRecords* records, int32_t size, int32_t connection1,
-                                     int32_t connection2)
+void krAnimatedDriver::OnSyncMessage(const krSyncRecords& records, const krSender& sender)
 {
-    const std::optional<krSyncStates> states = DecodeSync(PayloadBytes(records, size));
+    const std::optional<krSyncStates> states = DecodeSync(records.bytes);
     if (!states) return;
-    if (!Heard(records, connection1, connection2)) return;
+    if (!Heard(sender)) return;
     // The local player's ragdoll, and one this peer simulates, keep their own states.
     if (!localPlayer && !SimulatedHere())
     {
@@ -92,25 +87,22 @@ void krAnimatedDriver::OnSyncMessage(krSyncRecords* records, int32_t size, int32
         }
     }
     if (game.IsServer())
-        game.Replication().Send(GetEntityId(), krSyncMessage::ClassId, PayloadBytes(records, size),
-                                krAudience::Clients, krReliability::Reliable, krOver::LobbyOnly);
+        game.Replication().Send<krSyncMessage, krSyncCodec>(GetEntityId(), records, krAudience::Clients,
+                                                            krReliability::Reliable, krOver::LobbyOnly);
 }
 
-void krAnimatedDriver::OnSteerMessage(krVertex* input, int32_t size, int32_t connection1, int32_t connection2)
+void krAnimatedDriver::OnSteerMessage(const krVertex& steer, const krSender& sender)
 {
-    const std::optional<krVertex> steer = DecodeSteer(PayloadBytes(input, size));
-    if (!steer) return;
-    if (!Heard(input, connection1, connection2)) return;
+    if (!Heard(sender)) return;
     if (game.IsServer())
-        game.Replication().Send(GetEntityId(), krSteerMessage::ClassId, EncodeSteer(*steer),
-                                krAudience::Clients, krReliability::Reliable, krOver::LobbyOnly);
-    steerInput = *steer;
+        game.Replication().Send<krSteerMessage, krSteerCodec>(GetEntityId(), steer, krAudience::Clients,
+                                                              krReliability::Reliable, krOver::LobbyOnly);
+    steerInput = steer;
 }
 
-void krAnimatedDriver::OnExtraJump(uint8_t* payload, int32_t size, int32_t connection1, int32_t connection2)
+void krAnimatedDriver::OnExtraJump(uint8_t, const krSender& sender)
 {
-    if (!payload || size != kExtraJumpWireSize) return;
-    if (!Heard(payload, connection1, connection2)) return;
+    if (!Heard(sender)) return;
     // Only a flight with a jump left takes one.
     if (!launched || definition.extraLaunchCount <= 0) return;
     if (game.IsServer())

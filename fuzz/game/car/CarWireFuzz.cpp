@@ -12,8 +12,8 @@
 #include "engine/physics/world/krPhysicsWorld.h"
 #include "fuzz/support/FuzzCheck.h"
 #include "fuzz/support/FuzzFiles.h"
-#include "game/base/wire/krRespawnWire.h"
 #include "game/base/krRunningGame.h"
+#include "game/base/wire/krRespawnWire.h"
 #include "game/car/krNewCar.h"
 #include "game/car/net/krCarPeerRecords.h"
 #include "game/car/state/net/krCarWireRecords.h"
@@ -187,7 +187,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         ApplyAuthorityRecord(krRespawnMessage::ClassId, payload);
         break;
     default:
-        if (DecodeStuntFinished(payload)) FUZZ_CHECK(payload.size() == kStuntFinishedWireSize);
+        if (krStuntFinishedCodec::Decode(payload)) FUZZ_CHECK(payload.size() == kStuntFinishedWireSize);
         ApplyAuthorityRecord(krStuntFinished::ClassId, payload);
         break;
     }

@@ -93,12 +93,12 @@ void krCarBonusSystem::OnSceneDel()
             krSlidingFunc::ClearReferenceByName(krString(PanelName(index, player)));
 }
 
-void krCarBonusSystem::Update(krUpdateData* step)
+void krCarBonusSystem::Update(const krUpdateData& step)
 {
     krMessageReceiver* found = krScene::GetEntity(GetOwnerScene(), carId);
     if (!found || !found->IsKindOf(krNewCar::ClassId)) return;
     krNewCar& car = *static_cast<krNewCar*>(found);
-    const float dt = step->stepTime;
+    const float dt = step.stepTime;
     TrackJump(car, dt);
     TrackHealth(car, dt);
     TrackBoost(car, dt);

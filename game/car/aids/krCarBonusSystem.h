@@ -72,7 +72,7 @@ public:
     virtual void OnSceneAdd();
     // Takes every panel off the HUD.
     virtual void OnSceneDel();
-    virtual void Update(krUpdateData* step);
+    virtual void Update(const krUpdateData& step);
 
     // -1 for an index outside the panels.
     int32_t GetPanelValue(int32_t index) const;

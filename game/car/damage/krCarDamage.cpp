@@ -82,10 +82,10 @@ void krNewCar::DamageSelf(float amount)
     krSendMessage<krDamageMessage>(*this, damage);
 }
 
-void krNewCar::OnPhysicsForce(krPhysicsForceData* report)
+void krNewCar::OnPhysicsForce(const krPhysicsForceData& report)
 {
-    const krJoint& joint = *report->joint;
-    const float h = report->stepSize;
+    const krJoint& joint = *report.joint;
+    const float h = report.stepSize;
     ForceSide own;
     ForceSide other;
     bool firstOwn = false;
@@ -100,8 +100,8 @@ void krNewCar::OnPhysicsForce(krPhysicsForceData* report)
         side.velocity = velocity;
         return mine;
     };
-    firstOwn = classify(joint.geometry1, report->force1, report->velocity1, own, other);
-    secondOwn = classify(joint.geometry2, report->force2, report->velocity2, own, other);
+    firstOwn = classify(joint.geometry1, report.force1, report.velocity1, own, other);
+    secondOwn = classify(joint.geometry2, report.force2, report.velocity2, own, other);
     if (firstOwn && secondOwn)
     {
         own.force = Scaled(own.force, 0.5f);
@@ -123,7 +123,7 @@ void krNewCar::OnPhysicsForce(krPhysicsForceData* report)
         if (wheel.ray && (own.geometry == wheel.ray.get() || other.geometry == wheel.ray.get())) return;
     if (!own.geometry) return;
 
-    StressDamageObject(own.geometry, other.geometry, report->force1.Length(), report->force2.Length());
+    StressDamageObject(own.geometry, other.geometry, report.force1.Length(), report.force2.Length());
 
     krMessageReceiver* target = other.geometry ? other.geometry->GetReceiver(0) : nullptr;
     const bool targetIsCar = target && target->IsKindOf(krNewCar::ClassId);
@@ -196,35 +196,35 @@ void krNewCar::StressDamageObject(const krGeometry* ownGeometry, const krGeometr
     }
 }
 
-void krNewCar::OnDamage(krDamageMessageData* damage)
+void krNewCar::OnDamage(krDamageMessageData& damage)
 {
-    if (!std::isfinite(damage->amount) || damage->amount < 0.0f)
+    if (!std::isfinite(damage.amount) || damage.amount < 0.0f)
     {
-        krConsoleHub::Printf("^1Car %d: damage %f from %d ignored", GetEntityId(), double(damage->amount),
-                             damage->source);
-        damage->amount = 0.0f;
+        krConsoleHub::Printf("^1Car %d: damage %f from %d ignored", GetEntityId(), double(damage.amount),
+                             damage.source);
+        damage.amount = 0.0f;
         return;
     }
-    const bool forced = damage->unconditional != 0;
+    const bool forced = damage.unconditional != 0;
     if (condition.health == 0.0f || condition.invulnerable || (!forced && condition.destroyed))
     {
-        damage->amount = 0.0f;
+        damage.amount = 0.0f;
         return;
     }
     const float maximum = settings->HP;
     // Small damage and collisions during a kill move leave the record as sent.
-    if (damage->amount < maximum * kLeastDamageShare) return;
+    if (damage.amount < maximum * kLeastDamageShare) return;
     if (killMoveTime < kKillMoveRunning && !forced) return;
 
-    PlayCrashSound(damage->amount);
-    float d = damage->amount / 3.0f;
+    PlayCrashSound(damage.amount);
+    float d = damage.amount / 3.0f;
     if (!forced) d = std::min(d, kMostUnforcedDamage);
     const int32_t gameType = GameType();
     if (gameType != krGameTypeBattle && gameType != krGameTypeBigbattle && inputs.aiHandling)
         d *= kAiDamageShare;
     d *= DamageMultiplier(Game());
-    damage->healthFraction = maximum > 0.0f ? d / maximum : 0.0f;
-    damage->amount = std::min(d, condition.health) * 3.0f;
+    damage.healthFraction = maximum > 0.0f ? d / maximum : 0.0f;
+    damage.amount = std::min(d, condition.health) * 3.0f;
     // A client's car reaches 0 only through the authority's state.
     const bool keepAlive = gameType == krGameTypeSpeed || Game().IsClient();
     condition.health = std::max(condition.health - d, keepAlive ? kSpeedGameHealthFloor : 0.0f);

@@ -7,8 +7,7 @@
 #include "game/car/net/krCarPeerRecords.h"
 
 #include <algorithm>
-#include <optional>
-#include <span>
+#include <cmath>
 
 namespace
 {
@@ -35,24 +34,20 @@ void krNewCar::GiveHealth(float fraction)
     krSendMessage<krRespawnCar>(*this, amount);
 }
 
-void krNewCar::OnRespawnCar(float* amount, int32_t size, int32_t connection1, int32_t connection2)
+void krNewCar::OnRespawnCar(float amount, const krSender& sender)
 {
-    float value = *amount;
-    if (IsFromPeer(Game(), amount, connection1, connection2))
+    if (sender.IsRemote())
     {
         // Only the machine that simulates the cars heals them for a peer.
         if (!Game().IsServer()) return;
-        const std::optional<float> decoded =
-            DecodeRespawnCar(std::span(reinterpret_cast<const uint8_t*>(amount), size_t(size)));
-        if (!decoded)
+        if (!std::isfinite(amount) || amount < 0.0f)
         {
             krConsoleHub::Printf("^1krRespawnCar for %ls refused: not a finite amount of 0 or more",
                                  settings->Name);
             return;
         }
-        value = *decoded;
     }
-    condition.health = std::min(condition.health + value, settings->HP);
+    condition.health = std::min(condition.health + amount, settings->HP);
 }
 
 void krNewCar::ApplyPlayerGearing()

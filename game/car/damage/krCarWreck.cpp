@@ -21,17 +21,9 @@ constexpr uint32_t kPartCameLoose = 1;
 constexpr float kFullTurn = 6.2831855f;
 } // namespace
 
-void krNewCar::OnDestroyCar(krCarDestroyRecord* record, int32_t size, int32_t connection1,
-                            int32_t connection2)
+void krNewCar::OnDestroyCar(const krCarDestroyRecord& flags, const krSender& sender)
 {
-    krCarDestroyRecord flags = *record;
-    if (IsFromPeer(Game(), record, connection1, connection2))
-    {
-        const std::optional<krCarDestroyRecord> decoded =
-            TakeHostRecord(Game(), GetEntityId(), u"krDestroyCar", record, size, &DecodeCarDestroy);
-        if (!decoded) return;
-        flags = *decoded;
-    }
+    if (!TakesHostRecord(Game(), GetEntityId(), u"krDestroyCar", sender)) return;
     if (condition.health == 0.0f || condition.invulnerable || condition.destroyed) return;
     CallScriptEvent("HUD_CarCrash");
     CallScriptEvent("HUD_SpeedCrashed");
@@ -63,9 +55,9 @@ void krNewCar::OnDestroyCar(krCarDestroyRecord* record, int32_t size, int32_t co
     ResetDriverStatus();
 }
 
-void krNewCar::OnActionMessage(krActionMessageData* action)
+void krNewCar::OnActionMessage(const krActionMessageData& action)
 {
-    const int32_t type = int32_t(action->type);
+    const int32_t type = int32_t(action.type);
     const krCarActionEffect* effects = nullptr;
     switch (type)
     {

@@ -34,7 +34,7 @@ bool IsTurret(krMessageReceiver& entity)
 }
 } // namespace
 
-void krNewCar::OnSceneAdd(uint8_t*)
+void krNewCar::OnSceneAdd()
 {
     // An unusable car stays out of the world; its creator drops it.
     world = Game().GetPhysicsWorld();
@@ -135,7 +135,7 @@ void krNewCar::CollectTurrets()
             if (IsTurret(*entity)) turrets.push_back(entity);
 }
 
-void krNewCar::OnSceneDel(uint8_t*)
+void krNewCar::OnSceneDel()
 {
     if (!world) return;
     chassisBox.RemoveFromWorld(world);

@@ -79,70 +79,69 @@ bool DeliverDestroyDamage(krNewCar& car, krMessageReceiver& target, krGeometry& 
 }
 } // namespace
 
-void krNewCar::OnCollisionCull(krCollisionCullData* cull)
+void krNewCar::OnCollisionCull(krCollisionCullData& cull)
 {
-    krGeometry* other = cull->otherGeometry;
+    krGeometry* other = cull.otherGeometry;
     krMessageReceiver* otherReceiver = other->GetReceiver(0);
-    if (cull->geometry->GetReceiver(0) == otherReceiver)
+    if (cull.geometry->GetReceiver(0) == otherReceiver)
     {
-        cull->collide = false;
+        cull.collide = false;
         return;
     }
-    if (CullDamageObjectPair(*cull)) return;
+    if (CullDamageObjectPair(cull)) return;
     if (condition.ghostTime.load(std::memory_order_relaxed) > 0.0f &&
         (other->GetCategoryBits() & kGhostPassesMask) && otherReceiver != this)
     {
-        if (cull->geometry == &chassisBox && (other->GetCategoryBits() & krCollisionCategory::kCar))
+        if (cull.geometry == &chassisBox && (other->GetCategoryBits() & krCollisionCategory::kCar))
             RaiseAtLeast(condition.ghostTime, 0.1f);
-        cull->collide = false;
+        cull.collide = false;
     }
 }
 
-void krNewCar::OnCollision(krCollisionData* collision)
+void krNewCar::OnCollision(krCollisionData& collision)
 {
-    if (FilterDamageObjectCollision(*collision)) return;
-    if (collision->geometry == &chassisBox &&
-        (collision->otherGeometry->GetCategoryBits() & krCollisionCategory::kWorld))
+    if (FilterDamageObjectCollision(collision)) return;
+    if (collision.geometry == &chassisBox &&
+        (collision.otherGeometry->GetCategoryBits() & krCollisionCategory::kWorld))
         partCollideFlag = 1;
 }
 
-void krNewCar::OnContact(krContact* contact)
+void krNewCar::OnContact(krContact& contact)
 {
-    if (!contact->geometry || !contact->otherGeometry) return;
-    const uint32_t otherBits = contact->otherGeometry->GetCategoryBits();
+    if (!contact.geometry || !contact.otherGeometry) return;
+    const uint32_t otherBits = contact.otherGeometry->GetCategoryBits();
     if (otherBits == krCollisionCategory::kProbe)
     {
-        contact->createJoint = false;
+        contact.createJoint = false;
         return;
     }
-    const krVertex localNormal = IntoFrame(chassisBody.GetRotation(), contact->normal);
+    const krVertex localNormal = IntoFrame(chassisBody.GetRotation(), contact.normal);
     for (size_t i = 0; i < wheels.size(); ++i)
-        if (contact->geometry == wheels[i].ray.get())
+        if (contact.geometry == wheels[i].ray.get())
         {
-            OnWheelContact(*contact, i, localNormal);
+            OnWheelContact(contact, i, localNormal);
             return;
         }
-    if (!contact->body) contact->body = &chassisBody;
+    if (!contact.body) contact.body = &chassisBody;
 
-    auto* otherCar = AsNewCar(contact->otherReceiver);
+    auto* otherCar = AsNewCar(contact.otherReceiver);
     if (!KeepsContactPoint(GameType()))
     {
         if (otherBits & krCollisionCategory::kWorld)
-            MoveToward(contact->position, contact->body->GetPosition(),
+            MoveToward(contact.position, contact.body->GetPosition(),
                        CarVariable(Game().GetSettings(), u"ContactLerp", 0.7f));
         else if (!inputs.aiHandling && (otherBits & krCollisionCategory::kCar) && otherCar &&
                  otherCar->inputs.aiHandling)
-            MoveToward(contact->position, contact->body->GetPosition(),
+            MoveToward(contact.position, contact.body->GetPosition(),
                        CarVariable(Game().GetSettings(), u"CarContactLerp", 1.0f));
     }
-    SetChassisSurface(*contact, localNormal);
-    AddDent(*contact);
-    if ((otherBits & krCollisionCategory::kWorld) && !DamageDestroyable(*contact))
-        contact->createJoint = false;
-    KillMoveContact(*contact);
+    SetChassisSurface(contact, localNormal);
+    AddDent(contact);
+    if ((otherBits & krCollisionCategory::kWorld) && !DamageDestroyable(contact)) contact.createJoint = false;
+    KillMoveContact(contact);
     // A kill move may have left the car's own body out.
-    if (contact->body) PlaceCollisionEffect(*contact);
-    if (contact->geometry == &chassisBox && (otherBits & krCollisionCategory::kTram) &&
+    if (contact.body) PlaceCollisionEffect(contact);
+    if (contact.geometry == &chassisBox && (otherBits & krCollisionCategory::kTram) &&
         Game().IsPlayerCar(GetEntityId()))
         world->RunOnMainThread(
             [game = &Game()]

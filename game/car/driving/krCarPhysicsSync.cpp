@@ -44,7 +44,7 @@ void Wobble(krMatrix34& m, float wobble)
 }
 } // namespace
 
-void krNewCar::OnPreStepUpdate(krStepData*)
+void krNewCar::OnPreStepUpdate(const krStepData&)
 {
     if (!world) return;
     wheelContactPass = 1;
@@ -73,10 +73,10 @@ krMatrix34 krNewCar::DisplayedBody(const krMatrix34& body) const
     return d;
 }
 
-void krNewCar::OnPostUpdate(krStepData* step)
+void krNewCar::OnPostUpdate(const krStepData& step)
 {
     if (!valid_ || !world) return;
-    const float dt = step->stepTime;
+    const float dt = step.stepTime;
     krMatrix34 body = chassisBody.GetTransform();
     const krMatrix34 displayed = DisplayedBody(body);
     const krVertex velocity = chassisBody.GetLinearVelocity();
@@ -198,7 +198,7 @@ void krNewCar::SwitchBoostLight()
         node->hidden = !boosting;
 }
 
-void krNewCar::OnPreRender(krRenderPhaseData*)
+void krNewCar::OnPreRender(const krRenderPhaseData&)
 {
     // A ghost blinks: three frames of six it is not placed anew.
     if (IsGhostBlinkHidden()) return;

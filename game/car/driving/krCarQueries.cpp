@@ -12,42 +12,42 @@ constexpr float kTargetAlive = 1.0f;
 constexpr float kTargetFactor = 0.15f;
 } // namespace
 
-void krNewCar::OnOrientation(krOrientationData* answer)
+void krNewCar::OnOrientation(krOrientationData& answer)
 {
-    answer->position = chassisBody.GetPosition();
-    answer->orientation = chassisBody.GetQuaternion();
-    answer->linearVelocity = chassisBody.GetLinearVelocity();
+    answer.position = chassisBody.GetPosition();
+    answer.orientation = chassisBody.GetQuaternion();
+    answer.linearVelocity = chassisBody.GetLinearVelocity();
 }
 
-void krNewCar::OnTargetMessage(krTargetMessageData* answer)
+void krNewCar::OnTargetMessage(krTargetMessageData& answer)
 {
-    answer->geometry = &chassisBox;
-    answer->position = chassisBody.GetPosition();
-    answer->orientation = chassisBody.GetQuaternion();
-    answer->velocity = chassisBody.GetLinearVelocity();
-    answer->health = condition.health;
-    answer->maxHealth = settings->HP;
+    answer.geometry = &chassisBox;
+    answer.position = chassisBody.GetPosition();
+    answer.orientation = chassisBody.GetQuaternion();
+    answer.velocity = chassisBody.GetLinearVelocity();
+    answer.health = condition.health;
+    answer.maxHealth = settings->HP;
     const float squared = chassisBox.GetHalfExtents().LengthSquared();
-    answer->radius = squared > 0.00001f ? 1.0f / krFastInverseSqrt(squared) : 0.0f;
-    answer->alive = kTargetAlive;
-    answer->factor = kTargetFactor;
+    answer.radius = squared > 0.00001f ? 1.0f / krFastInverseSqrt(squared) : 0.0f;
+    answer.alive = kTargetAlive;
+    answer.factor = kTargetFactor;
 }
 
-void krNewCar::OnGetHUDData(krHUDMarkerData* answer)
+void krNewCar::OnGetHUDData(krHUDMarkerData& answer)
 {
     // Before the update first picks a damage stage the car shows the first.
     if (!looks.damageTextures.empty())
     {
         const size_t stage =
             size_t(std::clamp(condition.damageStage, 0, int32_t(looks.damageTextures.size()) - 1));
-        answer->texture = looks.damageTextures[stage].get();
+        answer.texture = looks.damageTextures[stage].get();
     }
-    answer->colour = krColor::White;
-    answer->position = chassisBody.GetPosition();
-    answer->orientation = chassisBody.GetQuaternion();
+    answer.colour = krColor::White;
+    answer.position = chassisBody.GetPosition();
+    answer.orientation = chassisBody.GetQuaternion();
 }
 
-void krNewCar::OnGetGeometry(krGetGeometryData* answer)
+void krNewCar::OnGetGeometry(krGetGeometryData& answer)
 {
-    answer->geometry = &chassisBox;
+    answer.geometry = &chassisBox;
 }

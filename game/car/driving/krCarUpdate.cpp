@@ -36,11 +36,11 @@ bool Upright(const krMatrix34& frame)
 }
 } // namespace
 
-void krNewCar::Update(krUpdateData* step)
+void krNewCar::Update(const krUpdateData& step)
 {
     if (!valid_ || !world) return;
-    const float dt = step->stepTime;
-    stepMultiplier = step->speedMultiplier;
+    const float dt = step.stepTime;
+    stepMultiplier = step.speedMultiplier;
     if (condition.health == 0.0f && !condition.dead) OnDeath(GetEntityId());
     groundedBlend = Approach(groundedBlend, allGrounded ? 1.0f : 0.01f, dt);
     bumpTime -= 5.0f * dt;
@@ -71,14 +71,14 @@ void krNewCar::Update(krUpdateData* step)
     UpdateSpin(dt);
     UpdateDelay(dt);
     RunTimers(dt);
-    RunLaterSteps(*step, frame);
+    RunLaterSteps(step, frame);
     UpdateHorn();
     CommandTurrets(frame, velocity);
     aids.boostGainPulse -= 4.0f * dt;
     aids.bonusGainPulse -= 4.0f * dt;
     carContactTime -= dt;
 
-    ApplyForces(*step);
+    ApplyForces(step);
     UpdateJumps(chassisBody.GetTransform(), dt);
     ReportOffroad(velocity, frame, dt);
     for (size_t i = 0; i < wheels.size(); ++i)

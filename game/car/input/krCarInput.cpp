@@ -124,18 +124,22 @@ void PlaceAtFirstCheckpoint(krNewCar& car)
 
 } // namespace
 
-void krNewCar::ProcessInput(krHumanInputData* payload)
+void krNewCar::ProcessInput(const krHumanInputData& payload)
 {
     // Only a human driver's binding gives a car a player slot to read.
     if (crew.playerIndex < 0 || crew.playerIndex >= kPlayerSlots) return;
-    const int32_t seat = payload->seat;
+    const int32_t seat = payload.seat;
     krMessageReceiver* occupant = seat >= 0 && seat < kPlayerSlots ? crew.seats[seat] : nullptr;
     krCarOccupant* figure = OccupantOf(occupant);
-    if (!hasTrunk && figure && figure->IsLaunched()) krSendMessage<krHumanInput>(*occupant, *payload);
+    if (!hasTrunk && figure && figure->IsLaunched())
+    {
+        krHumanInputData forwarded = payload;
+        krSendMessage<krHumanInput>(*occupant, forwarded);
+    }
 
     // The keys change what the car drove with so far.
     krCarControls controls = inputs.controls;
-    if (payload->enabled && condition.health != 0.0f)
+    if (payload.enabled && condition.health != 0.0f)
     {
         controls.Throttle = 0.0f;
         controls.Brake = 0.0f;

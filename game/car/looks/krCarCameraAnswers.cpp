@@ -47,23 +47,23 @@ float Mix(float low, float high, float t)
 }
 } // namespace
 
-void krNewCar::OnCamOrientation(krCamOrientationData* answer)
+void krNewCar::OnCamOrientation(krCamOrientationData& answer)
 {
     const krCarOccupant* thrown =
-        GameType() == krGameTypeStuntman ? LaunchedOccupant(SeatOfCamera(Game(), answer->camera)) : nullptr;
+        GameType() == krGameTypeStuntman ? LaunchedOccupant(SeatOfCamera(Game(), answer.camera)) : nullptr;
     if (thrown)
     {
         const krMatrix34 transform = thrown->GetTransform();
         const krVertex at = transform.GetTranslation();
-        answer->targetPosition = {at.x, at.y, at.z, 0.0f};
-        answer->vector = answer->spectatorDirection = thrown->GetVelocity();
-        answer->attachedOrientation = answer->chaseOrientation = QuaternionOf(transform.GetRotation());
-        answer->flag = 1;
+        answer.targetPosition = {at.x, at.y, at.z, 0.0f};
+        answer.vector = answer.spectatorDirection = thrown->GetVelocity();
+        answer.attachedOrientation = answer.chaseOrientation = QuaternionOf(transform.GetRotation());
+        answer.flag = 1;
         return;
     }
     if (inputs.inputLocked)
     {
-        *answer = camOrientation;
+        answer = camOrientation;
         return;
     }
 
@@ -71,12 +71,12 @@ void krNewCar::OnCamOrientation(krCamOrientationData* answer)
     const krVertex velocity = chassisBody.GetLinearVelocity();
     const float moving = velocity.Length();
     const krVertex position = rotation * ModelOffset() + chassisBody.GetPosition();
-    answer->targetPosition = {position.x, position.y, position.z, 0.0f};
-    answer->attachedOrientation = answer->chaseOrientation = chassisBody.GetQuaternion();
-    answer->vector = velocity;
-    answer->spectatorDirection = moving > kDirectionSpeed ? velocity : rotation.GetColumn(2);
+    answer.targetPosition = {position.x, position.y, position.z, 0.0f};
+    answer.attachedOrientation = answer.chaseOrientation = chassisBody.GetQuaternion();
+    answer.vector = velocity;
+    answer.spectatorDirection = moving > kDirectionSpeed ? velocity : rotation.GetColumn(2);
 
-    const int32_t index = answer->mode;
+    const int32_t index = answer.mode;
     if (index >= 0 && size_t(index) < settings->Cameras.size() && !settings->Cameras[size_t(index)].Attached)
     {
         const float lock = settings->Wheels.empty() ? 0.0f : SteerLock(settings->Wheels[0], moving);
@@ -88,77 +88,77 @@ void krNewCar::OnCamOrientation(krCamOrientationData* answer)
             krVertex d = steered * krVertex{local.x, 0.0f, -local.z, 0.0f};
             d.y = std::max(d.y, 0.0f);
             d = UnitOr(d, kCameraForward);
-            const krVertex up = answer->attachedOrientation.ToMatrix().GetColumn(1);
+            const krVertex up = answer.attachedOrientation.ToMatrix().GetColumn(1);
             const krQuaternion travel = QuaternionOf(OrientationFromDirectionUp(d, up));
-            answer->attachedOrientation.Slerp(answer->chaseOrientation, travel, settings->CameraVelDir);
-            answer->attachedOrientation = answer->chaseOrientation;
+            answer.attachedOrientation.Slerp(answer.chaseOrientation, travel, settings->CameraVelDir);
+            answer.attachedOrientation = answer.chaseOrientation;
         }
     }
 
     // A level horizon; in the air the view never looks down.
-    krVertex z = answer->chaseOrientation.ToMatrix().GetColumn(2);
+    krVertex z = answer.chaseOrientation.ToMatrix().GetColumn(2);
     if (!allGrounded) z.y = std::max(z.y, 0.0f);
-    answer->chaseOrientation = QuaternionOf(OrientationFromDirection(UnitOr(z, kCameraForward)));
+    answer.chaseOrientation = QuaternionOf(OrientationFromDirection(UnitOr(z, kCameraForward)));
 
     if (settings->RamForce != 0.0f && aids.ramStarted)
     {
-        const krMatrix33 turn = answer->attachedOrientation.ToMatrix();
-        const krVertex p = IntoFrame(turn, answer->targetPosition);
+        const krMatrix33 turn = answer.attachedOrientation.ToMatrix();
+        const krVertex p = IntoFrame(turn, answer.targetPosition);
         const krVertex k = IntoFrame(turn, aids.ramStartPosition);
         const float timer = settings->RamTimer;
         if (aids.ramTime < timer)
-            answer->targetPosition = turn * krVertex{k.x, p.y, p.z, 0.0f};
+            answer.targetPosition = turn * krVertex{k.x, p.y, p.z, 0.0f};
         else if (aids.ramTime < timer + kRamFade)
         {
             const float f = 1.0f - std::clamp(aids.ramTime - timer, 0.0f, kRamFade) / kRamFade;
             const float x = p.x + (k.x - p.x) * std::clamp(f, 0.0f, 1.0f);
-            answer->targetPosition = turn * krVertex{x, p.y, p.z, 0.0f};
-            aids.ramStartPosition = answer->targetPosition;
+            answer.targetPosition = turn * krVertex{x, p.y, p.z, 0.0f};
+            aids.ramStartPosition = answer.targetPosition;
         }
-        answer->targetPosition.w = 0.0f;
+        answer.targetPosition.w = 0.0f;
     }
-    camOrientation = *answer;
+    camOrientation = answer;
 }
 
-void krNewCar::OnCamMode(krCamMode* answer)
+void krNewCar::OnCamMode(krCamMode& answer)
 {
-    const int32_t seat = SeatOfCamera(Game(), answer->camera);
+    const int32_t seat = SeatOfCamera(Game(), answer.camera);
     krCarOccupant* thrown = GameType() == krGameTypeStuntman ? LaunchedOccupant(seat) : nullptr;
     if (thrown)
     {
-        *answer = thrown->GetCameraSettings();
-        answer->Data[0].HeightOffset = answer->Data[1].HeightOffset = 0.0f;
-        answer->blend = SpeedBlend(*answer, 0.0f);
-        answer->rumble = 1.0f;
+        answer = thrown->GetCameraSettings();
+        answer.Data[0].HeightOffset = answer.Data[1].HeightOffset = 0.0f;
+        answer.blend = SpeedBlend(answer, 0.0f);
+        answer.rumble = 1.0f;
         return;
     }
     // Without camera settings the record stays as it was asked.
     const int32_t count = int32_t(settings->Cameras.size());
     if (count == 0) return;
-    const int32_t index = ((answer->mode % count) + count) % count;
-    *answer = settings->Cameras[size_t(index)];
-    for (krCamModeValues& end : answer->Data)
+    const int32_t index = ((answer.mode % count) + count) % count;
+    answer = settings->Cameras[size_t(index)];
+    for (krCamModeValues& end : answer.Data)
     {
         end.HeightOffset = 0.0f;
         end.LocalLerp *= groundedBlend;
     }
     const float moving = chassisBody.GetLinearVelocity().Length();
-    const float t = SpeedBlend(*answer, moving);
-    answer->blend = t;
-    answer->extraRotation = QuaternionFromAxisAngle(
-        krVertex::UnitZ, aids.steerValue * Mix(answer->Data[0].RotateAngle, answer->Data[1].RotateAngle, t));
+    const float t = SpeedBlend(answer, moving);
+    answer.blend = t;
+    answer.extraRotation = QuaternionFromAxisAngle(
+        krVertex::UnitZ, aids.steerValue * Mix(answer.Data[0].RotateAngle, answer.Data[1].RotateAngle, t));
     // The record's word after the shock says the car answered.
-    answer->rumble = 1.0f;
+    answer.rumble = 1.0f;
     if (LaunchedOccupant(0))
     {
-        answer->Data[1].FOV = answer->Data[0].FOV;
+        answer.Data[1].FOV = answer.Data[0].FOV;
         return;
     }
-    const float mult = Mix(answer->Data[0].BoostFOVMult, answer->Data[1].BoostFOVMult, t);
+    const float mult = Mix(answer.Data[0].BoostFOVMult, answer.Data[1].BoostFOVMult, t);
     const float widen =
         1.0f + (mult * aids.boostFovScale - 1.0f) * std::clamp(aids.boostFovBlend, 0.0f, 1.0f);
-    answer->Data[0].FOV *= widen;
-    answer->Data[1].FOV *= widen;
+    answer.Data[0].FOV *= widen;
+    answer.Data[1].FOV *= widen;
     // No variable sets the speed mask's strength.
-    answer->blurRequest = 0.0f;
+    answer.blurRequest = 0.0f;
 }

@@ -29,21 +29,21 @@ float DentScale(const krNewCar& car)
 }
 } // namespace
 
-void krNewCar::OnRender(krRenderContext* render)
+void krNewCar::OnRender(const krRenderContext& render)
 {
     // A view drawn for an entity (its reflection) draws no car.
-    if (render->viewOwnerId != 0) return;
-    if (render->shadowTag != 0 && inputs.aiHandling &&
-        (Game().GetSettings().Get(u"ShadowQuality").GetInt(0) == 0 || render->shadowTag > kFarthestAiShadow))
+    if (render.viewOwnerId != 0) return;
+    if (render.shadowTag != 0 && inputs.aiHandling &&
+        (Game().GetSettings().Get(u"ShadowQuality").GetInt(0) == 0 || render.shadowTag > kFarthestAiShadow))
         return;
-    const bool overlayPass = IsCarOverlayPass(*render);
-    if (overlayPass) DrawCarDebugLabels(*this, *render);
-    if (model && chassisMesh && (model->GetStyleMask(render->style) & render->passBit) != 0)
+    const bool overlayPass = IsCarOverlayPass(render);
+    if (overlayPass) DrawCarDebugLabels(*this, render);
+    if (model && chassisMesh && (model->GetStyleMask(render.style) & render.passBit) != 0)
     {
-        PrepareModelForViewer(*render);
-        model->OnRender(*render, nullptr);
+        PrepareModelForViewer(render);
+        model->OnRender(render, nullptr);
     }
-    if (overlayPass && !inputs.aiHandling) DrawCarDebugOverlays(*this, *render);
+    if (overlayPass && !inputs.aiHandling) DrawCarDebugOverlays(*this, render);
 }
 
 void krNewCar::PrepareModelForViewer(const krRenderContext& render)

@@ -26,24 +26,24 @@ bool IsOwnCockpitView(const krGamePlayers& players, const krCamera* camera, int3
 }
 } // namespace
 
-void krNewCar::VisTest(krVisTest* test)
+void krNewCar::VisTest(krVisTest& test)
 {
     looks.ownCamera = 0;
-    std::vector<uint8_t>& flags = test->partFlags;
+    std::vector<uint8_t>& flags = test.partFlags;
     const size_t first = flags.size();
     uint8_t body = 0;
     if (IsGhostBlinkHidden())
         body = 0;
-    else if (IsOwnCockpitView(Game(), test->camera, GetEntityId()))
+    else if (IsOwnCockpitView(Game(), test.camera, GetEntityId()))
         looks.ownCamera = 1;
     else
-        body = model ? InView(test->camera, model->GetWorldBox()) : 0;
+        body = model ? InView(test.camera, model->GetWorldBox()) : 0;
     flags.push_back(body);
     for (const krDamageObjectState& part : damageObjects)
         if (part.geometry && part.IsFlying())
-            flags.push_back(InView(test->camera, part.geometry->GetBoundingBox()));
+            flags.push_back(InView(test.camera, part.geometry->GetBoundingBox()));
     const bool any =
         std::any_of(flags.begin() + std::ptrdiff_t(first), flags.end(), [](uint8_t flag) { return flag; });
-    test->visible = any ? 1 : 0;
+    test.visible = any ? 1 : 0;
     if (!any) flags.resize(first);
 }

@@ -1,10 +1,12 @@
 #include "game/car/net/krCarPeerRecords.h"
 
-#include "game/base/wire/krRespawnWire.h"
+#include "engine/core/console/krConsoleHub.h"
+#include "game/base/krGameSession.h"
+#include "game/car/krNewCar.h"
 #include "game/car/math/krCarMath.h"
-#include "game/car/state/net/krCarWireRecords.h"
 
 #include <cmath>
+#include <cstring>
 
 std::optional<krRespawnMessageData> DecodeCarRespawn(std::span<const uint8_t> bytes)
 {
@@ -19,8 +21,30 @@ std::optional<krRespawnMessageData> DecodeCarRespawn(std::span<const uint8_t> by
     return record;
 }
 
-std::optional<uint8_t> DecodeStuntFinished(std::span<const uint8_t> bytes)
+std::optional<krRespawnMessageData> DecodeRespawnAsSent(std::span<const uint8_t> bytes)
 {
-    if (bytes.size() != kStuntFinishedWireSize) return std::nullopt;
-    return bytes[0];
+    if (!DecodeCarRespawn(bytes)) return std::nullopt;
+    return DecodeRespawnMessage(bytes);
+}
+
+std::optional<float> DecodeRespawnAmount(std::span<const uint8_t> bytes)
+{
+    if (bytes.size() != kRespawnCarWireSize) return std::nullopt;
+    float amount = 0.0f;
+    std::memcpy(&amount, bytes.data(), sizeof(amount));
+    return amount;
+}
+
+bool TakesHostRecord(const krGameSession& session, int32_t carId, const char16_t* name,
+                     const krSender& sender)
+{
+    if (sender.IsLocal() || session.IsClient()) return true;
+    krConsoleHub::Printf("^1Car %d: %ls from another player dropped: only the host decides it", carId, name);
+    return false;
+}
+
+void krNewCar::RefuseHostRecord(const krString& message, const krSender& sender, int32_t size)
+{
+    if (TakesHostRecord(Game(), GetEntityId(), message.CStr(), sender))
+        krConsoleHub::Printf("^1Car %d: %ls of %d bytes not taken", GetEntityId(), message.CStr(), size);
 }

@@ -1,44 +1,38 @@
 #pragma once
-// Records of the authority's decisions about a car (a respawn, a wreck, the end
-// of a stunt) as they reach the car from another machine: they count only on a
-// client (as the car's session says), and only when their bytes decode at the
-// record's exact size. Anything else is dropped with one console line.
-#include "engine/core/console/krConsoleHub.h"
-#include "engine/net/krReplication.h"
-#include "game/base/krGameSession.h"
+// The car's records of the authority's decisions (a respawn, a wreck, the end
+// of a stunt) and the heal it is asked for, with the wire codecs the
+// replication service writes and reads them by. A decision from another
+// machine counts only on a client, as the car's session says; anything else
+// is dropped with one console line.
+#include "engine/net/krReplicationLink.h"
 #include "game/base/messages/krPlayMessages.h"
+#include "game/base/wire/krRespawnWire.h"
+#include "game/car/state/net/krCarWireRecords.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
 
-// Whether the record a handler was handed came from another machine, as the
-// session's replication tells it for every transport (a client's host sends
-// with a zero pair).
-inline bool IsFromPeer(const krGameSession& session, const void* record, int32_t connection1,
-                       int32_t connection2)
-{
-    return session.Replication().SenderOf(record, connection1, connection2).IsRemote();
-}
+class krGameSession;
 
-template <class Record>
-std::optional<Record> TakeHostRecord(const krGameSession& session, int32_t carId, const char16_t* name,
-                                     const void* bytes, int32_t size,
-                                     std::optional<Record> (*decode)(std::span<const uint8_t>))
-{
-    if (!session.IsClient())
-    {
-        krConsoleHub::Printf("^1Car %d: %ls from another player dropped: only the host decides it", carId,
-                             name);
-        return std::nullopt;
-    }
-    std::optional<Record> decoded =
-        size < 0 ? std::nullopt : decode({static_cast<const uint8_t*>(bytes), size_t(size)});
-    if (!decoded) krConsoleHub::Printf("^1Car %d: %ls of %d bytes not taken", carId, name, size);
-    return decoded;
-}
-
-// A respawn record with finite numbers and a rotation.
+// A respawn record with finite numbers and a rotation, made a unit one.
 std::optional<krRespawnMessageData> DecodeCarRespawn(std::span<const uint8_t> bytes);
-// The one byte of the end of a stunt.
-std::optional<uint8_t> DecodeStuntFinished(std::span<const uint8_t> bytes);
+// The same record with its rotation as it came: this machine's own respawns
+// are taken as they are, another machine's made unit where they are taken.
+std::optional<krRespawnMessageData> DecodeRespawnAsSent(std::span<const uint8_t> bytes);
+
+// Whether the car takes a record of the host's decision: its own machine's
+// always, another machine's only on a client.
+bool TakesHostRecord(const krGameSession& session, int32_t carId, const char16_t* name,
+                     const krSender& sender);
+
+// The health a respawn adds, read as it is: this machine's own may take
+// health away; another machine's is checked where it is taken.
+std::optional<float> DecodeRespawnAmount(std::span<const uint8_t> bytes);
+
+using krCarRespawnCodec = krCodecOf<krRespawnMessageData, &EncodeRespawnMessage, &DecodeRespawnAsSent>;
+using krCarDestroyCodec = krCodecOf<krCarDestroyRecord, &EncodeCarDestroy, &DecodeCarDestroy>;
+using krStuntFinishedCodec = krByteCodec;
+static_assert(kStuntFinishedWireSize == 1);
+using krRespawnCarCodec = krCodecOf<float, &EncodeRespawnCar, &DecodeRespawnAmount>;

@@ -42,13 +42,13 @@ krCarOccupant* krNewCar::LaunchedOccupant(int32_t seat) const
     return occupant && occupant->IsLaunched() ? occupant : nullptr;
 }
 
-void krNewCar::OnCamEdit(krCamEditData* edit)
+void krNewCar::OnCamEdit(krCamEditData& edit)
 {
     krCarOccupant* driver = GameType() == kStuntGame ? LaunchedOccupant(0) : nullptr;
     if (driver)
-        edit->settings = &driver->GetCameraSettings();
-    else if (edit->index >= 0 && size_t(edit->index) < settings->Cameras.size())
-        edit->settings = &settings->Cameras[size_t(edit->index)];
+        edit.settings = &driver->GetCameraSettings();
+    else if (edit.index >= 0 && size_t(edit.index) < settings->Cameras.size())
+        edit.settings = &settings->Cameras[size_t(edit.index)];
 }
 
 void krNewCar::OnCamSave()
@@ -60,39 +60,39 @@ void krNewCar::OnCamSave()
         SaveCarCameras(*settings);
 }
 
-void krNewCar::OnCamModeOverride(krCamModeOverrideData* wanted)
+void krNewCar::OnCamModeOverride(krCamModeOverrideData& wanted)
 {
     const krGamePlayers& game = Game();
-    const int32_t player = std::max(game.FindPlayerByCamera(wanted->camera), 0);
+    const int32_t player = std::max(game.FindPlayerByCamera(wanted.camera), 0);
     // Without a player slot, or with a seat the car has not, nothing changes.
     if (player >= game.GetPlayerSlotCount()) return;
     const int32_t seat = game.GetPlayerSeat(player);
     if (seat < 0 || seat >= kSeatCount) return;
-    if (condition.health == 0.0f || condition.destroyed) wanted->reposition = 0;
+    if (condition.health == 0.0f || condition.destroyed) wanted.reposition = 0;
     if (!LaunchedOccupant(seat)) return;
     if (GameType() == kStuntGame)
     {
-        wanted->mode = 0;
+        wanted.mode = 0;
         return;
     }
-    wanted->mode = kThrownDriverMode;
-    wanted->fov = kThrownDriverAngle;
+    wanted.mode = kThrownDriverMode;
+    wanted.fov = kThrownDriverAngle;
 }
 
-void krNewCar::OnAddCheckpoint(krAddCheckpointData* checkpoint)
+void krNewCar::OnAddCheckpoint(const krAddCheckpointData& checkpoint)
 {
-    race.checkpointTime += checkpoint->time;
-    race.checkpointTargets.push_back(checkpoint->checkpoint);
-    TellDriver<krAddTarget>(*this, checkpoint->checkpoint);
-    race.checkpointTimed = checkpoint->time >= 0.0f;
+    race.checkpointTime += checkpoint.time;
+    race.checkpointTargets.push_back(checkpoint.checkpoint);
+    TellDriver<krAddTarget>(*this, checkpoint.checkpoint);
+    race.checkpointTimed = checkpoint.time >= 0.0f;
 }
 
-void krNewCar::OnDelCheckpoint(krEntityIdData* checkpoint)
+void krNewCar::OnDelCheckpoint(const krEntityIdData& checkpoint)
 {
     // Counted whether or not it was to be passed.
     ++race.passedCheckpoints;
-    EraseFirst(race.checkpointTargets, checkpoint->entity);
-    TellDriver<krDelTarget>(*this, checkpoint->entity);
+    EraseFirst(race.checkpointTargets, checkpoint.entity);
+    TellDriver<krDelTarget>(*this, checkpoint.entity);
 }
 
 void krNewCar::CountDownCheckpointTime(float dt)
@@ -100,23 +100,21 @@ void krNewCar::CountDownCheckpointTime(float dt)
     if (!race.checkpointTargets.empty()) race.checkpointTime -= dt;
 }
 
-void krNewCar::OnAddEntityListener(krEntityIdData* listener)
+void krNewCar::OnAddEntityListener(const krEntityIdData& listener)
 {
-    if (std::find(condition.listeners.begin(), condition.listeners.end(), listener->entity) ==
+    if (std::find(condition.listeners.begin(), condition.listeners.end(), listener.entity) ==
         condition.listeners.end())
-        condition.listeners.push_back(listener->entity);
+        condition.listeners.push_back(listener.entity);
 }
 
-void krNewCar::OnDelEntityListener(krEntityIdData* listener)
+void krNewCar::OnDelEntityListener(const krEntityIdData& listener)
 {
-    EraseFirst(condition.listeners, listener->entity);
+    EraseFirst(condition.listeners, listener.entity);
 }
 
-void krNewCar::OnStuntFinished(uint8_t* payload, int32_t size, int32_t connection1, int32_t connection2)
+void krNewCar::OnStuntFinished(uint8_t, const krSender& sender)
 {
-    if (IsFromPeer(Game(), payload, connection1, connection2) &&
-        !TakeHostRecord(Game(), GetEntityId(), u"krStuntFinished", payload, size, &DecodeStuntFinished))
-        return;
+    if (!TakesHostRecord(Game(), GetEntityId(), u"krStuntFinished", sender)) return;
     CallScriptEvent("HUD_StuntFinished");
     // Announced, also when the script failed: the stunt is not finished twice.
     race.stuntFinished = 1;

@@ -117,17 +117,19 @@ void krNewCar::RespawnByGameType()
     condition.ghostTime.store(kRespawnGhostTime, std::memory_order_relaxed);
 }
 
-void krNewCar::OnRespawnMessage(krRespawnMessageData* record, int32_t size, int32_t connection1,
-                                int32_t connection2)
+void krNewCar::OnRespawnMessage(const krRespawnMessageData& record, const krSender& sender)
 {
-    if (!IsFromPeer(Game(), record, connection1, connection2))
+    if (sender.IsLocal())
     {
-        Respawn(*record);
+        Respawn(record);
         return;
     }
-    const std::optional<krRespawnMessageData> decoded =
-        TakeHostRecord(Game(), GetEntityId(), u"krRespawnMessage", record, size, &DecodeCarRespawn);
-    if (decoded) Respawn(*decoded);
+    if (!TakesHostRecord(Game(), GetEntityId(), u"krRespawnMessage", sender)) return;
+    // Another machine's rotation is made a unit one here; this machine's own
+    // records are taken as they are.
+    krRespawnMessageData unit = record;
+    MakeUnitRotation(unit.orientation);
+    Respawn(unit);
 }
 
 void krNewCar::Respawn(const krRespawnMessageData& record)

@@ -3,6 +3,7 @@
 #include "engine/app/lua/krLuaHost.h"
 #include "engine/app/lua/krScriptCommand.h"
 #include "engine/app/program/krEngineServices.h"
+#include "engine/core/console/krConsoleHub.h"
 #include "engine/net/krDeliveryGate.h"
 #include "engine/net/krNetClientConnection.h"
 #include "engine/net/krNetConnectionManager.h"
@@ -19,6 +20,25 @@ namespace
 // The host sends its aggregate four times a second, a client pings once a second.
 constexpr float kProgressInterval = 0.25f;
 constexpr float kPingInterval = 1.0f;
+
+// A session record is its bytes at one size; another size is dropped with a line.
+template <int32_t N, const char* Name> struct krSessionBytes
+{
+    using Record = std::array<uint8_t, N>;
+    static const Record& Encode(const Record& record) { return record; }
+    static std::optional<Record> Decode(std::span<const uint8_t> bytes)
+    {
+        std::optional<Record> record = krBytesCodec<N>::Decode(bytes);
+        if (!record)
+            krConsoleHub::PrintfLevel1("^1%S of %d bytes dropped (%d expected)^7", Name,
+                                       int32_t(bytes.size()), N);
+        return record;
+    }
+};
+constexpr char kConfirmName[] = "krConfirmMessage";
+constexpr char kProgressName[] = "krProgressMessage";
+constexpr char kPingName[] = "krPingMessage";
+constexpr char kAddPlayerName[] = "krAddPlayerMessage";
 
 // Without a root the game is a single-player one.
 template <auto Query, bool kWithoutRoot> int AskRoot(lua_State* state)
@@ -50,15 +70,22 @@ void krGameRoot::DeclareMessages(krMessageDeclarer<krGameRoot>& messages)
     messages.Handle<krGeometryAdd, &krGameRoot::OnGeometryAdd>();
     messages.Handle<krGeometryDel, &krGameRoot::OnGeometryDel>();
     messages.Handle<krBodyInit, &krGameRoot::OnBodyInit>();
-    messages.Handle<krDisconnectMessage, &krGameRoot::OnDisconnect>();
-    messages.Handle<krConfirmMessage, &krGameRoot::OnConfirm>();
-    messages.Handle<krProgressMessage, &krGameRoot::OnProgress>();
-    messages.Handle<krPingMessage, &krGameRoot::OnPing>();
-    messages.Handle<krAddPlayerMessage, &krGameRoot::OnAddPlayer>();
-    messages.Handle<krSteamMessage, &krGameRoot::OnSteamMessage>();
+    messages.Handle<krDisconnectMessage, &krGameRoot::TakeConnectionEvent<&krGameRoot::OnDisconnect>>();
+    messages
+        .Handle<krConfirmMessage, &krGameRoot::TakeReplicated<krConfirmMessage, &krGameRoot::OnConfirm,
+                                                              krSessionBytes<kConfirmSize, kConfirmName>>>();
+    messages.Handle<krProgressMessage,
+                    &krGameRoot::TakeReplicated<krProgressMessage, &krGameRoot::OnProgress,
+                                                krSessionBytes<kProgressSize, kProgressName>>>();
+    messages.Handle<krPingMessage, &krGameRoot::TakeReplicated<krPingMessage, &krGameRoot::OnPing,
+                                                               krSessionBytes<kPingSize, kPingName>>>();
+    messages.Handle<krAddPlayerMessage,
+                    &krGameRoot::TakeReplicated<krAddPlayerMessage, &krGameRoot::OnAddPlayer,
+                                                krSessionBytes<kAddPlayerSize, kAddPlayerName>>>();
+    messages.Handle<krSteamMessage, &krGameRoot::TakeBytes<&krGameRoot::OnSteamMessage>>();
     messages.Handle<krServerMessage, &krGameRoot::OnServerInfo>();
     messages.Handle<krFilterConnection, &krGameRoot::OnFilterConnection>();
-    messages.Handle<krConnectMessage, &krGameRoot::OnConnect>();
+    messages.Handle<krConnectMessage, &krGameRoot::TakeConnectionEvent<&krGameRoot::OnConnect>>();
 }
 
 krGameRoot::krGameRoot(std::unique_ptr<krNetConnectionManager> server,

@@ -6,18 +6,22 @@
 // the physics relays that the world's entities send it. The program's game
 // house owns it. Main thread only.
 #include "engine/core/base/krTimer.h"
+#include "engine/net/krNetSessionMessages.h"
+#include "engine/net/krReplicatedReceiver.h"
 #include "engine/net/krSteamSession.h"
 #include "engine/physics/krPhysicsMessages.h"
 #include "game/base/messages/krSessionMessages.h"
 #include "game/root/context/krGameContext.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 
 class krLuaHost;
 class krPhysicsWorld;
 
-class krGameRoot : public krGameContext, public krSteamSession
+class krGameRoot : public krGameContext, public krSteamSession, public krReplicatedReceiver<krGameRoot>
 {
     KR_CLASS(krGameRoot, krGameContext)
 public:
@@ -56,6 +60,9 @@ public:
     krMessageReceiver* GetSessionRoot() override { return this; }
     krScene* GetGameScene() override;
 
+    // The replication service of the game the root runs.
+    const krReplication& Replication() { return MissionContext().Replication(); }
+
     // The players' mean load progress as one byte, at most 249.
     uint8_t ProgressByte() const;
 
@@ -79,20 +86,22 @@ public:
     static constexpr float kParkedProgressTimer = -1e15f;
 
 protected:
-    virtual void OnGeometryAdd(krGeometryMessageData* message);
-    virtual void OnGeometryDel(krGeometryMessageData* message);
-    virtual void OnBodyInit(krBodyInitData* message);
-    virtual void OnDisconnect(void* data, int32_t size, int32_t connection1, int32_t connection2);
-    virtual void OnConfirm(void* data, int32_t size, int32_t connection1, int32_t connection2);
-    virtual void OnProgress(void* data, int32_t size, int32_t connection1, int32_t connection2);
-    virtual void OnPing(void* data, int32_t size, int32_t connection1, int32_t connection2);
-    virtual void OnAddPlayer(void* data, int32_t size, int32_t connection1, int32_t connection2);
-    virtual void OnSteamMessage(void* data, int32_t size, int32_t connection1, int32_t connection2);
-    // The direct session's questions: what a server broadcasts, or a server a
-    // client heard of; whether to admit a connection; an admitted one.
-    virtual void OnServerInfo(void* data, int32_t size, int32_t connection1, int32_t connection2);
-    virtual void OnFilterConnection(void* data, int32_t size, int32_t connection1, int32_t connection2);
-    virtual void OnConnect(void* data, int32_t size, int32_t connection1, int32_t connection2);
+    virtual void OnGeometryAdd(const krGeometryMessageData& message);
+    virtual void OnGeometryDel(const krGeometryMessageData& message);
+    virtual void OnBodyInit(const krBodyInitData& message);
+    // The session's records, each with who sent it.
+    virtual void OnConfirm(const std::array<uint8_t, kConfirmSize>& record, const krSender& sender);
+    virtual void OnProgress(const std::array<uint8_t, kProgressSize>& record, const krSender& sender);
+    virtual void OnPing(const std::array<uint8_t, kPingSize>& record, const krSender& sender);
+    virtual void OnAddPlayer(const std::array<uint8_t, kAddPlayerSize>& record, const krSender& sender);
+    virtual void OnSteamMessage(std::span<const uint8_t> bytes, const krSender& sender);
+    // The session's events, raised by this machine's transport: a connection
+    // gone (the zero pair: a client's server); what a server broadcasts, or a
+    // server a client heard of; whether to admit a connection; an admitted one.
+    virtual void OnDisconnect(const krSender& gone);
+    virtual void OnServerInfo(krServerInfo& info);
+    virtual void OnFilterConnection(krConnectionFilter& filter);
+    virtual void OnConnect(const krSender& connection);
 
 private:
     void SendPing();

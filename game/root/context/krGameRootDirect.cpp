@@ -8,7 +8,6 @@
 #include "engine/net/krNetConnectionManager.h"
 #include "engine/net/krNetScene.h"
 #include "engine/net/krNetSessionMessages.h"
-#include "engine/net/krPeerDelivery.h"
 #include "game/root/context/krGameRoot.h"
 
 #include <algorithm>
@@ -17,12 +16,6 @@
 
 namespace
 {
-// Local deliveries carry the whole record; anything else is no question of the session.
-template <class Record> Record* DirectRecord(void* data, int32_t size)
-{
-    return data && size == int32_t(sizeof(Record)) ? static_cast<Record*>(data) : nullptr;
-}
-
 bool IsFreeRemoteRecord(const krPlayerSetup& setup)
 {
     return !setup.ai && !setup.connected && setup.playerId == 0;
@@ -56,45 +49,44 @@ krPlayerSetup* krGameRoot::FreeRemoteRecord()
     return free == playerSetups.end() ? nullptr : &*free;
 }
 
-void krGameRoot::OnServerInfo(void* data, int32_t size, int32_t, int32_t)
+// The three events below are raised by this machine's direct session alone:
+// the delivery gate has no row for them, so no peer's packet reaches them.
+void krGameRoot::OnServerInfo(krServerInfo& info)
 {
-    krServerInfo* info = DirectRecord<krServerInfo>(data, size);
-    if (!info || IsPeerRecord(data)) return;
     if (udpServer)
     {
-        info->information = kDirectProtocol;
-        info->name = Services().Settings().Get(u"ServiceName").GetValue();
+        info.information = kDirectProtocol;
+        info.name = Services().Settings().Get(u"ServiceName").GetValue();
         return;
     }
-    if (!udpClient || !udpClient->IsSearching() || info->information != kDirectProtocol) return;
+    if (!udpClient || !udpClient->IsSearching() || info.information != kDirectProtocol) return;
     const std::optional<net::Address> server =
-        ParseNetAddress(krString::Format(u"%ls:%d", info->address, info->firstWord));
+        ParseNetAddress(krString::Format(u"%ls:%d", info.address, info.firstWord));
     if (!server) return;
-    krConsoleHub::Printf("Joining the direct game %ls at %ls", info->name, info->address);
-    if (!udpClient->Join(*server)) krConsoleHub::Printf("Cannot join the direct game at %ls", info->address);
+    krConsoleHub::Printf("Joining the direct game %ls at %ls", info.name, info.address);
+    if (!udpClient->Join(*server)) krConsoleHub::Printf("Cannot join the direct game at %ls", info.address);
 }
 
-void krGameRoot::OnFilterConnection(void* data, int32_t size, int32_t, int32_t)
+void krGameRoot::OnFilterConnection(krConnectionFilter& filter)
 {
-    krConnectionFilter* filter = DirectRecord<krConnectionFilter>(data, size);
-    if (filter && !IsPeerRecord(data) && udpServer) filter->allow = FreeRemoteRecord() != nullptr;
+    if (udpServer) filter.allow = FreeRemoteRecord() != nullptr;
 }
 
-void krGameRoot::OnConnect(void* data, int32_t, int32_t connection1, int32_t connection2)
+void krGameRoot::OnConnect(const krSender& connection)
 {
-    if (!udpServer || !serverScene || IsPeerRecord(data) || connection2 != 0) return;
+    if (!udpServer || !serverScene || connection.connection2 != 0) return;
     krPlayerSetup* record = FreeRemoteRecord();
     if (!record)
     {
-        udpServer->FindConnection(connection1, connection2).Disconnect();
+        udpServer->FindConnection(connection.connection1, connection.connection2).Disconnect();
         return;
     }
     // The pair is the record's identity on this path, as the Steam id is on the other.
-    record->playerId = uint64_t(uint32_t(connection1));
+    record->playerId = uint64_t(uint32_t(connection.connection1));
     record->connected = true;
     record->loadProgress = 0.0f;
-    krConsoleHub::Printf("Admitted connection %d as player %d", connection1, record->slotIndex);
-    WelcomeConnection(connection1);
+    krConsoleHub::Printf("Admitted connection %d as player %d", connection.connection1, record->slotIndex);
+    WelcomeConnection(connection.connection1);
 }
 
 void krGameRoot::WelcomeConnection(int32_t id)

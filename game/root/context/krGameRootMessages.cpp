@@ -28,30 +28,6 @@ namespace
 constexpr int32_t kEchoTarget = 1;
 constexpr char kSteamEventsTable[] = "SteamEvents";
 
-// The pair names a Steam sender by its id, low word first.
-uint64_t PairSteamId(int32_t connection1, int32_t connection2)
-{
-    return uint64_t(uint32_t(connection1)) | (uint64_t(uint32_t(connection2)) << 32);
-}
-
-bool IsZeroPair(int32_t connection1, int32_t connection2)
-{
-    return connection1 == 0 && connection2 == 0;
-}
-
-// Messages from other machines are read only when they have their exact size.
-bool HasSize(const char* message, const void* data, int32_t size, int32_t expected)
-{
-    if (data && size == expected) return true;
-    krConsoleHub::PrintfLevel1("^1%S of %d bytes dropped (%d expected)^7", message, size, expected);
-    return false;
-}
-
-std::span<const uint8_t> Bytes(const void* data, int32_t size)
-{
-    return {static_cast<const uint8_t*>(data), size_t(size)};
-}
-
 void PushEventValue(lua_State* state, const krSteamEventValue& value)
 {
     switch (value.kind)
@@ -123,25 +99,25 @@ krPhysicsWorld* krGameRoot::RelayWorld(const char* message) const
     return world;
 }
 
-void krGameRoot::OnGeometryAdd(krGeometryMessageData* message)
+void krGameRoot::OnGeometryAdd(const krGeometryMessageData& message)
 {
-    if (krPhysicsWorld* world = RelayWorld("krGeometryAdd")) world->AddGeometry(message->geometry);
+    if (krPhysicsWorld* world = RelayWorld("krGeometryAdd")) world->AddGeometry(message.geometry);
 }
 
-void krGameRoot::OnGeometryDel(krGeometryMessageData* message)
+void krGameRoot::OnGeometryDel(const krGeometryMessageData& message)
 {
-    if (krPhysicsWorld* world = RelayWorld("krGeometryDel")) world->RemoveGeometry(message->geometry);
+    if (krPhysicsWorld* world = RelayWorld("krGeometryDel")) world->RemoveGeometry(message.geometry);
 }
 
-void krGameRoot::OnBodyInit(krBodyInitData* message)
+void krGameRoot::OnBodyInit(const krBodyInitData& message)
 {
     if (krPhysicsWorld* world = RelayWorld("krBodyInit"))
-        if (message->body) message->body->Create(world);
+        if (message.body) message.body->Create(world);
 }
 
-void krGameRoot::OnDisconnect(void*, int32_t, int32_t connection1, int32_t connection2)
+void krGameRoot::OnDisconnect(const krSender& gone)
 {
-    if (IsZeroPair(connection1, connection2))
+    if (gone.Id() == 0)
     {
         krConsoleHub::Printf("Received disconnect from game server");
         OpenMenu(krString(u"Server_Disconnected.krMenu"));
@@ -150,39 +126,37 @@ void krGameRoot::OnDisconnect(void*, int32_t, int32_t connection1, int32_t conne
         if (krLuaHost* host = Services().ScriptHost()) CallServerDisconnected(*host);
         return;
     }
-    krConsoleHub::Printf("Received disconnect from ID %d", connection1);
-    const uint64_t peer = PairSteamId(connection1, connection2);
-    const auto gone = std::ranges::find(playerSetups, peer, &krPlayerSetup::playerId);
-    if (gone != playerSetups.end())
+    krConsoleHub::Printf("Received disconnect from ID %d", gone.connection1);
+    const auto record = std::ranges::find(playerSetups, gone.Id(), &krPlayerSetup::playerId);
+    if (record != playerSetups.end())
     {
-        gone->connected = false;
-        gone->loadProgress = 1.0f;
+        record->connected = false;
+        record->loadProgress = 1.0f;
     }
     if (!udpClient && std::ranges::none_of(playerSetups, &krPlayerSetup::connected))
         krConsoleHub::Printf("Marking game for destroyal");
 }
 
-void krGameRoot::OnConfirm(void* data, int32_t size, int32_t, int32_t)
+void krGameRoot::OnConfirm(const std::array<uint8_t, kConfirmSize>& record, const krSender&)
 {
     if (!udpClient)
     {
         krConsoleHub::PrintfLevel1("^1krConfirmMessage without a direct client connection dropped^7");
         return;
     }
-    if (!HasSize("krConfirmMessage", data, size, kConfirmSize)) return;
     int32_t number = 0;
-    std::memcpy(&number, data, sizeof(number));
+    std::memcpy(&number, record.data(), sizeof(number));
     udpClient->connectionId = number;
     krConsoleHub::Printf("Connecting UDP port for %d", number);
     udpClient->OpenUnreliable(number);
 }
 
-void krGameRoot::OnProgress(void* data, int32_t size, int32_t connection1, int32_t connection2)
+void krGameRoot::OnProgress(const std::array<uint8_t, kProgressSize>& record, const krSender& sender)
 {
-    if (!HasSize("krProgressMessage", data, size, kProgressSize)) return;
-    const float progress = float(*static_cast<const uint8_t*>(data)) / 255.0f;
-    krConsoleHub::Printf("Received progress %.2f, RemoteID = %d", progress, connection1);
-    if (IsZeroPair(connection1, connection2))
+    const float progress = float(record[0]) / 255.0f;
+    krConsoleHub::Printf("Received progress %.2f, RemoteID = %d", progress, sender.connection1);
+    // This machine's own report, a client's host or the host's own aggregate.
+    if (sender.Id() == 0)
     {
         // Once every player is done the host's own periodic mean (at most
         // 249/255) would take its completion back until the final 255.
@@ -192,9 +166,8 @@ void krGameRoot::OnProgress(void* data, int32_t size, int32_t connection1, int32
         return;
     }
     if (progressTimer < 0.0f) return;
-    const uint64_t peer = PairSteamId(connection1, connection2);
     for (krPlayerSetup& setup : playerSetups)
-        if (setup.playerId == peer) setup.loadProgress = progress;
+        if (setup.playerId == sender.Id()) setup.loadProgress = progress;
     if (AllPlayersLoaded()) loadProgress = 1.0f;
 }
 
@@ -210,30 +183,21 @@ void krGameRoot::TakePingTime(float t)
     smoothedPing += (t - smoothedPing) * 0.5f;
 }
 
-void krGameRoot::OnPing(void* data, int32_t size, int32_t connection1, int32_t connection2)
+void krGameRoot::OnPing(const std::array<uint8_t, kPingSize>& record, const krSender& sender)
 {
-    if (!HasSize("krPingMessage", data, size, kPingSize)) return;
     if (!IsServer())
     {
         TakePingTime(pingClock_.Lap());
         return;
     }
-    if (IsZeroPair(connection1, connection2)) return;
-    const std::span<const uint8_t> echo = Bytes(data, size);
-    if (hostId != 0)
-    {
-        SendP2PPacket(PairSteamId(connection1, connection2), kEchoTarget, krPingMessage::ClassId, echo);
-        return;
-    }
-    if (!serverScene) return;
-    serverScene->SendReliable(connection1, connection2, kEchoTarget, krPingMessage::ClassId, echo);
-    udpServer->FindConnection(connection1, connection2).Flush();
+    // The echo goes back to the one machine that asked, at once.
+    if (sender.Id() == 0) return;
+    Replication().SendTo(sender, kEchoTarget, krPingMessage::ClassId, record, krReliability::Reliable);
 }
 
-void krGameRoot::OnAddPlayer(void* data, int32_t size, int32_t, int32_t)
+void krGameRoot::OnAddPlayer(const std::array<uint8_t, kAddPlayerSize>& record, const krSender&)
 {
-    if (!HasSize("krAddPlayerMessage", data, size, kAddPlayerSize)) return;
-    const uint8_t* bytes = static_cast<const uint8_t*>(data);
+    const uint8_t* bytes = record.data();
     char16_t name[kAddPlayerNameUnits];
     std::memcpy(name, bytes, sizeof(name));
     const char16_t* end = std::find(name, name + kAddPlayerNameUnits, u'\0');
@@ -248,14 +212,14 @@ void krGameRoot::OnAddPlayer(void* data, int32_t size, int32_t, int32_t)
     added.ai = bytes[132] != 0;
 }
 
-void krGameRoot::OnSteamMessage(void* data, int32_t size, int32_t, int32_t)
+void krGameRoot::OnSteamMessage(std::span<const uint8_t> bytes, const krSender&)
 {
-    if (!data || size < 1 || size > kSteamMessageMaxSize)
+    if (bytes.empty() || bytes.size() > size_t(kSteamMessageMaxSize))
     {
-        krConsoleHub::PrintfLevel1("^1krSteamMessage of %d bytes dropped^7", size);
+        krConsoleHub::PrintfLevel1("^1krSteamMessage of %d bytes dropped^7", int32_t(bytes.size()));
         return;
     }
-    const std::string_view text(static_cast<const char*>(data), size_t(size));
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     if (text.find('\x1b') != std::string_view::npos)
     {
         krConsoleHub::PrintfLevel1("^1krSteamMessage holding compiled script dropped^7");

@@ -209,20 +209,20 @@ void krLoadScreen::Render()
     sprites->DrawRect(screen, krColor{0.0f, 0.0f, 0.0f, 1.0f}, GetSpriteAlphaShader());
 }
 
-void krLoadScreen::OnMenuText(krMenuTextData*) {}
+void krLoadScreen::OnMenuText(const krMenuTextData&) {}
 
-void krLoadScreen::OnMenuValue(krMenuValueData* value)
+void krLoadScreen::OnMenuValue(krMenuValueData& value)
 {
-    value->value = value->properties.HasW(u"Total") ? context_->loadProgress : progress_;
+    value.value = value.properties.HasW(u"Total") ? context_->loadProgress : progress_;
 }
 
-void krLoadScreen::OnMenuClicked(krMenuClickedData*)
+void krLoadScreen::OnMenuClicked(const krMenuClickedData&)
 {
     if (progress_ == kWaitForClick) progress_ = 1.0f;
 }
 
-void krLoadScreen::OnMenuColor(krMenuColorData* colour)
+void krLoadScreen::OnMenuColor(krMenuColorData& colour)
 {
     if (progress_ != kWaitForClick) return;
-    BlendMenuColor(*colour, colour->properties.Get(u"EnabledColor").GetValue(), 1.0f);
+    BlendMenuColor(colour, colour.properties.Get(u"EnabledColor").GetValue(), 1.0f);
 }

@@ -39,10 +39,10 @@ public:
     // The engine drops it once the game layer covers it: it is deleted.
     void OnRemoved() override;
 
-    virtual void OnMenuText(krMenuTextData* text);
-    virtual void OnMenuValue(krMenuValueData* value);
-    virtual void OnMenuClicked(krMenuClickedData* click);
-    virtual void OnMenuColor(krMenuColorData* colour);
+    virtual void OnMenuText(const krMenuTextData& text);
+    virtual void OnMenuValue(krMenuValueData& value);
+    virtual void OnMenuClicked(const krMenuClickedData& click);
+    virtual void OnMenuColor(krMenuColorData& colour);
 
     float GetProgress() const { return progress_; }
     float GetExitValue() const { return exitValue_; }

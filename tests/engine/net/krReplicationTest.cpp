@@ -5,6 +5,7 @@
 #include "engine/core/base/krClass.h"
 #include "engine/net/krDeliveryGate.h"
 #include "engine/net/krPeerDelivery.h"
+#include "engine/net/krReplicatedReceiver.h"
 #include "engine/net/krSessionLinks.h"
 #include "engine/net/krSteamSession.h"
 
@@ -13,6 +14,8 @@
 #include <array>
 #include <cstring>
 #include <optional>
+#include <span>
+#include <string>
 #include <vector>
 
 namespace
@@ -55,7 +58,8 @@ enum class Call
     None,
     Authority,
     Clients,
-    Self
+    Self,
+    Peer
 };
 
 struct Sent
@@ -65,6 +69,7 @@ struct Sent
     int32_t messageId;
     std::vector<uint8_t> bytes;
     krReliability reliability;
+    // The excepted sender; for a call to one peer, that peer.
     krSender except;
 };
 
@@ -82,6 +87,11 @@ public:
                    krReliability reliability, const krSender& except) override
     {
         sent.push_back({Call::Clients, target, messageId, {bytes.begin(), bytes.end()}, reliability, except});
+    }
+    void ToPeer(const krSender& peer, int32_t target, int32_t messageId, std::span<const uint8_t> bytes,
+                krReliability reliability) override
+    {
+        sent.push_back({Call::Peer, target, messageId, {bytes.begin(), bytes.end()}, reliability, peer});
     }
     bool ToSelf(int32_t target, int32_t messageId, std::span<const uint8_t> bytes) override
     {
@@ -205,6 +215,32 @@ TEST(krReplication, ATypedRecordTravelsInItsWireFormWithItsReliabilityAndExcept)
     EXPECT_EQ(link.sent[0].except, relayedFrom);
 }
 
+TEST(krReplication, AnAnswerGoesToTheOnePeerThatAskedAndToNoOneElse)
+{
+    RecordingLink link(krSessionKind::Direct);
+    TestSession session;
+    session.link = &link;
+    session.authority = true;
+    const krReplication replication(session);
+    const uint8_t echo[] = {4};
+    // This machine's own question and a stranger's get no answer.
+    replication.SendTo(krSender{}, 1, 77, echo, krReliability::Reliable);
+    replication.SendTo(krSender::Peer(6, 0), 1, 77, echo, krReliability::Reliable);
+    replication.SendTo({krSender::Kind::Unknown, 5, 0}, 1, 77, echo, krReliability::Reliable);
+    EXPECT_TRUE(link.sent.empty());
+    replication.SendTo(krSender::Peer(5, 0), 1, 77, echo, krReliability::Reliable);
+    ASSERT_EQ(link.sent.size(), 1u);
+    EXPECT_EQ(link.sent[0].call, Call::Peer);
+    EXPECT_EQ(link.sent[0].except, krSender::Peer(5, 0));
+    EXPECT_EQ(link.sent[0].target, 1);
+    EXPECT_EQ(link.sent[0].bytes, std::vector<uint8_t>({4}));
+    // Outside a session nothing leaves.
+    TestSession none;
+    const krReplication alone(none);
+    alone.SendTo(krSender::Peer(5, 0), 1, 77, echo, krReliability::Reliable);
+    EXPECT_EQ(link.sent.size(), 1u);
+}
+
 namespace
 {
 // Hands what it is given to the service and keeps the answer.
@@ -315,4 +351,85 @@ TEST(krReplication, ALobbyKnowsItsPlayersAndADirectServerItsConnectionsOnly)
     const krDirectLink unbound;
     EXPECT_FALSE(unbound.Knows(0, 0));
     EXPECT_FALSE(unbound.Knows(5, 0));
+}
+
+namespace
+{
+KR_MESSAGE_CLASS(ReplicaText, void)
+KR_MESSAGE_CLASS(ReplicaJoined, void)
+
+std::string SenderText(const krSender& sender)
+{
+    const char* kind = sender.IsLocal() ? "local" : sender.IsPeer() ? "peer" : "unknown";
+    return std::string(kind) + " " + std::to_string(sender.connection1);
+}
+
+// A receiver of its own service through the three adapters; it writes down
+// what each handler heard.
+class AdaptedProbe : public krMessageReceiver, public krReplicatedReceiver<AdaptedProbe>
+{
+    KR_CLASS(AdaptedProbe, krMessageReceiver)
+public:
+    static void DeclareMessages(krMessageDeclarer<AdaptedProbe>& messages)
+    {
+        messages
+            .Handle<ReplicaMessage,
+                    &AdaptedProbe::TakeReplicated<ReplicaMessage, &AdaptedProbe::OnReplica,
+                                                  krWireCodec<ReplicaMessage>, &AdaptedProbe::OnRefused>>();
+        messages.Handle<ReplicaText, &AdaptedProbe::TakeBytes<&AdaptedProbe::OnText>>();
+        messages.Handle<ReplicaJoined, &AdaptedProbe::TakeConnectionEvent<&AdaptedProbe::OnJoined>>();
+    }
+    explicit AdaptedProbe(const krReplication& service) : service_(service) {}
+    const krReplication& Replication() const { return service_; }
+
+    void OnReplica(const ReplicaRecord& record, const krSender& sender)
+    {
+        log.push_back("replica " + std::to_string(record.count) + " from " + SenderText(sender));
+    }
+    void OnRefused(const krString& message, const krSender& sender, int32_t size)
+    {
+        log.push_back("refused " + message.ToUtf8() + " of " + std::to_string(size) + " from " +
+                      SenderText(sender));
+    }
+    void OnText(std::span<const uint8_t> bytes, const krSender& sender)
+    {
+        log.push_back("text '" + std::string(bytes.begin(), bytes.end()) + "' from " + SenderText(sender));
+    }
+    void OnJoined(const krSender& connection) { log.push_back("joined " + SenderText(connection)); }
+
+    std::vector<std::string> log;
+
+private:
+    const krReplication& service_;
+};
+} // namespace
+
+TEST(krReplication, TheAdaptersHandRecordsWithTheirSenderAndRefusalsWithTheirReason)
+{
+    RecordingLink link(krSessionKind::Direct);
+    TestSession session;
+    session.link = &link;
+    session.authority = true;
+    const krReplication replication(session);
+    AdaptedProbe probe(replication);
+    // Records lie where any record may: the handler's size check asks for alignment.
+    alignas(8) std::array<uint8_t, 16> wire{};
+    const auto encoded = krWireCodec<ReplicaMessage>::Encode({9, -4.0f});
+    std::copy(encoded.begin(), encoded.end(), wire.begin());
+    probe.HandleMessage(ReplicaMessage::ClassId, wire.data(), 10, 5, 0);
+    probe.HandleMessage(ReplicaMessage::ClassId, wire.data(), 9, 5, 0);
+    probe.HandleMessage(ReplicaMessage::ClassId, wire.data(), 10, 6, 0);
+
+    alignas(8) std::array<uint8_t, 2> text{'h', 'i'};
+    probe.HandleMessage(ReplicaText::ClassId, text.data(), 2, 5, 0);
+    probe.HandleMessage(ReplicaText::ClassId, text.data(), 2, 6, 0);
+    probe.HandleMessage(ReplicaText::ClassId, nullptr, 0, 5, 0);
+    probe.HandleMessage(ReplicaText::ClassId, nullptr, 3, 5, 0);
+
+    // A connection event names its connection, known to the session or not.
+    probe.HandleMessage(ReplicaJoined::ClassId, text.data(), 1, 7, 0);
+    EXPECT_EQ(probe.log,
+              (std::vector<std::string>{"replica 9 from peer 5", "refused ReplicaMessage of 9 from peer 5",
+                                        "refused ReplicaMessage of 10 from unknown 6",
+                                        "text 'hi' from peer 5", "text '' from peer 5", "joined peer 7"}));
 }

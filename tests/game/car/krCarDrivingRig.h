@@ -113,7 +113,7 @@ private:
     {
         car.chassisBody.SetPosition(at);
         krStepData still{0.0f, 0.0f, 1};
-        car.OnPostUpdate(&still);
+        car.OnPostUpdate(still);
         return car;
     }
     std::vector<krNewCar*> SteppedCars() const

@@ -36,21 +36,21 @@ public:
         condition.health = 100.0f;
     }
 
-    void OnOrientation(krOrientationData* pose) override
+    void OnOrientation(krOrientationData& pose) override
     {
         if (chassisBody.GetBodyHandle())
             krNewCar::OnOrientation(pose);
         else
-            pose->position = at;
+            pose.position = at;
     }
-    void OnAddCheckpoint(krAddCheckpointData* added) override
+    void OnAddCheckpoint(const krAddCheckpointData& added) override
     {
-        adds.push_back(*added);
+        adds.push_back(added);
         krNewCar::OnAddCheckpoint(added);
     }
-    void OnDelCheckpoint(krEntityIdData* passed) override
+    void OnDelCheckpoint(const krEntityIdData& passed) override
     {
-        passes.push_back(passed->entity);
+        passes.push_back(passed.entity);
         krNewCar::OnDelCheckpoint(passed);
     }
 

@@ -115,19 +115,23 @@ TEST_F(CarHealth, AnotherMachinesHealingIsTakenOnlyByTheAuthorityAndOnlyWhenSoun
 {
     const struct
     {
+        bool steam;
         bool server;
         float amount;
         float health;
     } cases[] = {
-        {true, 100.0f, 600.0f},
-        {true, 0.0f, 500.0f},
-        {true, -5.0f, 500.0f},
-        {true, std::numeric_limits<float>::quiet_NaN(), 500.0f},
-        {true, std::numeric_limits<float>::infinity(), 500.0f},
-        {false, 100.0f, 500.0f},
+        {true, true, 100.0f, 600.0f},
+        {true, true, 0.0f, 500.0f},
+        {true, true, -5.0f, 500.0f},
+        {true, true, std::numeric_limits<float>::quiet_NaN(), 500.0f},
+        {true, true, std::numeric_limits<float>::infinity(), 500.0f},
+        {true, false, 100.0f, 500.0f},
+        // A direct server that has no connection (7, 1) does not know the sender.
+        {false, true, 100.0f, 500.0f},
     };
     for (const auto& c : cases)
     {
+        session.steam = c.steam;
         session.server = c.server;
         car->condition.health = 500.0f;
         float amount = c.amount;

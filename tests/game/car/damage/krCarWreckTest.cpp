@@ -3,9 +3,9 @@
 #include "engine/core/math/krRandom.h"
 #include "engine/mesh/krAdvancedMesh.h"
 #include "game/base/wire/krRespawnWire.h"
-#include "tests/support/krTestOccupant.h"
 #include "game/fx/core/krEffectSystem.h"
 #include "tests/game/car/krCarSessionRig.h"
+#include "tests/support/krTestOccupant.h"
 
 #include <gtest/gtest.h>
 
@@ -207,7 +207,8 @@ std::vector<uint8_t> RespawnBytes(float x, const krQuaternion& q)
 class CarPeerRecords : public CarWreck, public ::testing::WithParamInterface<SessionKind>
 {
 protected:
-    CarPeerRecords() : CarWreck(GetParam()) {}
+    // The host of a direct client is its connection 5 here.
+    CarPeerRecords() : CarWreck(GetParam()) { AddTestNetClient(*rig.connections, 5); }
     // Delivered as the network delivers: from connection (5, 0), in a buffer
     // of its own.
     int32_t Deliver(const PeerRecord& record)
@@ -283,6 +284,20 @@ TEST_P(CarPeerRecords, OnlyAClientTakesTheAuthoritysRecordsWhole)
         EXPECT_EQ(car.race.stuntFinished, 0);
         EXPECT_EQ(rig.Events(), "");
     }
+}
+
+TEST_P(CarPeerRecords, AMachineTheSessionDoesNotKnowDecidesNothing)
+{
+    // A lobby that lists no players leaves its senders to the platform layer.
+    if (GetParam() == SessionKind::SteamHost || GetParam() == SessionKind::SteamClient) GTEST_SKIP();
+    const int lines = rig.console.Count(u"Car ");
+    const PeerRecord wreck{"wreck", krDestroyCar::ClassId, {1, 1, 0}};
+    alignas(16) uint8_t buffer[8] = {};
+    std::memcpy(buffer, wreck.bytes.data(), wreck.bytes.size());
+    car.HandleMessage(wreck.messageId, buffer, 3, 6, 0);
+    EXPECT_EQ(rig.console.Count(u"Car ") - lines, 1);
+    EXPECT_EQ(car.condition.destroyed, 0);
+    EXPECT_EQ(rig.Events(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sessions, CarPeerRecords,

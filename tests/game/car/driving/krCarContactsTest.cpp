@@ -56,7 +56,7 @@ TEST(CarContacts, TheCollisionPassKeepsOnlyTheNearestRayContact)
 
     // Before the step the nearer one becomes the wheel's contact, once.
     krStepData step{1.0f / 60.0f, 60.0f, 1};
-    car.OnPreStepUpdate(&step);
+    car.OnPreStepUpdate(step);
     EXPECT_EQ(wheel.touched, 1);
     EXPECT_FLOAT_EQ(wheel.compression, 0.6f - car.settings->Wheels[0].Radius);
     EXPECT_EQ(wheel.contactDepth, kNoWheelContact);

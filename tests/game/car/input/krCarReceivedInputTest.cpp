@@ -33,12 +33,12 @@ public:
     krDamageMessageData last;
 
 private:
-    void OnDamage(krDamageMessageData* damage) override
+    void OnDamage(krDamageMessageData& damage) override
     {
         ++hits;
-        last = *damage;
-        damage->amount = 12.5f;
-        damage->healthFraction = 0.25f;
+        last = damage;
+        damage.amount = 12.5f;
+        damage.healthFraction = 0.25f;
     }
 };
 

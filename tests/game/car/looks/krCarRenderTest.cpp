@@ -148,7 +148,7 @@ TEST_F(CarRender, DentsScaleWithTheDamageAndAWreckShowsThemFull)
     car.PrepareModelForViewer(OverlayPass());
     EXPECT_EQ(car.looks.shownDents[0].push[1], 0.0f);
     krStepData still{0.0f, 0.0f, 1};
-    car.OnPostUpdate(&still);
+    car.OnPostUpdate(still);
     for (const krMatrix34& node : car.nodeMatrices)
         for (const auto& row : node.m)
             for (float value : row)

@@ -50,7 +50,11 @@ TEST(GameRoot, DeclaresItsRowsOfTheDeliveryGate)
     }
     EXPECT_EQ(FindDeliveryRule(krGeometryAdd::ClassId), nullptr)
         << "local messages never arrive from outside";
-    EXPECT_EQ(FindDeliveryRule(krDisconnectMessage::ClassId), nullptr);
+    // The session's own events reach the root from this machine's transport
+    // alone: their handlers ask no sender.
+    for (const int32_t id : {krDisconnectMessage::ClassId, krConnectMessage::ClassId,
+                             krServerMessage::ClassId, krFilterConnection::ClassId})
+        EXPECT_EQ(FindDeliveryRule(id), nullptr) << id;
 }
 
 TEST(GameRoot, SessionModesFollowTheHostIdAndTheConnections)

@@ -10,10 +10,10 @@
 #include "engine/net/krNetConnectionManager.h"
 #include "engine/net/krNetScene.h"
 #include "engine/runtime/krEngine.h"
+#include "game/base/krScriptGame.h"
 #include "game/base/messages/krDamageMessages.h"
 #include "game/base/messages/krEntityMessages.h"
 #include "game/base/messages/krPlayMessages.h"
-#include "game/base/krScriptGame.h"
 #include "game/camera/krEntityCamera.h"
 #include "game/car/krNewCar.h"
 #include "game/car/script/krCarScriptTypes.h"
@@ -51,19 +51,19 @@ public:
         messages.Handle<krCamSave, &LayerTestCar::CountCamSave>();
     }
 
-    void OnCamEdit(krCamEditData* edit) override
+    void OnCamEdit(krCamEditData& edit) override
     {
-        editedModes.push_back(edit->index);
-        edit->settings = &settings;
+        editedModes.push_back(edit.index);
+        edit.settings = &settings;
     }
-    void OnOrientation(krOrientationData* pose) override
+    void OnOrientation(krOrientationData& pose) override
     {
-        pose->position = position;
-        pose->orientation = orientation;
+        pose.position = position;
+        pose.orientation = orientation;
     }
-    void OnRespawn(krRespawnMessageData* record) { respawns.push_back(*record); }
-    void OnDamage(krDamageMessageData* record) override { damages.push_back(*record); }
-    void CountCamSave(krSignalData*) { ++camSaves; }
+    void OnRespawn(const krRespawnMessageData& record) { respawns.push_back(record); }
+    void OnDamage(krDamageMessageData& record) override { damages.push_back(record); }
+    void CountCamSave() { ++camSaves; }
 
     krCamMode settings;
     krVertex position;
