@@ -200,6 +200,9 @@ bool CToolPaletteDlg::OnInitDialog()
             entry.button->SetIcon({entry.name, uint16_t(entry.iconId)}, 16, 16);
             entry.button->SetToolTip(entry.name);
         }
+    // The shared tool buttons now sit on this window: their presses come here,
+    // also after another palette was made and went, leaving none.
+    SetToolPalette(this);
     RefreshToolChecks();
     return true;
 }

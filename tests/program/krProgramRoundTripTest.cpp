@@ -49,9 +49,8 @@ void CopyDemo(const krProgramRunFolder& folder)
     for (const char* name : {"Data.bin", "KRD", "Maps", "Movies", "Vehicles", "Choppers"})
         std::filesystem::copy(demo / name, folder.Path() / name, std::filesystem::copy_options::recursive);
     std::filesystem::copy(demo / "Autoexec.lua", folder.Path() / "DemoAutoexec.lua");
-    // Without its intro movie; the keys the engine reports to the scripts go unheard.
-    folder.Write("Autoexec.lua",
-                 "dofile(\"DemoAutoexec.lua\")\nfunction PlayMovie(name) end\nfunction KeyInput(key) end\n");
+    // Without its intro movie.
+    folder.Write("Autoexec.lua", "dofile(\"DemoAutoexec.lua\")\nfunction PlayMovie(name) end\n");
 }
 
 // The command line of a run (one lap, a small frame drawn plainly) and the
@@ -305,6 +304,10 @@ TEST(EditorRoundTrip, TheScriptedEditSavesAMissionThatTheGameRacesToItsFinish)
         input::SetInputSystem(previousInput);
         ASSERT_NE(driver, nullptr) << "the editor was opened";
         EXPECT_EQ(console.Count(u"Demo: the mission editor was closed"), 1);
+        // The demo data holds what the editor's drawing of the game loads, and
+        // its scripts hear the place key.
+        for (const std::u16string_view missing : {u"UnitSphere", u"krNull", u"KeyInput"})
+            EXPECT_EQ(console.Count(missing), 0) << krString(missing).ToUtf8();
         ASSERT_TRUE(std::filesystem::exists(writeFolder / "Scripts" / "DemoEdited.krScript"));
         EXPECT_TRUE(std::filesystem::exists(writeFolder / "Scripts" / "DemoEdited.krScriptWII"));
         std::filesystem::copy_file(writeFolder / "Scripts" / "DemoEdited.krScript", saved,

@@ -3,6 +3,7 @@
 #include "engine/core/io/krMemoryStream.h"
 #include "tools/mesh/Kr2FieldWriter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -20,6 +21,24 @@ using kr2::WriteQuaternion;
 template <class T> int32_t CountOf(const std::optional<int32_t>& given, const std::vector<T>& list)
 {
     return given.value_or(int32_t(list.size()));
+}
+
+// A lit set's vertex: position, normal and texture coordinates, 32 bytes.
+BufferSet LitSet()
+{
+    BufferSet set;
+    set.elements = {{0, 0, 2, 0, 0, 0},   // three floats, the position
+                    {0, 12, 2, 0, 3, 0},  // three floats, the normal
+                    {0, 24, 1, 0, 5, 0}}; // two floats, the texture coordinates
+    set.streams.push_back({false, 32, {}});
+    return set;
+}
+
+void AppendLitVertex(BufferSet& set, const float (&fields)[8])
+{
+    const auto* bytes = reinterpret_cast<const uint8_t*>(fields);
+    set.streams[0].data.insert(set.streams[0].data.end(), bytes, bytes + sizeof fields);
+    ++set.vertexCount;
 }
 
 void WriteFloats(krWriteStream& out, const float* values, int count)
@@ -276,12 +295,7 @@ MeshLayout DiscMesh(float radius, int32_t segments, const std::string& shader)
 
 BufferSet LitBoxSet(const krVertex& half, const krVertex& centre)
 {
-    BufferSet set;
-    set.elements = {{0, 0, 2, 0, 0, 0},   // three floats, the position
-                    {0, 12, 2, 0, 3, 0},  // three floats, the normal
-                    {0, 24, 1, 0, 5, 0}}; // two floats, the texture coordinates
-    Stream stream;
-    stream.stride = 32;
+    BufferSet set = LitSet();
     const float size[3] = {half.x, half.y, half.z};
     const float middle[3] = {centre.x, centre.y, centre.z};
     for (int32_t axis = 0; axis < 3; ++axis)
@@ -301,16 +315,13 @@ BufferSet LitBoxSet(const krVertex& half, const krVertex& centre)
                 fields[3 + axis] = side;
                 fields[6] = 0.5f * (a + 1.0f);
                 fields[7] = 0.5f * (1.0f - b);
-                const auto* bytes = reinterpret_cast<const uint8_t*>(fields);
-                stream.data.insert(stream.data.end(), bytes, bytes + sizeof fields);
-                ++set.vertexCount;
+                AppendLitVertex(set, fields);
             }
             // (1 - 0) x (2 - 0) points along u x v, outwards: in the
             // left-handed world that turn is clockwise seen from outside.
             for (const int32_t corner : {0, 1, 2, 0, 2, 3})
                 set.indices.push_back(first + corner);
         }
-    set.streams.push_back(std::move(stream));
     return set;
 }
 
@@ -345,6 +356,47 @@ MeshLayout PiecesMesh(const std::vector<Piece>& pieces, const std::string& shade
         sub.geometry = int32_t(layout.geometries.size()) - 1;
         layout.subMeshes.push_back(sub);
     }
+    return layout;
+}
+
+BufferSet LitSphereSet(float radius, int32_t rings, int32_t segments)
+{
+    rings = std::max(rings, 2);
+    segments = std::max(segments, 3);
+    BufferSet set = LitSet();
+    // The seam's column is there twice, at u 0 and 1.
+    for (int32_t ring = 0; ring <= rings; ++ring)
+        for (int32_t segment = 0; segment <= segments; ++segment)
+        {
+            const float down = 3.14159265f * float(ring) / float(rings);
+            const float round = 6.2831853f * float(segment) / float(segments);
+            const float normal[3] = {std::sin(down) * std::cos(round), std::cos(down),
+                                     std::sin(down) * std::sin(round)};
+            AppendLitVertex(set,
+                            {radius * normal[0], radius * normal[1], radius * normal[2], normal[0], normal[1],
+                             normal[2], float(segment) / float(segments), float(ring) / float(rings)});
+        }
+    const auto at = [segments](int32_t ring, int32_t segment) { return ring * (segments + 1) + segment; };
+    for (int32_t ring = 0; ring < rings; ++ring)
+        for (int32_t segment = 0; segment < segments; ++segment)
+        {
+            // Going round and going down cross outwards: clockwise from outside.
+            // The poles' triangles that would have no area are left out.
+            const int32_t a = at(ring, segment), b = at(ring, segment + 1);
+            const int32_t c = at(ring + 1, segment + 1), d = at(ring + 1, segment);
+            if (ring > 0) set.indices.insert(set.indices.end(), {a, b, d});
+            if (ring < rings - 1) set.indices.insert(set.indices.end(), {b, c, d});
+        }
+    return set;
+}
+
+MeshLayout SphereMesh(float radius, const std::string& shader, const std::string& texture)
+{
+    MeshLayout layout = PiecesMesh({{"Sphere", {}, {radius, radius, radius, 0.0f}}}, shader, texture);
+    BufferSet& set = layout.bufferSets[0];
+    set = LitSphereSet(radius, 12, 24);
+    layout.geometries[0].groups[0].vertexCount = set.vertexCount;
+    layout.geometries[0].groups[0].indexCount = int32_t(set.indices.size());
     return layout;
 }
 

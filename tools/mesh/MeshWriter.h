@@ -174,6 +174,16 @@ BufferSet LitBoxSet(const krVertex& half, const krVertex& centre = {});
 // material's "Tex0".
 MeshLayout LitBoxMesh(const krVertex& half, const std::string& shader, const std::string& texture);
 
+// A sphere of that radius around the origin for a lit material, rings of
+// latitude from the top (+y) down, each cut into segments: every vertex with
+// its outward normal and texture coordinates (u round the sphere, v down it);
+// its triangles turn clockwise seen from outside.
+BufferSet LitSphereSet(float radius, int32_t rings, int32_t segments);
+
+// LitSphereSet's sphere as one sub-mesh "Sphere" drawn with the shader, with
+// the texture as "Tex0" when one is given.
+MeshLayout SphereMesh(float radius, const std::string& shader, const std::string& texture = {});
+
 // A named box of a model made of pieces.
 struct Piece
 {

@@ -26,6 +26,9 @@ end
 -- What the loaded level asks of its mission script every frame.
 function MenuKeyDown(key, pressed, down) end
 function MenuInput(dt) end
+-- The input device calls this for every key or button that goes down; the
+-- demo binds none to a script action.
+function KeyInput(code) end
 function OnUpdate(dt)
     DemoRunDuePoints()
 end

@@ -97,4 +97,25 @@ TEST(CToolPaletteDlg, OnlyTheCurrentToolsButtonIsMarkedAndTheFixedButtonsLeaveNo
     palette.DestroyWindow();
 }
 
+// Another palette that was made and went (it leaves no palette behind) does not keep the
+// program's palette, whose window is made again, from hearing its buttons.
+TEST(CToolPaletteDlg, ThePalettesWindowMadeAgainHearsItsButtonsAfterAnotherPaletteWent)
+{
+    ui::Application app;
+    UiTestDriver driver(app);
+    CToolPaletteDlg& program = CToolPaletteDlg::The();
+    {
+        CToolPaletteDlg other;
+    }
+    program.ForgetWindow();
+    ASSERT_TRUE(program.Create());
+    program.SetCurrentTool(1);
+    const krPaletteEntry* hurt = FindPaletteEntry(40);
+    ASSERT_TRUE(hurt && hurt->button);
+    driver.Click(*hurt->button, {3, 3});
+    EXPECT_EQ(program.GetCurrentTool(), 40);
+    program.SetCurrentTool(1);
+    program.ForgetWindow();
+}
+
 } // namespace

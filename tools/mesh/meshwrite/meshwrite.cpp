@@ -7,6 +7,8 @@
 // floor and four walls drawn with the shader.
 // meshwrite <output> disc <radius> <shader>: a flat disc of 16 triangles in
 // the x-y plane, drawn with the shader.
+// meshwrite <output> sphere <radius> <shader> [texture]: a sphere of that
+// radius around the origin, drawn lit with the shader and the texture.
 #include "tools/common/WriteToolOutput.h"
 #include "tools/mesh/MeshWriter.h"
 
@@ -17,14 +19,16 @@
 int main(int argc, char** argv)
 {
     const std::string what = argc > 2 ? argv[2] : "";
-    const int named = what == "box" || what == "disc" ? 5 : 4;
-    if ((what != "box" && what != "chopper" && what != "crate" && what != "disc") || argc < named ||
+    const bool sized = what == "box" || what == "disc" || what == "sphere";
+    const int named = sized ? 5 : 4;
+    if ((!sized && what != "chopper" && what != "crate") || argc < named ||
         argc > named + (what == "disc" ? 0 : 1))
     {
         std::fprintf(stderr, "usage: meshwrite <output> box <half size> <shader> [texture]\n"
                              "       meshwrite <output> chopper <shader> [texture]\n"
                              "       meshwrite <output> crate <shader> [texture]\n"
-                             "       meshwrite <output> disc <radius> <shader>\n");
+                             "       meshwrite <output> disc <radius> <shader>\n"
+                             "       meshwrite <output> sphere <radius> <shader> [texture]\n");
         return 2;
     }
     const std::string shader = argv[named - 1];
@@ -38,11 +42,15 @@ int main(int argc, char** argv)
     const float half = std::strtof(argv[3], nullptr);
     if (!(half > 0.0f))
     {
-        std::fprintf(stderr, "meshwrite: the half size must be positive\n");
+        std::fprintf(stderr, "meshwrite: the size must be positive\n");
         return 2;
     }
     if (what == "disc")
-        return WriteToolOutput("meshwrite", argv[1], meshfile::WriteMesh(meshfile::DiscMesh(half, 16, shader)));
+        return WriteToolOutput("meshwrite", argv[1],
+                               meshfile::WriteMesh(meshfile::DiscMesh(half, 16, shader)));
+    if (what == "sphere")
+        return WriteToolOutput("meshwrite", argv[1],
+                               meshfile::WriteMesh(meshfile::SphereMesh(half, shader, texture)));
     const krVertex size{half, half, half};
     const meshfile::MeshLayout layout =
         texture.empty() ? meshfile::BoxMesh(size, shader) : meshfile::LitBoxMesh(size, shader, texture);

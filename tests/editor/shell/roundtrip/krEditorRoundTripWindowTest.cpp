@@ -10,8 +10,8 @@
 #include "editor/world/krEditWorldNode.h"
 #include "game/missions/actions/krHurtEntity.h"
 #include "game/modes/krCheckpoint.h"
-#include "tests/editor/shell/krImGuiEditorUser.h"
 #include "tests/editor/shell/krMissionEditorRig.h"
+#include "tests/editor/shell/roundtrip/krImGuiEditorUser.h"
 #include "tests/support/krFileTestMount.h"
 #include "tests/support/krGoldenImage.h"
 #include "tools/mission/MissionWriter.h"
@@ -62,10 +62,7 @@ std::string Rgb(krColorRef color)
            std::to_string((color >> 16) & 0xFF) + ")";
 }
 
-// Passes alone (--gtest_filter=EditorRoundTripWindow.* --gtest_also_run_disabled_tests) but not
-// after every earlier test of this program: some state an earlier test leaves keeps the first
-// placed hurt node from being made. Disabled until that state is found.
-TEST(EditorRoundTripWindow, DISABLED_TheScriptedEditThroughTheImGuiBackendShowsTheEditedGraph)
+TEST(EditorRoundTripWindow, TheScriptedEditThroughTheImGuiBackendShowsTheEditedGraph)
 {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     MountedTestFolder folder;
