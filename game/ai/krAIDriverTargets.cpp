@@ -53,7 +53,7 @@ void krAIDriver::SelectTarget(krNewCar& car, float dt)
     targetVisible = false;
     replan = false;
     if (targets.empty()) return;
-    const krVertex position = car.chassisBody.GetPosition();
+    const krVertex position = car.Body().GetPosition();
     const krVertex eye = position + krVertex{0.0f, kEyeHeight, 0.0f, 0.0f};
     float bestPriority = 0.0f;
     float bestDistance = 1e18f;

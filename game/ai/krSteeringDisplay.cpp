@@ -67,8 +67,8 @@ void krSteeringBehaviours::OnRender(krRenderContext* render)
     krEngine& engine = driver->Services().GetEngine();
     krVideo* video = engine.GetVideo();
     if (!car || !video) return;
-    const krVertex position = car->chassisBody.GetPosition();
-    const krMatrix33 rotation = car->chassisBody.GetRotation();
+    const krVertex position = car->Body().GetPosition();
+    const krMatrix33 rotation = car->Body().GetRotation();
     SteerPainter paint(*video, position);
     switch (showMode)
     {

@@ -18,12 +18,12 @@ void krSteeringBehaviours::RefreshSensors(krNewCar& car)
         os::SpinLockGuard guard(lock_);
         obstacle_.found = false;
     }
-    const krVertex position = car.chassisBody.GetPosition();
+    const krVertex position = car.Body().GetPosition();
     sensorBox.SetPosition(position);
-    sensorBox.SetQuaternion(car.chassisBody.GetQuaternion());
+    sensorBox.SetQuaternion(car.Body().GetQuaternion());
     sensorBox.Collide();
 
-    const krMatrix33 rotation = car.chassisBody.GetRotation();
+    const krMatrix33 rotation = car.Body().GetRotation();
     const krVertex origin = position + krVertex{0.0f, 2.0f * size.y, 0.0f, 0.0f};
     for (Feeler& feeler : feelers)
     {

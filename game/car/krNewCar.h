@@ -371,6 +371,15 @@ public:
     void EnableChassis() { chassisBody.Enable(); }
     void GainBonus(float amount) { aids.GainBonus(amount); }
     void GainBoost(float amount) { aids.GainBoost(amount); }
+    // The unique action spends the full bonus meter.
+    void SpendBonusMeter() { aids.bonusMeter = 0.0f; }
+    // A destroyable the car broke tops up both meters a little and flashes the boost's.
+    void RewardBrokenDestroyable()
+    {
+        aids.GainBoost(0.01f);
+        aids.boostGainPulse = 1.0f;
+        aids.GainBonus(0.01f);
+    }
     void SetLastCheckpoint(const krCheckpointPath& path) { race.lastCheckpoint = path; }
     void SetRaceGap(float gap) { race.gap = gap; }
     void SetRoute(std::vector<const krNetNode*> route) { race.route = std::move(route); }
@@ -382,6 +391,8 @@ public:
     }
     // The race is over for the car: the handbrake held, no more damage.
     void FinishRace();
+    // The health fractions the car took from others since the last call.
+    float TakeDamageDealt() { return std::exchange(condition.damageDealt, 0.0f); }
     // The kill move (aids/krCarKillMove.cpp): its start, and its rules for each
     // contact the car is offered.
     void StartKillMove();
@@ -461,6 +472,19 @@ public:
         return aids.boostTime > 0.0f || (inputs.controls.Boost != 0 && aids.boostAmount > 0.0f);
     }
 
+    // The chassis body; the car alone moves it.
+    const krBody& Body() const { return chassisBody; }
+    // Read-only views of the concerns that own their state; the car alone
+    // changes them, through its handlers and the calls above.
+    const krCarInputs& Inputs() const { return inputs; }
+    const krCarAids& Aids() const { return aids; }
+    const krCarCondition& Condition() const { return condition; }
+    const krCarRaceState& Race() const { return race; }
+    const krCarNetState& NetState() const { return netState; }
+    const krCarCrew& Crew() const { return crew; }
+    const krCarLooks& Looks() const { return looks; }
+    const krCarSounds& Sounds() const { return sounds; }
+
     // Owned parts.
     std::vector<krMessageReceiver*> turrets;
     std::unique_ptr<krCarSettings> settings;
@@ -475,7 +499,12 @@ public:
     std::vector<krSubMesh*> boostNodes;
     std::vector<krCarWheel> wheels;
     std::vector<krDamageObjectState> damageObjects;
+
+private:
+    // In its place among the parts, so that what refers to it goes first.
     krBody chassisBody;
+
+public:
     krBoxGeometry chassisBox{krVertex{1.0f, 1.0f, 1.0f, 0.0f}};
     uint8_t hasTrunk = 0;
     std::unique_ptr<krTriMeshGeometry> trunkGeometry;
@@ -487,14 +516,6 @@ public:
     krPhysicsWorld* world = nullptr;
 
     // The car's state by concern, each in its own record.
-    krCarInputs inputs;
-    krCarAids aids;
-    krCarCondition condition;
-    krCarRaceState race;
-    krCarNetState netState;
-    krCarCrew crew;
-    krCarLooks looks;
-    krCarSounds sounds;
 
     // Driving.
     float speed = 0.0f;
@@ -547,6 +568,18 @@ public:
     float baseDiffRatio = 0.0f;
 
 private:
+    friend struct krCarInternals;
+
+    // The concerns that own their state; built in this order, torn down in the reverse.
+    krCarInputs inputs;
+    krCarAids aids;
+    krCarCondition condition;
+    krCarRaceState race;
+    krCarNetState netState;
+    krCarCrew crew;
+    krCarLooks looks;
+    krCarSounds sounds;
+
     // Damage's pieces (damage/krCarDamage.cpp).
     void RumblePads();
     void StressDamageObject(const krGeometry* ownGeometry, const krGeometry* otherGeometry, float firstForce,

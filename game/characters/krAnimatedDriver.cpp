@@ -122,7 +122,7 @@ void krAnimatedDriver::Reset()
     DeletePhysics();
     launched = false;
     const krNewCar* car = Car();
-    const bool localCar = car && car->crew.localPlayerCar;
+    const bool localCar = car && car->Crew().LocalPlayerCar();
     if (localCar && CurrentGameType(game.GetGameOptions()) != krGameTypeStuntman)
     {
         const krProperty& noSlowdown = game.GetSettings().Get(u"NoSlowdown");
@@ -161,7 +161,7 @@ krString krAnimatedDriver::GetCharacterName() const
 uint64_t krAnimatedDriver::GetSteamId() const
 {
     const krNewCar* car = Car();
-    return car ? car->crew.occupantSteamIds[seatIndex] : 0;
+    return car ? car->Crew().OccupantSteamIds()[seatIndex] : 0;
 }
 
 void krAnimatedDriver::ExtraJump()

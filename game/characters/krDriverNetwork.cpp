@@ -43,16 +43,16 @@ bool krAnimatedDriver::FromTrustedPeer(int32_t connection1, int32_t connection2)
     // The car's owner drives it from seat 0; the seat's own player counts too.
     const krNewCar* car = Car();
     return car &&
-           (sender == car->crew.occupantSteamIds[0] || sender == car->crew.occupantSteamIds[seatIndex]);
+           (sender == car->Crew().OccupantSteamIds()[0] || sender == car->Crew().OccupantSteamIds()[seatIndex]);
 }
 
 bool krAnimatedDriver::SimulatedHere() const
 {
     const krNewCar* car = Car();
     if (!car) return false;
-    if (car->crew.localPlayerCar) return true;
+    if (car->Crew().LocalPlayerCar()) return true;
     const bool remotePlayer =
-        car->crew.occupantSteamIds[0] != 0 || car->crew.occupantSteamIds[seatIndex] != 0;
+        car->Crew().OccupantSteamIds()[0] != 0 || car->Crew().OccupantSteamIds()[seatIndex] != 0;
     return !remotePlayer && (game.IsServer() || game.OwnsGame());
 }
 

@@ -13,6 +13,7 @@
 #include "tests/support/krSceneTestEntity.h"
 #include "tests/support/krTestRunningGame.h"
 #include "tests/support/krTestWorldOwner.h"
+#include "tests/game/car/krCarInternals.h"
 
 #include <memory>
 #include <vector>
@@ -36,8 +37,8 @@ struct Thrown
         for (int i = 0; i < kCars; ++i)
         {
             std::unique_ptr<krNewCar> car = NewBareCar(NoRunningGame());
-            car->chassisBody.Create(&owner.world);
-            car->chassisBody.SetPosition(
+            krCarInternals::Body(*car).Create(&owner.world);
+            krCarInternals::Body(*car).SetPosition(
                 i + 1 == kCars ? krVertex{128, 0, 128, 0}
                                : krVertex{1000.0f + float(i % 8) * 60, 0, float(i / 8) * 60, 0});
             cars.push_back(krAddToScene(*scene, std::move(car)));

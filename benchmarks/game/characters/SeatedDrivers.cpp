@@ -11,6 +11,7 @@
 #include "tests/support/krSceneTestEntity.h"
 #include "tests/support/krTestRunningGame.h"
 #include "tools/characters/CharacterWriter.h"
+#include "tests/game/car/krCarInternals.h"
 
 #include <memory>
 #include <vector>
@@ -45,7 +46,7 @@ void SeatedDrivers(benchmark::State& state)
     SeatGame game;
     std::unique_ptr<krNewCar> made = NewBareCar(game);
     made->settings->SeatAnimations[0] = {krString(u"Sit.KRA"), krString(u"Boost.KRA")};
-    made->inputs.controls.Throttle = 0.7f;
+    krCarInternals::Inputs(*made).controls.Throttle = 0.7f;
     krNewCar* car = krAddToScene(game.scene, std::move(made));
     std::vector<krAnimatedDriver*> drivers;
     for (int32_t i = 0; i < kDrivers; ++i)
@@ -57,7 +58,7 @@ void SeatedDrivers(benchmark::State& state)
     for (auto _ : state)
     {
         steer = steer > 1.0f ? -1.0f : steer + 0.01f;
-        car->aids.steerValue = steer;
+        krCarInternals::Aids(*car).steerValue = steer;
         for (krAnimatedDriver* driver : drivers)
         {
             driver->OnPostUpdate(krStepData{kStep, 1.0f / kStep, 1});

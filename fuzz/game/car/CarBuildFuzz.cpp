@@ -48,10 +48,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FUZZ_CHECK(car.wheels.size() == settings.Wheels.size());
     FUZZ_CHECK(car.damageObjects.size() == settings.DamageObjects.size());
     FUZZ_CHECK(car.weaponShowLists.size() == settings.Weapons.size());
-    FUZZ_CHECK(car.condition.destroyHistory.size() >= 1);
+    FUZZ_CHECK(car.Condition().DestroyHistory().size() >= 1);
     if (!car.IsValid()) return 0;
-    FUZZ_CHECK(size_t(car.looks.skinIndex) < settings.Skins.size());
-    FUZZ_CHECK(!car.wheels.empty() && !car.sounds.fakeGearTable.empty());
+    FUZZ_CHECK(size_t(car.Looks().SkinIndex()) < settings.Skins.size());
+    FUZZ_CHECK(!car.wheels.empty() && !car.Sounds().FakeGearTable().empty());
     for (const krWheelSettings& wheel : settings.Wheels)
         FUZZ_CHECK(wheel.Radius > 0.0f && std::isfinite(wheel.Radius));
     FUZZ_CHECK(std::isfinite(car.GetEngineRpm(20.0f, 2)));

@@ -141,9 +141,9 @@ void krDamageObjectState::Break(krNewCar& car, size_t index)
     }
 
     const krCarSettings& carSettings = *car.settings;
-    const krMatrix34 chassis = car.chassisBody.GetTransform();
-    const krVertex velocity = car.chassisBody.GetLinearVelocity();
-    const krVertex spin = car.chassisBody.GetAngularVelocity();
+    const krMatrix34 chassis = car.Body().GetTransform();
+    const krVertex velocity = car.Body().GetLinearVelocity();
+    const krVertex spin = car.Body().GetAngularVelocity();
     partBody = std::make_unique<krBody>(car.world);
     partBody->SetMass(s.Mass);
     partBody->SetSphereInertia(s.BoxHalfExtents.Length());
@@ -176,7 +176,7 @@ void krDamageObjectState::Destroy(krNewCar& car, size_t index)
     OnMainThread(car, [&car, under = subMesh] { DetachEffects(car, under); });
     joint.reset();
     chassisProxy.reset();
-    if (partBody) partBody->AddForce(car.chassisBody.GetRotation() * s.Impulse);
+    if (partBody) partBody->AddForce(car.Body().GetRotation() * s.Impulse);
     SpawnDestroyEffects(car, s, subMesh);
 }
 

@@ -28,7 +28,7 @@ void StartCarEffects(krNewCar& car, const krString& attached, const krString& pl
     krScene* scene = car.GetOwnerScene();
     if (!scene || scene->AddEntity(std::move(made)) == 0) return;
     krUpdateOrientationData placement;
-    placement.transform = car.chassisBody.GetTransform();
+    placement.transform = car.Body().GetTransform();
     krSendMessage<krUpdateOrientation>(*effect, placement);
     krSendMessage<krUpdateEffectVar>(*effect, ownerVar);
 }

@@ -5,6 +5,7 @@
 #include "tests/game/ai/krAITestRig.h"
 #include "tests/game/ai/krAITestTargets.h"
 #include "tests/support/krSceneTestEntity.h"
+#include "tests/game/car/krCarInternals.h"
 
 #include <gtest/gtest.h>
 
@@ -158,7 +159,7 @@ TEST_F(AIDriverTest, AStuckCarFlipsAndAsksForARespawnAfterThreeSeconds)
     EXPECT_LT(float(respawnStep) * dt, 3.5f);
     EXPECT_EQ(driver->driveMode, krAIDriver::Forward);
     EXPECT_TRUE(driver->replan);
-    EXPECT_GE(rig.car->condition.respawnCountdown, 5.0f) << "the car was asked";
+    EXPECT_GE(rig.car->Condition().RespawnCountdown(), 5.0f) << "the car was asked";
 }
 
 TEST_F(AIDriverTest, TheRespawnAttemptAsksForTheNodeBehindTheTargetWithEveryByteSet)
@@ -289,9 +290,9 @@ TEST_F(AIDriverTest, ItsControlsReachTheCarThroughTheCarsOneEntry)
 {
     ASSERT_TRUE(Activate());
     AddTarget(1, {0, 0, -3000});
-    rig.car->inputs.inputReceived = 0;
+    krCarInternals::Inputs(*rig.car).inputReceived = 0;
     Step();
-    EXPECT_EQ(rig.car->inputs.inputReceived, 1);
+    EXPECT_EQ(rig.car->Inputs().InputReceived(), 1);
 }
 
 TEST_F(AIDriverTest, WaypointsAdvanceWithinThreeHundredAndAOneNodePathLeavesTheWaypoint)
@@ -319,11 +320,11 @@ TEST_F(AIDriverTest, WaypointsAdvanceWithinThreeHundredAndAOneNodePathLeavesTheW
 TEST_F(AIDriverTest, ACarThatIsGoneReleasesTheDriverAndAWreckDisablesIt)
 {
     ASSERT_TRUE(Activate());
-    rig.car->condition.health = 0.0f;
+    krCarInternals::Condition(*rig.car).health = 0.0f;
     Step();
     EXPECT_FALSE(driver->IsEnabled());
     driver->Enable();
-    rig.car->condition.health = 10.0f;
+    krCarInternals::Condition(*rig.car).health = 10.0f;
     const int32_t id = driver->GetEntityId();
     rig.scene->DeleteEntity(rig.car, true);
     Step();

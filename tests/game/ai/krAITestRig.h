@@ -15,6 +15,7 @@
 #include "tests/support/krTestGameAccess.h"
 #include "tests/support/krTestRunningGame.h"
 #include "tests/support/krTestWorldOwner.h"
+#include "tests/game/car/krCarInternals.h"
 
 #include <gtest/gtest.h>
 
@@ -126,14 +127,14 @@ public:
         scene->SetSceneReceiver(&owner);
         car = krAddToScene(*scene, NewBareCar(game));
         car->settings->ChassisHalfExtents = {1.0f, 0.75f, 2.5f, 0.0f};
-        car->chassisBody.Create(&owner.world);
+        krCarInternals::Body(*car).Create(&owner.world);
         car->chassisBox.SetHalfExtents(car->settings->ChassisHalfExtents);
         car->chassisBox.SetCategoryBits(0x204);
         car->chassisBox.SetCollideBits(0xA0005);
         car->chassisBox.receiver = car;
-        car->chassisBody.SetGeometry(&car->chassisBox);
+        krCarInternals::Body(*car).SetGeometry(&car->chassisBox);
         car->chassisBox.AddToWorld(&owner.world);
-        car->condition.health = 100.0f;
+        krCarInternals::Condition(*car).health = 100.0f;
     }
 
     // The level's car net from the records.
@@ -163,9 +164,9 @@ public:
     void Place(const krVertex& at, const krQuaternion& orientation = krQuaternion::Identity,
                const krVertex& velocity = krVertex::Zero)
     {
-        car->chassisBody.SetPosition(at);
-        car->chassisBody.SetQuaternion(orientation);
-        car->chassisBody.SetLinearVelocity(velocity);
+        krCarInternals::Body(*car).SetPosition(at);
+        krCarInternals::Body(*car).SetQuaternion(orientation);
+        krCarInternals::Body(*car).SetLinearVelocity(velocity);
     }
 
     AIGame game;

@@ -18,6 +18,7 @@
 #include "tests/support/krTestWorldOwner.h"
 #include "tools/characters/CharacterWriter.h"
 #include "tools/krx/KrxWriter.h"
+#include "tests/game/car/krCarInternals.h"
 
 #include <gtest/gtest.h>
 
@@ -196,7 +197,7 @@ TEST_F(AnimatedDriver, TheLaunchMakesBodiesBoxesAndJoints)
 TEST_F(AnimatedDriver, TheLaunchVelocityNeverPointsDown)
 {
     krAnimatedDriver& driver = Driver();
-    car->chassisBody.SetLinearVelocity({3.0f, -1000.0f, 0.0f, 0.0f});
+    krCarInternals::Body(*car).SetLinearVelocity({3.0f, -1000.0f, 0.0f, 0.0f});
     driver.Launch(krMatrix34::Identity);
     const krVertex v = driver.definition.bones[0].body->GetLinearVelocity();
     EXPECT_EQ(v.x, 3.0f);
@@ -295,7 +296,7 @@ TEST_F(AnimatedDriver, APeersLaunchCountsOnlyWhole)
     payload.m[1][3] = 2.0f;
     driver.HandleMessage(krLaunchMessage::ClassId, &payload, 48, 99, 0);
     EXPECT_FALSE(driver.launched) << "neither the host nor the seat's player";
-    car->crew.occupantSteamIds[0] = 99;
+    krCarInternals::Crew(*car).occupantSteamIds[0] = 99;
     driver.HandleMessage(krLaunchMessage::ClassId, &payload, 48, 99, 0);
     EXPECT_TRUE(driver.launched) << "the seat's player";
     driver.Reset();

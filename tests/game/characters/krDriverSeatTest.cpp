@@ -6,6 +6,7 @@
 #include "tests/game/characters/krDriverTestRig.h"
 #include "tests/support/krRecordingLines.h"
 #include "tests/support/krSessionStandInRecorders.h"
+#include "tests/game/car/krCarInternals.h"
 
 #include <algorithm>
 
@@ -65,7 +66,7 @@ TEST_F(AnimatedDriver, VisibilityByCameraRangeAndSeat)
     krEntityCamera own(nullptr);
     own.targetId = car->GetEntityId();
     game.playerCamera = &own;
-    car->condition.health = 100.0f;
+    krCarInternals::Condition(*car).health = 100.0f;
     const auto visible = [&](krCamera& camera)
     {
         krVisTest test;
@@ -92,7 +93,7 @@ TEST_F(AnimatedDriver, VisibilityByCameraRangeAndSeat)
     near.position = {0.0f, 0.0f, 10.0f, 0.0f};
     EXPECT_EQ(visible(near), 0) << "no player slot";
     game.slots = 1;
-    car->condition.health = 0.0f;
+    krCarInternals::Condition(*car).health = 0.0f;
     EXPECT_EQ(visible(near), 7) << "a dead car's seated driver answers nothing";
 
     Set(u"ForcedGameType", u"2");

@@ -6,6 +6,7 @@
 #include "tests/engine/net/krNetTestPeers.h"
 #include "tests/game/characters/krDriverTestRig.h"
 #include "tests/support/krSceneTestEntity.h"
+#include "tests/game/car/krCarInternals.h"
 
 #include <array>
 #include <cstring>
@@ -94,8 +95,8 @@ TEST_F(AnimatedDriver, ThreePeersShareOneRagdollThroughTheDeliveryGate)
         peer.game.client = i != 0;
         peer.game.host = kGateHost;
         peer.car = krAddToScene(peer.game.scene, NewBareCar(peer.game));
-        peer.car->chassisBody.Create(&peer.game.owner.world);
-        peer.car->crew.occupantSteamIds[0] = kGateOwner;
+        krCarInternals::Body(*peer.car).Create(&peer.game.owner.world);
+        krCarInternals::Crew(*peer.car).occupantSteamIds[0] = kGateOwner;
         peer.car->MarkLocalPlayerCar(i == 1);
         peer.driver = krAddToScene(
             peer.game.scene,

@@ -23,6 +23,7 @@
 #include "tests/support/krTestRunningGame.h"
 #include "tests/support/krTestWorldOwner.h"
 #include "tools/characters/CharacterWriter.h"
+#include "tests/game/car/krCarInternals.h"
 
 #include <gtest/gtest.h>
 
@@ -82,7 +83,7 @@ protected:
         files.Put(u"Characters\\Player01\\Hit.KRA", characterfile::FlyFile());
         files.Put(u"Characters\\Player01\\Pickup0.KRA", characterfile::FlyFile());
         car = krAddToScene(game.scene, NewBareCar(game));
-        car->chassisBody.Create(&game.owner.world);
+        krCarInternals::Body(*car).Create(&game.owner.world);
         car->settings->DriverSeats[0].Position = {0.4f, 0.2f, -0.3f, 0.0f};
         car->MarkLocalPlayerCar(true);
         krEngine::Global().SetTimeFactor(1.0f);

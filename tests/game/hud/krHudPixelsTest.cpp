@@ -18,6 +18,7 @@
 #include "tests/support/krLanguageTestFile.h"
 #include "tests/support/krSpriteTestKit.h"
 #include "tests/support/krVideoTestRig.h"
+#include "tests/game/car/krCarInternals.h"
 
 #include <gtest/gtest.h>
 
@@ -61,8 +62,8 @@ TEST(krHudPixels, SpeedGearAndNeedleMatchTheGoldenImage)
     LanguageTestFile language{{{u"80012", u"1ST"}, {u"Needle", u"========>"}}};
     DrivingRig driving;
     krNewCar& car = driving.AddCar({0.0f, 5.0f, 0.0f, 0.0f});
-    car.chassisBody.SetLinearVelocity({100.0f, 0.0f, 0.0f, 0.0f});
-    car.inputs.controls.Gear = 1;
+    krCarInternals::Body(car).SetLinearVelocity({100.0f, 0.0f, 0.0f, 0.0f});
+    krCarInternals::Inputs(car).controls.Gear = 1;
 
     gfx::Ref<gfx::Factory> factory = gfx::Factory::Create(gfx::CapsProfile::ShaderModel3);
     gfxgl::ChooseBackend(*factory, "gl");

@@ -8,6 +8,7 @@
 #include "game/base/krScriptGame.h"
 #include "game/car/script/krCarScriptTypes.h"
 #include "tests/game/car/krCarDrivingRig.h"
+#include "tests/game/car/krCarInternals.h"
 
 #include <gtest/gtest.h>
 
@@ -100,7 +101,7 @@ TEST_F(CarDamageObjects, BoxesAreMadeWithTheCarAndAtLeastOneUnitWide)
     none.SetUpGeometry(hidden, 0);
     EXPECT_FALSE(none.geometry);
     EXPECT_EQ(rig.console.Count(u"Error! Damageobject Bumper on car Test has no geometry attached"), 1);
-    hidden.condition.health = 0.0f;
+    krCarInternals::Condition(hidden).health = 0.0f;
     rig.Step(2);
     EXPECT_FALSE(none.geometry || none.partBody || none.joint);
 }
@@ -131,7 +132,7 @@ TEST_F(CarDamageObjects, BreakingFollowsTheHingeAxes)
             });
         krDamageObjectState& part = car.damageObjects[0];
         const int32_t lost = Lost();
-        car.condition.health = 200.0f;
+        krCarInternals::Condition(car).health = 200.0f;
         rig.Step(1);
         EXPECT_EQ(Lost(), lost + 1) << c.what;
         ASSERT_TRUE(part.partBody) << c.what;
@@ -146,7 +147,7 @@ TEST_F(CarDamageObjects, BreakingFollowsTheHingeAxes)
         if (part.chassisProxy)
         {
             const krVertex proxy = part.chassisProxy->GetPosition();
-            const krVertex chassis = car.chassisBody.GetPosition();
+            const krVertex chassis = car.Body().GetPosition();
             EXPECT_NEAR(proxy.y, chassis.y, 1e-4f) << c.what;
         }
     }
@@ -158,7 +159,7 @@ TEST_F(CarDamageObjects, AHangingPartGoesWithItsCarAndAFlyingOneStaysBehind)
     krNewCar& flying = AddCar();
     rig.Step(30);
     for (krNewCar* car : {&hanging, &flying})
-        car->condition.health = 200.0f;
+        krCarInternals::Condition(*car).health = 200.0f;
     rig.Step(1);
     krDamageObjectState& hinged = hanging.damageObjects[0];
     krDamageObjectState& loose = flying.damageObjects[0];
@@ -168,21 +169,21 @@ TEST_F(CarDamageObjects, AHangingPartGoesWithItsCarAndAFlyingOneStaysBehind)
     const auto anchorDistance = [&]
     {
         const krVertex anchor =
-            hanging.chassisBody.GetTransform().TransformPoint(s.Position + hanging.settings->MassCentre);
+            hanging.Body().GetTransform().TransformPoint(s.Position + hanging.settings->MassCentre);
         return (hinged.partBody->GetPosition() - anchor).Length();
     };
     const auto behind = [&]
-    { return (loose.partBody->GetPosition() - flying.chassisBody.GetPosition()).Length(); };
+    { return (loose.partBody->GetPosition() - flying.Body().GetPosition()).Length(); };
     const float reach = anchorDistance();
     const float apart = behind();
     for (krNewCar* car : {&hanging, &flying})
-        car->chassisBody.SetLinearVelocity({0.0f, 0.0f, 20.0f, 0.0f});
+        krCarInternals::Body(*car).SetLinearVelocity({0.0f, 0.0f, 20.0f, 0.0f});
     rig.Step(30);
     EXPECT_NEAR(anchorDistance(), reach, 0.05f);
     EXPECT_GT(behind(), apart + 2.0f);
     // The proxy is kept on the chassis.
     const krVertex proxy = hinged.chassisProxy->GetPosition();
-    const krVertex chassis = hanging.chassisBody.GetPosition();
+    const krVertex chassis = hanging.Body().GetPosition();
     EXPECT_NEAR((proxy - chassis).Length(), 0.0f, 1e-4f);
 }
 
@@ -200,7 +201,7 @@ TEST_F(CarDamageObjects, AHangingPartSwingsOnlyNearACameraAndTearsOffAtItsStress
                 bumper.TorqueLimit = 300.0f;
                 bumper.DestroyVelocity = destroyVelocity;
             });
-        car.condition.health = 200.0f;
+        krCarInternals::Condition(car).health = 200.0f;
         rig.Step(1);
         EXPECT_TRUE(car.damageObjects[0].IsHanging());
         return &car;
@@ -258,7 +259,7 @@ TEST_F(CarDamageObjects, PartsOnTheCarCollideWiderWhileItTouchesADestroyable)
 TEST_F(CarDamageObjects, AFreePartRestsAfterASecondUnlessItKeepsMovingAndARunawayStops)
 {
     krNewCar& car = AddCar();
-    car.condition.health = 200.0f;
+    krCarInternals::Condition(car).health = 200.0f;
     rig.Step(1);
     krDamageObjectState& part = car.damageObjects[0];
     ASSERT_TRUE(part.IsFlying());
@@ -289,7 +290,7 @@ TEST_F(CarDamageObjects, AFreePartRestsAfterASecondUnlessItKeepsMovingAndARunawa
 
     // A runaway body stops at once, its box with it.
     krNewCar& other = AddCar();
-    other.condition.health = 200.0f;
+    krCarInternals::Condition(other).health = 200.0f;
     rig.Step(1);
     krDamageObjectState& runaway = other.damageObjects[0];
     ASSERT_TRUE(runaway.IsFlying());
@@ -304,7 +305,7 @@ TEST_F(CarDamageObjects, AHiddenPartTakesItsEffectsAndComesBackOnRepair)
     krNewCar& car = AddCar([](krDamageObjectSettings& bumper) { bumper.HideOnBreak = true; });
     krDamageObjectState& part = car.damageObjects[0];
     const int32_t onModel = EffectsUnder(car, nullptr);
-    car.condition.health = 250.0f;
+    krCarInternals::Condition(car).health = 250.0f;
     rig.Step(1);
     EXPECT_TRUE(part.IsHidden());
     EXPECT_FALSE(part.partBody || part.joint || part.chassisProxy);
@@ -313,16 +314,16 @@ TEST_F(CarDamageObjects, AHiddenPartTakesItsEffectsAndComesBackOnRepair)
     EXPECT_EQ(EffectsUnder(car, nullptr), onModel + 1);
 
     // Short of the restore health nothing comes back.
-    car.condition.health = 449.0f;
+    krCarInternals::Condition(car).health = 449.0f;
     rig.Step(1);
     EXPECT_TRUE(part.IsHidden());
     // Nor on a wrecked car, whatever its health.
-    car.condition.health = 450.0f;
-    car.condition.destroyed = 1;
+    krCarInternals::Condition(car).health = 450.0f;
+    krCarInternals::Condition(car).destroyed = 1;
     krUpdateData update{{1.0f / 60.0f, 60.0f, 1}, 0};
     krSendMessage<krUpdate>(car, update);
     EXPECT_TRUE(part.IsHidden());
-    car.condition.destroyed = 0;
+    krCarInternals::Condition(car).destroyed = 0;
     rig.Step(1);
     EXPECT_TRUE(part.IsIntact());
     EXPECT_FALSE(part.subMesh->hidden);
@@ -333,7 +334,7 @@ TEST_F(CarDamageObjects, ANewCarKeepsItsPartsForItsFirstSecond)
 {
     krNewCar& car = AddCar();
     car.aliveTime = 0.0f;
-    car.condition.health = 100.0f;
+    krCarInternals::Condition(car).health = 100.0f;
     rig.Step(55);
     EXPECT_TRUE(car.damageObjects[0].IsIntact());
     rig.Step(10);
@@ -352,11 +353,11 @@ TEST_F(CarDamageObjects, ALoadedHingeTearsOffUnlessThePartIsNeverDestroyed)
                 bumper.NeverDestroy = never;
             });
         krDamageObjectState& part = car.damageObjects[0];
-        car.condition.health = 200.0f;
+        krCarInternals::Condition(car).health = 200.0f;
         rig.Step(1);
         ASSERT_TRUE(part.IsHanging());
         // Between the break and the restore health.
-        car.condition.health = 350.0f;
+        krCarInternals::Condition(car).health = 350.0f;
         part.jointLoad = 1e9f;
         krUpdateData update{{1.0f / 60.0f, 60.0f, 1}, 0};
         krSendMessage<krUpdate>(car, update);
@@ -383,7 +384,7 @@ TEST_F(CarDamageObjects, RestoringOnlyAboveTheBreakHealth)
             bumper.BreakHP = 1000.0f;
             bumper.RestoreHP = 990.0f;
         });
-    car.condition.health = 1000.0f;
+    krCarInternals::Condition(car).health = 1000.0f;
     rig.Step(10);
     EXPECT_TRUE(car.damageObjects[0].IsHidden());
     EXPECT_EQ(Lost(), 1);
@@ -393,7 +394,7 @@ TEST_F(CarDamageObjects, ATornOffPartPassesThroughItsCarUntilSixClearSteps)
 {
     krNewCar& car = AddCar();
     krDamageObjectState& part = car.damageObjects[0];
-    car.condition.health = 200.0f;
+    krCarInternals::Condition(car).health = 200.0f;
     rig.Step(1);
     ASSERT_TRUE(part.IsFlying());
     const auto touchOwnCar = [&]
@@ -430,15 +431,15 @@ TEST_F(CarDamageObjects, CullingKeepsPartsOffTheirCarAndFlyingPartsOffTheGhostRu
     krSendMessage<krCollisionCull>(car, own);
     EXPECT_FALSE(own.collide);
 
-    car.condition.ghostTime = 1.0f;
+    krCarInternals::Condition(car).ghostTime = 1.0f;
     krCollisionCullData ghost{part.geometry.get(), &other.chassisBox, true};
     krSendMessage<krCollisionCull>(car, ghost);
     EXPECT_FALSE(ghost.collide);
 
-    car.condition.health = 200.0f;
+    krCarInternals::Condition(car).health = 200.0f;
     rig.Step(1);
     ASSERT_TRUE(part.IsFlying());
-    car.condition.ghostTime = 1.0f;
+    krCarInternals::Condition(car).ghostTime = 1.0f;
     krCollisionCullData flying{part.geometry.get(), &other.chassisBox, true};
     krSendMessage<krCollisionCull>(car, flying);
     EXPECT_TRUE(flying.collide);

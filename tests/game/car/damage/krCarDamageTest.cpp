@@ -12,6 +12,7 @@
 #include "tests/game/car/krCarDrivingRig.h"
 #include "tests/support/krHeldKeysInput.h"
 #include "tests/support/krTestOccupant.h"
+#include "tests/game/car/krCarInternals.h"
 
 #include <gtest/gtest.h>
 
@@ -88,7 +89,7 @@ protected:
     static void Ready(krNewCar& ready)
     {
         ready.settings->HP = 1000.0f;
-        ready.condition.health = 1000.0f;
+        krCarInternals::Condition(ready).health = 1000.0f;
     }
     std::string Events()
     {
@@ -159,17 +160,17 @@ TEST_F(CarDamage, DamageGoesThroughTheGamesRules)
     for (const DamageCase& c : kDamageCases)
     {
         SCOPED_TRACE(c.name);
-        car.condition.health = c.health;
+        krCarInternals::Condition(car).health = c.health;
         rig.game.options.gameType = c.gameType;
         rig.game.client = c.client;
-        car.inputs.aiHandling = c.ai;
+        krCarInternals::Inputs(car).aiHandling = c.ai;
         car.killMoveTime = c.killMove ? 0.0f : 10000.0f;
-        car.condition.invulnerable = c.invulnerable;
-        car.condition.destroyed = c.wrecked;
+        krCarInternals::Condition(car).invulnerable = c.invulnerable;
+        krCarInternals::Condition(car).destroyed = c.wrecked;
         const krDamageMessageData after = Damage(c.amount, c.forced);
         EXPECT_NEAR(after.amount, c.amountAfter, 1e-3f);
         EXPECT_NEAR(after.healthFraction, c.fraction, 1e-6f);
-        EXPECT_NEAR(car.condition.health, c.healthAfter, 1e-3f);
+        EXPECT_NEAR(car.Condition().Health(), c.healthAfter, 1e-3f);
     }
     EXPECT_EQ(rig.console.Count(u"damage"), 3);
 }
@@ -180,7 +181,7 @@ TEST_F(CarDamage, TheGamesMultiplierScalesAndTheScriptHearsIt)
     const krDamageMessageData after = Damage(900.0f);
     EXPECT_FLOAT_EQ(after.amount, 1200.0f);
     EXPECT_FLOAT_EQ(after.healthFraction, 0.4f);
-    EXPECT_FLOAT_EQ(car.condition.health, 600.0f);
+    EXPECT_FLOAT_EQ(car.Condition().Health(), 600.0f);
     EXPECT_EQ(Events(), "Damaged 400 600");
     // Nothing applied, nothing heard.
     Damage(1.0f);
@@ -192,17 +193,17 @@ TEST_F(CarDamage, ACarWithoutMaximumHealthLosesNoFraction)
     car.settings->HP = 0.0f;
     const krDamageMessageData after = Damage(30.0f);
     EXPECT_EQ(after.healthFraction, 0.0f);
-    EXPECT_FLOAT_EQ(car.condition.health, 990.0f);
+    EXPECT_FLOAT_EQ(car.Condition().Health(), 990.0f);
 }
 
 TEST_F(CarDamage, ACrashSoundOfTheDamagesTierPlaysOnceAtTheCar)
 {
-    std::vector<std::vector<krSound*>> kept = std::move(car.sounds.crashSounds);
+    std::vector<std::vector<krSound*>> kept = std::move(krCarInternals::Sounds(car).crashSounds);
     std::vector<PlayedSound> sounds(6);
-    car.sounds.crashSounds.assign(6, {});
+    krCarInternals::Sounds(car).crashSounds.assign(6, {});
     for (size_t tier = 0; tier < 6; ++tier)
-        car.sounds.crashSounds[tier] = {&sounds[tier]};
-    car.chassisBody.SetPosition({3.0f, 4.0f, 5.0f, 0.0f});
+        krCarInternals::Sounds(car).crashSounds[tier] = {&sounds[tier]};
+    krCarInternals::Body(car).SetPosition({3.0f, 4.0f, 5.0f, 0.0f});
     // Damage from 1 up counts.
     car.settings->HP = 400.0f;
     // Each amount just inside its tier.
@@ -221,9 +222,9 @@ TEST_F(CarDamage, ACrashSoundOfTheDamagesTierPlaysOnceAtTheCar)
     EXPECT_EQ(sounds[5].plays.size(), 1u);
     EXPECT_EQ(sounds[0].plays.size(), 1u);
     // A car whose settings have fewer tiers plays none for the missing ones.
-    car.sounds.crashSounds.resize(2);
+    krCarInternals::Sounds(car).crashSounds.resize(2);
     Damage(100.0f);
-    car.sounds.crashSounds = std::move(kept);
+    krCarInternals::Sounds(car).crashSounds = std::move(kept);
 }
 
 namespace
@@ -326,7 +327,7 @@ TEST_F(CarContactForces, AKillMoveDealsFiveTimesAndBattlesHalveTheAI)
     Report(&car.chassisBox, &wall, kMoving, kMoving);
     car.killMoveTime = 1.5f;
     Report(&car.chassisBox, &wall, kMoving, kMoving);
-    car.inputs.aiHandling = 1;
+    krCarInternals::Inputs(car).aiHandling = 1;
     rig.game.options.gameType = krGameTypeMonsterTrucks;
     Report(&car.chassisBox, &wall, kMoving, kMoving);
     rig.game.options.gameType = krGameTypeRace;
@@ -342,7 +343,7 @@ TEST_F(CarContactForces, TheCarDamagesItselfExceptAgainstCarsAndForceFields)
 {
     // 0.0003 x h x 1e6 = 5, which the rules make 5 / 3.
     Report(&car.chassisBox, &wall, kStill, kStill);
-    EXPECT_NEAR(car.condition.health, 1000.0f - 5.0f / 3.0f, 1e-3f);
+    EXPECT_NEAR(car.Condition().Health(), 1000.0f - 5.0f / 3.0f, 1e-3f);
     EXPECT_EQ(Events(), "Damaged 1.66667 998.333");
 
     krForceField field;
@@ -351,10 +352,10 @@ TEST_F(CarContactForces, TheCarDamagesItselfExceptAgainstCarsAndForceFields)
     krNewCar& other = rig.AddCar({20.0f, 5.0f, 0.0f, 0.0f});
     Ready(other);
     Report(&car.chassisBox, &other.chassisBox, kStill, kStill);
-    EXPECT_NEAR(car.condition.health, 1000.0f - 5.0f / 3.0f, 1e-3f);
+    EXPECT_NEAR(car.Condition().Health(), 1000.0f - 5.0f / 3.0f, 1e-3f);
     // A geometry of no one counts as the world.
     Report(&car.chassisBox, nullptr, kStill, kStill);
-    EXPECT_NEAR(car.condition.health, 1000.0f - 10.0f / 3.0f, 1e-3f);
+    EXPECT_NEAR(car.Condition().Health(), 1000.0f - 10.0f / 3.0f, 1e-3f);
 }
 
 TEST_F(CarContactForces, DamageObjectsAndWheelRaysTakeNoDamageFromACar)
@@ -367,25 +368,25 @@ TEST_F(CarContactForces, DamageObjectsAndWheelRaysTakeNoDamageFromACar)
     }
     EXPECT_TRUE(taker.taken.empty());
     // The car still took its own share each time.
-    EXPECT_NEAR(car.condition.health, 1000.0f - 5.0f, 1e-3f);
+    EXPECT_NEAR(car.Condition().Health(), 1000.0f - 5.0f, 1e-3f);
 
     // Contacts of the car's own wheel rays do nothing at all.
     wall.SetCategoryBits(0x1);
-    const float health = car.condition.health;
+    const float health = car.Condition().Health();
     Report(car.wheels[0].ray.get(), &wall, kMoving, kStill);
     Report(&wall, car.wheels[1].ray.get(), kMoving, kStill);
     EXPECT_TRUE(taker.taken.empty());
-    EXPECT_EQ(car.condition.health, health);
+    EXPECT_EQ(car.Condition().Health(), health);
     // Nor does a report without a geometry of the car.
     Report(&wall, &wall, kMoving, kStill);
     EXPECT_TRUE(taker.taken.empty());
-    EXPECT_EQ(car.condition.health, health);
+    EXPECT_EQ(car.Condition().Health(), health);
 }
 
 TEST_F(CarContactForces, TheChassisIsPushedByTheImpactInItsOwnFrame)
 {
     // Turned a quarter about Y: the world's X is the car's Z.
-    car.chassisBody.SetQuaternion(QuaternionFromAxisAngle(krVertex::UnitY, 1.5707964f));
+    krCarInternals::Body(car).SetQuaternion(QuaternionFromAxisAngle(krVertex::UnitY, 1.5707964f));
     Report(&car.chassisBox, &wall, kStill, kStill);
     EXPECT_NEAR(car.impactOffset.x, 0.0f, 1e-6f);
     EXPECT_NEAR(std::fabs(car.impactOffset.z), 0.1f, 1e-6f);
@@ -404,11 +405,11 @@ TEST_F(CarContactForces, AHardHitRumblesThePadsOfSeatsStillInTheCar)
     krTestOccupant seated(&car);
     krTestOccupant thrown(&car);
     thrown.launched = true;
-    car.crew.playerIndex = 0;
-    car.crew.playerIndices[0] = 1;
-    car.crew.playerIndices[1] = 2;
-    car.crew.seats[0] = &seated;
-    car.crew.seats[1] = &thrown;
+    krCarInternals::Crew(car).playerIndex = 0;
+    krCarInternals::Crew(car).playerIndices[0] = 1;
+    krCarInternals::Crew(car).playerIndices[1] = 2;
+    krCarInternals::Crew(car).seats[0] = &seated;
+    krCarInternals::Crew(car).seats[1] = &thrown;
     // h x 5e-5 x |F| must pass 2: 1e6 at 1/60 is only 0.83.
     const krVertex hard{3e6f, 0.0f, 0.0f, 0.0f};
     Report(&car.chassisBox, &wall, kStill, kStill, hard);
@@ -421,7 +422,7 @@ TEST_F(CarContactForces, AHardHitRumblesThePadsOfSeatsStillInTheCar)
     EXPECT_EQ(car.rumbleCooldown, -0.5f);
     Report(&car.chassisBox, &wall, kStill, kStill, hard);
     EXPECT_EQ(input.rumbles.size(), 2u);
-    car.crew.seats[0] = car.crew.seats[1] = nullptr;
+    krCarInternals::Crew(car).seats[0] = krCarInternals::Crew(car).seats[1] = nullptr;
     krEngine::Global().Init(nullptr, nullptr, nullptr);
 }
 
@@ -429,37 +430,37 @@ TEST_F(CarContactForces, AHitCarRewardsTheHitter)
 {
     krNewCar& other = rig.AddCar({20.0f, 5.0f, 0.0f, 0.0f});
     Ready(other);
-    car.aids.boostAmount = 0.5f;
+    krCarInternals::Aids(car).boostAmount = 0.5f;
     // 4 x base: twice as fast as the other, whose force is 60 x 1e6: 1000
     // damage, capped at 200 by the other car.
     const krVertex crushing{6e7f, 0.0f, 0.0f, 0.0f};
     Report(&car.chassisBox, &other.chassisBox, {20.0f, 0, 0, 0}, kMoving, kMegaX, crushing);
-    EXPECT_FLOAT_EQ(other.condition.health, 800.0f);
+    EXPECT_FLOAT_EQ(other.Condition().Health(), 800.0f);
     EXPECT_EQ(Events(), "Damaged 200 800;DamageCar 600");
-    EXPECT_FLOAT_EQ(car.aids.boostAmount, 1.0f);
-    EXPECT_EQ(car.aids.boostGainPulse, 1.0f);
-    EXPECT_FLOAT_EQ(car.condition.damageDealt, 0.2f);
+    EXPECT_FLOAT_EQ(car.Aids().BoostAmount(), 1.0f);
+    EXPECT_EQ(car.Aids().BoostGainPulse(), 1.0f);
+    EXPECT_FLOAT_EQ(car.Condition().DamageDealt(), 0.2f);
     EXPECT_EQ(other.bumpTime, 0.0f);
 
     // An AI car ahead in the race bumps the other; battles give no boost.
-    car.inputs.aiHandling = 1;
-    car.race.raceProgress = 2.0f;
-    car.aids.boostAmount = 0.0f;
-    car.aids.boostGainPulse = 0.0f;
+    krCarInternals::Inputs(car).aiHandling = 1;
+    krCarInternals::Race(car).raceProgress = 2.0f;
+    krCarInternals::Aids(car).boostAmount = 0.0f;
+    krCarInternals::Aids(car).boostGainPulse = 0.0f;
     rig.game.options.gameType = krGameTypeBattle;
     Report(&car.chassisBox, &other.chassisBox, kMoving, kMoving, kMegaX, crushing);
     EXPECT_EQ(other.bumpTime, 1.0f);
-    EXPECT_EQ(car.aids.boostAmount, 0.0f);
-    EXPECT_EQ(car.aids.boostGainPulse, 0.0f);
+    EXPECT_EQ(car.Aids().BoostAmount(), 0.0f);
+    EXPECT_EQ(car.Aids().BoostGainPulse(), 0.0f);
     // 500 halved, a third of it taken.
-    EXPECT_FLOAT_EQ(car.condition.damageDealt, 0.2f + 250.0f / 3.0f / 1000.0f);
+    EXPECT_FLOAT_EQ(car.Condition().DamageDealt(), 0.2f + 250.0f / 3.0f / 1000.0f);
     // Damage the other ignores is still reported as sent (kept as designed).
     Events();
     other.killMoveTime = 0.0f;
     rig.game.options.gameType = krGameTypeRace;
     Report(&car.chassisBox, &other.chassisBox, kMoving, kMoving, kMegaX, kMegaX);
     EXPECT_EQ(Events(), "DamageCar 8.33333");
-    EXPECT_FLOAT_EQ(car.condition.damageDealt, 0.2f + 250.0f / 3.0f / 1000.0f);
+    EXPECT_FLOAT_EQ(car.Condition().DamageDealt(), 0.2f + 250.0f / 3.0f / 1000.0f);
 }
 
 TEST_F(CarContactForces, AHangingDamageObjectHitHardEnoughIsTornOffNextStep)

@@ -145,12 +145,12 @@ TEST(CarProjectileHits, EachProjectileTakesTheCarsHealthDown)
         ProjectileHitRig t;
         krNewCar& car = t.Target();
         const float full = car.settings->HP;
-        ASSERT_EQ(car.condition.health, full);
-        row.fire(t, car.chassisBody.GetPosition());
-        for (int32_t frame = 0; frame < 240 && car.condition.health == full; ++frame)
+        ASSERT_EQ(car.Condition().Health(), full);
+        row.fire(t, car.Body().GetPosition());
+        for (int32_t frame = 0; frame < 240 && car.Condition().Health() == full; ++frame)
             t.Steps(1);
         // 900 is far more than an unforced hit may take: a third of it, at most 200.
-        EXPECT_FLOAT_EQ(car.condition.health, full - 200.0f);
+        EXPECT_FLOAT_EQ(car.Condition().Health(), full - 200.0f);
     }
 }
 

@@ -2,6 +2,7 @@
 // ground contact and make it the tyre when it is offered again; chassis hits
 // dent the body; pairs of one car, and ghosts, are culled.
 #include "tests/game/car/krCarDrivingRig.h"
+#include "tests/game/car/krCarInternals.h"
 
 #include <gtest/gtest.h>
 
@@ -81,12 +82,12 @@ TEST(CarContacts, AnOfferedWheelContactIsTheTyre)
     EXPECT_FLOAT_EQ(hit.contact.depth, std::max(0.2f + settings.Radius - 0.3f, 0.1f));
     EXPECT_FLOAT_EQ(hit.contact.softErp, settings.ERP);
     EXPECT_FLOAT_EQ(hit.contact.softCfm, settings.CFM);
-    EXPECT_EQ(hit.contact.body, &car.chassisBody);
+    EXPECT_EQ(hit.contact.body, &car.Body());
     // Standing, the wheel rolls along the car: a unit direction in the ground.
     EXPECT_NEAR(hit.contact.frictionDirection.Length(), 1.0f, 1e-5f);
     EXPECT_NEAR(Dot(hit.contact.frictionDirection, kUp), 0.0f, 1e-5f);
     EXPECT_FLOAT_EQ(hit.contact.mu,
-                    std::max(settings.RollFriction, settings.BrakeForce * car.inputs.controls.Brake));
+                    std::max(settings.RollFriction, settings.BrakeForce * car.Inputs().Controls().Brake));
     EXPECT_EQ(car.wheels[0].contactPosition.x, hit.contact.position.x);
 
     // A wall is never a wheel's ground, in either pass.
@@ -115,10 +116,10 @@ TEST(CarContacts, PairsOfOneCarAndGhostsAreCulled)
     krSendMessage<krCollisionCull>(car, pair);
     EXPECT_TRUE(pair.collide);
     // A ghost passes through cars, and touching one keeps it a ghost a while.
-    car.condition.ghostTime = 0.05f;
+    krCarInternals::Condition(car).ghostTime = 0.05f;
     krSendMessage<krCollisionCull>(car, pair);
     EXPECT_FALSE(pair.collide);
-    EXPECT_FLOAT_EQ(car.condition.ghostTime.load(), 0.1f);
+    EXPECT_FLOAT_EQ(car.Condition().GhostTime().load(), 0.1f);
     // The ground is not among what a ghost passes through.
     krCollisionCullData ground{&car.chassisBox, rig.ground.get(), true};
     krSendMessage<krCollisionCull>(car, ground);
@@ -160,17 +161,17 @@ TEST(CarContacts, HardHitsDentTheBody)
     wall.SetCategoryBits(0x4);
     const krVertex front{0.0f, 5.5f, -2.0f, 0.0f};
 
-    car.chassisBody.SetLinearVelocity({0.0f, 0.0f, -SpeedFor(50.0f), 0.0f});
+    krCarInternals::Body(car).SetLinearVelocity({0.0f, 0.0f, -SpeedFor(50.0f), 0.0f});
     krContact exactly = ChassisHit(car, wall, front);
     krSendMessage<krContact>(car, exactly);
-    EXPECT_EQ(car.looks.deformCount, 0);
+    EXPECT_EQ(car.Looks().DeformCount(), 0);
     EXPECT_TRUE(exactly.createJoint);
 
-    car.chassisBody.SetLinearVelocity({0.0f, 0.0f, -SpeedFor(60.0f), 0.0f});
+    krCarInternals::Body(car).SetLinearVelocity({0.0f, 0.0f, -SpeedFor(60.0f), 0.0f});
     krContact hard = ChassisHit(car, wall, front);
     krSendMessage<krContact>(car, hard);
-    ASSERT_EQ(car.looks.deformCount, 1);
-    const krCarDent& dent = car.looks.dents[0];
+    ASSERT_EQ(car.Looks().DeformCount(), 1);
+    const krCarDent& dent = car.Looks().Dents()[0];
     const float strength = 0.6f * car.settings->DeformTotal;
     EXPECT_NEAR(std::hypot(dent.push[0], dent.push[1], dent.push[2]), strength, 1e-5f);
     EXPECT_FLOAT_EQ(dent.push[2], strength);
@@ -178,17 +179,17 @@ TEST(CarContacts, HardHitsDentTheBody)
     EXPECT_FLOAT_EQ(dent.inverseRangeSquared, 1.0f / car.settings->DeformRangeSq);
 
     // A harder hit at the same place deepens that dent.
-    car.chassisBody.SetLinearVelocity({0.0f, 0.0f, -SpeedFor(90.0f), 0.0f});
+    krCarInternals::Body(car).SetLinearVelocity({0.0f, 0.0f, -SpeedFor(90.0f), 0.0f});
     krContact harder = ChassisHit(car, wall, front);
     krSendMessage<krContact>(car, harder);
-    EXPECT_EQ(car.looks.deformCount, 1);
+    EXPECT_EQ(car.Looks().DeformCount(), 1);
     EXPECT_NEAR(dent.push[2], 0.9f * car.settings->DeformTotal, 1e-5f);
 
     // With every drawn slot in use a new place changes nothing drawn.
-    car.looks.deformCount = kCarDentCount - 1;
+    krCarInternals::Looks(car).deformCount = kCarDentCount - 1;
     krContact far = ChassisHit(car, wall, {50.0f, 5.0f, 50.0f, 0.0f});
     krSendMessage<krContact>(car, far);
-    EXPECT_EQ(car.looks.deformCount, kCarDentCount - 1);
+    EXPECT_EQ(car.Looks().DeformCount(), kCarDentCount - 1);
 }
 
 TEST(CarContacts, ChassisFrictionFollowsTheNormal)

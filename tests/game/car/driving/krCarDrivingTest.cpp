@@ -3,6 +3,7 @@
 #include "engine/core/math/krRandom.h"
 #include "engine/mesh/krSubMesh.h"
 #include "tests/game/car/krCarDrivingRig.h"
+#include "tests/game/car/krCarInternals.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +15,8 @@ TEST(CarDriving, EnteringTheWorldSetsMasksAndRays)
     krNewCar& car = rig.AddCar({0.0f, 1.0f, 0.0f, 0.0f});
     EXPECT_EQ(car.chassisBox.GetCategoryBits(), 0x204u);
     EXPECT_EQ(car.chassisBox.GetCollideBits(), 0xA0005u);
-    EXPECT_TRUE(car.chassisBody.IsEnabled());
-    EXPECT_EQ(car.chassisBody.GetMass(), car.settings->Mass);
+    EXPECT_TRUE(car.Body().IsEnabled());
+    EXPECT_EQ(car.Body().GetMass(), car.settings->Mass);
     ASSERT_EQ(car.wheels.size(), 4u);
     for (size_t i = 0; i < car.wheels.size(); ++i)
     {
@@ -43,8 +44,8 @@ TEST(CarDriving, ACarStandsStillOnItsWheels)
         EXPECT_GE(car.wheels[i].compression, 0.0f) << i;
         EXPECT_LE(car.wheels[i].compression, car.settings->Wheels[i].SuspensionTravel) << i;
     }
-    EXPECT_LT(car.chassisBody.GetLinearVelocity().Length(), 0.05f);
-    EXPECT_GT(car.chassisBody.GetPosition().y, 0.0f);
+    EXPECT_LT(car.Body().GetLinearVelocity().Length(), 0.05f);
+    EXPECT_GT(car.Body().GetPosition().y, 0.0f);
     EXPECT_EQ(car.inAir, 0);
     EXPECT_EQ(car.allGrounded, 1);
 }
@@ -57,17 +58,17 @@ std::vector<float> DriveCircles(uint32_t seed)
     SeedRandom(seed);
     DrivingRig rig;
     krNewCar& car = rig.AddCar({0.0f, 1.2f, 0.0f, 0.0f});
-    car.inputs.controls.Brake = 0.0f;
-    car.inputs.controls.Gear = 1;
-    car.inputs.controls.Throttle = 1.0f;
-    car.inputs.controls.Steering = 0.5f;
-    car.aids.bodySpinTarget = 0.25f;
-    car.aids.bodySpinAmount = 0.25f;
+    krCarInternals::Inputs(car).controls.Brake = 0.0f;
+    krCarInternals::Inputs(car).controls.Gear = 1;
+    krCarInternals::Inputs(car).controls.Throttle = 1.0f;
+    krCarInternals::Inputs(car).controls.Steering = 0.5f;
+    krCarInternals::Aids(car).bodySpinTarget = 0.25f;
+    krCarInternals::Aids(car).bodySpinAmount = 0.25f;
     rig.Step(600);
-    const krVertex p = car.chassisBody.GetPosition();
-    const krQuaternion q = car.chassisBody.GetQuaternion();
-    const krVertex v = car.chassisBody.GetLinearVelocity();
-    const krVertex w = car.chassisBody.GetAngularVelocity();
+    const krVertex p = car.Body().GetPosition();
+    const krQuaternion q = car.Body().GetQuaternion();
+    const krVertex v = car.Body().GetLinearVelocity();
+    const krVertex w = car.Body().GetAngularVelocity();
     return {p.x, p.y, p.z, q.x, q.y, q.z, q.w, v.x, v.y, v.z, w.x, w.y, w.z};
 }
 } // namespace

@@ -47,13 +47,13 @@ TEST(CarSurfaces, AHardObjectGivesItsSurfaceToTheTouchingWheelOnly)
     EXPECT_EQ(touched.surfaceBonus, 2.0f);
     EXPECT_EQ(touched.surfaceBumpiness, 0.25f);
     EXPECT_EQ(touched.surfaceBonusSpeed, 27.0f);
-    EXPECT_EQ(car.looks.tireSmokeIndex, 6);
+    EXPECT_EQ(car.Looks().TireSmokeIndex(), 6);
     EXPECT_EQ(car.wheels[0].surfaceMu, 1.0f);
     // The wheel's sphere counts as the wheel too; the chassis is no wheel.
     EXPECT_TRUE(Touch(slippery, *car.wheels[0].sphere));
     EXPECT_EQ(car.wheels[0].surfaceMu, 0.5f);
     EXPECT_FALSE(car.ApplyWheelSurface(&car.chassisBox, slippery.GetSurface(), 1));
-    EXPECT_EQ(car.looks.tireSmokeIndex, 6);
+    EXPECT_EQ(car.Looks().TireSmokeIndex(), 6);
 }
 
 TEST(CarSurfaces, ASoftObjectSlowsEveryWheelAndTheCarDrivesThrough)
@@ -83,6 +83,6 @@ TEST(CarSurfaces, TheCollisionPassHandsTheGroundsSurfaceToTheWheelsThatTouchIt)
     for (const krCarWheel& wheel : car.wheels)
         slippery += wheel.surfaceMu == 0.5f;
     EXPECT_GT(slippery, 0);
-    EXPECT_EQ(car.looks.tireSmokeIndex, 6);
+    EXPECT_EQ(car.Looks().TireSmokeIndex(), 6);
     rig.ground->receiver = nullptr;
 }

@@ -4,6 +4,7 @@
 // strikes with a kill move all the way.
 #include "game/world/objects/krWorldObject.h"
 #include "tests/game/car/krCarDrivingRig.h"
+#include "tests/game/car/krCarInternals.h"
 
 #include <gtest/gtest.h>
 
@@ -21,13 +22,13 @@ void AddFourCarsHeadingForTheMiddle(DrivingRig& rig)
     for (const krVertex& at : places)
     {
         krNewCar& car = rig.AddCar(at);
-        car.inputs.controls.Brake = 0.0f;
-        car.inputs.controls.Gear = 1;
-        car.inputs.controls.Throttle = 1.0f;
+        krCarInternals::Inputs(car).controls.Brake = 0.0f;
+        krCarInternals::Inputs(car).controls.Gear = 1;
+        krCarInternals::Inputs(car).controls.Throttle = 1.0f;
     }
     const float turns[] = {-1.5707964f, 1.5707964f, 0.0f, 3.1415927f};
     for (size_t i = 0; i < rig.cars.size(); ++i)
-        rig.cars[i]->chassisBody.SetQuaternion(
+        krCarInternals::Body(*rig.cars[i]).SetQuaternion(
             {0.0f, std::sin(turns[i] * 0.5f), 0.0f, std::cos(turns[i] * 0.5f)});
 }
 
@@ -35,7 +36,7 @@ void ExpectFinite(const DrivingRig& rig)
 {
     for (const auto& car : rig.cars)
     {
-        const krVertex p = car->chassisBody.GetPosition();
+        const krVertex p = car->Body().GetPosition();
         EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
     }
 }
@@ -54,7 +55,7 @@ TEST(CarThreads, FourCollidingCarsOnFourWorkers)
     // A struck car wrecks itself in its next update.
     int32_t struck = 0;
     for (const auto& car : rig.cars)
-        struck += car->condition.destroyed;
+        struck += car->Condition().Destroyed();
     EXPECT_GT(struck, 0);
     ExpectFinite(rig);
 }
@@ -70,7 +71,7 @@ TEST(CarThreads, FourCarsLosingTheirBumpersOnFourWorkers)
         krNewCar& car = *rig.cars[i];
         if (i % 2 == 0) car.settings->DamageObjects[0].Hinges[0].Axis = {1.0f, 0.0f, 0.0f, 0.0f};
         car.aliveTime = 2.0f;
-        car.condition.health = 200.0f;
+        krCarInternals::Condition(car).health = 200.0f;
     }
     rig.Step(240);
     for (size_t i = 0; i < rig.cars.size(); ++i)

@@ -8,6 +8,7 @@
 #include "tests/support/krTestOccupant.h"
 #include "tests/game/car/krCarDrivingRig.h"
 #include "tests/game/car/krCarSlotGame.h"
+#include "tests/game/car/krCarInternals.h"
 
 #include <gtest/gtest.h>
 
@@ -63,7 +64,7 @@ protected:
     }
     ~CarCameraAnswers() override
     {
-        for (krMessageReceiver*& seat : car.crew.seats)
+        for (krMessageReceiver*& seat : krCarInternals::Crew(car).seats)
             seat = nullptr;
     }
     krCamOrientationData Orientation(int32_t mode, krEntityCamera* camera = nullptr)
@@ -87,7 +88,7 @@ protected:
         krTestOccupant& figure = *drivers[size_t(seat)];
         figure.Launch(transform);
         figure.velocity = velocity;
-        car.crew.seats[seat] = &figure;
+        krCarInternals::Crew(car).seats[seat] = &figure;
     }
 
     DrivingRig rig;
@@ -108,7 +109,7 @@ TEST_F(CarCameraAnswers, TheAnswerIsTheChassisPoseAndAboveSpeed30ItsVelocityTheD
                  {{0.0f, 0.0f, -31.0f, 0.0f}, true}};
     for (const auto& c : cases)
     {
-        car.chassisBody.SetLinearVelocity(c.velocity);
+        krCarInternals::Body(car).SetLinearVelocity(c.velocity);
         // Record 0 turns with the car; no swing to measure here.
         car.settings->Cameras[0].Attached = 1;
         const krCamOrientationData answer = Orientation(0);
@@ -125,20 +126,20 @@ TEST_F(CarCameraAnswers, TheAnswerIsTheChassisPoseAndAboveSpeed30ItsVelocityTheD
 TEST_F(CarCameraAnswers, WithoutCamSteerTheViewStillSwingsTowardsTheTravel)
 {
     // 20 sideways and 20 forward: beyond 10 on the flat.
-    car.chassisBody.SetLinearVelocity({20.0f, 0.0f, -20.0f, 0.0f});
+    krCarInternals::Body(car).SetLinearVelocity({20.0f, 0.0f, -20.0f, 0.0f});
     const float half = std::sqrt(0.5f);
     const krCamOrientationData swung = Orientation(0);
     ExpectNear(AxisOf(swung.chaseOrientation, 2), {half, 0.0f, half, 0.0f});
     ExpectNear(AxisOf(swung.attachedOrientation, 2), {half, 0.0f, half, 0.0f});
     // Steering turns it further once "CamSteer" is set.
     krVariables.Set(krString(u"CamSteer"), krString(u"1"));
-    car.aids.steerValue = 1.0f;
+    krCarInternals::Aids(car).steerValue = 1.0f;
     EXPECT_GT(std::fabs(AxisOf(Orientation(0).chaseOrientation, 2).x - half), 1e-3f);
     // Slow, or an attached record, or one beyond the records: no swing.
     for (auto [velocity, mode] :
          {std::pair{krVertex{5.0f, 0.0f, -5.0f, 0.0f}, 0}, std::pair{krVertex{20.0f, 0.0f, -20.0f, 0.0f}, 5}})
     {
-        car.chassisBody.SetLinearVelocity(velocity);
+        krCarInternals::Body(car).SetLinearVelocity(velocity);
         ExpectNear(AxisOf(Orientation(mode).chaseOrientation, 2), krVertex::UnitZ);
     }
 }
@@ -146,8 +147,8 @@ TEST_F(CarCameraAnswers, WithoutCamSteerTheViewStillSwingsTowardsTheTravel)
 TEST_F(CarCameraAnswers, InTheAirTheViewNeverLooksDown)
 {
     // The nose down: the body's Z axis points below the horizon.
-    car.chassisBody.SetQuaternion(QuaternionFromAxisAngle(krVertex::UnitX, 0.5f));
-    const krVertex z = car.chassisBody.GetRotation().GetColumn(2);
+    krCarInternals::Body(car).SetQuaternion(QuaternionFromAxisAngle(krVertex::UnitX, 0.5f));
+    const krVertex z = car.Body().GetRotation().GetColumn(2);
     ASSERT_LT(z.y, -0.1f);
     // A mode beyond the records skips the swing, not the horizon.
     car.allGrounded = 1;
@@ -166,9 +167,9 @@ TEST_F(CarCameraAnswers, ASideRamHoldsTheSidewaysPlaceThenFadesItOut)
     car.settings->RamTimer = 2.0f;
     const float x = (kCameraAt + car.ModelOffset()).x;
     // No ram yet: nothing to hold.
-    car.aids.ramStartPosition = {x + 5.0f, 0.0f, 0.0f, 0.0f};
+    krCarInternals::Aids(car).ramStartPosition = {x + 5.0f, 0.0f, 0.0f, 0.0f};
     EXPECT_NEAR(Orientation(0).targetPosition.x, x, 1e-5f);
-    car.aids.ramStarted = 1;
+    krCarInternals::Aids(car).ramStarted = 1;
     const struct
     {
         float time;
@@ -176,14 +177,14 @@ TEST_F(CarCameraAnswers, ASideRamHoldsTheSidewaysPlaceThenFadesItOut)
     } steps[] = {{1.0f, x + 5.0f}, {2.4f, x + 2.5f}, {2.6f, x + 0.625f}, {3.0f, x}};
     for (const auto& step : steps)
     {
-        car.aids.ramTime = step.time;
+        krCarInternals::Aids(car).ramTime = step.time;
         const krCamOrientationData answer = Orientation(0);
         EXPECT_NEAR(answer.targetPosition.x, step.x, 1e-4f) << step.time;
         EXPECT_NEAR(answer.targetPosition.y, kCameraAt.y + car.ModelOffset().y, 1e-4f) << step.time;
         EXPECT_EQ(answer.targetPosition.w, 0.0f);
     }
     // The fade moved the start along with it.
-    EXPECT_NEAR(car.aids.ramStartPosition.x, x + 0.625f, 1e-4f);
+    EXPECT_NEAR(car.Aids().RamStartPosition().x, x + 0.625f, 1e-4f);
 }
 
 TEST_F(CarCameraAnswers, InTheStuntGameThePlayersCameraFollowsItsThrownDriver)
@@ -237,8 +238,8 @@ TEST_F(CarCameraAnswers, WithoutPlayerSlotsNoThrownDriverIsFollowed)
 TEST_F(CarCameraAnswers, WhileTheInputIsLockedTheLastAnswerHolds)
 {
     const krCamOrientationData last = Orientation(0);
-    car.inputs.inputLocked = 1;
-    car.chassisBody.SetPosition({50.0f, 5.0f, 0.0f, 0.0f});
+    krCarInternals::Inputs(car).inputLocked = 1;
+    krCarInternals::Body(car).SetPosition({50.0f, 5.0f, 0.0f, 0.0f});
     const krCamOrientationData held = Orientation(1);
     EXPECT_EQ(held.targetPosition.x, last.targetPosition.x);
     EXPECT_EQ(held.mode, 0);
@@ -246,11 +247,11 @@ TEST_F(CarCameraAnswers, WhileTheInputIsLockedTheLastAnswerHolds)
 
 TEST_F(CarCameraAnswers, TheModesSettingsBlendBySpeedRollWithTheSteeringAndWidenWhileBoosting)
 {
-    car.chassisBody.SetLinearVelocity({0.0f, 0.0f, -30.0f, 0.0f});
-    car.aids.steerValue = 0.5f;
+    krCarInternals::Body(car).SetLinearVelocity({0.0f, 0.0f, -30.0f, 0.0f});
+    krCarInternals::Aids(car).steerValue = 0.5f;
     car.groundedBlend = 0.5f;
-    car.aids.boostFovScale = 1.1f;
-    car.aids.boostFovBlend = 1.0f;
+    krCarInternals::Aids(car).boostFovScale = 1.1f;
+    krCarInternals::Aids(car).boostFovBlend = 1.0f;
     // The index wraps: record 0.
     const krCamMode mode = Mode(2);
     EXPECT_FLOAT_EQ(mode.blend, 0.5f);
@@ -268,7 +269,7 @@ TEST_F(CarCameraAnswers, TheModesSettingsBlendBySpeedRollWithTheSteeringAndWiden
     EXPECT_EQ(Mode(-1).Data[0].FOV, 0.5f * 1.485f);
 
     // At exactly the low speed the blend is 0.
-    car.chassisBody.SetLinearVelocity({0.0f, 0.0f, -10.0f, 0.0f});
+    krCarInternals::Body(car).SetLinearVelocity({0.0f, 0.0f, -10.0f, 0.0f});
     EXPECT_EQ(Mode(0).blend, 0.0f);
     // With the driver thrown out both views are the low one, not widened.
     Launch(0, krMatrix34::Identity, krVertex::Zero);

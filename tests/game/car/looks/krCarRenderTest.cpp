@@ -11,6 +11,7 @@
 #include "tests/game/car/krCarDrivingRig.h"
 #include "tests/support/krRecordingLines.h"
 #include "tests/support/krShaderParamValue.h"
+#include "tests/game/car/krCarInternals.h"
 
 #include <gtest/gtest.h>
 
@@ -64,8 +65,8 @@ protected:
     // One dent pushing two units up at the chassis origin.
     static void Dent(krNewCar& car)
     {
-        car.looks.deformCount = 1;
-        car.looks.dents[0] = {{0.0f, 0.0f, 0.0f}, 1.0f, {0.0f, 2.0f, 0.0f}, 1.0f};
+        krCarInternals::Looks(car).deformCount = 1;
+        krCarInternals::Looks(car).dents[0] = {{0.0f, 0.0f, 0.0f}, 1.0f, {0.0f, 2.0f, 0.0f}, 1.0f};
     }
     size_t DrawnLines(krNewCar& car, krRenderContext render)
     {
@@ -99,7 +100,7 @@ TEST_F(CarRender, TheViewOwnerWordSkipsTheCarAndAICarsShadowsFollowTheQuality)
     for (const auto& c : cases)
     {
         SetSwitch(u"ShadowQuality", c.quality);
-        car.inputs.aiHandling = c.ai;
+        krCarInternals::Inputs(car).aiHandling = c.ai;
         krRenderContext render = OverlayPass();
         render.viewOwnerId = c.viewOwner;
         render.shadowTag = c.shadowTag;
@@ -126,13 +127,13 @@ TEST_F(CarRender, DentsScaleWithTheDamageAndAWreckShowsThemFull)
     };
     for (const auto& c : cases)
     {
-        car.condition.health = c.health;
-        car.condition.wreck = c.wreck;
+        krCarInternals::Condition(car).health = c.health;
+        krCarInternals::Condition(car).wreck = c.wreck;
         SetSwitch(u"Deform", c.deform);
         car.PrepareModelForViewer(OverlayPass());
-        EXPECT_NEAR(car.looks.shownDents[0].push[1], c.push, 1e-5f) << &c - cases;
+        EXPECT_NEAR(car.Looks().ShownDents()[0].push[1], c.push, 1e-5f) << &c - cases;
         // The car's own dents stay as they are.
-        EXPECT_EQ(car.looks.dents[0].push[1], 2.0f);
+        EXPECT_EQ(car.Looks().Dents()[0].push[1], 2.0f);
     }
     EXPECT_EQ(ShaderParamValue(car.model->GetParams(), u"DeformCount"), std::vector<float>{1.0f});
 
@@ -144,9 +145,9 @@ TEST_F(CarRender, DentsScaleWithTheDamageAndAWreckShowsThemFull)
 
     // Without a maximum health: no dents, no wobble, nothing that is not a number.
     car.settings->HP = 0.0f;
-    car.condition.wreck = 1;
+    krCarInternals::Condition(car).wreck = 1;
     car.PrepareModelForViewer(OverlayPass());
-    EXPECT_EQ(car.looks.shownDents[0].push[1], 0.0f);
+    EXPECT_EQ(car.Looks().ShownDents()[0].push[1], 0.0f);
     krStepData still{0.0f, 0.0f, 1};
     car.OnPostUpdate(&still);
     for (const krMatrix34& node : car.nodeMatrices)
@@ -212,7 +213,7 @@ TEST_F(CarRender, TheOverlaysDrawOnlyInTheirPassForPlayersCars)
     otherStyle.style = 1;
     EXPECT_EQ(DrawnLines(car, otherPass), 0u);
     EXPECT_EQ(DrawnLines(car, otherStyle), 0u);
-    car.inputs.aiHandling = 1;
+    krCarInternals::Inputs(car).aiHandling = 1;
     EXPECT_EQ(DrawnLines(car, OverlayPass()), 0u);
 }
 
@@ -220,7 +221,7 @@ TEST_F(CarRender, TheReadoutAndLabelsSayWhatTheyShow)
 {
     krNewCar& car = rig->AddCar(kRenderAt);
     car.forwardSpeed = 100.0f;
-    car.inputs.controls.Gear = 3;
+    krCarInternals::Inputs(car).controls.Gear = 3;
     const std::vector<krCarDebugText> readout = CarReadoutTexts(car);
     ASSERT_EQ(readout.size(), 4 + 7 + car.wheels.size());
     EXPECT_EQ(readout[0].text.View(), u"Speed = 27.00KM/h");
@@ -241,7 +242,7 @@ TEST_F(CarRender, TheReadoutAndLabelsSayWhatTheyShow)
     EXPECT_TRUE(CarLabelTexts(car, camera).empty());
     SetSwitch(u"ShowHP", u"1");
     SetSwitch(u"ShowVelocity", u"1");
-    car.condition.invulnerable = 1;
+    krCarInternals::Condition(car).invulnerable = 1;
     const std::vector<krCarDebugText> labels = CarLabelTexts(car, camera);
     ASSERT_EQ(labels.size(), 2u);
     EXPECT_EQ(labels[0].text.View(), u"HP: 1000");
@@ -290,7 +291,7 @@ TEST_F(CarRender, TheTrunkAndThePathDrawWhatIsNearTheView)
     auto track = std::make_shared<krCarTrackLines>(1);
     for (const krNetNode& node : nodes)
         (*track)[0].push_back(&node);
-    car.race.offRouteTrack = track;
+    krCarInternals::Race(car).offRouteTrack = track;
     SetSwitch(u"ShowPath", u"1");
     DrawnLines(car, OverlayPass());
     EXPECT_EQ(Count(video->lines, krColor::White), 1u);

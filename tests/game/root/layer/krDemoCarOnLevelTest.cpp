@@ -6,6 +6,7 @@
 #include "tests/game/root/layer/krDemoLevelRig.h"
 #include "tools/level/DemoLoop.h"
 #include "tools/mission/CarMission.h"
+#include "tests/game/car/krCarInternals.h"
 
 #include <gtest/gtest.h>
 
@@ -29,13 +30,13 @@ int32_t WheelsOnGround(const krNewCar& car)
 
 float Upright(const krNewCar& car)
 {
-    return car.chassisBody.GetRotation().GetColumn(1).y;
+    return car.Body().GetRotation().GetColumn(1).y;
 }
 
 // The lowest point of the upright chassis box above the level's ground at 0.
 float ChassisClearance(const krNewCar& car)
 {
-    const krVertex centre = car.chassisBody.GetTransform().TransformPoint(car.ModelOffset());
+    const krVertex centre = car.Body().GetTransform().TransformPoint(car.ModelOffset());
     return centre.y - car.settings->ChassisHalfExtents.y;
 }
 
@@ -44,7 +45,7 @@ float ChassisClearance(const krNewCar& car)
 void ExpectAtRest(const krNewCar& car)
 {
     EXPECT_EQ(WheelsOnGround(car), 4);
-    EXPECT_LT(car.chassisBody.GetLinearVelocity().Length(), 1.0f) << "at rest";
+    EXPECT_LT(car.Body().GetLinearVelocity().Length(), 1.0f) << "at rest";
     EXPECT_GT(Upright(car), 0.99f);
     EXPECT_GT(ChassisClearance(car), 0.0f) << "the body clears the ground";
     for (size_t i = 0; i < car.wheels.size(); ++i)
@@ -58,25 +59,25 @@ TEST(DemoCarOnLevel, ItComesToRestOnItsWheelsThenDrivesAlongTheLoopAtRaceSpeeds)
     ASSERT_TRUE(car.IsValid());
     ASSERT_EQ(car.wheels.size(), 4u);
     demo.PlaceOnLoop(car, 0);
-    const krVertex start = car.chassisBody.GetPosition();
+    const krVertex start = car.Body().GetPosition();
 
     // Held on the brake, as a car stands on the grid.
     demo.Run(3.0f);
     ExpectAtRest(car);
-    EXPECT_LT((car.chassisBody.GetPosition() - start).Length(), 10.0f) << "it stays where it was put";
+    EXPECT_LT((car.Body().GetPosition() - start).Length(), 10.0f) << "it stays where it was put";
 
     // Put back on the loop by the game, which lifts it by the clearance of its
     // chassis box as the box is swept once the car steps.
     car.RequestRespawn();
     demo.Run(3.0f);
-    EXPECT_EQ(car.condition.respawned, 1);
+    EXPECT_EQ(car.Condition().Respawned(), 1);
     ExpectAtRest(car);
 
-    car.inputs.controls.Brake = 0.0f;
-    car.inputs.controls.Gear = 1;
-    car.inputs.controls.Throttle = 1.0f;
+    krCarInternals::Inputs(car).controls.Brake = 0.0f;
+    krCarInternals::Inputs(car).controls.Gear = 1;
+    krCarInternals::Inputs(car).controls.Throttle = 1.0f;
     demo.Run(2.0f);
-    const krVertex velocity = car.chassisBody.GetLinearVelocity();
+    const krVertex velocity = car.Body().GetLinearVelocity();
     const float speed = velocity.Length();
     EXPECT_GT(speed, kStuckSpeed);
     EXPECT_LT(speed, kTopLimit);
@@ -97,7 +98,7 @@ TEST(DemoCarOnLevel, TheMissionsCarsSettleApartOnTheGridFacingTheWayRound)
     for (const krNewCar* car : cars)
     {
         ExpectAtRest(*car);
-        const krVertex forward = car->chassisBody.GetRotation().GetColumn(2) * -1.0f;
+        const krVertex forward = car->Body().GetRotation().GetColumn(2) * -1.0f;
         EXPECT_GT(Dot(forward, wayRound), 0.99f);
     }
     // No two chassis boxes overlap: the cars stand apart across or along the grid.
@@ -105,7 +106,7 @@ TEST(DemoCarOnLevel, TheMissionsCarsSettleApartOnTheGridFacingTheWayRound)
     for (size_t i = 0; i < cars.size(); ++i)
         for (size_t j = i + 1; j < cars.size(); ++j)
         {
-            const krVertex apart = cars[i]->chassisBody.GetPosition() - cars[j]->chassisBody.GetPosition();
+            const krVertex apart = cars[i]->Body().GetPosition() - cars[j]->Body().GetPosition();
             EXPECT_TRUE(std::fabs(apart.x) > size.x || std::fabs(apart.z) > size.z) << i << " " << j;
         }
 }

@@ -7,6 +7,7 @@
 #include "tests/support/krFileTestMount.h"
 #include "tests/support/krGameStandInRecorders.h"
 #include "tests/support/krSceneTestEntity.h"
+#include "tests/game/car/krCarInternals.h"
 
 #include <gtest/gtest.h>
 #include <ode/ode.h>
@@ -148,7 +149,7 @@ TEST(krGameLayerCommands, CarKillDestroysTheCarByItsIndexAlone)
     // With the second value 1 only a car with its set-up flag is destroyed.
     rig.Run("carkill(1, 1)");
     EXPECT_EQ(second->damages.size(), 1u);
-    second->crew.setupFlag = true;
+    krCarInternals::Crew(*second).setupFlag = true;
     rig.Run("carkill(1, 1)");
     EXPECT_EQ(second->damages.size(), 2u);
 }
