@@ -108,7 +108,7 @@ krCarControls krAIDriver::DriveWithForce(const krVertex& force, krNewCar& car, f
 
     krCarControls out{};
     out.AnalogControl[0] = out.AnalogControl[1] = out.AnalogControl[2] = 1;
-    const float speed = car.forwardSpeed;
+    const float speed = car.ForwardSpeed();
     const krSteeringBehaviours* steering = GetSteering();
     const float maxForce = steering ? steering->maxForce : krSteeringBehaviours::kMaxForce;
     const float throttle = std::min(size / maxForce, 1.0f);

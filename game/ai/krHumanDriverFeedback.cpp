@@ -27,12 +27,12 @@ void krHumanDriver::OnUpdate(krUpdateData* step)
     krInput* input = game_.GetInput();
     if (!input || input->GetJoystickCount() < 1 || !(feedbackTimer < 0.0f) || !car || !springEffect) return;
 
-    const float jolt = car->impactOffset.x;
+    const float jolt = car->ImpactOffset().x;
     const krString device = game_.GetSettings().Get(u"InputDevice0").GetValue();
     const float level =
         game_.GetSettings().GetByName(krString::Format(u"%ls_FFLevel", device)).GetFloat(0.0f);
     float gain = std::max(std::abs(10.0f * jolt), kLeastGain);
-    if (!car->inAir)
+    if (!car->InAir())
     {
         const float throttle = std::clamp(car->Aids().ThrottleValue(), 0.0f, 1.0f);
         const float target = kLeastGain + kThrottleGain * throttle;

@@ -84,7 +84,7 @@ void krNewRaceDriver::OnUpdate(krUpdateData* step)
 
 void krNewRaceDriver::DriveStunt(krNewCar& car)
 {
-    car.TakeControls(RaceControls(1.0f, 0.0f, 0.0f, car.GetBestGear(car.forwardSpeed), 0));
+    car.TakeControls(RaceControls(1.0f, 0.0f, 0.0f, car.GetBestGear(car.ForwardSpeed()), 0));
     if (!(double(ExactSpeed(car.Body().GetLinearVelocity())) > kLaunchSpeed)) return;
     // Thrown again in every fast step, as designed.
     if (auto* figure = dynamic_cast<krCarOccupant*>(car.Crew().Seats()[0]))
@@ -123,8 +123,7 @@ bool krNewRaceDriver::ChooseSteerTarget(krNewCar& car, const krVertex& position,
         steerTarget = SegmentSteerTarget(position, from.Position, to.Position);
     }
     // Beyond the path the last steer target stands.
-    if (ExactSpeed(car.Body().GetLinearVelocity()) < kRaceProbeSpeed && RandomInt() % 6 == 0)
-        probe.Run(car);
+    if (ExactSpeed(car.Body().GetLinearVelocity()) < kRaceProbeSpeed && RandomInt() % 6 == 0) probe.Run(car);
     return true;
 }
 
@@ -139,7 +138,7 @@ krCarControls krNewRaceDriver::ControlSpeed(krNewCar& car, float speed, bool bra
 
     krCarControls record = RaceControls(0.0f, 0.0f, std::clamp(raw, -1.0f, 1.0f), 0);
     if (recovery.Reverse(record, 1.0f, dt)) return record;
-    record.Gear = car.GetBestGear(car.forwardSpeed);
+    record.Gear = car.GetBestGear(car.ForwardSpeed());
     if (speed < top)
     {
         if (braking && speed > corner)
@@ -200,10 +199,10 @@ bool krNewRaceDriver::Advance(const krVertex& position, float speed)
 
 void krNewRaceDriver::UseItem(krNewCar& car, float dt)
 {
-    if (car.weapon < 0) return;
+    if (car.Weapon() < 0) return;
     if (itemTime < 0.0f)
     {
-        car.UseItem(car.weapon);
+        car.UseItem(car.Weapon());
         itemTime = RandomFloat(kItemPauseMin, kItemPauseMax);
     }
     itemTime -= dt;

@@ -123,7 +123,7 @@ void krRaceProbe::Remove()
 void krRaceProbe::Run(const krNewCar& car)
 {
     contact = false;
-    const krVertex size = car.settings ? car.settings->ChassisHalfExtents : krVertex::Zero;
+    const krVertex size = car.Settings() ? car.Settings()->ChassisHalfExtents : krVertex::Zero;
     box.SetHalfExtents({size.x, size.y, size.z + kProbeReach, 0.0f});
     box.SetOffset({0.0f, 0.0f, -kProbeReach, 0.0f});
     box.SetPosition(car.Body().GetPosition());
@@ -168,7 +168,7 @@ bool IsBelowOrFalling(const krNewCar& car, float courseHeight)
 {
     if (car.Body().GetPosition().y < courseHeight - kBelowCourse) return true;
     bool grounded = false;
-    for (const auto& wheel : car.wheels)
+    for (const auto& wheel : car.Wheels())
         grounded = grounded || wheel.touched != 0;
     return !grounded && car.Body().GetLinearVelocity().y < -kFallingSpeed;
 }

@@ -122,7 +122,7 @@ krCarControls krSmartRaceDriver::Drive(krNewCar& car, float speed, float dt)
     const krRunningGame& game = Game();
     const krNewCar* leader = game.GetPlayerSlotCount() > 0 ? AsNewCar(game.GetPlayerCar(0)) : nullptr;
     if (leader && DistanceSquared(position, leader->Body().GetPosition()) > kCatchUpDistanceSquared &&
-        !car.playerWithinReach)
+        !car.PlayerWithinReach())
         throttleFactor = kCatchUpThrottle;
 
     krSteeringBehaviours* steering = GetSteering();
@@ -144,7 +144,7 @@ krCarControls krSmartRaceDriver::Drive(krNewCar& car, float speed, float dt)
         replan = true;
     if (!recovery.Reverse(record, std::max(throttleFactor, 1.0f), dt))
     {
-        record.Gear = car.GetBestGear(car.forwardSpeed);
+        record.Gear = car.GetBestGear(car.ForwardSpeed());
         if (a > 1.0f && speed > kTurnBackSpeed)
             record.Brake = std::clamp(a - 1.0f, 0.0f, 1.0f);
         else if (speed < kTop)
@@ -163,7 +163,7 @@ krCarControls krSmartRaceDriver::Drive(krNewCar& car, float speed, float dt)
 
     // Boost from the step after the conditions have held for 0.2 s.
     if (record.Throttle >= kBoostThrottle && record.Gear > 0 && record.Steering > -kBoostSteering &&
-        record.Steering < kBoostSteering && car.allGrounded)
+        record.Steering < kBoostSteering && car.AllGrounded())
     {
         record.Boost = boostTime > kBoostDelay ? 1 : 0;
         boostTime += dt;
@@ -173,7 +173,7 @@ krCarControls krSmartRaceDriver::Drive(krNewCar& car, float speed, float dt)
 
     if (car.Race().Finished()) record.Throttle *= 0.5f;
 
-    if (car.bumpTime > 0.0f)
+    if (car.BumpTime() > 0.0f)
     {
         // Drawn once a wobble.
         if (wobbleSteer == 0.0f) wobbleSteer = RandomInt() % 2 == 0 ? -kWobble : kWobble;

@@ -31,7 +31,7 @@ krSteeringBehaviours::krSteeringBehaviours(krDriver* owner, int32_t mode)
     : driver(owner), carId(owner ? owner->carId : 0), combinationMode(mode), sensorBox(krVertex::One)
 {
     const krNewCar* car = GetCar();
-    const krVertex size = car && car->settings ? car->settings->ChassisHalfExtents : krVertex::Zero;
+    const krVertex size = car && car->Settings() ? car->Settings()->ChassisHalfExtents : krVertex::Zero;
     sensorBox.SetHalfExtents({size.x + 20.0f, size.y + 15.0f, size.z + 150.0f, 0.0f});
     sensorBox.SetOffset({0.0f, 0.0f, -155.0f, 0.0f});
     SetUpSensor(sensorBox, kSensorCollides, this);

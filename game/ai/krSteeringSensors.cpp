@@ -10,7 +10,7 @@
 void krSteeringBehaviours::RefreshSensors(krNewCar& car)
 {
     RecordCar(car);
-    const krVertex size = car.settings ? car.settings->ChassisHalfExtents : krVertex::Zero;
+    const krVertex size = car.Settings() ? car.Settings()->ChassisHalfExtents : krVertex::Zero;
     // From the car's centre to 1000 + 2 hz ahead.
     sensorBox.SetHalfExtents({size.x + 15.0f, size.y + 15.0f, size.z + 500.0f, 0.0f});
     sensorBox.SetOffset({0.0f, 0.0f, -500.0f - size.z, 0.0f});

@@ -84,7 +84,7 @@ krMatrix34 krAnimatedDriver::GetSeatTransform() const
     krMatrix34 display;
     car->GetDisplayTransform(display);
     const krVertex seat =
-        car->settings ? car->settings->DriverSeats[size_t(seatIndex)].Position : krVertex::Zero;
+        car->Settings() ? car->Settings()->DriverSeats[size_t(seatIndex)].Position : krVertex::Zero;
     // The origin lands on the seat whatever the scale.
     krMatrix34 translate = krMatrix34::Identity;
     translate.m[0][3] = seat.x / characterScale;
@@ -155,7 +155,7 @@ void krAnimatedDriver::SaveCamera()
 krString krAnimatedDriver::GetCharacterName() const
 {
     const krNewCar* car = Car();
-    return car && car->settings ? car->settings->DriverSeats[size_t(seatIndex)].Character : krString();
+    return car && car->Settings() ? car->Settings()->DriverSeats[size_t(seatIndex)].Character : krString();
 }
 
 uint64_t krAnimatedDriver::GetSteamId() const

@@ -89,8 +89,7 @@ void krAnimatedDriver::Eject(const krMatrix34& placement)
     steerForceTime = definition.steerForceTimer;
     impactTimer = 0.0f;
 
-    krVertex velocity =
-        car ? car->Body().GetLinearVelocity() * definition.carVelocityScale : krVertex::Zero;
+    krVertex velocity = car ? car->Body().GetLinearVelocity() * definition.carVelocityScale : krVertex::Zero;
     velocity = velocity + definition.launchVelocity;
     velocity.y = std::max(velocity.y, 0.0f);
     velocity.w = 0.0f;

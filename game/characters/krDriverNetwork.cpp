@@ -42,8 +42,8 @@ bool krAnimatedDriver::FromTrustedPeer(int32_t connection1, int32_t connection2)
     if (game.GetHostSteamId() != 0 && game.GetHostSteamId() == sender) return true;
     // The car's owner drives it from seat 0; the seat's own player counts too.
     const krNewCar* car = Car();
-    return car &&
-           (sender == car->Crew().OccupantSteamIds()[0] || sender == car->Crew().OccupantSteamIds()[seatIndex]);
+    return car && (sender == car->Crew().OccupantSteamIds()[0] ||
+                   sender == car->Crew().OccupantSteamIds()[seatIndex]);
 }
 
 bool krAnimatedDriver::SimulatedHere() const

@@ -72,7 +72,8 @@ void krPlayerSpeed::OnText(krMenuTextData* record)
 
 void krPlayerRPM::GetValue(krMenuValueData* record)
 {
-    if (const krNewCar* car = PlayerCar(record->properties)) record->value = car->Sounds().EngineRpmValues()[0];
+    if (const krNewCar* car = PlayerCar(record->properties))
+        record->value = car->Sounds().EngineRpmValues()[0];
 }
 
 void krPlayerRPM::OnText(krMenuTextData* record)
@@ -82,7 +83,8 @@ void krPlayerRPM::OnText(krMenuTextData* record)
 
 void krPlayerGear::GetValue(krMenuValueData* record)
 {
-    if (const krNewCar* car = PlayerCar(record->properties)) record->value = float(car->Inputs().Controls().Gear);
+    if (const krNewCar* car = PlayerCar(record->properties))
+        record->value = float(car->Inputs().Controls().Gear);
 }
 
 void krPlayerGear::OnText(krMenuTextData* record)
@@ -124,8 +126,8 @@ void krPlayerSteer::OnText(krMenuTextData* record)
 {
     const krNewCar* car = ExactPlayerCar(record->properties);
     if (!car) return;
-    record->text =
-        FormatHudNumber(GetLanguageText(record->key), krHudNumberKind::Float, double(car->Aids().SteerValue()));
+    record->text = FormatHudNumber(GetLanguageText(record->key), krHudNumberKind::Float,
+                                   double(car->Aids().SteerValue()));
 }
 
 void krCarBonusMessage::OnText(krMenuTextData* record)

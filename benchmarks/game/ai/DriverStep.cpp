@@ -22,14 +22,14 @@
 #include "game/ai/krAIDriver.h"
 #include "game/ai/krNewRaceDriver.h"
 #include "game/ai/krSmartRaceDriver.h"
+#include "game/roadnets/krCarNet.h"
 #include "game/root/context/krGameContext.h"
 #include "game/root/context/krGameLayerAccess.h"
 #include "game/root/layer/krGameLayer.h"
-#include "game/roadnets/krCarNet.h"
 #include "tests/game/ai/krRaceTrackRig.h"
+#include "tests/game/car/krCarInternals.h"
 #include "tools/level/LevelFixtures.h"
 #include "tools/level/LevelWriter.h"
-#include "tests/game/car/krCarInternals.h"
 
 #include <memory>
 #include <string>

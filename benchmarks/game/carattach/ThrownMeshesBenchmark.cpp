@@ -8,12 +8,12 @@
 #include "engine/core/scene/krScene.h"
 #include "game/carattach/emitters/krPhysicsMeshEmitter.h"
 #include "game/carattach/krMeshObjectKinds.h"
+#include "tests/game/car/krCarInternals.h"
 #include "tests/game/carattach/emitters/RockContainer.h"
 #include "tests/support/krBareCar.h"
 #include "tests/support/krSceneTestEntity.h"
 #include "tests/support/krTestRunningGame.h"
 #include "tests/support/krTestWorldOwner.h"
-#include "tests/game/car/krCarInternals.h"
 
 #include <memory>
 #include <vector>
@@ -122,7 +122,7 @@ void PlainLoop(benchmark::State& state)
             cars.insert(cars.end(), thrown.cars.begin(), thrown.cars.end());
             for (krMessageReceiver* entity : cars)
             {
-                const krVertex d = static_cast<krNewCar*>(entity)->chassisBody.GetPosition() - p;
+                const krVertex d = static_cast<krNewCar*>(entity)->Body().GetPosition() - p;
                 if (d.x * d.x + d.y * d.y + d.z * d.z < 2000.0f)
                 {
                     direction = d.Normalized();

@@ -7,11 +7,11 @@
 #include "engine/mesh/krSkeleton.h"
 #include "engine/net/krNetScene.h"
 #include "game/characters/krAnimatedDriver.h"
+#include "tests/game/car/krCarInternals.h"
 #include "tests/support/krBareCar.h"
 #include "tests/support/krSceneTestEntity.h"
 #include "tests/support/krTestRunningGame.h"
 #include "tools/characters/CharacterWriter.h"
-#include "tests/game/car/krCarInternals.h"
 
 #include <memory>
 #include <vector>
@@ -45,7 +45,8 @@ void SeatedDrivers(benchmark::State& state)
     SeatFiles files;
     SeatGame game;
     std::unique_ptr<krNewCar> made = NewBareCar(game);
-    made->settings->SeatAnimations[0] = {krString(u"Sit.KRA"), krString(u"Boost.KRA")};
+    krCarInternals::Fields(*made).settings->SeatAnimations[0] = {krString(u"Sit.KRA"),
+                                                                 krString(u"Boost.KRA")};
     krCarInternals::Inputs(*made).controls.Throttle = 0.7f;
     krNewCar* car = krAddToScene(game.scene, std::move(made));
     std::vector<krAnimatedDriver*> drivers;

@@ -5,8 +5,8 @@
 #include "benchmarks/support/PairedReporter.h"
 #include "game/hud/krRacingHudFunctions.h"
 #include "tests/game/car/krCarDrivingRig.h"
-#include "tests/game/hud/krHudTestRig.h"
 #include "tests/game/car/krCarInternals.h"
+#include "tests/game/hud/krHudTestRig.h"
 
 #include <memory>
 #include <string>

@@ -29,8 +29,8 @@
 #include "game/root/context/krGameRoot.h"
 #include "game/root/context/krSinglePlayerGame.h"
 #include "game/root/layer/krGameLayer.h"
-#include "tests/game/modes/krDemoRaceRig.h"
 #include "tests/game/car/krCarInternals.h"
+#include "tests/game/modes/krDemoRaceRig.h"
 
 #include <algorithm>
 #include <chrono>

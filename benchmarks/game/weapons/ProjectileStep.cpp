@@ -10,9 +10,9 @@
 #include "game/weapons/krNewBullet.h"
 #include "game/weapons/krNewRocket.h"
 #include "tests/game/car/krCarDrivingRig.h"
+#include "tests/game/car/krCarInternals.h"
 #include "tests/support/krTestWorldDoor.h"
 #include "tools/mesh/MeshWriter.h"
-#include "tests/game/car/krCarInternals.h"
 
 #include <memory>
 #include <vector>

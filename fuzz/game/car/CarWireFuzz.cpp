@@ -12,13 +12,13 @@
 #include "engine/physics/world/krPhysicsWorld.h"
 #include "fuzz/support/FuzzCheck.h"
 #include "fuzz/support/FuzzFiles.h"
-#include "game/base/wire/krRespawnWire.h"
 #include "game/base/krRunningGame.h"
+#include "game/base/wire/krRespawnWire.h"
 #include "game/car/krNewCar.h"
 #include "game/car/net/krCarPeerRecords.h"
 #include "game/car/state/net/krCarWireRecords.h"
-#include "tools/car/CarWriter.h"
 #include "tests/game/car/krCarInternals.h"
+#include "tools/car/CarWriter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -104,8 +104,9 @@ void CheckCar(const krNewCar& car)
     FUZZ_CHECK(Finite(car.Body().GetPosition()) && Finite(car.Body().GetLinearVelocity()) &&
                Finite(car.Body().GetAngularVelocity()));
     FUZZ_CHECK(UnitQuaternion(car.Body().GetQuaternion()));
-    FUZZ_CHECK(Finite(car.NetState().PositionCorrection()) && UnitQuaternion(car.NetState().OrientationCorrection()));
-    FUZZ_CHECK(car.Condition().Health() >= 0.0f && car.Condition().Health() <= car.settings->HP);
+    FUZZ_CHECK(Finite(car.NetState().PositionCorrection()) &&
+               UnitQuaternion(car.NetState().OrientationCorrection()));
+    FUZZ_CHECK(car.Condition().Health() >= 0.0f && car.Condition().Health() <= car.Settings()->HP);
 }
 
 void ApplyToCar(bool state, std::span<const uint8_t> payload)

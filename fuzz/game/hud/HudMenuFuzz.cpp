@@ -14,11 +14,11 @@
 #include "game/car/krNewCar.h"
 #include "game/hud/krGameHUD.h"
 #include "game/hud/krRacingHudFunctions.h"
+#include "tests/game/car/krCarInternals.h"
 #include "tests/support/krTestFileSystem.h"
 #include "tests/support/krTestRunningGame.h"
 #include "tools/car/CarWriter.h"
 #include "tools/krl/KrlWriter.h"
-#include "tests/game/car/krCarInternals.h"
 
 #include <cstdlib>
 #include <memory>

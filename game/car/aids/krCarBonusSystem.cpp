@@ -124,7 +124,7 @@ void krCarBonusSystem::TrackJump(krNewCar& car, float dt)
     krSendMessage<krOrientation>(car, where);
     const krQuaternion& q = where.orientation;
     const bool upright = 1.0f - 2.0f * q.x * q.x - 2.0f * q.z * q.z > 0.0f;
-    const bool inAir = car.inAir != 0;
+    const bool inAir = car.InAir() != 0;
     if (!jump.jumping)
     {
         if (upright && inAir)
@@ -161,7 +161,7 @@ void krCarBonusSystem::TrackJump(krNewCar& car, float dt)
 void krCarBonusSystem::TrackHealth(const krNewCar& car, float dt)
 {
     const float health = car.Condition().Health();
-    const float maximum = car.settings->HP;
+    const float maximum = car.Settings()->HP;
     if (lastHealth == -1.0f) lastHealth = health;
     const float change = lastHealth - health;
     if (AddUntilQuiet(change, dt, healthChange, healthQuietTime) &&

@@ -29,8 +29,8 @@ constexpr int32_t kSeparationSteps = 5;
 // Script events and effects are the main thread's, also when a caller is not.
 void OnMainThread(krNewCar& car, std::function<void()> work)
 {
-    if (car.world)
-        car.world->RunOnMainThread(std::move(work));
+    if (car.World())
+        car.World()->RunOnMainThread(std::move(work));
     else
         work();
 }
@@ -39,15 +39,15 @@ void OnMainThread(krNewCar& car, std::function<void()> work)
 // a point of it. An empty name is no effect.
 void AttachEffect(krNewCar& car, const krString& name, krSubMesh* under, const krVertex& at = krVertex::Zero)
 {
-    if (name.IsEmpty() || !car.model) return;
+    if (name.IsEmpty() || !car.Model()) return;
     auto effect = std::make_unique<krEffectSystem>(car.Game(), name, true);
     effect->localOffset = krMatrix34::FromRotation(krMatrix33::Identity, at);
-    car.model->AttachEntity(std::move(effect), under);
+    car.Model()->AttachEntity(std::move(effect), under);
 }
 
 void DetachEffects(krNewCar& car, krSubMesh* under)
 {
-    if (car.model) car.model->DetachEntity(under);
+    if (car.Model()) car.Model()->DetachEntity(under);
 }
 
 void SpawnDestroyEffects(krNewCar& car, const krDamageObjectSettings& s, krSubMesh* subMesh)

@@ -165,7 +165,7 @@ void krNewCar::SetChassisSurface(krContact& contact, const krVertex& localNormal
     if (contact.geometry != &chassisBox) contact.softCfm = s.CarCarContactCFM / 10.0f;
     contact.averageSoftCfm = 1;
     auto* otherCar = AsNewCar(contact.otherReceiver);
-    if (otherCar && otherCar->carContactTime < 0.0f) carContactTime = 0.5f;
+    if (otherCar && otherCar->CarContactTime() < 0.0f) carContactTime = 0.5f;
 }
 
 void krNewCar::AddDent(const krContact& contact)

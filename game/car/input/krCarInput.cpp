@@ -51,24 +51,24 @@ void ReadDriverKeys(krNewCar& car, krCarControls& c, const krPlayerKeys& keys,
                     const krDrivingOptions& options)
 {
     const krCarOccupant* driver = OccupantOf(car.Crew().Seats()[0]);
-    if (driver && driver->IsLaunched() && !car.hasTrunk)
+    if (driver && driver->IsLaunched() && !car.HasTrunk())
     {
         if (keys.WasPressed(krPlayerKey::Respawn)) c.Respawn = 1;
         return;
     }
     if (keys.IsDown(krPlayerKey::Forward))
     {
-        if (car.forwardSpeed > -kBrakeInsteadSpeed)
+        if (car.ForwardSpeed() > -kBrakeInsteadSpeed)
         {
             c.Throttle = keys.GetValue(krPlayerKey::Forward);
-            c.Gear = car.GetBestGear(car.forwardSpeed);
+            c.Gear = car.GetBestGear(car.ForwardSpeed());
         }
         else
             c.Brake = 1.0f;
     }
     if (keys.IsDown(krPlayerKey::Reverse))
     {
-        if (car.forwardSpeed < kBrakeInsteadSpeed)
+        if (car.ForwardSpeed() < kBrakeInsteadSpeed)
         {
             c.Throttle = keys.GetValue(krPlayerKey::Reverse);
             c.Gear = -1;
@@ -84,7 +84,7 @@ void ReadDriverKeys(krNewCar& car, krCarControls& c, const krPlayerKeys& keys,
     {
         c.Throttle = 1.0f;
         c.Boost = 1;
-        c.Gear = car.GetBestGear(car.forwardSpeed);
+        c.Gear = car.GetBestGear(car.ForwardSpeed());
     }
     c.RamLeft = keys.WasPressed(krPlayerKey::RamLeft) ? 1 : 0;
     c.RamRight = keys.WasPressed(krPlayerKey::RamRight) ? 1 : 0;
@@ -99,8 +99,8 @@ void ReadDriverKeys(krNewCar& car, krCarControls& c, const krPlayerKeys& keys,
     c.Fire[0] = keys.IsDown(krPlayerKey::Fire0) ? 1 : 0;
     c.Fire[1] = keys.WasPressed(krPlayerKey::Fire1) ? 1 : 0;
     c.Fire[2] = keys.WasPressed(krPlayerKey::Fire2) ? 1 : 0;
-    if (car.GameType() != krGameTypeStuntman && car.Condition().AllowRespawnUser() && car.carContactTime < 0.0f &&
-        car.Condition().GhostTime().load(std::memory_order_relaxed) < 0.0f &&
+    if (car.GameType() != krGameTypeStuntman && car.Condition().AllowRespawnUser() &&
+        car.CarContactTime() < 0.0f && car.Condition().GhostTime().load(std::memory_order_relaxed) < 0.0f &&
         keys.WasPressed(krPlayerKey::Respawn))
         c.Respawn = 1;
     if (keys.WasPressed(krPlayerKey::ToggleLights)) car.SetHeadlights(car.Looks().HeadlightsOn() ? 0 : 1);
@@ -112,7 +112,8 @@ void PlaceAtFirstCheckpoint(krNewCar& car)
     krInput* input = car.Game().GetInput();
     if (!input || !input->WasPressed(kPlaceAtCheckpointKey)) return;
     krScene* scene = car.GetOwnerScene();
-    krMessageReceiver* checkpoint = scene ? scene->GetEntity(car.Race().CheckpointTargets().front()) : nullptr;
+    krMessageReceiver* checkpoint =
+        scene ? scene->GetEntity(car.Race().CheckpointTargets().front()) : nullptr;
     krOrientationData pose;
     pose.orientation = krQuaternion::Identity;
     if (!checkpoint || !krSendMessage<krOrientation>(*checkpoint, pose)) return;

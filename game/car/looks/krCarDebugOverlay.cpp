@@ -70,7 +70,7 @@ void DrawLines(krVideo& video, const krNewCar& car)
     std::array<krVertex, 8> corners;
     std::array<int32_t, 24> edges;
     video.DrawLine(position, centre, krColor::Yellow);
-    car.chassisBox.GetCorners(corners, edges);
+    car.ChassisBox().GetCorners(corners, edges);
     for (size_t e = 0; e < 24; e += 2)
     {
         const krVertex& first = corners[size_t(edges[e])];
@@ -80,10 +80,10 @@ void DrawLines(krVideo& video, const krNewCar& car)
     }
 
     const float moving = car.Body().GetLinearVelocity().Length();
-    for (size_t i = 0; i < car.wheels.size(); ++i)
+    for (size_t i = 0; i < car.Wheels().size(); ++i)
     {
-        const krCarWheel& wheel = car.wheels[i];
-        const krWheelSettings& settings = car.settings->Wheels[i];
+        const krCarWheel& wheel = car.Wheels()[i];
+        const krWheelSettings& settings = car.Settings()->Wheels[i];
         krVertex p;
         krVertex d;
         wheel.ray->Get(p, d);
@@ -96,7 +96,7 @@ void DrawLines(krVideo& video, const krNewCar& car)
         video.DrawLine(p, p - Scaled(heading.GetRotation().GetColumn(2), kHeadingLength), krColor::Cyan);
     }
 
-    for (const krDamageObjectState& part : car.damageObjects)
+    for (const krDamageObjectState& part : car.DamageObjects())
     {
         if (!part.geometry) continue;
         DrawBoxEdges(video, *part.geometry, krColor::Magenta, corners, edges);
@@ -119,7 +119,7 @@ void DrawTrunk(krVideo& video, const krNewCar& car, const krCamera* camera, krCa
     positions.clear();
     indices.clear();
     corners.clear();
-    const krTriMeshGeometry& trunk = *car.trunkGeometry;
+    const krTriMeshGeometry& trunk = *car.TrunkGeometry();
     const krMatrix34 frame = ModelFrame(car);
     for (const krVertex& v : trunk.GetVertices())
         corners.push_back(frame.TransformPoint(v));
@@ -168,7 +168,7 @@ void DrawPath(krVideo& video, const krNewCar& car)
             const krNetNode* b = line[j + 1];
             if (!a || !b || !a->Enabled || !b->Enabled) continue;
             video.DrawLine(a->Position, b->Position, krColor::White);
-            const float distance = SegmentDistanceSquared(car.takeoffPosition, a->Position, b->Position);
+            const float distance = SegmentDistanceSquared(car.TakeoffPosition(), a->Position, b->Position);
             if (distance < nearest)
             {
                 nearest = distance;
@@ -224,20 +224,20 @@ std::vector<krCarDebugText> CarReadoutTexts(const krNewCar& car)
     };
     const auto engine = [&car](int32_t gear, float throttle, const char16_t* format, auto... first)
     {
-        const float rpm = car.GetEngineRpm(car.forwardSpeed, gear);
+        const float rpm = car.GetEngineRpm(car.ForwardSpeed(), gear);
         const float torque = car.GetTorque(rpm);
         const float force = car.GetDriveForce(torque, gear, throttle);
         return krString::Format(format, first..., double(rpm), double(torque), double(force));
     };
-    add(krString::Format(u"Speed = %.2fKM/h", double(car.forwardSpeed * kKmhPerUnit)));
+    add(krString::Format(u"Speed = %.2fKM/h", double(car.ForwardSpeed() * kKmhPerUnit)));
     add(krString::Format(u"HP = %.2f", double(car.Condition().Health())));
     add(engine(car.Inputs().Controls().Gear, car.Aids().ThrottleValue(),
                u"RPM = %.2f - Torque = %.2f - Force = %.2f"));
     add(krString::Format(u"Gear = %d", car.Inputs().Controls().Gear));
     for (int32_t gear = 0; gear <= kHighestGear; ++gear)
         add(engine(gear, 1.0f, u"RPM%d = %.2f - Torque = %.2f - Force = %.2f", gear));
-    for (size_t i = 0; i < car.wheels.size(); ++i)
-        add(krString::Format(u"WheelT%d = %.2f", int32_t(i), double(car.wheels[i].compression)));
+    for (size_t i = 0; i < car.Wheels().size(); ++i)
+        add(krString::Format(u"WheelT%d = %.2f", int32_t(i), double(car.Wheels()[i].compression)));
     return texts;
 }
 
@@ -254,7 +254,7 @@ void DrawCarDebugOverlays(const krNewCar& car, const krRenderContext& render, kr
     krVideo* video = car.Game().GetVideo();
     if (!video) return;
     if (IsCarDebugSwitchOn(car, u"ShowLines")) DrawLines(*video, car);
-    if (IsCarDebugSwitchOn(car, u"ShowTrunk") && car.hasTrunk && car.trunkGeometry)
+    if (IsCarDebugSwitchOn(car, u"ShowTrunk") && car.HasTrunk() && car.TrunkGeometry())
         DrawTrunk(*video, car, render.camera, trunkLines);
     if (IsCarDebugSwitchOn(car, u"ShowPath") && car.Race().OffRouteTrack()) DrawPath(*video, car);
 }

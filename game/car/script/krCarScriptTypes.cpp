@@ -76,7 +76,7 @@ krString PlayerName(const krNewCar& car)
 // The folder below "Vehicles" the car was built from.
 krString TypeName(const krNewCar& car)
 {
-    return car.settings->Name;
+    return car.Settings()->Name;
 }
 
 int GetCharacterCount(lua_State* state)

@@ -4,8 +4,8 @@
 #include "game/roadnets/krCarNet.h"
 #include "tests/game/ai/krAITestRig.h"
 #include "tests/game/ai/krAITestTargets.h"
-#include "tests/support/krSceneTestEntity.h"
 #include "tests/game/car/krCarInternals.h"
+#include "tests/support/krSceneTestEntity.h"
 
 #include <gtest/gtest.h>
 
@@ -108,7 +108,7 @@ TEST_F(AIDriverTest, TheForceBecomesIdleForwardOrReverseControls)
          })
     {
         driver->switchTimer = 0.0f;
-        rig.car->forwardSpeed = c.forwardSpeed;
+        krCarInternals::Fields(*rig.car).forwardSpeed = c.forwardSpeed;
         const krCarControls out = driver->DriveWithForce(c.force, *rig.car, 1.0f / 60.0f);
         EXPECT_EQ(driver->driveMode, c.mode) << c.name;
         // Lengths are fast ones: 600 reads 600.0005.

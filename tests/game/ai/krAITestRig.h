@@ -10,12 +10,12 @@
 #include "game/camera/krEntityCamera.h"
 #include "game/roadnets/krLevelNets.h"
 #include "tests/game/ai/krAITestNets.h"
+#include "tests/game/car/krCarInternals.h"
 #include "tests/support/krBareCar.h"
 #include "tests/support/krSceneTestEntity.h"
 #include "tests/support/krTestGameAccess.h"
 #include "tests/support/krTestRunningGame.h"
 #include "tests/support/krTestWorldOwner.h"
-#include "tests/game/car/krCarInternals.h"
 
 #include <gtest/gtest.h>
 
@@ -126,14 +126,15 @@ public:
         game.world = &owner.world;
         scene->SetSceneReceiver(&owner);
         car = krAddToScene(*scene, NewBareCar(game));
-        car->settings->ChassisHalfExtents = {1.0f, 0.75f, 2.5f, 0.0f};
+        krCarInternals::Fields(*car).settings->ChassisHalfExtents = {1.0f, 0.75f, 2.5f, 0.0f};
         krCarInternals::Body(*car).Create(&owner.world);
-        car->chassisBox.SetHalfExtents(car->settings->ChassisHalfExtents);
-        car->chassisBox.SetCategoryBits(0x204);
-        car->chassisBox.SetCollideBits(0xA0005);
-        car->chassisBox.receiver = car;
-        krCarInternals::Body(*car).SetGeometry(&car->chassisBox);
-        car->chassisBox.AddToWorld(&owner.world);
+        krCarInternals::Fields(*car).chassisBox.SetHalfExtents(
+            krCarInternals::Fields(*car).settings->ChassisHalfExtents);
+        krCarInternals::Fields(*car).chassisBox.SetCategoryBits(0x204);
+        krCarInternals::Fields(*car).chassisBox.SetCollideBits(0xA0005);
+        krCarInternals::Fields(*car).chassisBox.receiver = car;
+        krCarInternals::Body(*car).SetGeometry(&krCarInternals::Fields(*car).chassisBox);
+        krCarInternals::Fields(*car).chassisBox.AddToWorld(&owner.world);
         krCarInternals::Condition(*car).health = 100.0f;
     }
 

@@ -3,9 +3,9 @@
 #include "engine/core/config/krVariables.h"
 #include "game/car/aids/krCarBonusSystem.h"
 #include "tests/game/ai/krHumanDriverRig.h"
+#include "tests/game/car/krCarInternals.h"
 #include "tests/support/krFileTestMount.h"
 #include "tests/support/krSceneTestEntity.h"
-#include "tests/game/car/krCarInternals.h"
 
 #include <gtest/gtest.h>
 
@@ -156,9 +156,9 @@ TEST(krHumanDriver, TheSpringFollowsJoltThrottleAndSpeed)
         krVariables.Set(krString(u"InputDevice0"), krString(u"Wheel"));
         krVariables.Set(krString(u"Wheel_FFLevel"), krString(u"0.5"));
         krHumanDriver* driver = rig.AddHuman();
-        rig.car->impactOffset.x = c.jolt;
+        krCarInternals::Fields(*rig.car).impactOffset.x = c.jolt;
         krCarInternals::Aids(*rig.car).throttleValue = c.throttle;
-        rig.car->inAir = c.airborne ? 1 : 0;
+        krCarInternals::Fields(*rig.car).inAir = c.airborne ? 1 : 0;
         krCarInternals::Body(*rig.car).SetLinearVelocity({c.speed, 0, 0});
         rig.Update(*driver, 1.0f / 60.0f);
         ASSERT_EQ(rig.input.log.calls.size(), 2u) << c.name;

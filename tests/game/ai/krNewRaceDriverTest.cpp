@@ -5,9 +5,9 @@
 #include "game/roadnets/krCarNet.h"
 #include "tests/game/ai/krAITestRig.h"
 #include "tests/game/ai/krRaceTestTargets.h"
+#include "tests/game/car/krCarInternals.h"
 #include "tests/support/krSceneTestEntity.h"
 #include "tests/support/krTestOccupant.h"
-#include "tests/game/car/krCarInternals.h"
 
 #include <gtest/gtest.h>
 
@@ -233,7 +233,7 @@ TEST_F(RaceDriverTest, ThrottleAndBrakeFollowTheTurnTheLimitsAndTheProbe)
         EXPECT_NEAR(controls.Throttle, c.throttle, 1e-4f);
         EXPECT_NEAR(controls.Brake, c.brake, 1e-4f);
         EXPECT_NEAR(controls.Steering, std::clamp(c.turn, -1.0f, 1.0f), 1e-4f);
-        EXPECT_EQ(controls.Gear, rig.car->GetBestGear(rig.car->forwardSpeed));
+        EXPECT_EQ(controls.Gear, rig.car->GetBestGear(rig.car->ForwardSpeed()));
         EXPECT_EQ(controls.AnalogControl[0] + controls.AnalogControl[1] + controls.AnalogControl[2], 3);
         EXPECT_EQ(controls.Boost, 0);
     }
@@ -437,11 +437,11 @@ TEST_F(RaceDriverTest, TheStuntDriveIsFlatOutAndThrowsTheDriverInEveryFastStep)
 TEST_F(RaceDriverTest, ItUsesTheCarsItemEveryHalfToTwoSeconds)
 {
     Follow({1, 2, 3});
-    rig.car->weapon = -1;
+    krCarInternals::Fields(*rig.car).weapon = -1;
     driver->itemTime = -1.0f;
     Step();
     EXPECT_EQ(driver->itemTime, -1.0f) << "no item, no clock";
-    rig.car->weapon = 0;
+    krCarInternals::Fields(*rig.car).weapon = 0;
     Step();
     EXPECT_GE(driver->itemTime, 0.25f);
     EXPECT_LE(driver->itemTime, 1.75f);

@@ -9,8 +9,8 @@
 #include "game/roadnets/krCarNet.h"
 #include "tests/game/ai/krAITestRig.h"
 #include "tests/game/ai/krRaceTestTargets.h"
-#include "tests/support/krSceneTestEntity.h"
 #include "tests/game/car/krCarInternals.h"
+#include "tests/support/krSceneTestEntity.h"
 
 #include <gtest/gtest.h>
 
@@ -104,7 +104,9 @@ TEST(RaceDriversHostile, EveryCaseEnds)
         std::function<void(HostileRace&)> before;
         std::function<void(HostileRace&)> after;
     } cases[] = {
-        {"no racing path", [](HostileRace& h) { krCarInternals::Race(*h.rig.car).lastCheckpoint.nodes.reset(); }, {}},
+        {"no racing path",
+         [](HostileRace& h) { krCarInternals::Race(*h.rig.car).lastCheckpoint.nodes.reset(); },
+         {}},
         {"a racing path without nodes",
          [](HostileRace& h) { krCarInternals::Race(*h.rig.car).lastCheckpoint.nodes = BrokenPath(0); },
          {}},
@@ -136,7 +138,8 @@ TEST(RaceDriversHostile, EveryCaseEnds)
          {}},
         {"a checkpoint without goals", [](HostileRace& h) { h.Checkpoint({}); }, {}},
         {"a target gone before the plan", [](HostileRace& h) { h.Checkpoint({&h.net->Nodes[2]}); },
-         [](HostileRace& h) { h.rig.scene->DeleteEntityById(h.rig.car->Race().CheckpointTargets()[0], true); }},
+         [](HostileRace& h)
+         { h.rig.scene->DeleteEntityById(h.rig.car->Race().CheckpointTargets()[0], true); }},
         {"a target naming the driver",
          {},
          [](HostileRace& h)
@@ -156,7 +159,9 @@ TEST(RaceDriversHostile, EveryCaseEnds)
         {"no net", [](HostileRace& h) { h.net = nullptr; }, {}},
         {"the car gone", {}, [](HostileRace& h) { h.rig.scene->DeleteEntity(h.rig.car, true); }},
         {"the car wrecked", {}, [](HostileRace& h) { krCarInternals::Condition(*h.rig.car).health = 0.0f; }},
-        {"the car out of action", {}, [](HostileRace& h) { krCarInternals::Condition(*h.rig.car).destroyed = 1; }},
+        {"the car out of action",
+         {},
+         [](HostileRace& h) { krCarInternals::Condition(*h.rig.car).destroyed = 1; }},
         {"the car dead", {}, [](HostileRace& h) { krCarInternals::Condition(*h.rig.car).dead = 1; }},
         {"the drivers gone",
          {},

@@ -4,8 +4,8 @@
 #include "game/ai/krSteeringBehaviours.h"
 #include "tests/game/ai/krAITestRig.h"
 #include "tests/game/ai/krRaceTestTargets.h"
-#include "tests/support/krSceneTestEntity.h"
 #include "tests/game/car/krCarInternals.h"
+#include "tests/support/krSceneTestEntity.h"
 
 #include <gtest/gtest.h>
 
@@ -146,7 +146,7 @@ TEST_F(SmartDriverTest, FarFromTheFirstPlayerItCatchesUpAtThrottleTwo)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(testing::Message() << c.distance << " " << c.blocked << " " << c.finished);
-        rig.car->playerWithinReach = c.blocked;
+        krCarInternals::Fields(*rig.car).playerWithinReach = c.blocked;
         krCarInternals::Race(*rig.car).finished = c.finished;
         krCarInternals::Body(*player).SetPosition({c.distance, 0.0f, 0.0f, 0.0f});
         rig.Place({}, krQuaternion::Identity);
@@ -185,7 +185,7 @@ TEST_F(SmartDriverTest, AboveTheCornerLimitItEasesOffByTheTurn)
 TEST_F(SmartDriverTest, ItBoostsFromTheStepAfterTheConditionsHeldFor02Seconds)
 {
     ASSERT_TRUE(Activate());
-    rig.car->allGrounded = 1;
+    krCarInternals::Fields(*rig.car).allGrounded = 1;
     rig.Place({}, krQuaternion::Identity);
     // Before each step the time held: 0, 1/16, 2/16, 3/16, then 4/16 > 0.2.
     for (int32_t i = 0; i < 4; ++i)
@@ -196,7 +196,7 @@ TEST_F(SmartDriverTest, ItBoostsFromTheStepAfterTheConditionsHeldFor02Seconds)
     Step();
     EXPECT_EQ(rig.car->Inputs().Controls().Boost, 1);
     // Off the ground the time starts over.
-    rig.car->allGrounded = 0;
+    krCarInternals::Fields(*rig.car).allGrounded = 0;
     Step();
     EXPECT_EQ(rig.car->Inputs().Controls().Boost, 0);
     EXPECT_EQ(driver->boostTime, 0.0f);
@@ -208,7 +208,7 @@ TEST_F(SmartDriverTest, AHeavyHitAddsOneDrawnHalfSteerUntilItsTimeRunsOut)
     rig.Place({}, krQuaternion::Identity);
     Step();
     const float straight = rig.car->Inputs().Controls().Steering;
-    rig.car->bumpTime = 1.0f;
+    krCarInternals::Fields(*rig.car).bumpTime = 1.0f;
     Step();
     const float offset = driver->wobbleSteer;
     EXPECT_TRUE(offset == 0.5f || offset == -0.5f);
@@ -218,7 +218,7 @@ TEST_F(SmartDriverTest, AHeavyHitAddsOneDrawnHalfSteerUntilItsTimeRunsOut)
         EXPECT_EQ(driver->wobbleSteer, offset);
         EXPECT_FLOAT_EQ(rig.car->Inputs().Controls().Steering, straight + offset);
     }
-    rig.car->bumpTime = 0.0f;
+    krCarInternals::Fields(*rig.car).bumpTime = 0.0f;
     Step();
     EXPECT_EQ(driver->wobbleSteer, 0.0f);
     EXPECT_FLOAT_EQ(rig.car->Inputs().Controls().Steering, straight);
@@ -231,7 +231,8 @@ TEST_F(SmartDriverTest, AnUnchangedRecordIsNotSentAgain)
     krCarInternals::Inputs(*rig.car).inputReceived = 0;
     Step();
     EXPECT_EQ(rig.car->Inputs().InputReceived(), 1);
-    EXPECT_EQ(std::memcmp(&krCarInternals::Inputs(*rig.car).controls, &rig.car->NetState().SentControls(), sizeof(krCarControls)),
+    EXPECT_EQ(std::memcmp(&krCarInternals::Inputs(*rig.car).controls, &rig.car->NetState().SentControls(),
+                          sizeof(krCarControls)),
               0);
     krCarInternals::Inputs(*rig.car).inputReceived = 0;
     Step();

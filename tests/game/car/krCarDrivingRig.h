@@ -6,9 +6,9 @@
 #include "engine/physics/space/krQuadTreeSpace.h"
 #include "engine/physics/world/krTriMeshGeometry.h"
 #include "game/base/messages/krDamageMessages.h"
+#include "tests/game/car/krCarInternals.h"
 #include "tests/game/car/krCarTestRig.h"
 #include "tests/support/krSceneTestEntity.h"
-#include "tests/game/car/krCarInternals.h"
 
 #include <functional>
 #include <memory>

@@ -16,4 +16,6 @@ struct krCarInternals
     static krCarConditionFields& Condition(krNewCar& car) { return car.condition; }
     static krCarAidsFields& Aids(krNewCar& car) { return car.aids; }
     static krCarInputsFields& Inputs(krNewCar& car) { return car.inputs; }
+    static krNewCarFields& Fields(krNewCar& car) { return car; }
+    static const krNewCarFields& Fields(const krNewCar& car) { return car; }
 };

@@ -5,9 +5,9 @@
 #include "engine/mesh/krAdvancedMesh.h"
 #include "engine/mesh/krMesh.h"
 #include "game/base/krEffectsVolumeGroup.h"
+#include "tests/game/car/krCarInternals.h"
 #include "tests/game/car/krCarTestRig.h"
 #include "tests/support/krFileTestMount.h"
-#include "tests/game/car/krCarInternals.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,7 @@ void PutCarSounds(CarRig& rig)
 
 krSubMesh* Sub(krNewCar& car, const char16_t* name)
 {
-    return car.chassisMesh->FindSubMesh(krString(name));
+    return krCarInternals::Fields(car).chassisMesh->FindSubMesh(krString(name));
 }
 } // namespace
 
@@ -54,10 +54,10 @@ TEST(NewCar, TheDemoCarIsBuiltWhole)
 
     EXPECT_EQ(car->Condition().Health(), 1000.0f);
     EXPECT_EQ(car->Condition().DamageStage(), -1);
-    EXPECT_EQ(car->weapon, -1);
-    EXPECT_EQ(car->lastWeapon, -1);
+    EXPECT_EQ(car->Weapon(), -1);
+    EXPECT_EQ(krCarInternals::Fields(*car).lastWeapon, -1);
     EXPECT_EQ(car->Crew().PlayerIndex(), -1);
-    EXPECT_EQ(car->killMoveTime, 10000.0f);
+    EXPECT_EQ(krCarInternals::Fields(*car).killMoveTime, 10000.0f);
     EXPECT_EQ(car->Aids().BoostAmount(), 1.0f);
     EXPECT_EQ(car->Looks().HeadlightsOn(), 1);
     EXPECT_EQ(car->Condition().DestroyHistory().size(), 6u);
@@ -70,8 +70,8 @@ TEST(NewCar, TheDemoCarIsBuiltWhole)
 
     // Four wheels: bodies of mass 50 in the game's world, disabled; spheres
     // of the wheels' radius in no world, tested against bodies at rest.
-    ASSERT_EQ(car->wheels.size(), 4u);
-    for (const krCarWheel& wheel : car->wheels)
+    ASSERT_EQ(car->Wheels().size(), 4u);
+    for (const krCarWheel& wheel : car->Wheels())
     {
         EXPECT_EQ(wheel.body->GetWorld(), &rig.game.world);
         EXPECT_FLOAT_EQ(wheel.body->GetMass(), 50.0f);
@@ -86,21 +86,21 @@ TEST(NewCar, TheDemoCarIsBuiltWhole)
         EXPECT_EQ(wheel.contactDepth, 1000000.0f);
     }
     EXPECT_EQ(car->Body().GetWorld(), nullptr);
-    EXPECT_FLOAT_EQ(car->chassisBox.GetHalfExtents().x, 1.0f);
+    EXPECT_FLOAT_EQ(car->ChassisBox().GetHalfExtents().x, 1.0f);
 
     // The model draws its sub-meshes by node; its block's parent is the world's.
-    EXPECT_TRUE(car->chassisMesh->nodeMode);
-    EXPECT_EQ(car->model->GetParams().GetParent(), &rig.game.params);
-    EXPECT_EQ(car->model->GetOwnerScene(), nullptr);
+    EXPECT_TRUE(krCarInternals::Fields(*car).chassisMesh->nodeMode);
+    EXPECT_EQ(car->Model()->GetParams().GetParent(), &rig.game.params);
+    EXPECT_EQ(car->Model()->GetOwnerScene(), nullptr);
     EXPECT_EQ(Sub(*car, u"Wheel_3")->instanceIndex, 4);
     EXPECT_EQ(Sub(*car, u"Bumper")->instanceIndex, 6);
-    EXPECT_EQ(car->damageObjects[0].subMesh, Sub(*car, u"Bumper"));
-    EXPECT_EQ(car->lodPairs.size(), 4u);
+    EXPECT_EQ(car->DamageObjects()[0].subMesh, Sub(*car, u"Bumper"));
+    EXPECT_EQ(krCarInternals::Fields(*car).lodPairs.size(), 4u);
 
     // Its cameras: the car answers each with a rumble of 1, which must not
     // shake them, and full steering rolls them by a few degrees at most.
-    ASSERT_EQ(car->settings->Cameras.size(), 5u);
-    for (const krCamMode& camera : car->settings->Cameras)
+    ASSERT_EQ(car->Settings()->Cameras.size(), 5u);
+    for (const krCamMode& camera : car->Settings()->Cameras)
         for (const krCamModeValues& end : camera.Data)
         {
             EXPECT_EQ(end.PosRumbleMult, 0.0f);
@@ -153,8 +153,8 @@ TEST(NewCar, ItAsksTheGameItWasMadeForNotAnother)
     ASSERT_TRUE(car->IsValid());
     EXPECT_EQ(&car->Game(), &made);
     EXPECT_EQ(car->GameType(), krGameTypeStuntman);
-    EXPECT_EQ(car->model->GetParams().GetParent(), &made.params);
-    EXPECT_EQ(car->wheels.at(0).body->GetWorld(), &made.world);
+    EXPECT_EQ(car->Model()->GetParams().GetParent(), &made.params);
+    EXPECT_EQ(car->Wheels().at(0).body->GetWorld(), &made.world);
 }
 
 TEST(NewCar, ItsSoundsGoWithIt)
@@ -272,9 +272,9 @@ TEST(NewCar, WithoutLodFileThereIsNoLodMesh)
     rig.PutCar(files);
     const auto car = rig.Build();
     EXPECT_TRUE(car->IsValid());
-    EXPECT_EQ(car->lodMesh, nullptr);
-    EXPECT_TRUE(car->lodPairs.empty());
-    EXPECT_EQ(car->lodCharacter, nullptr);
+    EXPECT_EQ(krCarInternals::Fields(*car).lodMesh, nullptr);
+    EXPECT_TRUE(krCarInternals::Fields(*car).lodPairs.empty());
+    EXPECT_EQ(krCarInternals::Fields(*car).lodCharacter, nullptr);
 }
 
 TEST(NewCar, TheArchiveServesOnlyWhileTheCarLoads)
@@ -293,8 +293,8 @@ TEST(NewCar, TheArchiveServesOnlyWhileTheCarLoads)
     const size_t mounts = krFileSystem::GetMounts().size();
     const auto car = rig.Build();
     EXPECT_TRUE(car->IsValid());
-    EXPECT_EQ(car->wheels[0].sphere->GetRadius(), 0.35f);
-    ASSERT_NE(car->lodMesh, nullptr);
+    EXPECT_EQ(car->Wheels()[0].sphere->GetRadius(), 0.35f);
+    ASSERT_NE(krCarInternals::Fields(*car).lodMesh, nullptr);
     EXPECT_EQ(rig.console.Count(u"Opening FastTableFS: KRD\\Vehicles\\Test.KRX"), 1);
     EXPECT_EQ(rig.console.Count(u"Closing FastTableFS"), 1);
     EXPECT_EQ(krFileSystem::GetMounts().size(), mounts);

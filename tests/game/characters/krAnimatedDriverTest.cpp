@@ -9,6 +9,7 @@
 #include "game/base/records/krGameOptions.h"
 #include "game/base/records/krPlayerSetup.h"
 #include "game/car/krNewCar.h"
+#include "tests/game/car/krCarInternals.h"
 #include "tests/game/characters/krDriverTestRig.h"
 #include "tests/support/krBareCar.h"
 #include "tests/support/krConsoleTestSink.h"
@@ -18,7 +19,6 @@
 #include "tests/support/krTestWorldOwner.h"
 #include "tools/characters/CharacterWriter.h"
 #include "tools/krx/KrxWriter.h"
-#include "tests/game/car/krCarInternals.h"
 
 #include <gtest/gtest.h>
 
@@ -92,9 +92,9 @@ TEST_F(AnimatedDriver, LoadingPicksTheLevelsFilesOrTheDefaults)
     // Scales that would make empty boxes and axes, and seats the car lacks.
     Set(u"CharacterScale", u"-2");
     Set(u"TrunkCharacterScale", u"nan");
-    car->hasTrunk = 1;
+    krCarInternals::Fields(*car).hasTrunk = 1;
     krAnimatedDriver& odd = Driver(7);
-    car->hasTrunk = 0;
+    krCarInternals::Fields(*car).hasTrunk = 0;
     EXPECT_EQ(odd.characterScale, 1.3091233f);
     EXPECT_TRUE(Printed(u"TrunkCharacterScale is not a usable scale"));
     EXPECT_EQ(odd.seatIndex, 0);

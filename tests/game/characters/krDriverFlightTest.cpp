@@ -4,9 +4,9 @@
 #include "engine/mesh/krSkeleton.h"
 #include "engine/net/krSteamLayer.h"
 #include "game/base/records/krGameOptions.h"
+#include "tests/game/car/krCarInternals.h"
 #include "tests/game/characters/krDriverTestRig.h"
 #include "tests/support/krSessionStandInRecorders.h"
-#include "tests/game/car/krCarInternals.h"
 
 #include <cmath>
 

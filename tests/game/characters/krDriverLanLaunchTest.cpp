@@ -9,10 +9,10 @@
 #include "platform/lobby/LanLobbyPlatform.h"
 #include "platform/lobby/LobbyServerAddress.h"
 #include "platform/lobbyservice/LobbyServer.h"
+#include "tests/game/car/krCarInternals.h"
 #include "tests/game/characters/krDriverTestRig.h"
 #include "tests/support/krLobbySettle.h"
 #include "tests/support/krSceneTestEntity.h"
-#include "tests/game/car/krCarInternals.h"
 
 #include <algorithm>
 #include <array>

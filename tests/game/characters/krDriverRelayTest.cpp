@@ -3,9 +3,9 @@
 // and the host's to every client: steering, extra jumps and body states reach
 // every copy through the host, and only from the car's owner.
 #include "engine/net/krSteamLayer.h"
+#include "tests/game/car/krCarInternals.h"
 #include "tests/game/characters/krDriverTestRig.h"
 #include "tests/support/krSceneTestEntity.h"
-#include "tests/game/car/krCarInternals.h"
 
 #include <array>
 #include <memory>

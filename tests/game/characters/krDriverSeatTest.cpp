@@ -3,10 +3,10 @@
 // mode answers.
 #include "engine/mesh/krAnimation.h"
 #include "engine/mesh/krSkeleton.h"
+#include "tests/game/car/krCarInternals.h"
 #include "tests/game/characters/krDriverTestRig.h"
 #include "tests/support/krRecordingLines.h"
 #include "tests/support/krSessionStandInRecorders.h"
-#include "tests/game/car/krCarInternals.h"
 
 #include <algorithm>
 
@@ -108,7 +108,7 @@ TEST_F(AnimatedDriver, VisibilityByCameraRangeAndSeat)
 TEST_F(AnimatedDriver, TheSeatedPoseLayersFollowSteeringAndTheOneShot)
 {
     files.Put(u"Characters\\Player01\\Sit.KRA", characterfile::FlyFile());
-    car->settings->SeatAnimations[0].Sit = krString(u"Sit.KRA");
+    krCarInternals::Fields(*car).settings->SeatAnimations[0].Sit = krString(u"Sit.KRA");
     krAnimatedDriver& driver = Driver();
     const float length = driver.sitAnimation->GetLength(false);
     ASSERT_GT(length, 0.0f);

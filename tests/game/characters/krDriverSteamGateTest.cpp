@@ -4,9 +4,9 @@
 // delivery gate and the host's relay; another client's word on the ragdoll
 // and packets of a wrong size go nowhere.
 #include "tests/engine/net/krNetTestPeers.h"
+#include "tests/game/car/krCarInternals.h"
 #include "tests/game/characters/krDriverTestRig.h"
 #include "tests/support/krSceneTestEntity.h"
-#include "tests/game/car/krCarInternals.h"
 
 #include <array>
 #include <cstring>

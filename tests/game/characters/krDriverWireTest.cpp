@@ -3,9 +3,9 @@
 // payloads a peer could send.
 #include "engine/physics/world/krPhysicsWorld.h"
 #include "game/base/messages/krDamageMessages.h"
+#include "tests/game/car/krCarInternals.h"
 #include "tests/game/characters/krDriverTestRig.h"
 #include "tests/support/krSessionStandInRecorders.h"
-#include "tests/game/car/krCarInternals.h"
 
 #include <cstring>
 #include <limits>

@@ -13,12 +13,12 @@
 #include "platform/gfxgl/GlInstall.h"
 #include "tests/engine/video/shaders/krShaderTestPrograms.h"
 #include "tests/game/car/krCarDrivingRig.h"
+#include "tests/game/car/krCarInternals.h"
 #include "tests/game/hud/krHudTestRig.h"
 #include "tests/support/krGoldenImage.h"
 #include "tests/support/krLanguageTestFile.h"
 #include "tests/support/krSpriteTestKit.h"
 #include "tests/support/krVideoTestRig.h"
-#include "tests/game/car/krCarInternals.h"
 
 #include <gtest/gtest.h>
 

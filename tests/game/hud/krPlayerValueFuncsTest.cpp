@@ -4,9 +4,9 @@
 #include "game/hud/krHudFunctionSupport.h"
 #include "game/hud/krRacingHudFunctions.h"
 #include "tests/game/car/krCarDrivingRig.h"
+#include "tests/game/car/krCarInternals.h"
 #include "tests/game/hud/krHudTestRig.h"
 #include "tests/support/krLanguageTestFile.h"
-#include "tests/game/car/krCarInternals.h"
 
 #include <gtest/gtest.h>
 

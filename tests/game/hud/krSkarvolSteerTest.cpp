@@ -3,9 +3,9 @@
 #include "engine/menu/krMenuFunc.h"
 #include "game/hud/krGameHUD.h"
 #include "game/hud/krRacingHudFunctions.h"
+#include "tests/game/car/krCarInternals.h"
 #include "tests/game/characters/krDriverTestRig.h"
 #include "tests/game/hud/krHudTestRig.h"
-#include "tests/game/car/krCarInternals.h"
 
 #include <gtest/gtest.h>
 

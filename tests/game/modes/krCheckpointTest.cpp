@@ -6,13 +6,13 @@
 #include "game/base/krRunningGame.h"
 #include "game/hud/krHUDMap.h"
 #include "tests/engine/video/shaders/krTestTexture.h"
+#include "tests/game/car/krCarInternals.h"
 #include "tests/game/modes/krRaceTestRig.h"
 #include "tests/support/krConsoleTestSink.h"
 #include "tests/support/krSceneTestEntity.h"
 #include "tests/support/krTestFileSystem.h"
 #include "tests/support/krVideoTestRig.h"
 #include "tools/mesh/MeshWriter.h"
-#include "tests/game/car/krCarInternals.h"
 
 #include <gtest/gtest.h>
 

@@ -81,7 +81,7 @@ TEST(krDemoReplay, ARecordedShortRacePlaysBackStepForStepAndMatchesItsGolden)
     for (krNewCar* car : demo.Cars())
         EXPECT_NE(car->Crew().Seats()[0], nullptr) << car->GetEntityId();
     // Air drag acts in the race the golden keeps (stored negated).
-    EXPECT_LT(demo.Cars()[0]->settings->AeroFriction.z, 0.0f);
+    EXPECT_LT(demo.Cars()[0]->Settings()->AeroFriction.z, 0.0f);
     ASSERT_EQ(demo.FinishedCount(), int(kReplayCars)) << "every car finished its lap";
     EXPECT_EQ(demo.rig.console.Count(u"^6"), 0);
 

@@ -4,10 +4,10 @@
 #include "game/ai/krHumanDriver.h"
 #include "game/ai/krSmartRaceDriver.h"
 #include "game/base/krScriptGame.h"
+#include "tests/game/car/krCarInternals.h"
 #include "tests/game/modes/krRaceTestRig.h"
 #include "tests/support/krConsoleTestSink.h"
 #include "tests/support/krSceneTestEntity.h"
-#include "tests/game/car/krCarInternals.h"
 
 #include <gtest/gtest.h>
 

@@ -7,10 +7,10 @@
 #include "engine/physics/world/krPhysicsWorld.h"
 #include "game/ai/krHumanDriver.h"
 #include "game/base/krScriptGame.h"
+#include "tests/game/car/krCarInternals.h"
 #include "tests/game/modes/krRushTestRig.h"
 #include "tests/support/krConsoleTestSink.h"
 #include "tests/support/krSceneTestEntity.h"
-#include "tests/game/car/krCarInternals.h"
 
 #include <gtest/gtest.h>
 

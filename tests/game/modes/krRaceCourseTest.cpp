@@ -5,9 +5,9 @@
 #include "game/ai/krHumanDriver.h"
 #include "game/ai/krSmartRaceDriver.h"
 #include "game/base/krScriptGame.h"
+#include "tests/game/car/krCarInternals.h"
 #include "tests/game/modes/krRaceTestRig.h"
 #include "tools/mission/RaceMission.h"
-#include "tests/game/car/krCarInternals.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The finish line's standings: progress, distance to go, the leader's trail
 // and the gaps the HUD script hears.
 #include "game/modes/krFinish.h"
-#include "tests/game/modes/krRacingPathRig.h"
 #include "tests/game/car/krCarInternals.h"
+#include "tests/game/modes/krRacingPathRig.h"
 
 #include <gtest/gtest.h>
 
@@ -206,8 +206,8 @@ TEST(krRaceStandings, TheDistanceToGoRunsAlongTheNetFromWhereTheCarIsOnItsRoad)
     EXPECT_EQ(rig.finish->racers[0].progress, 4);
     EXPECT_EQ(rig.Heard(*car), (std::vector<double>{4.0, double(rig.finish->racers[0].distanceToGo), 0.0}));
 
-    // No checkpoint to go krCarInternals::Race(*to.
-    car).checkpointTargets.clear();
+    // No checkpoint to go to.
+    krCarInternals::Race(*car).checkpointTargets.clear();
     rig.finish->racers[0].evalTimer = 0.0f;
     rig.Update(*rig.finish);
     EXPECT_EQ(rig.finish->racers[0].distanceToGo, 1e11f);

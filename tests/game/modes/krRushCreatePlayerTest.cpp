@@ -157,7 +157,7 @@ TEST(krRushCreatePlayer, EachPlayerKeepsItsOwnCarAmongTheOpponentsAndThePlayersS
     {
         ASSERT_NE(rig.CarOf(i), nullptr) << i;
         EXPECT_EQ(rig.rush.players[i].carEntityId, rig.CarOf(i)->GetEntityId()) << i;
-        EXPECT_TRUE(rig.CarOf(i)->crew.occupantNames[1].IsEmpty()) << "an empty seat names nobody";
+        EXPECT_TRUE(rig.CarOf(i)->Crew().OccupantNames()[1].IsEmpty()) << "an empty seat names nobody";
     }
     EXPECT_EQ(rig.rush.slots[0].car, rig.CarOf(0)->GetEntityId());
     EXPECT_EQ(console.Count(u"Setting entity"), 3) << "once per car, for its own player";
@@ -187,7 +187,7 @@ TEST(krRushCreatePlayer, SeatsEndAtTheFirstEmptyOneInTheChoiceButEachCountsInThe
     EXPECT_EQ(car->Crew().OccupantNames()[3].View(), u"AI 2");
     // Seat 0's player has id 0 as the empty seat 2 has; only the seat tells them apart.
     EXPECT_EQ(car->Crew().OccupantSteamIds()[0], 0u);
-    EXPECT_EQ(std::vector<uint8_t>(car->Crew().SeatTaken(), car->Crew().SeatTaken() + 4),
+    EXPECT_EQ(std::vector<uint8_t>(car->Crew().SeatTaken().begin(), car->Crew().SeatTaken().end()),
               (std::vector<uint8_t>{1, 1, 0, 1}));
 }
 
@@ -222,7 +222,7 @@ TEST(krRushCreatePlayer, TwoLinkedCarNodesTakeTheSameChoiceAndTheLastOnesNewestC
     auto* newest = dynamic_cast<krNewCar*>(rig.scene.GetEntity(second->created.back()));
     ASSERT_NE(newest, nullptr);
     EXPECT_EQ(newest->Crew().PlayerName().View(), u"Player 1");
-    EXPECT_TRUE(rig.CarOf(0)->crew.playerName.IsEmpty());
+    EXPECT_TRUE(rig.CarOf(0)->Crew().PlayerName().IsEmpty());
     EXPECT_EQ(rig.rush.players[0].carEntityId, newest->GetEntityId());
 }
 

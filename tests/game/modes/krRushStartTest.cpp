@@ -10,11 +10,11 @@
 #include "game/base/krRunningGame.h"
 #include "game/car/krCarMessageClasses.h"
 #include "game/hud/krHUDMap.h"
+#include "tests/game/car/krCarInternals.h"
 #include "tests/game/modes/krRushTestRig.h"
 #include "tests/support/krConsoleTestSink.h"
 #include "tests/support/krSceneTestEntity.h"
 #include "tests/support/krTestNetServer.h"
-#include "tests/game/car/krCarInternals.h"
 
 #include <gtest/gtest.h>
 

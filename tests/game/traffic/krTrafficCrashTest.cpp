@@ -6,9 +6,9 @@
 #include "game/camera/krEntityCamera.h"
 #include "game/missions/actions/krTrafficManager.h"
 #include "tests/game/car/krCarDrivingRig.h"
+#include "tests/game/car/krCarInternals.h"
 #include "tests/support/krSceneTestEntity.h"
 #include "tests/support/krTrafficTestGame.h"
-#include "tests/game/car/krCarInternals.h"
 
 #include <gtest/gtest.h>
 

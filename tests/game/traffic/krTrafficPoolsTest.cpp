@@ -1,9 +1,9 @@
 // The traffic's pools and where the first update places its cars.
 #include "engine/core/config/krPropertyTable.h"
+#include "tests/game/car/krCarInternals.h"
 #include "tests/game/traffic/krTrafficTestRig.h"
 #include "tests/support/krBareCar.h"
 #include "tests/support/krConsoleTestSink.h"
-#include "tests/game/car/krCarInternals.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // road-following steering, the side ram, the spins and the drag reaction, the
 // wrong-way timer and the bonus meter that fills the boost.
 #include "engine/core/math/krVertex.h"
-#include "game/cardata/krCarSettings.h"
 #include "game/car/state/input/krCarInputs.h"
+#include "game/cardata/krCarSettings.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -5,8 +5,8 @@
 #include "engine/menu/krSlidingReferences.h"
 #include "game/car/aids/krCarBonusReceiver.h"
 #include "tests/game/car/krCarDrivingRig.h"
-#include "tests/support/krSceneTestEntity.h"
 #include "tests/game/car/krCarInternals.h"
+#include "tests/support/krSceneTestEntity.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +30,7 @@ class CarBonus : public ::testing::Test
 protected:
     CarBonus()
     {
-        car.settings->HP = 1000.0f;
+        krCarInternals::Fields(car).settings->HP = 1000.0f;
         krCarInternals::Condition(car).health = 1000.0f;
         krCarInternals::Crew(car).playerIndex = 0;
         bonus = krAddToScene(*rig.scene, krCarBonusSystem::Create(&meter, &car));
@@ -61,11 +61,11 @@ protected:
     void Jump(float length, float airTime)
     {
         krCarInternals::Body(car).SetPosition({0.0f, 5.0f, 0.0f, 0.0f});
-        car.inAir = 1;
+        krCarInternals::Fields(car).inAir = 1;
         Run(kBonusStep);
         Run(airTime);
         krCarInternals::Body(car).SetPosition({length * 0.6f, 5.0f, length * 0.8f, 0.0f});
-        car.inAir = 0;
+        krCarInternals::Fields(car).inAir = 0;
         Run(kBonusStep);
     }
 
@@ -134,19 +134,19 @@ TEST_F(CarBonus, ShortFlatOrFlippedJumpsGiveNothing)
     Jump(66.6f, 0.5f);
     // Landing right after take-off.
     krCarInternals::Body(car).SetPosition({0.0f, 5.0f, 0.0f, 0.0f});
-    car.inAir = 1;
+    krCarInternals::Fields(car).inAir = 1;
     Run(kBonusStep);
     krCarInternals::Body(car).SetPosition({300.0f, 5.0f, 0.0f, 0.0f});
-    car.inAir = 0;
+    krCarInternals::Fields(car).inAir = 0;
     Run(kBonusStep);
     // Turned past the horizontal in the air.
-    car.inAir = 1;
+    krCarInternals::Fields(car).inAir = 1;
     Run(kBonusStep);
     krCarInternals::Body(car).SetQuaternion({1.0f, 0.0f, 0.0f, 0.0f});
     Run(0.5f);
     krCarInternals::Body(car).SetQuaternion(krQuaternion::Identity);
     krCarInternals::Body(car).SetPosition({600.0f, 5.0f, 0.0f, 0.0f});
-    car.inAir = 0;
+    krCarInternals::Fields(car).inAir = 0;
     Run(kBonusStep);
     EXPECT_TRUE(meter.added.empty());
     EXPECT_EQ(bonus->GetPanelValue(krCarBonusSystem::kJumpPanel), 0);

@@ -3,8 +3,8 @@
 #include "engine/core/config/krVariables.h"
 #include "game/roadnets/krCarNet.h"
 #include "game/roadnets/krLevelNets.h"
-#include "tests/game/car/krCarSessionRig.h"
 #include "tests/game/car/krCarInternals.h"
+#include "tests/game/car/krCarSessionRig.h"
 
 #include <gtest/gtest.h>
 
@@ -39,19 +39,19 @@ constexpr float kStep = 0.01f;
 
 TEST_F(CarAids, DigitalSteeringReleasesBeforeItCrosses)
 {
-    krCarSettings& s = *car.settings;
+    krCarSettings& s = *krCarInternals::Fields(car).settings;
     s.SteeringAttack = 10.0f;
     s.SteeringRelease = 30.0f;
     s.HandbrakeSteerMultiplier = 1.0f;
     krCarInternals::Aids(car).steerValue = -1.0f;
     krCarInternals::Inputs(car).controls.Steering = 1.0f;
     // Towards the centre at the release rate: -1 + 2 x 0.3.
-    krCarInternals::Aids(car).SmoothSteering(car.Inputs(), *car.settings, kStep);
+    krCarInternals::Aids(car).SmoothSteering(car.Inputs(), *car.Settings(), kStep);
     EXPECT_FLOAT_EQ(car.Aids().SteerValue(), -0.4f);
-    krCarInternals::Aids(car).SmoothSteering(car.Inputs(), *car.settings, kStep);
+    krCarInternals::Aids(car).SmoothSteering(car.Inputs(), *car.Settings(), kStep);
     EXPECT_NEAR(car.Aids().SteerValue(), 0.02f, 1e-6f);
     // Past it, away at the attack rate.
-    krCarInternals::Aids(car).SmoothSteering(car.Inputs(), *car.settings, kStep);
+    krCarInternals::Aids(car).SmoothSteering(car.Inputs(), *car.Settings(), kStep);
     EXPECT_NEAR(car.Aids().SteerValue(), 0.02f + 0.98f * 0.1f, 1e-6f);
 
     // Across the centre towards a larger lock: released without alternate
@@ -60,70 +60,70 @@ TEST_F(CarAids, DigitalSteeringReleasesBeforeItCrosses)
     {
         s.AlternatePhysics = alternate;
         krCarInternals::Aids(car).steerValue = -0.5f;
-        krCarInternals::Aids(car).SmoothSteering(car.Inputs(), *car.settings, kStep);
+        krCarInternals::Aids(car).SmoothSteering(car.Inputs(), *car.Settings(), kStep);
         EXPECT_NEAR(car.Aids().SteerValue(), -0.5f + 1.5f * (alternate ? 0.1f : 0.3f), 1e-6f) << alternate;
     }
 }
 
 TEST_F(CarAids, SteeringSnapsAndTheHandbrakeScalesIt)
 {
-    krCarSettings& s = *car.settings;
+    krCarSettings& s = *krCarInternals::Fields(car).settings;
     s.SteeringRelease = 50.0f;
     krCarInternals::Aids(car).steerValue = 0.00015f;
     krCarInternals::Inputs(car).controls.Steering = 0.0f;
-    krCarInternals::Aids(car).SmoothSteering(car.Inputs(), *car.settings, kStep);
+    krCarInternals::Aids(car).SmoothSteering(car.Inputs(), *car.Settings(), kStep);
     EXPECT_EQ(car.Aids().SteerValue(), 0.0f);
 
     // Analog steering: an AI takes it as it is, others at the analog rates.
     krCarInternals::Inputs(car).controls.AnalogControl[2] = 1;
     krCarInternals::Inputs(car).controls.Steering = 0.8f;
     krCarInternals::Inputs(car).aiHandling = 1;
-    krCarInternals::Aids(car).SmoothSteering(car.Inputs(), *car.settings, kStep);
+    krCarInternals::Aids(car).SmoothSteering(car.Inputs(), *car.Settings(), kStep);
     EXPECT_EQ(car.Aids().SteerValue(), 0.8f);
     krCarInternals::Inputs(car).aiHandling = 0;
     s.SteeringReleaseWii = 20.0f;
     krCarInternals::Inputs(car).controls.Steering = 0.0f;
-    krCarInternals::Aids(car).SmoothSteering(car.Inputs(), *car.settings, kStep);
+    krCarInternals::Aids(car).SmoothSteering(car.Inputs(), *car.Settings(), kStep);
     EXPECT_FLOAT_EQ(car.Aids().SteerValue(), 0.8f - 0.8f * 0.2f);
 
     s.HandbrakeSteerMultiplier = 1.5f;
     krCarInternals::Aids(car).handbrakeValue = 1.0f;
     krCarInternals::Inputs(car).aiHandling = 1;
     krCarInternals::Inputs(car).controls.Steering = 0.5f;
-    krCarInternals::Aids(car).SmoothSteering(car.Inputs(), *car.settings, kStep);
+    krCarInternals::Aids(car).SmoothSteering(car.Inputs(), *car.Settings(), kStep);
     EXPECT_FLOAT_EQ(car.Aids().SteerValue(), 0.75f);
 }
 
 TEST_F(CarAids, HandbrakeAndAccelerator)
 {
-    krCarSettings& s = *car.settings;
+    krCarSettings& s = *krCarInternals::Fields(car).settings;
     s.HandbrakeAttack = 20.0f;
     s.AccelAttack = 40.0f;
     s.AccelRelease = 10.0f;
     krCarInternals::Inputs(car).controls.Handbrake = 1;
-    krCarInternals::Aids(car).SmoothHandbrake(car.Inputs(), *car.settings, kStep);
+    krCarInternals::Aids(car).SmoothHandbrake(car.Inputs(), *car.Settings(), kStep);
     EXPECT_FLOAT_EQ(car.Aids().HandbrakeValue(), 0.2f);
     EXPECT_FLOAT_EQ(car.Aids().HandbrakeBlend(), 0.01f);
     krCarInternals::Inputs(car).controls.AnalogControl[1] = 1;
-    krCarInternals::Aids(car).SmoothHandbrake(car.Inputs(), *car.settings, kStep);
+    krCarInternals::Aids(car).SmoothHandbrake(car.Inputs(), *car.Settings(), kStep);
     EXPECT_EQ(car.Aids().HandbrakeValue(), 1.0f);
     EXPECT_EQ(car.Aids().HandbrakeBlend(), 1.0f);
 
     krCarInternals::Inputs(car).controls.Throttle = 1.0f;
-    krCarInternals::Aids(car).SmoothThrottle(car.Inputs(), *car.settings, kStep);
+    krCarInternals::Aids(car).SmoothThrottle(car.Inputs(), *car.Settings(), kStep);
     EXPECT_FLOAT_EQ(car.Aids().ThrottleValue(), 0.4f);
     krCarInternals::Inputs(car).controls.Throttle = 0.0f;
-    krCarInternals::Aids(car).SmoothThrottle(car.Inputs(), *car.settings, kStep);
+    krCarInternals::Aids(car).SmoothThrottle(car.Inputs(), *car.Settings(), kStep);
     EXPECT_FLOAT_EQ(car.Aids().ThrottleValue(), 0.36f);
     krCarInternals::Inputs(car).controls.AnalogControl[0] = 1;
     krCarInternals::Inputs(car).controls.Throttle = 0.7f;
-    krCarInternals::Aids(car).SmoothThrottle(car.Inputs(), *car.settings, kStep);
+    krCarInternals::Aids(car).SmoothThrottle(car.Inputs(), *car.Settings(), kStep);
     EXPECT_EQ(car.Aids().ThrottleValue(), 0.7f);
 }
 
 TEST_F(CarAids, TheBoostDrainsOnlyWhenItShould)
 {
-    car.settings->BoostDuration = 2.0f;
+    krCarInternals::Fields(car).settings->BoostDuration = 2.0f;
     krCarInternals::Inputs(car).controls.Boost = 1;
     krCarInternals::Aids(car).boostAmount = 1.0f;
     car.UpdateBoost(kStep);
@@ -144,7 +144,7 @@ TEST_F(CarAids, TheBoostDrainsOnlyWhenItShould)
     krCarInternals::Aids(car).boostTime = 0.0f;
     for (float duration : {0.0f, -1.0f, std::nanf("")})
     {
-        car.settings->BoostDuration = duration;
+        krCarInternals::Fields(car).settings->BoostDuration = duration;
         car.UpdateBoost(kStep);
         EXPECT_EQ(car.Aids().BoostAmount(), left) << duration;
     }
@@ -194,16 +194,16 @@ TEST_F(CarAids, TheRoadBoostFollowsTheCarNet)
     nets.CarNet = &net;
     rig.session.nets = &nets;
 
-    car.settings->Weapons.resize(5);
-    car.settings->Weapons[4].VisibleTime = 2.0f;
-    car.takeoffPosition = {0.0f, 0.0f, 1.0f, 0.0f};
+    krCarInternals::Fields(car).settings->Weapons.resize(5);
+    krCarInternals::Fields(car).settings->Weapons[4].VisibleTime = 2.0f;
+    krCarInternals::Fields(car).takeoffPosition = {0.0f, 0.0f, 1.0f, 0.0f};
     car.FireWeapon(4);
     EXPECT_EQ(car.Aids().BoostTime(), 2.0f);
     ASSERT_EQ(car.Aids().BoostPrevNode(), &net.Nodes[0]);
     ASSERT_EQ(car.Aids().BoostNextNode(), &net.Nodes[1]);
 
     // Dead ahead steers straight; close enough, it moves on along the road.
-    car.speed = 30.0f;
+    krCarInternals::Fields(car).speed = 30.0f;
     krCarInternals::Body(car).SetPosition({0.0f, 0.0f, -2.0f, 0.0f});
     car.UpdateBoost(kStep);
     EXPECT_NEAR(car.Aids().SteerValue(), 0.0f, 1e-6f);
@@ -212,13 +212,13 @@ TEST_F(CarAids, TheRoadBoostFollowsTheCarNet)
     EXPECT_EQ(car.Aids().BoostNextNode(), &net.Nodes[2]);
     // A node ahead and to the car's right (-x, where the right key turns it)
     // steers right, as that key does; further off, not yet reached.
-    car.speed = 1.0f;
+    krCarInternals::Fields(car).speed = 1.0f;
     krCarInternals::Body(car).SetPosition({5.0f, 0.0f, -10.0f, 0.0f});
     car.UpdateBoost(kStep);
     EXPECT_NEAR(car.Aids().SteerValue(), std::atan(0.5f) / 0.62831855f, 1e-5f);
     EXPECT_EQ(car.Aids().BoostNextNode(), &net.Nodes[2]);
     // A node behind and to the right: the side's sign over the full-lock angle.
-    car.speed = 30.0f;
+    krCarInternals::Fields(car).speed = 30.0f;
     krCarInternals::Body(car).SetPosition({5.0f, 0.0f, -25.0f, 0.0f});
     car.UpdateBoost(kStep);
     EXPECT_NEAR(car.Aids().SteerValue(), 1.0f / 0.62831855f, 1e-5f);
@@ -227,30 +227,30 @@ TEST_F(CarAids, TheRoadBoostFollowsTheCarNet)
 
 TEST_F(CarAids, SideRamPushesForItsTime)
 {
-    krCarSettings& s = *car.settings;
+    krCarSettings& s = *krCarInternals::Fields(car).settings;
     s.RamForce = 5000.0f;
     s.RamTimer = 0.5f;
     s.RamMinSpeed = 20.0f;
     s.RamDelay = 1.0f;
     krCarInternals::Aids(car).ramTime = 2.0f;
-    car.allGrounded = 1;
+    krCarInternals::Fields(car).allGrounded = 1;
     krCarInternals::Inputs(car).controls.RamRight = 1;
     // At exactly the least speed nothing starts.
-    car.speed = 20.0f / 0.27f;
-    while (car.speed * 0.27f > 20.0f)
-        car.speed = std::nextafter(car.speed, 0.0f);
-    while (car.speed * 0.27f < 20.0f)
-        car.speed = std::nextafter(car.speed, 100.0f);
-    ASSERT_EQ(car.speed * 0.27f, 20.0f);
+    krCarInternals::Fields(car).speed = 20.0f / 0.27f;
+    while (car.Speed() * 0.27f > 20.0f)
+        krCarInternals::Fields(car).speed = std::nextafter(car.Speed(), 0.0f);
+    while (car.Speed() * 0.27f < 20.0f)
+        krCarInternals::Fields(car).speed = std::nextafter(car.Speed(), 100.0f);
+    ASSERT_EQ(car.Speed() * 0.27f, 20.0f);
     car.UpdateSideRam(kStep);
     EXPECT_EQ(car.Aids().Ramming(), 0);
     // Nor with a wheel in the air.
-    car.speed = 100.0f;
-    car.allGrounded = 0;
+    krCarInternals::Fields(car).speed = 100.0f;
+    krCarInternals::Fields(car).allGrounded = 0;
     car.UpdateSideRam(kStep);
     EXPECT_EQ(car.Aids().Ramming(), 0);
 
-    car.allGrounded = 1;
+    krCarInternals::Fields(car).allGrounded = 1;
     car.UpdateSideRam(kStep);
     EXPECT_EQ(car.Aids().Ramming(), 1);
     EXPECT_EQ(car.Aids().RamDirection(), -1.0f);
@@ -273,13 +273,13 @@ TEST_F(CarAids, SideRamPushesForItsTime)
 
 TEST_F(CarAids, SpinAndDragRunDown)
 {
-    car.settings->SpinSpeed = 2.0f;
+    krCarInternals::Fields(car).settings->SpinSpeed = 2.0f;
     krCarInternals::Aids(car).bodySpinTarget = 0.0f;
     car.UpdateSpin(0.1f);
     EXPECT_FLOAT_EQ(car.Aids().BodySpinTarget(), -0.1f);
     EXPECT_FLOAT_EQ(car.Aids().BodySpinAmount(), -0.1f * 0.15f);
 
-    car.settings->DelayForce = 12.0f;
+    krCarInternals::Fields(car).settings->DelayForce = 12.0f;
     krCarInternals::Aids(car).delayTime = 0.05f;
     car.UpdateDelay(0.1f);
     EXPECT_FLOAT_EQ(car.Aids().DelayTime(), -0.05f);
@@ -304,7 +304,7 @@ TEST_F(CarAids, WrongWayAlongTheRoute)
     car.UpdateWrongWay(1.0f, {}, straight);
     EXPECT_EQ(Events(), "Start");
     // Held in the air.
-    car.inAir = 1;
+    krCarInternals::Fields(car).inAir = 1;
     car.UpdateWrongWay(1.0f, {}, straight);
     EXPECT_EQ(car.Aids().WrongWayTime(), 2.0f);
     EXPECT_EQ(Events(), "Start");
@@ -343,16 +343,17 @@ TEST_F(CarAids, OffTheTrack)
     b.Position = {0.0f, 0.0f, -1000.0f, 0.0f};
     off.Position = {400.0f, 0.0f, -500.0f, 0.0f};
     a.Enabled = b.Enabled = true;
-    krCarInternals::Race(car).offRouteTrack = std::make_shared<krCarTrackLines>(krCarTrackLines{{&a, &b, &off}});
+    krCarInternals::Race(car).offRouteTrack =
+        std::make_shared<krCarTrackLines>(krCarTrackLines{{&a, &b, &off}});
     rig.SetGameType(1);
     // Within 500 of the segment a-b.
-    car.takeoffPosition = {499.0f, 0.0f, -500.0f, 0.0f};
+    krCarInternals::Fields(car).takeoffPosition = {499.0f, 0.0f, -500.0f, 0.0f};
     krCarInternals::Aids(car).wrongWayTime = 1.0f;
     car.UpdateWrongWay(kStep, {}, krQuaternion::Identity);
     EXPECT_EQ(car.Aids().WrongWayTime(), 0.0f);
     EXPECT_EQ(Events(), "End");
     // The disabled end leaves only a-b; 600 away counts.
-    car.takeoffPosition = {600.0f, 0.0f, -500.0f, 0.0f};
+    krCarInternals::Fields(car).takeoffPosition = {600.0f, 0.0f, -500.0f, 0.0f};
     car.UpdateWrongWay(kStep, {}, krQuaternion::Identity);
     EXPECT_FLOAT_EQ(car.Aids().WrongWayTime(), kStep);
     // Without a route nothing more is said.

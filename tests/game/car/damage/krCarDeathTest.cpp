@@ -6,12 +6,12 @@
 #include "game/missions/actions/krTrafficManager.h"
 #include "game/roadnets/krCarNet.h"
 #include "game/roadnets/krLevelNets.h"
+#include "tests/game/car/krCarInternals.h"
 #include "tests/game/car/krCarSessionRig.h"
 #include "tests/support/krSceneTestEntity.h"
 #include "tests/support/krSessionStandInRecorders.h"
 #include "tests/support/krTestOccupant.h"
 #include "tests/support/krTrafficTestGame.h"
-#include "tests/game/car/krCarInternals.h"
 
 #include <gtest/gtest.h>
 
@@ -67,9 +67,9 @@ protected:
     void OnItsRoof(float speed)
     {
         krCarInternals::Body(car).SetQuaternion(QuaternionFromAxisAngle(krVertex::UnitZ, 3.1415927f));
-        car.allGrounded = 0;
-        car.carContactTime = -1.0f;
-        car.speed = speed;
+        krCarInternals::Fields(car).allGrounded = 0;
+        krCarInternals::Fields(car).carContactTime = -1.0f;
+        krCarInternals::Fields(car).speed = speed;
     }
     // Respawn checks until the countdown reaches the respawn: how long it took.
     float SecondsToRespawn()
@@ -95,8 +95,8 @@ protected:
 
 TEST_F(CarDeath, ADeadCarLosesItsWheelsAndPartsAndBrakes)
 {
-    car.aliveTime = 2.0f;
-    car.settings->DamageObjects[0].Hinges[0].Axis = {1.0f, 0.0f, 0.0f, 0.0f};
+    krCarInternals::Fields(car).aliveTime = 2.0f;
+    krCarInternals::Fields(car).settings->DamageObjects[0].Hinges[0].Axis = {1.0f, 0.0f, 0.0f, 0.0f};
     krCarInternals::Inputs(car).controls.Throttle = 1.0f;
     krCarInternals::Inputs(car).controls.Boost = 1;
     krCarInternals::Condition(car).health = 0.0f;
@@ -104,8 +104,8 @@ TEST_F(CarDeath, ADeadCarLosesItsWheelsAndPartsAndBrakes)
     EXPECT_EQ(car.Condition().Dead(), 1);
     // Its own id as the killer: the car is told it killed.
     EXPECT_EQ(rig.Events(), "HUD_CarDead;HUD_CarKill");
-    EXPECT_TRUE(car.damageObjects[0].IsFlying());
-    for (const krCarWheel& wheel : car.wheels)
+    EXPECT_TRUE(car.DamageObjects()[0].IsFlying());
+    for (const krCarWheel& wheel : car.Wheels())
     {
         EXPECT_TRUE(wheel.body->IsEnabled());
         EXPECT_EQ(wheel.body->GetGeometry(), wheel.sphere.get());
@@ -207,16 +207,16 @@ TEST_F(CarDeath, TouchingACarOrTheGroundStopsTheCountdown)
     OnItsRoof(50.0f);
     car.CheckRespawn(kTick);
     EXPECT_GT(car.Condition().RespawnCountdown(), 0.0f);
-    car.carContactTime = 0.0f;
+    krCarInternals::Fields(car).carContactTime = 0.0f;
     car.CheckRespawn(kTick);
     EXPECT_EQ(car.Condition().RespawnCountdown(), 0.0f);
-    car.carContactTime = -1.0f;
+    krCarInternals::Fields(car).carContactTime = -1.0f;
     car.CheckRespawn(kTick);
-    car.allGrounded = 1;
+    krCarInternals::Fields(car).allGrounded = 1;
     car.CheckRespawn(kTick);
     EXPECT_EQ(car.Condition().RespawnCountdown(), 0.0f);
     // A car whose settings do not respawn it when stuck waits.
-    car.allGrounded = 0;
+    krCarInternals::Fields(car).allGrounded = 0;
     krCarInternals::Condition(car).allowRespawnCarStuck = 0;
     car.CheckRespawn(kTick);
     EXPECT_EQ(car.Condition().RespawnCountdown(), 0.0f);
@@ -297,7 +297,7 @@ TEST_F(CarDeath, WithoutARouteTheCarNetsNearestEnabledNodeIsTaken)
     krLevelNets nets;
     nets.CarNet = &net;
     rig.session.nets = &nets;
-    car.takeoffPosition = {90.0f, 0.0f, 0.0f, 0.0f};
+    krCarInternals::Fields(car).takeoffPosition = {90.0f, 0.0f, 0.0f, 0.0f};
     struct Case
     {
         const char* name;
@@ -313,7 +313,7 @@ TEST_F(CarDeath, WithoutARouteTheCarNetsNearestEnabledNodeIsTaken)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        car.takeoffOrientation = c.takeoff;
+        krCarInternals::Fields(car).takeoffOrientation = c.takeoff;
         krCarInternals::Condition(car).respawnCountdown = 5.0f;
         car.CheckRespawn(kTick);
         const krVertex at = car.Body().GetPosition();
@@ -346,7 +346,7 @@ TEST_F(CarDeath, TheRacingGamesPutTheCarOnItsRacingPathAndSpeedRefills)
     (*path)[8].successors = {0};
     (*path)[8].flags = krCarPathNode::kChoosable;
     krCarInternals::Race(car).lastCheckpoint.nodes = path;
-    car.takeoffPosition = {-21.0f, 50.0f, 0.0f, 0.0f};
+    krCarInternals::Fields(car).takeoffPosition = {-21.0f, 50.0f, 0.0f, 0.0f};
     krCarInternals::Condition(car).health = 300.0f;
     rig.SetGameType(krGameTypeSpeed);
     krCarInternals::Condition(car).respawnCountdown = 5.0f;
@@ -379,7 +379,7 @@ TEST_F(CarDeath, ARaceCarRacingToAGateGoesBackOnItsPathNotOnItsRoute)
     ahead[0].Position = {900.0f, 0.0f, 0.0f, 0.0f};
     ahead[1].Position = {950.0f, 0.0f, 0.0f, 0.0f};
     krCarInternals::Race(car).route = {&ahead[0], &ahead[1]};
-    car.takeoffPosition = {400.0f, 0.0f, -250.0f, 0.0f};
+    krCarInternals::Fields(car).takeoffPosition = {400.0f, 0.0f, -250.0f, 0.0f};
     krCarInternals::Condition(car).respawnCountdown = 5.0f;
     car.CheckRespawn(kTick);
     const krVertex at = car.Body().GetPosition();
@@ -415,9 +415,9 @@ TEST_F(CarDeath, ARespawnRequestCountsDownAtOnceAndKeepsALongerCount)
 
 TEST_F(CarDeath, TheRespawnStandsTheCarOnItsWheelsAtThePlace)
 {
-    car.chassisBox.SetHalfExtents({1.0f, 0.5f, 2.0f, 0.0f});
-    car.chassisBox.SetOffset({0.0f, 0.2f, 0.0f, 0.0f});
-    car.settings->Wheels[0].Radius = 0.35f;
+    krCarInternals::Fields(car).chassisBox.SetHalfExtents({1.0f, 0.5f, 2.0f, 0.0f});
+    krCarInternals::Fields(car).chassisBox.SetOffset({0.0f, 0.2f, 0.0f, 0.0f});
+    krCarInternals::Fields(car).settings->Wheels[0].Radius = 0.35f;
     Listener* driver = Add(std::make_unique<Listener>());
     krCarInternals::Crew(car).driverId = driver->GetEntityId();
     car.OnDeath(car.GetEntityId());
@@ -434,13 +434,15 @@ TEST_F(CarDeath, TheRespawnStandsTheCarOnItsWheelsAtThePlace)
     krCarInternals::Body(car).SetAngularVelocity({1.0f, 2.0f, 3.0f, 0.0f});
     krSendMessage<krRespawnMessage>(car, record);
     EXPECT_EQ(rig.Events(), "HUD_Respawn");
-    EXPECT_EQ(car.Condition().Dead() + car.Condition().Destroyed() + car.Condition().Wreck() + car.Inputs().InputLocked(), 0);
+    EXPECT_EQ(car.Condition().Dead() + car.Condition().Destroyed() + car.Condition().Wreck() +
+                  car.Inputs().InputLocked(),
+              0);
     EXPECT_FLOAT_EQ(car.GroundClearance(), 0.65f);
     const krVertex at = car.Body().GetPosition();
     EXPECT_FLOAT_EQ(at.y, 1.65f);
     EXPECT_FLOAT_EQ(car.Body().GetLinearVelocity().z, 4.0f);
     EXPECT_EQ(car.Body().GetAngularVelocity().LengthSquared(), 0.0f);
-    for (const krCarWheel& wheel : car.wheels)
+    for (const krCarWheel& wheel : car.Wheels())
     {
         EXPECT_FALSE(wheel.body->IsEnabled());
         EXPECT_EQ(wheel.body->GetGeometry(), nullptr);
@@ -475,9 +477,10 @@ TEST_F(CarDeath, ADriverOnlyRespawnStandsTheThrownDriverThere)
 
 TEST_F(CarDeath, AWheellessCarStandsOnItsBox)
 {
-    car.settings->Wheels.clear();
-    EXPECT_FLOAT_EQ(car.GroundClearance(), car.chassisBox.GetHalfExtents().y - car.chassisBox.GetOffset().y);
-    car.settings->Wheels.resize(4);
+    krCarInternals::Fields(car).settings->Wheels.clear();
+    EXPECT_FLOAT_EQ(car.GroundClearance(),
+                    car.ChassisBox().GetHalfExtents().y - car.ChassisBox().GetOffset().y);
+    krCarInternals::Fields(car).settings->Wheels.resize(4);
 }
 
 TEST_F(CarDeath, TheKillMovesFlipWrecksTheCarOnce)

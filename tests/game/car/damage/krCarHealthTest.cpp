@@ -2,8 +2,8 @@
 // wrecked car takes, what another machine may ask, and the player's gearing.
 #include "engine/net/krSteamLayer.h"
 #include "tests/game/car/krCarDrivingRig.h"
-#include "tests/support/krSessionStandInRecorders.h"
 #include "tests/game/car/krCarInternals.h"
+#include "tests/support/krSessionStandInRecorders.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +52,7 @@ protected:
 
 TEST_F(CarHealth, HealingGoesWhereTheSessionSimulatesTheCar)
 {
-    ASSERT_FLOAT_EQ(car->settings->HP, 1000.0f);
+    ASSERT_FLOAT_EQ(car->Settings()->HP, 1000.0f);
     // Single player, Steam host, direct server: the car heals itself.
     for (auto [steam, owns, client, server] :
          {std::tuple{false, true, false, false}, {true, true, false, true}, {false, true, false, true}})
@@ -140,13 +140,13 @@ TEST_F(CarHealth, AnotherMachinesHealingIsTakenOnlyByTheAuthorityAndOnlyWhenSoun
 
 TEST_F(CarHealth, ThePlayersGearingDoesNotCompound)
 {
-    car->settings->DiffRatio = 3.5f;
+    krCarInternals::Fields(*car).settings->DiffRatio = 3.5f;
     car->ApplyPlayerGearing();
-    EXPECT_EQ(car->settings->DiffRatio, 3.5f);
+    EXPECT_EQ(car->Settings()->DiffRatio, 3.5f);
     krCarInternals::Crew(*car).playerSlotRecord[1] = 1;
     for (int binding = 0; binding < 3; ++binding)
     {
         car->ApplyPlayerGearing();
-        EXPECT_NEAR(car->settings->DiffRatio, 3.85f, 1e-6f) << binding;
+        EXPECT_NEAR(car->Settings()->DiffRatio, 3.85f, 1e-6f) << binding;
     }
 }

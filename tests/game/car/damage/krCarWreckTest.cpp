@@ -3,10 +3,10 @@
 #include "engine/core/math/krRandom.h"
 #include "engine/mesh/krAdvancedMesh.h"
 #include "game/base/wire/krRespawnWire.h"
-#include "tests/support/krTestOccupant.h"
 #include "game/fx/core/krEffectSystem.h"
-#include "tests/game/car/krCarSessionRig.h"
 #include "tests/game/car/krCarInternals.h"
+#include "tests/game/car/krCarSessionRig.h"
+#include "tests/support/krTestOccupant.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,7 @@ protected:
     explicit CarWreck(SessionKind kind = SessionKind::Single)
         : rig(kind), car(rig.AddRaceCar({0.0f, 5.0f, 0.0f, 0.0f}))
     {
-        car.aliveTime = 2.0f;
+        krCarInternals::Fields(car).aliveTime = 2.0f;
         driver = std::make_unique<krTestOccupant>(&car, krString(u"Driver"));
         krCarInternals::Crew(car).seats[0] = driver.get();
         rig.RecordEvents(
@@ -47,8 +47,8 @@ protected:
         std::vector<std::string> files;
         for (krMessageReceiver* entity : found)
         {
-            if (entity == car.collisionEffect) continue;
-            const auto& attached = car.model->GetAttachments();
+            if (entity == krCarInternals::Fields(car).collisionEffect) continue;
+            const auto& attached = car.Model()->GetAttachments();
             const bool on =
                 std::any_of(attached.begin(), attached.end(),
                             [&](const krMeshAttachment& a) { return a.id == entity->GetEntityId(); });
@@ -72,7 +72,7 @@ protected:
 
 TEST_F(CarWreck, AWreckLosesItsPiecesTakesItsShareAndBrakes)
 {
-    car.settings->DamageObjects[0].Hinges[0].Axis = {1.0f, 0.0f, 0.0f, 0.0f};
+    krCarInternals::Fields(car).settings->DamageObjects[0].Hinges[0].Axis = {1.0f, 0.0f, 0.0f, 0.0f};
     krCarInternals::Inputs(car).controls.Throttle = 1.0f;
     rig.session.cameraDistance = 100.0f;
     Wreck(1, 0);
@@ -82,9 +82,9 @@ TEST_F(CarWreck, AWreckLosesItsPiecesTakesItsShareAndBrakes)
     EXPECT_EQ(car.Condition().Wreck(), 1);
     EXPECT_EQ(car.Condition().Dead(), 0);
     EXPECT_FLOAT_EQ(car.Condition().Health(), 900.0f);
-    EXPECT_TRUE(car.damageObjects[0].IsHanging()) << "outside the speed game an object first swings";
-    EXPECT_EQ(car.damageObjects[0].stepMarker, 1u);
-    for (const krCarWheel& wheel : car.wheels)
+    EXPECT_TRUE(car.DamageObjects()[0].IsHanging()) << "outside the speed game an object first swings";
+    EXPECT_EQ(car.DamageObjects()[0].stepMarker, 1u);
+    for (const krCarWheel& wheel : car.Wheels())
     {
         EXPECT_TRUE(wheel.body->IsEnabled());
         EXPECT_EQ(wheel.lifeTime, 5.0f);
@@ -102,17 +102,17 @@ TEST_F(CarWreck, AWreckLosesItsPiecesTakesItsShareAndBrakes)
 TEST_F(CarWreck, TheSpeedGameTearsPartsOffAtOnceAndFarCamerasKeepTheDriverIn)
 {
     rig.SetGameType(krGameTypeSpeed);
-    car.settings->DamageObjects[0].Hinges[0].Axis = {1.0f, 0.0f, 0.0f, 0.0f};
+    krCarInternals::Fields(car).settings->DamageObjects[0].Hinges[0].Axis = {1.0f, 0.0f, 0.0f, 0.0f};
     rig.session.cameraDistance = 500.0f;
     Wreck();
-    EXPECT_TRUE(car.damageObjects[0].IsFlying());
+    EXPECT_TRUE(car.DamageObjects()[0].IsFlying());
     EXPECT_FALSE(driver->launched);
     // A hanging damage object goes off with a mark of its own.
-    car.damageObjects[0].Restore(car, 0);
-    car.damageObjects[0].Break(car, 0);
+    krCarInternals::Fields(car).damageObjects[0].Restore(car, 0);
+    krCarInternals::Fields(car).damageObjects[0].Break(car, 0);
     krCarInternals::Condition(car).destroyed = 0;
     Wreck();
-    EXPECT_EQ(car.damageObjects[0].stepMarker, 2u);
+    EXPECT_EQ(car.DamageObjects()[0].stepMarker, 2u);
 }
 
 TEST_F(CarWreck, DeadOrInvulnerableCarsAreNotWrecked)
@@ -124,7 +124,7 @@ TEST_F(CarWreck, DeadOrInvulnerableCarsAreNotWrecked)
     Wreck();
     EXPECT_EQ(rig.Events(), "");
     EXPECT_EQ(car.Condition().Destroyed(), 0);
-    EXPECT_FALSE(car.wheels[0].body->IsEnabled());
+    EXPECT_FALSE(car.Wheels()[0].body->IsEnabled());
     // The wreck damage obeys the damage rules: it can kill the car.
     krCarInternals::Condition(car).invulnerable = 0;
     krCarInternals::Condition(car).health = 50.0f;
@@ -134,10 +134,11 @@ TEST_F(CarWreck, DeadOrInvulnerableCarsAreNotWrecked)
 
 TEST_F(CarWreck, ARunningActionIgnoresItsNextMessage)
 {
-    car.settings->HitTime = 0.75f;
-    car.settings->HitEffects = {krString(u"FX\\HitOn.xml"), krString(u"FX\\HitAt.xml")};
+    krCarInternals::Fields(car).settings->HitTime = 0.75f;
+    krCarInternals::Fields(car).settings->HitEffects = {krString(u"FX\\HitOn.xml"),
+                                                        krString(u"FX\\HitAt.xml")};
     EXPECT_TRUE(Action(krActionType::Hit));
-    EXPECT_EQ(car.actionTime, 0.75f);
+    EXPECT_EQ(krCarInternals::Fields(car).actionTime, 0.75f);
     EXPECT_EQ(driver->hitReactions, 1);
     EXPECT_EQ(Effects(), (std::vector<std::string>{"FX\\HitAt.xml", "on FX\\HitOn.xml"}));
     Action(krActionType::Hit);

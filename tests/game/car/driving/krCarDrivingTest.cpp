@@ -13,23 +13,23 @@ TEST(CarDriving, EnteringTheWorldSetsMasksAndRays)
 {
     DrivingRig rig;
     krNewCar& car = rig.AddCar({0.0f, 1.0f, 0.0f, 0.0f});
-    EXPECT_EQ(car.chassisBox.GetCategoryBits(), 0x204u);
-    EXPECT_EQ(car.chassisBox.GetCollideBits(), 0xA0005u);
+    EXPECT_EQ(car.ChassisBox().GetCategoryBits(), 0x204u);
+    EXPECT_EQ(car.ChassisBox().GetCollideBits(), 0xA0005u);
     EXPECT_TRUE(car.Body().IsEnabled());
-    EXPECT_EQ(car.Body().GetMass(), car.settings->Mass);
-    ASSERT_EQ(car.wheels.size(), 4u);
-    for (size_t i = 0; i < car.wheels.size(); ++i)
+    EXPECT_EQ(car.Body().GetMass(), car.Settings()->Mass);
+    ASSERT_EQ(car.Wheels().size(), 4u);
+    for (size_t i = 0; i < car.Wheels().size(); ++i)
     {
-        const krRayGeometry& ray = *car.wheels[i].ray;
+        const krRayGeometry& ray = *car.Wheels()[i].ray;
         EXPECT_EQ(ray.GetCategoryBits(), 0x40000u);
         EXPECT_EQ(ray.GetCollideBits(), 0x1u);
         EXPECT_TRUE(ray.HasFlag(krGeometry::Query));
-        const krWheelSettings& wheel = car.settings->Wheels[i];
+        const krWheelSettings& wheel = car.Settings()->Wheels[i];
         EXPECT_FLOAT_EQ(ray.GetLength(), wheel.SuspensionTravel + 2.0f + wheel.Radius);
     }
     // The demo's chassis has no "TrunkBox".
-    EXPECT_EQ(car.hasTrunk, 0);
-    EXPECT_EQ(car.trunkGeometry, nullptr);
+    EXPECT_EQ(car.HasTrunk(), 0);
+    EXPECT_EQ(car.TrunkGeometry(), nullptr);
 }
 
 TEST(CarDriving, ACarStandsStillOnItsWheels)
@@ -38,16 +38,16 @@ TEST(CarDriving, ACarStandsStillOnItsWheels)
     // Dropped from a hand's breadth above where its springs hold it.
     krNewCar& car = rig.AddCar({0.0f, 0.7f, 0.0f, 0.0f});
     rig.Step(120);
-    for (size_t i = 0; i < car.wheels.size(); ++i)
+    for (size_t i = 0; i < car.Wheels().size(); ++i)
     {
-        EXPECT_EQ(car.wheels[i].touched, 1) << i;
-        EXPECT_GE(car.wheels[i].compression, 0.0f) << i;
-        EXPECT_LE(car.wheels[i].compression, car.settings->Wheels[i].SuspensionTravel) << i;
+        EXPECT_EQ(car.Wheels()[i].touched, 1) << i;
+        EXPECT_GE(car.Wheels()[i].compression, 0.0f) << i;
+        EXPECT_LE(car.Wheels()[i].compression, car.Settings()->Wheels[i].SuspensionTravel) << i;
     }
     EXPECT_LT(car.Body().GetLinearVelocity().Length(), 0.05f);
     EXPECT_GT(car.Body().GetPosition().y, 0.0f);
-    EXPECT_EQ(car.inAir, 0);
-    EXPECT_EQ(car.allGrounded, 1);
+    EXPECT_EQ(car.InAir(), 0);
+    EXPECT_EQ(car.AllGrounded(), 1);
 }
 
 namespace
@@ -89,8 +89,8 @@ TEST(CarDriving, SplitScreenDrawsTheLowDetailNodes)
         DrivingRig rig;
         rig.game.playerSlots = slots;
         krNewCar& car = rig.AddCar({0.0f, 1.0f, 0.0f, 0.0f});
-        ASSERT_FALSE(car.lodPairs.empty());
-        for (const krCarLodPair& pair : car.lodPairs)
+        ASSERT_FALSE(krCarInternals::Fields(car).lodPairs.empty());
+        for (const krCarLodPair& pair : krCarInternals::Fields(car).lodPairs)
         {
             EXPECT_EQ(pair.first->hidden, slots > 1) << slots;
             EXPECT_EQ(pair.second->hidden, slots == 1) << slots;

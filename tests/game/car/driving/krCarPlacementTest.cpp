@@ -50,12 +50,12 @@ TEST(CarPlacement, PlacingLiftsTheCarAlongItsUpAxisAndMovesItsDamageObjects)
 {
     DrivingRig rig;
     krNewCar& car = rig.AddCar({0.0f, 5.0f, 0.0f, 0.0f});
-    ASSERT_FALSE(car.damageObjects.empty());
-    ASSERT_TRUE(car.damageObjects[0].geometry);
-    car.chassisBox.SetHalfExtents({1.0f, 0.8f, 2.0f, 0.0f});
-    car.chassisBox.SetOffset({0.0f, -0.2f, 0.0f, 0.0f});
-    car.settings->Wheels[0].Radius = 0.35f;
-    for (krCarWheel& wheel : car.wheels)
+    ASSERT_FALSE(car.DamageObjects().empty());
+    ASSERT_TRUE(car.DamageObjects()[0].geometry);
+    krCarInternals::Fields(car).chassisBox.SetHalfExtents({1.0f, 0.8f, 2.0f, 0.0f});
+    krCarInternals::Fields(car).chassisBox.SetOffset({0.0f, -0.2f, 0.0f, 0.0f});
+    krCarInternals::Fields(car).settings->Wheels[0].Radius = 0.35f;
+    for (krCarWheel& wheel : krCarInternals::Fields(car).wheels)
         wheel.compression = 9.0f;
     krCarInternals::Body(car).SetLinearVelocity({3.0f, 0.0f, 0.0f, 0.0f});
 
@@ -65,14 +65,14 @@ TEST(CarPlacement, PlacingLiftsTheCarAlongItsUpAxisAndMovesItsDamageObjects)
     car.PlaceAt(onSide);
     ExpectNear(car.Body().GetPosition(), {10.0f - 1.35f, 2.0f, -4.0f, 0.0f}, 1e-5f, "lifted by 1.35");
     ExpectNear(car.Body().GetLinearVelocity(), {3.0f, 0.0f, 0.0f, 0.0f}, 1e-6f, "velocity kept");
-    for (size_t i = 0; i < car.wheels.size(); ++i)
-        EXPECT_FLOAT_EQ(car.wheels[i].compression, car.settings->Wheels[i].SuspensionTravel) << i;
+    for (size_t i = 0; i < car.Wheels().size(); ++i)
+        EXPECT_FLOAT_EQ(car.Wheels()[i].compression, car.Settings()->Wheels[i].SuspensionTravel) << i;
 
     const krMatrix34 placed = car.Body().GetTransform();
-    const krDamageObjectSettings& bumper = car.settings->DamageObjects[0];
-    ExpectNear(car.damageObjects[0].geometry->GetPosition(),
+    const krDamageObjectSettings& bumper = car.Settings()->DamageObjects[0];
+    ExpectNear(car.DamageObjects()[0].geometry->GetPosition(),
                placed.TransformPoint(bumper.BoxCentre + car.ModelOffset()), 1e-5f, "part box placed");
-    const krQuaternion turn = car.damageObjects[0].geometry->GetQuaternion();
+    const krQuaternion turn = car.DamageObjects()[0].geometry->GetQuaternion();
     const krQuaternion body = car.Body().GetQuaternion();
     EXPECT_NEAR(std::fabs(turn.x * body.x + turn.y * body.y + turn.z * body.z + turn.w * body.w), 1.0f,
                 1e-5f);
@@ -104,17 +104,17 @@ TEST(CarPlacement, PlacingOrRespawningTakesTheWheelRaysAlongSoTheNextStepFindsTh
         krNewCar& car = rig.AddCar({0.0f, 5.0f, 0.0f, 0.0f});
         way.put(car, turn, at);
         const krMatrix34 placed = car.Body().GetTransform();
-        for (size_t i = 0; i < car.wheels.size(); ++i)
+        for (size_t i = 0; i < car.Wheels().size(); ++i)
         {
             krVertex start, direction;
-            car.wheels[i].ray->Get(start, direction);
-            ExpectNear(start, placed.TransformPoint(car.settings->Wheels[i].Position + car.ModelOffset()),
+            car.Wheels()[i].ray->Get(start, direction);
+            ExpectNear(start, placed.TransformPoint(car.Settings()->Wheels[i].Position + car.ModelOffset()),
                        1e-5f, way.what);
             ExpectNear(direction, {0.0f, -1.0f, 0.0f, 0.0f}, 0.01f, way.what);
         }
         rig.Step(1);
-        for (size_t i = 0; i < car.wheels.size(); ++i)
-            EXPECT_EQ(car.wheels[i].touched, 1) << way.what << " " << i;
+        for (size_t i = 0; i < car.Wheels().size(); ++i)
+            EXPECT_EQ(car.Wheels()[i].touched, 1) << way.what << " " << i;
         EXPECT_LT(car.Body().GetAngularVelocity().Length(), 0.01f) << way.what << ": not kicked";
     }
 }
@@ -123,11 +123,11 @@ TEST(CarPlacement, TheDrawnBodyLeansAboutItsPivot)
 {
     DrivingRig rig;
     krNewCar& car = rig.AddCar({0.0f, 0.0f, 0.0f, 0.0f});
-    car.settings->Pivot = 0.5f;
-    car.settings->AccelBrakeSuspension = 1.0f;
-    car.settings->SteerSuspension = 1.0f;
-    car.pitchLean = 0.1f;
-    car.rollLean = 0.0f;
+    krCarInternals::Fields(car).settings->Pivot = 0.5f;
+    krCarInternals::Fields(car).settings->AccelBrakeSuspension = 1.0f;
+    krCarInternals::Fields(car).settings->SteerSuspension = 1.0f;
+    krCarInternals::Fields(car).pitchLean = 0.1f;
+    krCarInternals::Fields(car).rollLean = 0.0f;
     krMatrix34 drawn;
     const krMatrix34& same = car.GetDisplayTransform(drawn);
     EXPECT_EQ(&same, &drawn);

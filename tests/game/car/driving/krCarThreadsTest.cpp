@@ -28,8 +28,8 @@ void AddFourCarsHeadingForTheMiddle(DrivingRig& rig)
     }
     const float turns[] = {-1.5707964f, 1.5707964f, 0.0f, 3.1415927f};
     for (size_t i = 0; i < rig.cars.size(); ++i)
-        krCarInternals::Body(*rig.cars[i]).SetQuaternion(
-            {0.0f, std::sin(turns[i] * 0.5f), 0.0f, std::cos(turns[i] * 0.5f)});
+        krCarInternals::Body(*rig.cars[i])
+            .SetQuaternion({0.0f, std::sin(turns[i] * 0.5f), 0.0f, std::cos(turns[i] * 0.5f)});
 }
 
 void ExpectFinite(const DrivingRig& rig)
@@ -49,7 +49,7 @@ TEST(CarThreads, FourCollidingCarsOnFourWorkers)
     GroundOwner owner;
     rig.ground->receiver = &owner;
     AddFourCarsHeadingForTheMiddle(rig);
-    rig.cars[0]->killMoveTime = -1e6f;
+    krCarInternals::Fields(*rig.cars[0]).killMoveTime = -1e6f;
     rig.Step(240);
     EXPECT_GT(owner.damaged, 0);
     // A struck car wrecks itself in its next update.
@@ -69,14 +69,15 @@ TEST(CarThreads, FourCarsLosingTheirBumpersOnFourWorkers)
     for (size_t i = 0; i < rig.cars.size(); ++i)
     {
         krNewCar& car = *rig.cars[i];
-        if (i % 2 == 0) car.settings->DamageObjects[0].Hinges[0].Axis = {1.0f, 0.0f, 0.0f, 0.0f};
-        car.aliveTime = 2.0f;
+        if (i % 2 == 0)
+            krCarInternals::Fields(car).settings->DamageObjects[0].Hinges[0].Axis = {1.0f, 0.0f, 0.0f, 0.0f};
+        krCarInternals::Fields(car).aliveTime = 2.0f;
         krCarInternals::Condition(car).health = 200.0f;
     }
     rig.Step(240);
     for (size_t i = 0; i < rig.cars.size(); ++i)
     {
-        const krDamageObjectState& part = rig.cars[i]->damageObjects[0];
+        const krDamageObjectState& part = rig.cars[i]->DamageObjects()[0];
         EXPECT_EQ(part.IsHanging(), i % 2 == 0) << i;
         EXPECT_EQ(part.IsFlying(), i % 2 == 1) << i;
     }
@@ -100,7 +101,7 @@ TEST(CarThreads, WorldSurfacesReachTheWheelsOnFourWorkers)
     for (const auto& car : rig.cars)
     {
         int32_t slippery = 0;
-        for (const krCarWheel& wheel : car->wheels)
+        for (const krCarWheel& wheel : car->Wheels())
             slippery += wheel.surfaceMu == 0.5f;
         EXPECT_GT(slippery, 0);
     }

@@ -7,8 +7,8 @@
 #include "game/base/messages/krTurretMessages.h"
 #include "game/car/script/krCarScriptTypes.h"
 #include "tests/game/car/krCarDrivingRig.h"
-#include "tests/support/krSessionStandInRecorders.h"
 #include "tests/game/car/krCarInternals.h"
+#include "tests/support/krSessionStandInRecorders.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +38,7 @@ protected:
     // One update with every wheel on the ground or none.
     void Step(bool grounded, float dt = 1.0f / 60.0f)
     {
-        for (krCarWheel& wheel : car.wheels)
+        for (krCarWheel& wheel : krCarInternals::Fields(car).wheels)
             wheel.touched = grounded ? 1 : 0;
         krUpdateData update{{dt, dt > 0.0f ? 1.0f / dt : 0.0f, 1}, 0};
         krSendMessage<krUpdate>(car, update);
@@ -86,7 +86,7 @@ TEST_F(CarUpdate, CrashesWreckOnlyInRacingGames)
 {
     SteamSendRecorder steam;
     rig.game.steamHost = true;
-    car.settings->DestroyThresholdSq = 1.0f;
+    krCarInternals::Fields(car).settings->DestroyThresholdSq = 1.0f;
     int32_t updates = 0;
     const auto shake = [this, &updates](int32_t steps)
     {
@@ -118,7 +118,7 @@ TEST_F(CarUpdate, ACrashCountsOnlyOnceTheHistoryIsFull)
             { return packet.steamId == 0 && packet.messageId == krDestroyCar::ClassId; });
     };
     rig.game.steamHost = true;
-    car.settings->DestroyThresholdSq = 1.0f;
+    krCarInternals::Fields(car).settings->DestroyThresholdSq = 1.0f;
     krVariables.Set(krString(u"ForcedGameType"), krString(u"1"));
     const auto step = [this](float speed)
     {
@@ -153,14 +153,14 @@ public:
 TEST_F(CarUpdate, TurretsAreAimedAndFiredByTheFireButtons)
 {
     CarUpdateTurret turret;
-    car.turrets = {&turret};
+    krCarInternals::Fields(car).turrets = {&turret};
     Step(true);
     krCarInternals::Inputs(car).controls.Fire[0] = 1;
     Step(true);
     krCarInternals::Inputs(car).controls.Fire[0] = 0;
     krCarInternals::Inputs(car).controls.Fire[2] = 1;
     Step(true);
-    car.turrets.clear();
+    krCarInternals::Fields(car).turrets.clear();
     const std::vector<std::string> expected = {"Aim 0", "Aim 0",    "Target 1", "Fire 1",
                                                "Aim 0", "Target 0", "Fire 8"};
     EXPECT_EQ(turret.heard, expected);

@@ -8,9 +8,9 @@
 #include "game/world/objects/krDestroyableObject.h"
 #include "game/world/objects/krWorldMesh.h"
 #include "tests/game/car/krCarDrivingRig.h"
+#include "tests/game/car/krCarInternals.h"
 #include "tests/support/krConsoleTestSink.h"
 #include "tests/support/krSourceRoot.h"
-#include "tests/game/car/krCarInternals.h"
 
 #include <gtest/gtest.h>
 

@@ -6,13 +6,13 @@
 #include "engine/net/krSteamLayer.h"
 #include "game/car/krCarMessageClasses.h"
 #include "game/fx/core/krEffectSystem.h"
+#include "tests/game/car/krCarInternals.h"
 #include "tests/game/car/krCarSessionRig.h"
 #include "tests/support/krGameStandInRecorders.h"
 #include "tests/support/krHeldKeysInput.h"
 #include "tests/support/krSceneTestEntity.h"
 #include "tests/support/krSessionStandInRecorders.h"
 #include "tests/support/krTestOccupant.h"
-#include "tests/game/car/krCarInternals.h"
 
 #include <gtest/gtest.h>
 
@@ -63,7 +63,7 @@ TEST_F(CarInput, DriveKeysBrakeWhileRollingTheOtherWay)
     {
         ReleaseCarKeys();
         Key(c.key).value = 0.75f;
-        car.forwardSpeed = c.forwardSpeed;
+        krCarInternals::Fields(car).forwardSpeed = c.forwardSpeed;
         Input();
         EXPECT_FLOAT_EQ(car.Inputs().Controls().Throttle, c.throttle) << c.forwardSpeed;
         EXPECT_FLOAT_EQ(car.Inputs().Controls().Brake, c.brake) << c.forwardSpeed;
@@ -103,14 +103,14 @@ TEST_F(CarInput, UniqueTakesAFullMeterAndEmptiesIt)
     Input();
     EXPECT_EQ(car.Inputs().Controls().KillMove, 0);
     EXPECT_FLOAT_EQ(car.Aids().BonusMeter(), 0.99f);
-    EXPECT_EQ(car.killMoveTime, 10000.0f);
+    EXPECT_EQ(krCarInternals::Fields(car).killMoveTime, 10000.0f);
 
     // The own record starts the kill move, as any car's would.
     krCarInternals::Aids(car).bonusMeter = 1.0f;
     Input();
     EXPECT_EQ(car.Inputs().Controls().KillMove, 1);
     EXPECT_EQ(car.Aids().BonusMeter(), 0.0f);
-    EXPECT_EQ(car.killMoveTime, -1.5f);
+    EXPECT_EQ(krCarInternals::Fields(car).killMoveTime, -1.5f);
 }
 
 TEST_F(CarInput, KeysOfTheDriversSeat)
@@ -127,7 +127,7 @@ TEST_F(CarInput, KeysOfTheDriversSeat)
     const krCarControls& c = car.Inputs().Controls();
     EXPECT_EQ(c.Throttle, 1.0f);
     EXPECT_EQ(c.Boost, 1);
-    EXPECT_EQ(c.Gear, car.GetBestGear(car.forwardSpeed));
+    EXPECT_EQ(c.Gear, car.GetBestGear(car.ForwardSpeed()));
     EXPECT_EQ(c.Handbrake, 1);
     EXPECT_EQ(c.Horn, 1);
     EXPECT_EQ(c.RamLeft, 1);
@@ -154,7 +154,7 @@ TEST_F(CarInput, UserRespawnByTheRules)
 {
     Key(u"RespawnKey").pressed = true;
     krCarInternals::Condition(car).allowRespawnUser = 1;
-    car.carContactTime = -1.0f;
+    krCarInternals::Fields(car).carContactTime = -1.0f;
     krCarInternals::Condition(car).ghostTime = -1.0f;
     rig.SetGameType(2);
     Input();
@@ -201,7 +201,7 @@ TEST_F(CarInput, AnOccupantOutOfTheCarTakesTheInput)
     Key(u"ForwardKey").value = 1.0f;
     Key(u"RespawnKey").pressed = true;
     Input();
-    ASSERT_EQ(driver->inputs.size()(), 1u);
+    ASSERT_EQ(driver->inputs.size(), 1u);
     EXPECT_EQ(driver->inputs[0].seat, 0);
     // Out of a car without a trunk, the driver only asks for a respawn.
     EXPECT_EQ(car.Inputs().Controls().Throttle, 0.0f);
@@ -223,9 +223,9 @@ TEST_F(CarInput, PlayerZerosHornFiresEveryWeapon)
 {
     auto* driver = krAddToScene(*rig.scene, std::make_unique<krTestOccupant>(&car, krString(u"Player1")));
     krCarInternals::Crew(car).seats[0] = driver;
-    car.settings->Weapons.resize(2);
-    car.settings->Weapons[1].AutoActivate = 3.0f;
-    car.settings->Weapons[1].VisibleTime = 2.0f;
+    krCarInternals::Fields(car).settings->Weapons.resize(2);
+    krCarInternals::Fields(car).settings->Weapons[1].AutoActivate = 3.0f;
+    krCarInternals::Fields(car).settings->Weapons[1].VisibleTime = 2.0f;
     // The car of player 1 fires with player 0's horn, not its own.
     krCarInternals::Crew(car).playerIndex = 1;
     Key(u"HornKey", 1).pressed = true;
@@ -234,7 +234,7 @@ TEST_F(CarInput, PlayerZerosHornFiresEveryWeapon)
     Key(u"HornKey", 0).pressed = true;
     Input();
     EXPECT_EQ(driver->weapons, (std::vector<int32_t>{0, 1}));
-    EXPECT_EQ(car.weaponTime, 3.0f);
+    EXPECT_EQ(krCarInternals::Fields(car).weaponTime, 3.0f);
     // An entry the settings lack does nothing.
     car.FireWeapon(2);
     car.FireWeapon(-1);
@@ -245,19 +245,19 @@ TEST_F(CarInput, UsingTheArmedItemFiresItAndMakesItTheLastWeapon)
 {
     auto* driver = krAddToScene(*rig.scene, std::make_unique<krTestOccupant>(&car, krString(u"Player1")));
     krCarInternals::Crew(car).seats[0] = driver;
-    car.settings->Weapons.resize(2);
-    car.weapon = 1;
+    krCarInternals::Fields(car).settings->Weapons.resize(2);
+    krCarInternals::Fields(car).weapon = 1;
     car.UseItem(1);
     EXPECT_EQ(driver->weapons, std::vector<int32_t>{1});
-    EXPECT_EQ(car.weapon, -1);
-    EXPECT_EQ(car.lastWeapon, 1);
+    EXPECT_EQ(car.Weapon(), -1);
+    EXPECT_EQ(krCarInternals::Fields(car).lastWeapon, 1);
     // An item the settings lack is not used.
-    car.weapon = 2;
+    krCarInternals::Fields(car).weapon = 2;
     car.UseItem(2);
     car.UseItem(-1);
     EXPECT_EQ(driver->weapons.size(), 1u);
-    EXPECT_EQ(car.weapon, 2);
-    EXPECT_EQ(car.lastWeapon, 1);
+    EXPECT_EQ(car.Weapon(), 2);
+    EXPECT_EQ(krCarInternals::Fields(car).lastWeapon, 1);
 }
 
 TEST_F(CarInput, AnUnchangedRecordIsNotSentAgain)
@@ -424,13 +424,13 @@ private:
 
 TEST_F(CarInput, AFiredWeaponsEffectsKnowTheirOwner)
 {
-    car.settings->Weapons.resize(1);
-    car.settings->Weapons[0].AttachedEffect = krString(u"FX\\GunA.xml");
-    car.settings->Weapons[0].Effect = krString(u"FX\\Gun.xml");
+    krCarInternals::Fields(car).settings->Weapons.resize(1);
+    krCarInternals::Fields(car).settings->Weapons[0].AttachedEffect = krString(u"FX\\GunA.xml");
+    krCarInternals::Fields(car).settings->Weapons[0].Effect = krString(u"FX\\Gun.xml");
     krCarInternals::Body(car).SetPosition({3.0f, 4.0f, 5.0f, 0.0f});
-    const size_t attached = car.model->GetAttachments().size();
+    const size_t attached = car.Model()->GetAttachments().size();
     car.FireWeapon(0);
-    EXPECT_EQ(car.model->GetAttachments().size(), attached + 1);
+    EXPECT_EQ(car.Model()->GetAttachments().size(), attached + 1);
     // The other effect is placed in the scene where the chassis is.
     auto* effect =
         dynamic_cast<krEffectSystem*>(rig.scene->GetEntity(int32_t(rig.scene->GetNextEntityId()) - 1));

@@ -6,10 +6,10 @@
 #include "engine/runtime/krEngine.h"
 #include "game/base/messages/krDamageMessages.h"
 #include "game/car/krCarMessageClasses.h"
+#include "tests/game/car/krCarInternals.h"
 #include "tests/game/car/krCarSessionRig.h"
 #include "tests/support/krSceneTestEntity.h"
 #include "tests/support/krSessionStandInRecorders.h"
-#include "tests/game/car/krCarInternals.h"
 
 #include <gtest/gtest.h>
 
@@ -124,15 +124,15 @@ TEST_F(ReceivedInput, AKillMoveStartsAndRestarts)
 {
     krCarControls record = Controls(1.0f);
     record.KillMove = 1;
-    const size_t effects = car.model->GetAttachments().size();
+    const size_t effects = car.Model()->GetAttachments().size();
     Send(car, record);
-    EXPECT_EQ(car.killMoveTime, -1.5f);
-    EXPECT_EQ(car.model->GetAttachments().size(), effects + 1);
+    EXPECT_EQ(krCarInternals::Fields(car).killMoveTime, -1.5f);
+    EXPECT_EQ(car.Model()->GetAttachments().size(), effects + 1);
     EXPECT_EQ(krEngine::Global().GetTimeFactor(), 0.5f);
     EXPECT_EQ(rig.Script("return table.concat(events, ' ')"), "Start");
-    car.killMoveTime = 0.7f;
+    krCarInternals::Fields(car).killMoveTime = 0.7f;
     Send(car, record);
-    EXPECT_EQ(car.killMoveTime, -1.5f);
+    EXPECT_EQ(krCarInternals::Fields(car).killMoveTime, -1.5f);
 
     // No slow motion in a session.
     krEngine::Global().SetTimeFactor(1.0f);
@@ -146,15 +146,15 @@ TEST_F(ReceivedInput, KillHitsWreckTheVictimAndRefillTheBoost)
     auto* victim = krAddToScene(
         *rig.scene, std::make_unique<DamageCountingCar>(*rig.running, krString(u"Test"), 0,
                                                         krString(u"PC.XML"), std::vector<int32_t>{}));
-    car.killMoveTime = -1.0f;
+    krCarInternals::Fields(car).killMoveTime = -1.0f;
     krCarInternals::Aids(car).boostAmount = 0.5f;
     krContact contact;
-    contact.geometry = &car.chassisBox;
-    contact.otherGeometry = &victim->chassisBox;
+    contact.geometry = &krCarInternals::Fields(car).chassisBox;
+    contact.otherGeometry = &krCarInternals::Fields(*victim).chassisBox;
     contact.body = &krCarInternals::Body(car);
     contact.otherBody = &krCarInternals::Body(*victim);
     contact.otherReceiver = victim;
-    const size_t effects = victim->model->GetAttachments().size();
+    const size_t effects = victim->Model()->GetAttachments().size();
     car.KillMoveContact(contact);
     // Only the victim is pushed.
     EXPECT_EQ(contact.body, nullptr);
@@ -165,7 +165,7 @@ TEST_F(ReceivedInput, KillHitsWreckTheVictimAndRefillTheBoost)
     EXPECT_EQ(victim->last.kind, 1);
     EXPECT_EQ(victim->last.unconditional, 0);
     EXPECT_EQ(victim->last.reserved, -1);
-    EXPECT_EQ(victim->model->GetAttachments().size(), effects + 1);
+    EXPECT_EQ(victim->Model()->GetAttachments().size(), effects + 1);
     // What the victim left of the damage is reported and refills the boost.
     EXPECT_EQ(rig.Script("return table.concat(events, ' ')"), "Kill Damage 12.5");
     EXPECT_FLOAT_EQ(car.Aids().BoostAmount(), 0.6f);
@@ -177,14 +177,14 @@ TEST_F(ReceivedInput, KillHitsWreckTheVictimAndRefillTheBoost)
 
     // In the after-phase the car still leaves its body out, but hits no one.
     rig.Script("events = {}");
-    car.killMoveTime = 1.0f;
+    krCarInternals::Fields(car).killMoveTime = 1.0f;
     contact.body = &krCarInternals::Body(car);
     car.KillMoveContact(contact);
     EXPECT_EQ(contact.body, nullptr);
     EXPECT_EQ(victim->hits, 2);
     EXPECT_EQ(rig.Script("return table.concat(events, ' ')"), "");
     // Done: the body takes part again.
-    car.killMoveTime = 1.5f;
+    krCarInternals::Fields(car).killMoveTime = 1.5f;
     contact.body = &krCarInternals::Body(car);
     car.KillMoveContact(contact);
     EXPECT_EQ(contact.body, &car.Body());
@@ -301,7 +301,7 @@ TEST_F(ServerInput, HostileControlsAndStateChangeNothing)
         else
             Send(car, c.controls, c.connection);
         EXPECT_TRUE(SameControls(controls, car.Inputs().Controls())) << c.name;
-        EXPECT_EQ(car.killMoveTime, 10000.0f) << c.name;
+        EXPECT_EQ(krCarInternals::Fields(car).killMoveTime, 10000.0f) << c.name;
         EXPECT_EQ(car.Body().GetPosition().x, position.x) << c.name;
         EXPECT_EQ(car.NetState().PositionCorrection().LengthSquared(), 0.0f) << c.name;
         EXPECT_EQ(car.Condition().Health(), health) << c.name;
@@ -386,7 +386,7 @@ TEST_F(ClientState, OrientationIsNormalisedAndHealthClamped)
     EXPECT_EQ(car.Condition().Health(), 0.0f);
     state.Health = 1e30f;
     SendState(car, state);
-    EXPECT_EQ(car.Condition().Health(), car.settings->HP);
+    EXPECT_EQ(car.Condition().Health(), car.Settings()->HP);
 
     // A client takes the server's relayed controls, and relays nothing.
     NetCallLines calls;

@@ -5,10 +5,10 @@
 #include "engine/core/math/krMathOrientation.h"
 #include "game/camera/krEntityCamera.h"
 #include "game/car/math/krCarMath.h"
-#include "tests/support/krTestOccupant.h"
 #include "tests/game/car/krCarDrivingRig.h"
-#include "tests/game/car/krCarSlotGame.h"
 #include "tests/game/car/krCarInternals.h"
+#include "tests/game/car/krCarSlotGame.h"
+#include "tests/support/krTestOccupant.h"
 
 #include <gtest/gtest.h>
 
@@ -56,9 +56,9 @@ class CarCameraAnswers : public ::testing::Test
 protected:
     CarCameraAnswers() : slots(rig), car(rig.AddCar(kCameraAt))
     {
-        car.settings->Cameras = {CameraRecord(1.0f), CameraRecord(0.5f)};
-        car.settings->CameraVelDir = 1.0f;
-        car.allGrounded = 1;
+        krCarInternals::Fields(car).settings->Cameras = {CameraRecord(1.0f), CameraRecord(0.5f)};
+        krCarInternals::Fields(car).settings->CameraVelDir = 1.0f;
+        krCarInternals::Fields(car).allGrounded = 1;
         for (auto& figure : drivers)
             figure = std::make_unique<krTestOccupant>(&car, krString(u"Driver"));
     }
@@ -111,7 +111,7 @@ TEST_F(CarCameraAnswers, TheAnswerIsTheChassisPoseAndAboveSpeed30ItsVelocityTheD
     {
         krCarInternals::Body(car).SetLinearVelocity(c.velocity);
         // Record 0 turns with the car; no swing to measure here.
-        car.settings->Cameras[0].Attached = 1;
+        krCarInternals::Fields(car).settings->Cameras[0].Attached = 1;
         const krCamOrientationData answer = Orientation(0);
         ExpectNear(answer.targetPosition, kCameraAt + offset);
         EXPECT_EQ(answer.targetPosition.w, 0.0f);
@@ -119,7 +119,8 @@ TEST_F(CarCameraAnswers, TheAnswerIsTheChassisPoseAndAboveSpeed30ItsVelocityTheD
         ExpectNear(answer.spectatorDirection, c.travels ? c.velocity : krVertex::UnitZ);
         EXPECT_EQ(answer.flag, 0);
         EXPECT_NEAR(answer.chaseOrientation.w, 1.0f, 1e-5f);
-        EXPECT_EQ(car.camOrientation.spectatorDirection.z, answer.spectatorDirection.z);
+        EXPECT_EQ(krCarInternals::Fields(car).camOrientation.spectatorDirection.z,
+                  answer.spectatorDirection.z);
     }
 }
 
@@ -151,9 +152,9 @@ TEST_F(CarCameraAnswers, InTheAirTheViewNeverLooksDown)
     const krVertex z = car.Body().GetRotation().GetColumn(2);
     ASSERT_LT(z.y, -0.1f);
     // A mode beyond the records skips the swing, not the horizon.
-    car.allGrounded = 1;
+    krCarInternals::Fields(car).allGrounded = 1;
     ExpectNear(AxisOf(Orientation(7).chaseOrientation, 2), z);
-    car.allGrounded = 0;
+    krCarInternals::Fields(car).allGrounded = 0;
     const krVertex level = AxisOf(Orientation(7).chaseOrientation, 2);
     EXPECT_NEAR(level.y, 0.0f, 1e-6f);
     ExpectNear(level, UnitOr(krVertex{z.x, 0.0f, z.z, 0.0f}, krVertex::UnitZ));
@@ -163,8 +164,8 @@ TEST_F(CarCameraAnswers, InTheAirTheViewNeverLooksDown)
 
 TEST_F(CarCameraAnswers, ASideRamHoldsTheSidewaysPlaceThenFadesItOut)
 {
-    car.settings->RamForce = 100.0f;
-    car.settings->RamTimer = 2.0f;
+    krCarInternals::Fields(car).settings->RamForce = 100.0f;
+    krCarInternals::Fields(car).settings->RamTimer = 2.0f;
     const float x = (kCameraAt + car.ModelOffset()).x;
     // No ram yet: nothing to hold.
     krCarInternals::Aids(car).ramStartPosition = {x + 5.0f, 0.0f, 0.0f, 0.0f};
@@ -198,7 +199,7 @@ TEST_F(CarCameraAnswers, InTheStuntGameThePlayersCameraFollowsItsThrownDriver)
     EXPECT_EQ(before.flag, 0);
 
     slots.options.gameType = 2;
-    car.camOrientation.mode = 42;
+    krCarInternals::Fields(car).camOrientation.mode = 42;
     const krCamOrientationData answer = Orientation(0, &camera);
     EXPECT_EQ(answer.flag, 1);
     ExpectNear(answer.targetPosition, {7.0f, 8.0f, 9.0f, 0.0f});
@@ -208,7 +209,7 @@ TEST_F(CarCameraAnswers, InTheStuntGameThePlayersCameraFollowsItsThrownDriver)
     ExpectNear(AxisOf(answer.chaseOrientation, 2), thrown.GetRotation().GetColumn(2));
     EXPECT_EQ(answer.attachedOrientation.y, answer.chaseOrientation.y);
     // Nothing is kept of it.
-    EXPECT_EQ(car.camOrientation.mode, 42);
+    EXPECT_EQ(krCarInternals::Fields(car).camOrientation.mode, 42);
     // A camera that is no player's asks for slot 0, whose seat is empty.
     EXPECT_EQ(Orientation(0, nullptr).flag, 0);
 
@@ -249,7 +250,7 @@ TEST_F(CarCameraAnswers, TheModesSettingsBlendBySpeedRollWithTheSteeringAndWiden
 {
     krCarInternals::Body(car).SetLinearVelocity({0.0f, 0.0f, -30.0f, 0.0f});
     krCarInternals::Aids(car).steerValue = 0.5f;
-    car.groundedBlend = 0.5f;
+    krCarInternals::Fields(car).groundedBlend = 0.5f;
     krCarInternals::Aids(car).boostFovScale = 1.1f;
     krCarInternals::Aids(car).boostFovBlend = 1.0f;
     // The index wraps: record 0.
@@ -279,7 +280,7 @@ TEST_F(CarCameraAnswers, TheModesSettingsBlendBySpeedRollWithTheSteeringAndWiden
     EXPECT_EQ(thrown.blurRequest, 0.7f);
 
     // A car without camera records leaves the record as it was asked.
-    car.settings->Cameras.clear();
+    krCarInternals::Fields(car).settings->Cameras.clear();
     const krCamMode none = Mode(3);
     EXPECT_EQ(none.mode, 3);
     EXPECT_EQ(none.Data[0].FOV, krCamMode().Data[0].FOV);
@@ -296,5 +297,5 @@ TEST_F(CarCameraAnswers, TheEditorsIndexBeyondTheRecordsLeavesItsPayload)
     }
     krCamEditData edit{1, &other};
     krSendMessage<krCamEdit>(car, edit);
-    EXPECT_EQ(edit.settings, &car.settings->Cameras[1]);
+    EXPECT_EQ(edit.settings, &krCarInternals::Fields(car).settings->Cameras[1]);
 }

@@ -7,8 +7,8 @@
 #include "game/camera/krEntityCamera.h"
 #include "tests/game/car/krCarDrivingRig.h"
 #include "tests/game/car/krCarEffectVarLog.h"
-#include "tests/game/car/krCarSlotGame.h"
 #include "tests/game/car/krCarInternals.h"
+#include "tests/game/car/krCarSlotGame.h"
 
 #include <gtest/gtest.h>
 
@@ -52,13 +52,14 @@ TEST(CarDamageStage, TheStageFollowsTheHealthAndSwitchesItsVariablesInOrder)
     rig.PutCar(files);
     krNewCar& car = rig.AddSceneCar(kLooksAt);
     CarEffectVarLog& log = LogEffectVars(car);
-    const size_t attached = car.model->GetAttachments().size();
-    car.settings->DamageRanges = {{1000.0f, 0, {}, {}, {}},
-                                  {600.0f, 1, krString(u"Smoke"), krString(u"FX\\Smoke.xml"), {}},
-                                  {300.0f, 5, krString(u"Fire"), {}, {}}};
+    const size_t attached = car.Model()->GetAttachments().size();
+    krCarInternals::Fields(car).settings->DamageRanges = {
+        {1000.0f, 0, {}, {}, {}},
+        {600.0f, 1, krString(u"Smoke"), krString(u"FX\\Smoke.xml"), {}},
+        {300.0f, 5, krString(u"Fire"), {}, {}}};
     const auto level = [&car]
     {
-        for (krSubMesh& node : car.chassisMesh->GetSubMeshes())
+        for (krSubMesh& node : krCarInternals::Fields(car).chassisMesh->GetSubMeshes())
             for (const krMeshBatch& batch : node.batches)
                 return batch.currentLevel;
         return -1;
@@ -87,7 +88,7 @@ TEST(CarDamageStage, TheStageFollowsTheHealthAndSwitchesItsVariablesInOrder)
         if (id == smoke || id == fire) order.push_back(value == u"1" ? id : -id);
     EXPECT_EQ(order, (std::vector<int32_t>{smoke, -smoke, fire, -fire}));
     // Stage 1's effect on the model.
-    EXPECT_EQ(car.model->GetAttachments().size(), attached + 1);
+    EXPECT_EQ(car.Model()->GetAttachments().size(), attached + 1);
 
     // A destroyed car shows the last damage model once its stage changes.
     krCarInternals::Condition(car).wreck = 1;
@@ -105,7 +106,7 @@ TEST(CarDamageStage, TheStageFollowsTheHealthAndSwitchesItsVariablesInOrder)
     // Without damage models the level stays 0.
     krVariables.Set(krString(u"ShaderIndex"), krString(u"0"));
     krCarInternals::Condition(car).wreck = 0;
-    car.settings->DamageModelCount = 0;
+    krCarInternals::Fields(car).settings->DamageModelCount = 0;
     car.UpdateDamageStage();
     EXPECT_EQ(level(), 0);
 }
@@ -114,7 +115,7 @@ TEST(CarDamageStage, ACarWithoutStagesKeepsNone)
 {
     DrivingRig rig;
     krNewCar& car = rig.AddCar(kLooksAt);
-    car.settings->DamageRanges.clear();
+    krCarInternals::Fields(car).settings->DamageRanges.clear();
     car.UpdateDamageStage();
     EXPECT_EQ(car.Condition().DamageStage(), -1);
 }
@@ -155,9 +156,9 @@ TEST_F(CarVisibility, AGhostBlinksThreeFramesOfSixUnlessAFreePartIsInView)
         krEngine::Global().Frame();
     }
     // A bumper flying off stays in view of the blinking car.
-    car.aliveTime = 10.0f;
-    car.damageObjects[0].Break(car, 0);
-    ASSERT_TRUE(car.damageObjects[0].IsFlying());
+    krCarInternals::Fields(car).aliveTime = 10.0f;
+    krCarInternals::Fields(car).damageObjects[0].Break(car, 0);
+    ASSERT_TRUE(car.DamageObjects()[0].IsFlying());
     while (krEngine::Global().GetFrameCounter() % 6 < 3)
         krEngine::Global().Frame();
     const krVisTest test = VisTestOf(car, &all);

@@ -9,9 +9,9 @@
 #include "game/car/looks/krCarDebugOverlay.h"
 #include "game/roadnets/krNetNode.h"
 #include "tests/game/car/krCarDrivingRig.h"
+#include "tests/game/car/krCarInternals.h"
 #include "tests/support/krRecordingLines.h"
 #include "tests/support/krShaderParamValue.h"
-#include "tests/game/car/krCarInternals.h"
 
 #include <gtest/gtest.h>
 
@@ -113,8 +113,8 @@ TEST_F(CarRender, DentsScaleWithTheDamageAndAWreckShowsThemFull)
 {
     krNewCar& car = rig->AddCar(kRenderAt);
     Dent(car);
-    const float hp = car.settings->HP;
-    car.settings->DeformMult = 3.0f;
+    const float hp = car.Settings()->HP;
+    krCarInternals::Fields(car).settings->DeformMult = 3.0f;
     const struct
     {
         float health;
@@ -135,7 +135,7 @@ TEST_F(CarRender, DentsScaleWithTheDamageAndAWreckShowsThemFull)
         // The car's own dents stay as they are.
         EXPECT_EQ(car.Looks().Dents()[0].push[1], 2.0f);
     }
-    EXPECT_EQ(ShaderParamValue(car.model->GetParams(), u"DeformCount"), std::vector<float>{1.0f});
+    EXPECT_EQ(ShaderParamValue(car.Model()->GetParams(), u"DeformCount"), std::vector<float>{1.0f});
 
     // With "Deform" 0 the dent lines still show the whole push.
     SetSwitch(u"ShowDeform", u"1");
@@ -144,13 +144,13 @@ TEST_F(CarRender, DentsScaleWithTheDamageAndAWreckShowsThemFull)
     EXPECT_NEAR(line.to.y - line.from.y, 2.0f, 1e-4f);
 
     // Without a maximum health: no dents, no wobble, nothing that is not a number.
-    car.settings->HP = 0.0f;
+    krCarInternals::Fields(car).settings->HP = 0.0f;
     krCarInternals::Condition(car).wreck = 1;
     car.PrepareModelForViewer(OverlayPass());
     EXPECT_EQ(car.Looks().ShownDents()[0].push[1], 0.0f);
     krStepData still{0.0f, 0.0f, 1};
     car.OnPostUpdate(&still);
-    for (const krMatrix34& node : car.nodeMatrices)
+    for (const krMatrix34& node : krCarInternals::Fields(car).nodeMatrices)
         for (const auto& row : node.m)
             for (float value : row)
                 EXPECT_TRUE(std::isfinite(value));
@@ -159,12 +159,12 @@ TEST_F(CarRender, DentsScaleWithTheDamageAndAWreckShowsThemFull)
 TEST_F(CarRender, TheViewersFlagsReachTheNodesAndAFreePartBeyondTheListIsHidden)
 {
     krNewCar& car = rig->AddCar(kRenderAt);
-    krDamageObjectState& bumper = car.damageObjects[0];
-    car.aliveTime = 10.0f;
+    krDamageObjectState& bumper = krCarInternals::Fields(car).damageObjects[0];
+    krCarInternals::Fields(car).aliveTime = 10.0f;
     bumper.Break(car, 0);
     ASSERT_TRUE(bumper.IsFlying());
     ASSERT_NE(bumper.subMesh, nullptr);
-    krSubMesh* body = &car.chassisMesh->GetSubMeshes()[0];
+    krSubMesh* body = &krCarInternals::Fields(car).chassisMesh->GetSubMeshes()[0];
     ASSERT_NE(body, bumper.subMesh);
     const struct
     {
@@ -182,10 +182,10 @@ TEST_F(CarRender, TheViewersFlagsReachTheNodesAndAFreePartBeyondTheListIsHidden)
     }
 
     // A weapon's show objects are hidden; a damage object without a box is not drawn.
-    krSubMesh* other = &car.chassisMesh->GetSubMeshes()[1];
-    car.settings->Weapons.resize(2);
-    car.settings->Weapons[0].ShowObject = krString(u"Gun");
-    car.weaponShowLists = {{body}, {other}};
+    krSubMesh* other = &krCarInternals::Fields(car).chassisMesh->GetSubMeshes()[1];
+    krCarInternals::Fields(car).settings->Weapons.resize(2);
+    krCarInternals::Fields(car).settings->Weapons[0].ShowObject = krString(u"Gun");
+    krCarInternals::Fields(car).weaponShowLists = {{body}, {other}};
     other->hidden = false;
     krRenderContext render;
     render.subItems = {1};
@@ -194,7 +194,7 @@ TEST_F(CarRender, TheViewersFlagsReachTheNodesAndAFreePartBeyondTheListIsHidden)
     EXPECT_FALSE(other->hidden);
     const auto unplaced = rig->Build();
     unplaced->PrepareModelForViewer(render);
-    EXPECT_FALSE(unplaced->damageObjects[0].subMesh->enabled);
+    EXPECT_FALSE(unplaced->DamageObjects()[0].subMesh->enabled);
 }
 
 TEST_F(CarRender, TheOverlaysDrawOnlyInTheirPassForPlayersCars)
@@ -203,8 +203,8 @@ TEST_F(CarRender, TheOverlaysDrawOnlyInTheirPassForPlayersCars)
     SetSwitch(u"ShowLines", u"1");
     const size_t lines = DrawnLines(car, OverlayPass());
     // The box with its twelve edges, four lines per wheel, the bumper's box.
-    EXPECT_EQ(lines, 1 + 12 * 3 + 4 * car.wheels.size() + 12);
-    EXPECT_EQ(Count(video->lines, krColor::Cyan), car.wheels.size());
+    EXPECT_EQ(lines, 1 + 12 * 3 + 4 * car.Wheels().size() + 12);
+    EXPECT_EQ(Count(video->lines, krColor::Cyan), car.Wheels().size());
     EXPECT_EQ(Count(video->lines, krColor::Magenta), 12u);
 
     krRenderContext otherPass = OverlayPass();
@@ -220,10 +220,10 @@ TEST_F(CarRender, TheOverlaysDrawOnlyInTheirPassForPlayersCars)
 TEST_F(CarRender, TheReadoutAndLabelsSayWhatTheyShow)
 {
     krNewCar& car = rig->AddCar(kRenderAt);
-    car.forwardSpeed = 100.0f;
+    krCarInternals::Fields(car).forwardSpeed = 100.0f;
     krCarInternals::Inputs(car).controls.Gear = 3;
     const std::vector<krCarDebugText> readout = CarReadoutTexts(car);
-    ASSERT_EQ(readout.size(), 4 + 7 + car.wheels.size());
+    ASSERT_EQ(readout.size(), 4 + 7 + car.Wheels().size());
     EXPECT_EQ(readout[0].text.View(), u"Speed = 27.00KM/h");
     EXPECT_EQ(readout[1].text.View(), u"HP = 1000.00");
     EXPECT_TRUE(readout[2].text.StartsWithW(u"RPM = "));
@@ -231,7 +231,7 @@ TEST_F(CarRender, TheReadoutAndLabelsSayWhatTheyShow)
     EXPECT_TRUE(readout[4].text.StartsWithW(u"RPM0 = "));
     EXPECT_EQ(readout[11].text.View(),
               u"WheelT0 = " +
-                  std::u16string(krString::Format(u"%.2f", double(car.wheels[0].compression)).View()));
+                  std::u16string(krString::Format(u"%.2f", double(car.Wheels()[0].compression)).View()));
     const float ys[] = {12.0f, 32.0f, 52.0f, 72.0f, 92.0f};
     for (size_t i = 0; i < 5; ++i)
         EXPECT_EQ(readout[i].position[1], ys[i]);
@@ -258,9 +258,9 @@ TEST_F(CarRender, TheTrunkAndThePathDrawWhatIsNearTheView)
     data->GetVertices() = {{0, 0, 0, 0}, {1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}};
     data->GetIndices() = {{{0, 1, 2}}, {{0, 2, 3}}};
     data->Build();
-    car.trunkGeometry = std::make_unique<krTriMeshGeometry>(data);
+    krCarInternals::Fields(car).trunkGeometry = std::make_unique<krTriMeshGeometry>(data);
     --data->referenceCount;
-    car.hasTrunk = 1;
+    krCarInternals::Fields(car).hasTrunk = 1;
     SetSwitch(u"ShowTrunk", u"1");
     krCamera all;
     krCamera none;

@@ -5,9 +5,9 @@
 #include "game/base/krScriptGame.h"
 #include "game/car/script/krCarScriptTypes.h"
 #include "tests/game/car/krCarDrivingRig.h"
+#include "tests/game/car/krCarInternals.h"
 #include "tests/game/car/krCarSlotGame.h"
 #include "tests/support/krTestOccupant.h"
-#include "tests/game/car/krCarInternals.h"
 
 #include <gtest/gtest.h>
 
@@ -68,7 +68,7 @@ public:
 
 TEST_F(CarGameRules, TheCameraEditorEditsTheThrownDriversCameraInTheStuntGame)
 {
-    ASSERT_GE(car.settings->Cameras.size(), 2u);
+    ASSERT_GE(car.Settings()->Cameras.size(), 2u);
     Seat(0, true);
     const struct
     {
@@ -76,8 +76,8 @@ TEST_F(CarGameRules, TheCameraEditorEditsTheThrownDriversCameraInTheStuntGame)
         int32_t index;
         const krCamMode* edited;
     } cases[] = {
-        {1, 1, &car.settings->Cameras[1]},
-        {1, int32_t(car.settings->Cameras.size()), nullptr},
+        {1, 1, &krCarInternals::Fields(car).settings->Cameras[1]},
+        {1, int32_t(car.Settings()->Cameras.size()), nullptr},
         {1, -1, nullptr},
         {2, 1, &drivers[0]->cameraSettings},
         {2, 99, &drivers[0]->cameraSettings},
@@ -93,7 +93,7 @@ TEST_F(CarGameRules, TheCameraEditorEditsTheThrownDriversCameraInTheStuntGame)
     Seat(0, false);
     krCamEditData edit{0, nullptr};
     krSendMessage<krCamEdit>(car, edit);
-    EXPECT_EQ(edit.settings, &car.settings->Cameras[0]);
+    EXPECT_EQ(edit.settings, &krCarInternals::Fields(car).settings->Cameras[0]);
 }
 
 TEST_F(CarGameRules, SavingCamerasWritesTheCarsFilesOrTheThrownDriversFile)
@@ -102,7 +102,7 @@ TEST_F(CarGameRules, SavingCamerasWritesTheCarsFilesOrTheThrownDriversFile)
     Seat(0, true);
     const std::u16string carFile = u"Vehicles\\Test\\1.CAM";
     const std::string before = rig.files.Get(carFile);
-    car.settings->Cameras[0].offset = {1.0f, 2.0f, 3.0f, 0.0f};
+    krCarInternals::Fields(car).settings->Cameras[0].offset = {1.0f, 2.0f, 3.0f, 0.0f};
 
     SetGameType(2);
     krSignalData none;
@@ -189,7 +189,7 @@ TEST_F(CarGameRules, QueriesAnswerFromTheChassis)
 {
     krCarInternals::Body(car).SetPosition({1.0f, 2.0f, 3.0f, 0.0f});
     krCarInternals::Body(car).SetLinearVelocity({4.0f, 5.0f, 6.0f, 0.0f});
-    car.chassisBox.SetHalfExtents({1.0f, 1.0f, 2.0f, 0.0f});
+    krCarInternals::Fields(car).chassisBox.SetHalfExtents({1.0f, 1.0f, 2.0f, 0.0f});
     krCarInternals::Condition(car).health = 420.0f;
 
     krOrientationData pose;
@@ -201,7 +201,7 @@ TEST_F(CarGameRules, QueriesAnswerFromTheChassis)
     krTargetMessageData target;
     target.team = 77;
     EXPECT_EQ(krSendMessage<krTargetMessage>(car, target), 1);
-    EXPECT_EQ(target.geometry, &car.chassisBox);
+    EXPECT_EQ(target.geometry, &krCarInternals::Fields(car).chassisBox);
     EXPECT_EQ(target.position.x, 1.0f);
     EXPECT_EQ(target.velocity.y, 5.0f);
     EXPECT_EQ(target.health, 420.0f);
@@ -210,13 +210,13 @@ TEST_F(CarGameRules, QueriesAnswerFromTheChassis)
     EXPECT_EQ(target.alive, 1.0f);
     EXPECT_EQ(target.factor, 0.15f);
     EXPECT_EQ(target.team, 77);
-    car.chassisBox.SetHalfExtents({0.001f, 0.001f, 0.001f, 0.0f});
+    krCarInternals::Fields(car).chassisBox.SetHalfExtents({0.001f, 0.001f, 0.001f, 0.0f});
     krSendMessage<krTargetMessage>(car, target);
     EXPECT_EQ(target.radius, 0.0f);
 
     krGetGeometryData geometry;
     EXPECT_EQ(krSendMessage<krGetGeometry>(car, geometry), 1);
-    EXPECT_EQ(geometry.geometry, &car.chassisBox);
+    EXPECT_EQ(geometry.geometry, &krCarInternals::Fields(car).chassisBox);
 }
 
 TEST_F(CarGameRules, TheHUDMarkerShowsTheDamageStagesTextureAndTheFirstBeforeAnyStage)

@@ -1,10 +1,10 @@
 // The car and its occupants as scripts see them, and the car's events.
 #include "engine/core/scene/krScene.h"
 #include "engine/net/krSteamIdValue.h"
+#include "tests/game/car/krCarInternals.h"
 #include "tests/game/car/krCarSessionRig.h"
 #include "tests/support/krSceneTestEntity.h"
 #include "tests/support/krTestOccupant.h"
-#include "tests/game/car/krCarInternals.h"
 
 #include <gtest/gtest.h>
 
@@ -91,7 +91,8 @@ TEST_F(CarScript, OccupantsAndTheirHandles)
     }
 
     // The driver is released and the controls brake.
-    krCarInternals::Crew(car).driverId = rig.scene->AddEntity(std::make_unique<krTestOccupant>(&car, krString(u"Driver")));
+    krCarInternals::Crew(car).driverId =
+        rig.scene->AddEntity(std::make_unique<krTestOccupant>(&car, krString(u"Driver")));
     krCarInternals::Inputs(car).controls.Throttle = 1.0f;
     krCarInternals::Inputs(car).controls.Brake = 0.0f;
     rig.Script("car:KillDriver()");

@@ -5,8 +5,8 @@
 #include "game/fx/lighting/krNewLighting.h"
 #include "tests/game/car/krCarDrivingRig.h"
 #include "tests/game/car/krCarEffectVarLog.h"
-#include "tests/support/krSceneTestEntity.h"
 #include "tests/game/car/krCarInternals.h"
+#include "tests/support/krSceneTestEntity.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,8 @@ TEST(CarSoundGearbox, TheGearFollowsTheSpeedAndTheRpmItsRange)
     DrivingRig rig;
     krNewCar& car = rig.AddCar(kSoundsAt);
     // (MaxSpeed 40, MinRPM 1000, MaxRPM 6000) and (80, 3000, 7000).
-    krCarInternals::Sounds(car).fakeGearTable = {{0.0f, 1000.0f, 40.0f, 6000.0f}, {40.0f, 3000.0f, 80.0f, 7000.0f}};
+    krCarInternals::Sounds(car).fakeGearTable = {{0.0f, 1000.0f, 40.0f, 6000.0f},
+                                                 {40.0f, 3000.0f, 80.0f, 7000.0f}};
     krCarInternals::Sounds(car).fakeGear = 0;
     float rpm = 1000.0f;
     const struct
@@ -93,7 +94,7 @@ TEST(CarSounds, TheCarVolumeAppliesEveryStepAndTheSkidNeedsGroundAndSpeed)
     };
     for (const auto& step : steps)
     {
-        car.inAir = step.inAir;
+        krCarInternals::Fields(car).inAir = step.inAir;
         krCarInternals::Aids(car).steerValue = step.steer;
         krCarInternals::Inputs(car).controls.Brake = step.brake;
         car.UpdateCarSounds(dt, kSoundsAt, {step.speed, 0.0f, 0.0f, 0.0f});
@@ -159,13 +160,13 @@ protected:
 TEST_F(CarKillMoveEffects, TheMusicSinksAndComesBackWithTheWorldsSpeedAndThePicture)
 {
     rig.game.singlePlayer = true;
-    car.killMoveTime = -0.75f;
+    krCarInternals::Fields(car).killMoveTime = -0.75f;
     car.UpdateKillMoveEffects(0.125f);
     // Half the way to half the volume; the picture cyan.
     EXPECT_FLOAT_EQ(MusicVolumeGroup().GetOwnVolume(), 0.75f);
     EXPECT_EQ(lighting->GetOverlayColor().r, 0.0f);
     EXPECT_EQ(lighting->GetOverlayColor().a, 1.0f);
-    car.killMoveTime = 0.0f;
+    krCarInternals::Fields(car).killMoveTime = 0.0f;
     const struct
     {
         float dt;
@@ -178,7 +179,7 @@ TEST_F(CarKillMoveEffects, TheMusicSinksAndComesBackWithTheWorldsSpeedAndThePict
     for (const auto& step : steps)
     {
         car.UpdateKillMoveEffects(step.dt);
-        EXPECT_EQ(car.killMoveTime, step.clock);
+        EXPECT_EQ(krCarInternals::Fields(car).killMoveTime, step.clock);
         EXPECT_FLOAT_EQ(krEngine::Global().GetTimeFactor(), step.speed) << step.clock;
         EXPECT_FLOAT_EQ(MusicVolumeGroup().GetOwnVolume(), step.music) << step.clock;
         EXPECT_FLOAT_EQ(lighting->GetOverlayColor().r, step.red) << step.clock;
@@ -186,7 +187,7 @@ TEST_F(CarKillMoveEffects, TheMusicSinksAndComesBackWithTheWorldsSpeedAndThePict
     // Over: the clock stops and nothing changes any more.
     MusicVolumeGroup().SetVolume(0.3f);
     car.UpdateKillMoveEffects(0.75f);
-    EXPECT_EQ(car.killMoveTime, 1.5f);
+    EXPECT_EQ(krCarInternals::Fields(car).killMoveTime, 1.5f);
     EXPECT_EQ(MusicVolumeGroup().GetOwnVolume(), 0.3f);
 }
 
@@ -194,7 +195,7 @@ TEST_F(CarKillMoveEffects, ANetworkGameKeepsItsSpeedAndOtherCarsLeaveThePicture)
 {
     krCarInternals::Crew(car).playerIndex = -1;
     krEngine::Global().SetTimeFactor(0.5f);
-    car.killMoveTime = 0.0f;
+    krCarInternals::Fields(car).killMoveTime = 0.0f;
     car.UpdateKillMoveEffects(0.75f);
     EXPECT_EQ(krEngine::Global().GetTimeFactor(), 0.5f);
     EXPECT_FLOAT_EQ(MusicVolumeGroup().GetOwnVolume(), 0.75f);

@@ -1,9 +1,9 @@
 #include "game/roadnets/krLevelNets.h"
+#include "tests/game/car/krCarInternals.h"
 #include "tests/game/carattach/emitters/EmitterTestSupport.h"
 #include "tests/game/roadnets/krNetTestSupport.h"
 #include "tests/support/krNetsOnlyGame.h"
 #include "tests/support/krSceneTestEntity.h"
-#include "tests/game/car/krCarInternals.h"
 
 #include <gtest/gtest.h>
 

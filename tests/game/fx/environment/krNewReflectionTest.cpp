@@ -8,12 +8,12 @@
 #include "engine/video/shaders/krShaderParamEntry.h"
 #include "game/fx/lighting/krNewLighting.h"
 #include "game/world/objects/krReflectionPass.h"
+#include "tests/game/car/krCarInternals.h"
 #include "tests/game/fx/environment/krEnvironmentTestRig.h"
 #include "tests/game/fx/environment/krReflectionRoom.h"
 #include "tests/support/krBareCar.h"
 #include "tests/support/krTestWorldOwner.h"
 #include "tests/support/krVideoTestRig.h"
-#include "tests/game/car/krCarInternals.h"
 
 #include <gtest/gtest.h>
 

@@ -218,7 +218,7 @@ TEST(krCreateCar, TheCarStandsAtTheNodesPoseLitAsTheSettingsSayWithItsSeatsTaken
     krNewCar* car = rig.Car(node.created[0]);
     ASSERT_NE(car, nullptr);
     EXPECT_EQ(car->Looks().HeadlightsOn(), 1);
-    EXPECT_EQ(rig.Car(node.created[1])->looks.headlightsOn, 0);
+    EXPECT_EQ(rig.Car(node.created[1])->Looks().HeadlightsOn(), 0);
     // Turned a quarter about the vertical: forward along +x, raised off the
     // ground by its clearance.
     const krMatrix34 body = car->Body().GetTransform();
@@ -230,7 +230,7 @@ TEST(krCreateCar, TheCarStandsAtTheNodesPoseLitAsTheSettingsSayWithItsSeatsTaken
 
     // The driver's seat has a place and a name; seat 1 has no name, seats 2
     // and 3 have names but no place in this car.
-    const auto& seats = car->settings->DriverSeats;
+    const auto& seats = car->Settings()->DriverSeats;
     ASSERT_NE(seats[0].Position.x, 0.0f);
     for (const size_t seat : {size_t(2), size_t(3)})
         ASSERT_EQ(std::fabs(seats[seat].Position.x) + std::fabs(seats[seat].Position.y) +
@@ -245,7 +245,7 @@ TEST(krCreateCar, TheCarStandsAtTheNodesPoseLitAsTheSettingsSayWithItsSeatsTaken
     for (size_t seat = 1; seat < 4; ++seat)
         EXPECT_EQ(car->Crew().Seats()[seat], nullptr) << seat;
     EXPECT_EQ(rig.scene.GetEntity(node.created[0] + 3), nullptr) << "seat 2's id stays free";
-    EXPECT_EQ(rig.Car(node.created[1])->crew.seats[0], nullptr) << "no name, no driver";
+    EXPECT_EQ(rig.Car(node.created[1])->Crew().Seats()[0], nullptr) << "no name, no driver";
 }
 
 TEST(krCreateCar, OneShadowRendererPerSceneWithAVideoDeviceAndNoneWithout)

@@ -3,10 +3,10 @@
 // from the car writer's demo files and placed on the AI's road loop, or made
 // by the demo mission's car nodes on its grid. A car must settle on its four
 // wheels, then drive along the loop at the speeds the race drivers work with.
+#include "tests/game/car/krCarInternals.h"
 #include "tests/game/root/layer/krDemoLevelRig.h"
 #include "tools/level/DemoLoop.h"
 #include "tools/mission/CarMission.h"
-#include "tests/game/car/krCarInternals.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,7 @@ constexpr float kTopLimit = 833.3333f;
 int32_t WheelsOnGround(const krNewCar& car)
 {
     int32_t count = 0;
-    for (const auto& wheel : car.wheels)
+    for (const auto& wheel : car.Wheels())
         count += wheel.touched;
     return count;
 }
@@ -37,7 +37,7 @@ float Upright(const krNewCar& car)
 float ChassisClearance(const krNewCar& car)
 {
     const krVertex centre = car.Body().GetTransform().TransformPoint(car.ModelOffset());
-    return centre.y - car.settings->ChassisHalfExtents.y;
+    return centre.y - car.Settings()->ChassisHalfExtents.y;
 }
 
 // Standing still on four wheels, upright, its body off the ground and its
@@ -48,8 +48,8 @@ void ExpectAtRest(const krNewCar& car)
     EXPECT_LT(car.Body().GetLinearVelocity().Length(), 1.0f) << "at rest";
     EXPECT_GT(Upright(car), 0.99f);
     EXPECT_GT(ChassisClearance(car), 0.0f) << "the body clears the ground";
-    for (size_t i = 0; i < car.wheels.size(); ++i)
-        EXPECT_LE(car.wheels[i].compression, car.settings->Wheels[i].SuspensionTravel) << i;
+    for (size_t i = 0; i < car.Wheels().size(); ++i)
+        EXPECT_LE(car.Wheels()[i].compression, car.Settings()->Wheels[i].SuspensionTravel) << i;
 }
 
 TEST(DemoCarOnLevel, ItComesToRestOnItsWheelsThenDrivesAlongTheLoopAtRaceSpeeds)
@@ -57,7 +57,7 @@ TEST(DemoCarOnLevel, ItComesToRestOnItsWheelsThenDrivesAlongTheLoopAtRaceSpeeds)
     DemoLevelRig demo;
     krNewCar& car = demo.AddCar();
     ASSERT_TRUE(car.IsValid());
-    ASSERT_EQ(car.wheels.size(), 4u);
+    ASSERT_EQ(car.Wheels().size(), 4u);
     demo.PlaceOnLoop(car, 0);
     const krVertex start = car.Body().GetPosition();
 
@@ -102,7 +102,7 @@ TEST(DemoCarOnLevel, TheMissionsCarsSettleApartOnTheGridFacingTheWayRound)
         EXPECT_GT(Dot(forward, wayRound), 0.99f);
     }
     // No two chassis boxes overlap: the cars stand apart across or along the grid.
-    const krVertex size = cars[0]->settings->ChassisHalfExtents * 2.0f;
+    const krVertex size = cars[0]->Settings()->ChassisHalfExtents * 2.0f;
     for (size_t i = 0; i < cars.size(); ++i)
         for (size_t j = i + 1; j < cars.size(); ++j)
         {

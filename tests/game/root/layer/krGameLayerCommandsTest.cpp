@@ -3,11 +3,11 @@
 #include "game/fx/environment/krSky.h"
 #include "game/fx/lighting/krNewLighting.h"
 #include "platform/ui/Application.h"
+#include "tests/game/car/krCarInternals.h"
 #include "tests/game/root/layer/krGameLayerTestRig.h"
 #include "tests/support/krFileTestMount.h"
 #include "tests/support/krGameStandInRecorders.h"
 #include "tests/support/krSceneTestEntity.h"
-#include "tests/game/car/krCarInternals.h"
 
 #include <gtest/gtest.h>
 #include <ode/ode.h>
