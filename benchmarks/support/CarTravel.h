@@ -16,7 +16,7 @@ inline void ReportCarTravel(benchmark::State& state, const std::vector<krNewCar*
     int32_t fallen = 0;
     for (size_t i = 0; i < cars.size(); ++i)
     {
-        const krVertex at = cars[i]->chassisBody.GetPosition();
+        const krVertex at = cars[i]->Body().GetPosition();
         moved += std::sqrt(double(DistanceSquared(at, starts[i])));
         fallen += at.y < floor ? 1 : 0;
     }

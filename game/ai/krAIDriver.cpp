@@ -63,7 +63,7 @@ void krAIDriver::OnUpdate(krUpdateData* step)
         Release(true);
         return;
     }
-    if (car->condition.health <= 0.0f)
+    if (car->Condition().Health() <= 0.0f)
     {
         enabled = 0;
         return;
@@ -73,7 +73,7 @@ void krAIDriver::OnUpdate(krUpdateData* step)
     const float dt = step->stepTime;
     SelectTarget(*car, dt);
     FollowPath(*car, dt);
-    const float distance = krFastLength(targetPosition - car->chassisBody.GetPosition());
+    const float distance = krFastLength(targetPosition - car->Body().GetPosition());
     if (targetVisible || distance < kPursuitRange)
     {
         steering->evaderPosition = targetPosition;
@@ -103,7 +103,7 @@ void krAIDriver::OnRender(krRenderContext*)
     const krNewCar* car = GetNewCar();
     krVideo* video = Services().GetVideo();
     if (!car || !video) return;
-    const krVertex position = car->chassisBody.GetPosition();
+    const krVertex position = car->Body().GetPosition();
     video->DrawLine(position, waypoint, krColor::Blue);
     video->DrawLine(position, targetPosition, krColor::Red);
     for (size_t i = 1; i < path.size(); ++i)

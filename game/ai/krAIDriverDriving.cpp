@@ -25,7 +25,7 @@ constexpr float kRespawnAfter = 3.0f;
 void krAIDriver::FollowPath(const krNewCar& car, float dt)
 {
     replanTimer -= dt;
-    const krVertex position = car.chassisBody.GetPosition();
+    const krVertex position = car.Body().GetPosition();
     if (replan && replanTimer <= 0.0f)
     {
         if (!route.empty() && krFastLength(route.front()->Position - position) < kRouteReach)
@@ -72,7 +72,7 @@ void krAIDriver::LeaveStuck(krNewCar& car)
 
 krCarControls krAIDriver::DriveWithForce(const krVertex& force, krNewCar& car, float dt)
 {
-    const krMatrix33 rotation = car.chassisBody.GetRotation();
+    const krMatrix33 rotation = car.Body().GetRotation();
     const float size = krFastLength(force);
     const krVertex direction = size == 0.0f ? krVertex{0.0f, 0.0f, -1.0f, 0.0f} : force * (1.0f / size);
     const float lateral = Dot(direction, rotation.GetColumn(0));
@@ -108,7 +108,7 @@ krCarControls krAIDriver::DriveWithForce(const krVertex& force, krNewCar& car, f
 
     krCarControls out{};
     out.AnalogControl[0] = out.AnalogControl[1] = out.AnalogControl[2] = 1;
-    const float speed = car.forwardSpeed;
+    const float speed = car.ForwardSpeed();
     const krSteeringBehaviours* steering = GetSteering();
     const float maxForce = steering ? steering->maxForce : krSteeringBehaviours::kMaxForce;
     const float throttle = std::min(size / maxForce, 1.0f);
@@ -148,7 +148,7 @@ krCarControls krAIDriver::DriveWithForce(const krVertex& force, krNewCar& car, f
     fullSpeedTime = fullSpeed ? fullSpeedTime + dt : 0.0f;
 
     if (switchTimer >= 0.0f) switchTimer -= dt;
-    if (krFastLength(car.chassisBody.GetLinearVelocity()) <= kStuckSpeed && driveMode != Idle)
+    if (krFastLength(car.Body().GetLinearVelocity()) <= kStuckSpeed && driveMode != Idle)
     {
         stuckTime += dt;
         stuckTotal += dt;

@@ -5,9 +5,9 @@
 #include "engine/viewray/krViewRay.h"
 #include "game/ai/krAIDriver.h"
 #include "game/ai/krFastLength.h"
+#include "game/base/krGameWorldAccess.h"
 #include "game/base/messages/krDamageMessages.h"
 #include "game/base/messages/krPlayMessages.h"
-#include "game/base/krGameWorldAccess.h"
 #include "game/base/messages/krTriggerTargetQuery.h"
 #include "game/car/krNewCar.h"
 #include "game/roadnets/krCarNet.h"
@@ -53,7 +53,7 @@ void krAIDriver::SelectTarget(krNewCar& car, float dt)
     targetVisible = false;
     replan = false;
     if (targets.empty()) return;
-    const krVertex position = car.chassisBody.GetPosition();
+    const krVertex position = car.Body().GetPosition();
     const krVertex eye = position + krVertex{0.0f, kEyeHeight, 0.0f, 0.0f};
     float bestPriority = 0.0f;
     float bestDistance = 1e18f;

@@ -51,7 +51,7 @@ void krDriver::AddCarBonus(float amount)
 float krDriver::GetCarBonus()
 {
     const krNewCar* car = GetNewCar();
-    return car ? car->aids.bonusMeter : 0.0f;
+    return car ? car->Aids().BonusMeter() : 0.0f;
 }
 
 void krDriver::OnGameReset()

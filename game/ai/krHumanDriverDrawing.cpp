@@ -25,10 +25,10 @@ bool Switched(const krGameServices& game, const char16_t* variable)
 void krHumanDriver::OnRender(krRenderContext* render)
 {
     if (render->pass == kTrailPass && Switched(game_, u"CarPath"))
-        if (const krNewCar* car = GetNewCar()) DrawTrail(car->chassisBody.GetPosition());
+        if (const krNewCar* car = GetNewCar()) DrawTrail(car->Body().GetPosition());
     if (render->pass == kRacePathPass && Switched(game_, u"ShowNewPath"))
-        if (const krNewCar* car = GetNewCar(); car && car->race.lastCheckpoint.nodes)
-            DrawRacingPath(*car->race.lastCheckpoint.nodes);
+        if (const krNewCar* car = GetNewCar(); car && car->Race().LastCheckpoint().nodes)
+            DrawRacingPath(*car->Race().LastCheckpoint().nodes);
 }
 
 void krHumanDriver::DrawTrail(const krVertex& position)

@@ -22,21 +22,21 @@ const float kThrottleGain = std::nextafter(0.2f, 0.0f);
 void krHumanDriver::OnUpdate(krUpdateData* step)
 {
     krNewCar* car = GetNewCar();
-    if (car) car->CallScriptEventNumber("HUD_UpdateKillMove", car->aids.bonusMeter);
+    if (car) car->CallScriptEventNumber("HUD_UpdateKillMove", car->Aids().BonusMeter());
     feedbackTimer -= step->stepTime;
     krInput* input = game_.GetInput();
     if (!input || input->GetJoystickCount() < 1 || !(feedbackTimer < 0.0f) || !car || !springEffect) return;
 
-    const float jolt = car->impactOffset.x;
+    const float jolt = car->ImpactOffset().x;
     const krString device = game_.GetSettings().Get(u"InputDevice0").GetValue();
     const float level =
         game_.GetSettings().GetByName(krString::Format(u"%ls_FFLevel", device)).GetFloat(0.0f);
     float gain = std::max(std::abs(10.0f * jolt), kLeastGain);
-    if (!car->inAir)
+    if (!car->InAir())
     {
-        const float throttle = std::clamp(car->aids.throttleValue, 0.0f, 1.0f);
+        const float throttle = std::clamp(car->Aids().ThrottleValue(), 0.0f, 1.0f);
         const float target = kLeastGain + kThrottleGain * throttle;
-        const float speed = std::min(car->chassisBody.GetLinearVelocity().Length() / kFullSpeed, 1.0f);
+        const float speed = std::min(car->Body().GetLinearVelocity().Length() / kFullSpeed, 1.0f);
         gain = gain + (target - gain) * speed;
     }
     springEffect->SetOffset(-(jolt * level), true);

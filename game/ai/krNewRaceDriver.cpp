@@ -48,7 +48,7 @@ void krNewRaceDriver::Start()
     int32_t ahead = 0;
     if (car)
     {
-        targets = car->race.checkpointTargets;
+        targets = car->Race().CheckpointTargets();
         ahead = TargetAhead(*car);
     }
     pathIndex = 0;
@@ -58,13 +58,13 @@ void krNewRaceDriver::Start()
         freeRoam = true;
         return;
     }
-    if (car) PlanTo(ahead, car->chassisBody.GetPosition());
+    if (car) PlanTo(ahead, car->Body().GetPosition());
 }
 
 int32_t krNewRaceDriver::TargetAhead(const krNewCar& car) const
 {
-    const krVertex position = car.chassisBody.GetPosition();
-    const krVertex axis = car.chassisBody.GetRotation().GetColumn(2);
+    const krVertex position = car.Body().GetPosition();
+    const krVertex axis = car.Body().GetRotation().GetColumn(2);
     float best = -2.0f;
     int32_t chosen = 0;
     for (const int32_t id : targets)
@@ -152,7 +152,7 @@ void krNewRaceDriver::OnRespawn()
     const krNewCar* car = GetNewCar();
     if (!car) return;
     path.clear();
-    if (const krNetNode* node = NearestNode(car->chassisBody.GetPosition())) path.push_back(node);
+    if (const krNetNode* node = NearestNode(car->Body().GetPosition())) path.push_back(node);
 }
 
 void krNewRaceDriver::OnContact(krContact* contact)
@@ -170,5 +170,5 @@ void krNewRaceDriver::OnRender(krRenderContext* render)
     for (size_t i = 1; i < path.size(); ++i)
         video->DrawLine(path[i - 1]->Position, path[i]->Position, krColor::White);
     if (const krNewCar* car = GetNewCar())
-        video->DrawLine(car->chassisBody.GetPosition(), steerTarget, krColor::Blue);
+        video->DrawLine(car->Body().GetPosition(), steerTarget, krColor::Blue);
 }

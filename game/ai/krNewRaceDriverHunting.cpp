@@ -79,10 +79,10 @@ void krNewRaceDriver::Hunt(const krVertex& position, float dt)
     bool found = false;
     for (const krNewCar* car : HuntedCars())
     {
-        if (!car || car->condition.health == 0.0f) continue;
-        const krVertex at = car->chassisBody.GetPosition();
+        if (!car || car->Condition().Health() == 0.0f) continue;
+        const krVertex at = car->Body().GetPosition();
         if (!(DistanceSquared(at, position) < kHuntRangeSquared)) continue;
-        steerTarget = at + car->chassisBody.GetLinearVelocity() * kLookAhead;
+        steerTarget = at + car->Body().GetLinearVelocity() * kLookAhead;
         found = true;
     }
     steerTarget.y += kHuntHeight;

@@ -33,14 +33,14 @@ constexpr float kLastNodeReachSquared = 2500.0f;
 void krNewRaceDriver::OnUpdate(krUpdateData* step)
 {
     krNewCar* car = GetNewCar();
-    if (!IsEnabled() || !net || !car || car->condition.health == 0.0f) return;
+    if (!IsEnabled() || !net || !car || car->Condition().Health() == 0.0f) return;
     const float dt = step->stepTime;
     if (CurrentGameType(Game()) == krGameTypeStuntman)
     {
         DriveStunt(*car);
         return;
     }
-    if (car->condition.destroyed || car->condition.dead)
+    if (car->Condition().Destroyed() || car->Condition().Dead())
     {
         waitTime += dt;
         if (waitTime > kWaitLimit)
@@ -52,7 +52,7 @@ void krNewRaceDriver::OnUpdate(krUpdateData* step)
     }
     waitTime = 0.0f;
 
-    const krVertex position = car->chassisBody.GetPosition();
+    const krVertex position = car->Body().GetPosition();
     if (freeRoam && replan)
     {
         currentNode = NearestNode(position);
@@ -73,7 +73,7 @@ void krNewRaceDriver::OnUpdate(krUpdateData* step)
             return;
         }
     }
-    const float speed = RaceSpeed(car->chassisBody.GetLinearVelocity());
+    const float speed = RaceSpeed(car->Body().GetLinearVelocity());
     if (path.empty()) freeRoam = true;
     bool braking = true;
     if (!ChooseSteerTarget(*car, position, dt, braking)) return;
@@ -84,10 +84,10 @@ void krNewRaceDriver::OnUpdate(krUpdateData* step)
 
 void krNewRaceDriver::DriveStunt(krNewCar& car)
 {
-    car.TakeControls(RaceControls(1.0f, 0.0f, 0.0f, car.GetBestGear(car.forwardSpeed), 0));
-    if (!(double(ExactSpeed(car.chassisBody.GetLinearVelocity())) > kLaunchSpeed)) return;
+    car.TakeControls(RaceControls(1.0f, 0.0f, 0.0f, car.GetBestGear(car.ForwardSpeed()), 0));
+    if (!(double(ExactSpeed(car.Body().GetLinearVelocity())) > kLaunchSpeed)) return;
     // Thrown again in every fast step, as designed.
-    if (auto* figure = dynamic_cast<krCarOccupant*>(car.crew.seats[0]))
+    if (auto* figure = dynamic_cast<krCarOccupant*>(car.Crew().Seats()[0]))
         figure->Launch(figure->GetSeatTransform());
 }
 
@@ -123,14 +123,13 @@ bool krNewRaceDriver::ChooseSteerTarget(krNewCar& car, const krVertex& position,
         steerTarget = SegmentSteerTarget(position, from.Position, to.Position);
     }
     // Beyond the path the last steer target stands.
-    if (ExactSpeed(car.chassisBody.GetLinearVelocity()) < kRaceProbeSpeed && RandomInt() % 6 == 0)
-        probe.Run(car);
+    if (ExactSpeed(car.Body().GetLinearVelocity()) < kRaceProbeSpeed && RandomInt() % 6 == 0) probe.Run(car);
     return true;
 }
 
 krCarControls krNewRaceDriver::ControlSpeed(krNewCar& car, float speed, bool braking, float dt)
 {
-    const krVertex position = car.chassisBody.GetPosition();
+    const krVertex position = car.Body().GetPosition();
     const float raw = car.SteerTowards((position - steerTarget).Normalized());
     const float a = std::abs(raw);
     if (recovery.Watch(car, speed, freeRoam ? kRoamStuckSpeed : kPathStuckSpeed, dt)) replan = true;
@@ -139,7 +138,7 @@ krCarControls krNewRaceDriver::ControlSpeed(krNewCar& car, float speed, bool bra
 
     krCarControls record = RaceControls(0.0f, 0.0f, std::clamp(raw, -1.0f, 1.0f), 0);
     if (recovery.Reverse(record, 1.0f, dt)) return record;
-    record.Gear = car.GetBestGear(car.forwardSpeed);
+    record.Gear = car.GetBestGear(car.ForwardSpeed());
     if (speed < top)
     {
         if (braking && speed > corner)
@@ -164,7 +163,7 @@ void krNewRaceDriver::WatchCourse(krNewCar& car, float dt)
         from = path[size_t(pathIndex)];
         to = path[size_t(pathIndex) + 1];
     }
-    const krVertex position = car.chassisBody.GetPosition();
+    const krVertex position = car.Body().GetPosition();
     const bool offCourse = from && to &&
                            (IsBelowOrFalling(car, std::min(from->Position.y, to->Position.y)) ||
                             IsFarFrom(position, from->Position, to->Position));
@@ -200,10 +199,10 @@ bool krNewRaceDriver::Advance(const krVertex& position, float speed)
 
 void krNewRaceDriver::UseItem(krNewCar& car, float dt)
 {
-    if (car.weapon < 0) return;
+    if (car.Weapon() < 0) return;
     if (itemTime < 0.0f)
     {
-        car.UseItem(car.weapon);
+        car.UseItem(car.Weapon());
         itemTime = RandomFloat(kItemPauseMin, kItemPauseMax);
     }
     itemTime -= dt;

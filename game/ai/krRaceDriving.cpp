@@ -96,7 +96,7 @@ krCarControls RaceControls(float throttle, float brake, float steering, int32_t 
 
 void BrakeOnly(krNewCar& car)
 {
-    krCarControls record = car.inputs.controls;
+    krCarControls record = car.Inputs().Controls();
     record.Brake = 1.0f;
     car.TakeControls(record);
 }
@@ -123,11 +123,11 @@ void krRaceProbe::Remove()
 void krRaceProbe::Run(const krNewCar& car)
 {
     contact = false;
-    const krVertex size = car.settings ? car.settings->ChassisHalfExtents : krVertex::Zero;
+    const krVertex size = car.Settings() ? car.Settings()->ChassisHalfExtents : krVertex::Zero;
     box.SetHalfExtents({size.x, size.y, size.z + kProbeReach, 0.0f});
     box.SetOffset({0.0f, 0.0f, -kProbeReach, 0.0f});
-    box.SetPosition(car.chassisBody.GetPosition());
-    box.SetQuaternion(car.chassisBody.GetQuaternion());
+    box.SetPosition(car.Body().GetPosition());
+    box.SetQuaternion(car.Body().GetQuaternion());
     box.Collide();
 }
 
@@ -166,11 +166,11 @@ bool krRaceRecovery::Watch(krNewCar& car, float speed, float stuckSpeed, float d
 
 bool IsBelowOrFalling(const krNewCar& car, float courseHeight)
 {
-    if (car.chassisBody.GetPosition().y < courseHeight - kBelowCourse) return true;
+    if (car.Body().GetPosition().y < courseHeight - kBelowCourse) return true;
     bool grounded = false;
-    for (const auto& wheel : car.wheels)
+    for (const auto& wheel : car.Wheels())
         grounded = grounded || wheel.touched != 0;
-    return !grounded && car.chassisBody.GetLinearVelocity().y < -kFallingSpeed;
+    return !grounded && car.Body().GetLinearVelocity().y < -kFallingSpeed;
 }
 
 bool IsFarFrom(const krVertex& p, const krVertex& a, const krVertex& b)

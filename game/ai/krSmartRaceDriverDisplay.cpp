@@ -33,7 +33,7 @@ void krSmartRaceDriver::OnRender(krRenderContext* render)
     krEngine& engine = game_.GetEngine();
     krVideo* video = engine.GetVideo();
     if (!car || !video) return;
-    const krVertex position = car->chassisBody.GetPosition();
+    const krVertex position = car->Body().GetPosition();
     if (DriverViewOn(game_, u"ShowAIPath"))
     {
         video->DrawLine(position, steerTarget, krColor::Blue);
@@ -48,7 +48,7 @@ void krSmartRaceDriver::OnRender(krRenderContext* render)
     if (!DriverViewOn(game_, u"ShowDriver") || !render->camera || !sprites) return;
     float at[2];
     render->camera->ProjectToScreen(at, {position.x, position.y, position.z - kLabelOffset, 0.0f});
-    const krCarControls& controls = car->inputs.controls;
+    const krCarControls& controls = car->Inputs().Controls();
     const krString lines[3] = {krString::Format(u"Accel: %.2f", double(controls.Throttle)),
                                krString::Format(u"Steer: %.2f", double(controls.Steering)),
                                krString::Format(u"Brake: %.2f", double(controls.Brake))};

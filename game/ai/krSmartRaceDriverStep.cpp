@@ -56,16 +56,16 @@ bool krSmartRaceDriver::ChooseNodes(const krNewCar& car)
 {
     // The nodes index the path they were chosen on; a new path or a path
     // that lost them needs a new pair.
-    if (path != car.race.lastCheckpoint.nodes || !path ||
+    if (path != car.Race().LastCheckpoint().nodes || !path ||
         size_t(std::max(currentNode, nextNode)) >= path->size())
         currentNode = nextNode = -1;
-    path = car.race.lastCheckpoint.nodes;
-    const krVertex position = car.chassisBody.GetPosition();
+    path = car.Race().LastCheckpoint().nodes;
+    const krVertex position = car.Body().GetPosition();
     krVertex reference;
     // Just put back on the path, a point far ahead would pick a node near the
     // gate and the car would cut across to it, off the road.
     if (currentNode < 0 && !chooseAtCar)
-        reference = ReferencePoint(position, car.chassisBody.GetQuaternion());
+        reference = ReferencePoint(position, car.Body().GetQuaternion());
     else if (nextNode < 0 || replan)
         reference = position;
     else
@@ -94,17 +94,17 @@ bool krSmartRaceDriver::ChooseNodes(const krNewCar& car)
 void krSmartRaceDriver::OnUpdate(krUpdateData* step)
 {
     krNewCar* car = GetNewCar();
-    if (!IsEnabled() || !car || car->condition.health == 0.0f || car->condition.destroyed) return;
+    if (!IsEnabled() || !car || car->Condition().Health() == 0.0f || car->Condition().Destroyed()) return;
     const float dt = step->stepTime;
-    const krVertex position = car->chassisBody.GetPosition();
-    const float speed = RaceSpeed(car->chassisBody.GetLinearVelocity());
+    const krVertex position = car->Body().GetPosition();
+    const float speed = RaceSpeed(car->Body().GetLinearVelocity());
     if (!ChooseNodes(*car)) return;
 
     const krVertex& from = (*path)[size_t(currentNode)].position;
     const krVertex& to = (*path)[size_t(nextNode)].position;
     steerTarget = SegmentSteerTarget(position, from, to);
 
-    const float probeSpeed = kSmartProbeSpeedScale * ExactSpeed(car->chassisBody.GetLinearVelocity());
+    const float probeSpeed = kSmartProbeSpeedScale * ExactSpeed(car->Body().GetLinearVelocity());
     if (probeSpeed < kSmartProbeSpeed && RandomInt() % 6 == 0) probe.Run(*car);
     if (!(probeSpeed < kSmartProbeSpeed)) probe.contact = false;
 
@@ -115,14 +115,14 @@ void krSmartRaceDriver::OnUpdate(krUpdateData* step)
 
 krCarControls krSmartRaceDriver::Drive(krNewCar& car, float speed, float dt)
 {
-    const krVertex position = car.chassisBody.GetPosition();
+    const krVertex position = car.Body().GetPosition();
     // The speed profile: catching up while away from the first local player.
     // The last of the AI values the rush mode gives the car: its difficulty.
-    throttleFactor = car.crew.aiValues[2];
+    throttleFactor = car.Crew().AiValues()[2];
     const krRunningGame& game = Game();
     const krNewCar* leader = game.GetPlayerSlotCount() > 0 ? AsNewCar(game.GetPlayerCar(0)) : nullptr;
-    if (leader && DistanceSquared(position, leader->chassisBody.GetPosition()) > kCatchUpDistanceSquared &&
-        !car.playerWithinReach)
+    if (leader && DistanceSquared(position, leader->Body().GetPosition()) > kCatchUpDistanceSquared &&
+        !car.PlayerWithinReach())
         throttleFactor = kCatchUpThrottle;
 
     krSteeringBehaviours* steering = GetSteering();
@@ -144,7 +144,7 @@ krCarControls krSmartRaceDriver::Drive(krNewCar& car, float speed, float dt)
         replan = true;
     if (!recovery.Reverse(record, std::max(throttleFactor, 1.0f), dt))
     {
-        record.Gear = car.GetBestGear(car.forwardSpeed);
+        record.Gear = car.GetBestGear(car.ForwardSpeed());
         if (a > 1.0f && speed > kTurnBackSpeed)
             record.Brake = std::clamp(a - 1.0f, 0.0f, 1.0f);
         else if (speed < kTop)
@@ -163,7 +163,7 @@ krCarControls krSmartRaceDriver::Drive(krNewCar& car, float speed, float dt)
 
     // Boost from the step after the conditions have held for 0.2 s.
     if (record.Throttle >= kBoostThrottle && record.Gear > 0 && record.Steering > -kBoostSteering &&
-        record.Steering < kBoostSteering && car.allGrounded)
+        record.Steering < kBoostSteering && car.AllGrounded())
     {
         record.Boost = boostTime > kBoostDelay ? 1 : 0;
         boostTime += dt;
@@ -171,9 +171,9 @@ krCarControls krSmartRaceDriver::Drive(krNewCar& car, float speed, float dt)
     else
         boostTime = 0.0f;
 
-    if (car.race.finished) record.Throttle *= 0.5f;
+    if (car.Race().Finished()) record.Throttle *= 0.5f;
 
-    if (car.bumpTime > 0.0f)
+    if (car.BumpTime() > 0.0f)
     {
         // Drawn once a wobble.
         if (wobbleSteer == 0.0f) wobbleSteer = RandomInt() % 2 == 0 ? -kWobble : kWobble;

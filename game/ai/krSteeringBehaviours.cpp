@@ -31,7 +31,7 @@ krSteeringBehaviours::krSteeringBehaviours(krDriver* owner, int32_t mode)
     : driver(owner), carId(owner ? owner->carId : 0), combinationMode(mode), sensorBox(krVertex::One)
 {
     const krNewCar* car = GetCar();
-    const krVertex size = car && car->settings ? car->settings->ChassisHalfExtents : krVertex::Zero;
+    const krVertex size = car && car->Settings() ? car->Settings()->ChassisHalfExtents : krVertex::Zero;
     sensorBox.SetHalfExtents({size.x + 20.0f, size.y + 15.0f, size.z + 150.0f, 0.0f});
     sensorBox.SetOffset({0.0f, 0.0f, -155.0f, 0.0f});
     SetUpSensor(sensorBox, kSensorCollides, this);
@@ -83,7 +83,7 @@ void krSteeringBehaviours::ObstacleAvoidanceOff()
 
 void krSteeringBehaviours::RecordCar(const krNewCar& car)
 {
-    const krVertex position = car.chassisBody.GetPosition();
+    const krVertex position = car.Body().GetPosition();
     os::SpinLockGuard guard(lock_);
     carPosition_ = position;
     carReceiver_ = &car;
@@ -97,9 +97,9 @@ krVertex krSteeringBehaviours::Calculate()
     steeringForce = krVertex::Zero;
     showMode = (driver ? driver->Services() : NoRunningGame()).GetSettings().Get(u"ShowSteer").GetInt(0);
     if (!driver || !car) return steeringForce;
-    const krVertex position = car->chassisBody.GetPosition();
-    const krMatrix33 rotation = car->chassisBody.GetRotation();
-    velocity = car->chassisBody.GetLinearVelocity();
+    const krVertex position = car->Body().GetPosition();
+    const krMatrix33 rotation = car->Body().GetRotation();
+    velocity = car->Body().GetLinearVelocity();
     // Highest priority first; flee, wall avoidance and corner braking are never on.
     for (Behaviour behaviour : {WallAvoid, CornerBraking, ObstacleAvoid, Seek, Flee, Pursuit})
     {

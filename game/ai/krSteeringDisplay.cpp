@@ -67,8 +67,8 @@ void krSteeringBehaviours::OnRender(krRenderContext* render)
     krEngine& engine = driver->Services().GetEngine();
     krVideo* video = engine.GetVideo();
     if (!car || !video) return;
-    const krVertex position = car->chassisBody.GetPosition();
-    const krMatrix33 rotation = car->chassisBody.GetRotation();
+    const krVertex position = car->Body().GetPosition();
+    const krMatrix33 rotation = car->Body().GetRotation();
     SteerPainter paint(*video, position);
     switch (showMode)
     {
@@ -115,7 +115,7 @@ void krSteeringBehaviours::OnRender(krRenderContext* render)
     }
     case 6:
     {
-        const krVertex size = car->settings ? car->settings->ChassisHalfExtents : krVertex::Zero;
+        const krVertex size = car->Settings() ? car->Settings()->ChassisHalfExtents : krVertex::Zero;
         const krVertex origin = position + krVertex{0.0f, 2.0f * size.y, 0.0f, 0.0f};
         for (const Feeler& feeler : feelers)
             video->DrawLine(origin, origin + (rotation * feeler.localDirection).Normalized() * kFeelerLength,

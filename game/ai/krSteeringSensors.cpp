@@ -10,7 +10,7 @@
 void krSteeringBehaviours::RefreshSensors(krNewCar& car)
 {
     RecordCar(car);
-    const krVertex size = car.settings ? car.settings->ChassisHalfExtents : krVertex::Zero;
+    const krVertex size = car.Settings() ? car.Settings()->ChassisHalfExtents : krVertex::Zero;
     // From the car's centre to 1000 + 2 hz ahead.
     sensorBox.SetHalfExtents({size.x + 15.0f, size.y + 15.0f, size.z + 500.0f, 0.0f});
     sensorBox.SetOffset({0.0f, 0.0f, -500.0f - size.z, 0.0f});
@@ -18,12 +18,12 @@ void krSteeringBehaviours::RefreshSensors(krNewCar& car)
         os::SpinLockGuard guard(lock_);
         obstacle_.found = false;
     }
-    const krVertex position = car.chassisBody.GetPosition();
+    const krVertex position = car.Body().GetPosition();
     sensorBox.SetPosition(position);
-    sensorBox.SetQuaternion(car.chassisBody.GetQuaternion());
+    sensorBox.SetQuaternion(car.Body().GetQuaternion());
     sensorBox.Collide();
 
-    const krMatrix33 rotation = car.chassisBody.GetRotation();
+    const krMatrix33 rotation = car.Body().GetRotation();
     const krVertex origin = position + krVertex{0.0f, 2.0f * size.y, 0.0f, 0.0f};
     for (Feeler& feeler : feelers)
     {

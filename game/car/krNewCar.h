@@ -121,12 +121,97 @@ KR_MESSAGE_CLASS(krDestroyCar, krCarDestroyRecord)
 KR_MESSAGE_CLASS(krAddHealth, void)
 KR_MESSAGE_CLASS(krRespawnCar, float)
 
+// The car's parts and the state of its driving: reached only by the car's own
+// code and by tests' set-ups (krCarInternals); others read what the car shows.
+struct krNewCarFields
+{
+    // Owned parts.
+    std::vector<krMessageReceiver*> turrets;
+    std::unique_ptr<krCarSettings> settings;
+    // The chassis model; in the car's scene while the car is.
+    krKeptEntity<krAdvancedMesh> model;
+    // The chassis mesh, which the model owns.
+    krMesh* chassisMesh = nullptr;
+    std::unique_ptr<krMesh> lodMesh;
+    std::vector<krCarLodPair> lodPairs;
+    krSubMesh* lodCharacter = nullptr;
+    std::vector<std::vector<krSubMesh*>> weaponShowLists;
+    std::vector<krSubMesh*> boostNodes;
+    std::vector<krCarWheel> wheels;
+    std::vector<krDamageObjectState> damageObjects;
+
+    // In its place among the parts, so that what refers to it goes first.
+    krBody chassisBody;
+    krBoxGeometry chassisBox{krVertex{1.0f, 1.0f, 1.0f, 0.0f}};
+    uint8_t hasTrunk = 0;
+    std::unique_ptr<krTriMeshGeometry> trunkGeometry;
+    // The effect "FX\CarCollision.XML" on the model; its scene deletes it.
+    krEffectSystem* collisionEffect = nullptr;
+    // One matrix per model node, rebuilt by every post-update.
+    std::vector<krMatrix34> nodeMatrices;
+    // The world the car entered, null outside one.
+    krPhysicsWorld* world = nullptr;
+
+    // The car's state by concern, each in its own record.
+
+    // Driving.
+    float speed = 0.0f;
+    // Along the car's forward axis (the body's -Z).
+    float forwardSpeed = 0.0f;
+    float engineRpm = 0.0f;
+    // How far the drive force passed the settings' largest, as a fraction of it.
+    float driveForceExcess = 0.0f;
+    float aliveTime = 0.0f;
+    krVertex prevLocalVelocity;
+    // The body's lean from steering and from accelerating and braking.
+    float rollLean = 0.0f;
+    float pitchLean = 0.0f;
+    // No wheel / every wheel touched in the last physics step.
+    uint8_t inAir = 0;
+    uint8_t allGrounded = 0;
+    float groundedBlend = 0.0f;
+    krVertex takeoffPosition;
+    krQuaternion takeoffOrientation;
+    krVertex offroadDisplacement;
+    float offroadTime = 0.0f;
+    krVertex impactOffset;
+    float actionTime = 0.0f;
+    float effectTimers[7] = {};
+    // Seconds left of the weapon entry fired last.
+    float weaponTime = 0.0f;
+    float bumpTime = 0.0f;
+    float rumbleCooldown = 0.0f;
+    // Set when the chassis touches a destroyable; fixed parts then collide wider.
+    uint8_t partCollideFlag = 0;
+    // Counts down after touching a car; the stuck test counts only below 0.
+    float carContactTime = 0.0f;
+    uint8_t playerWithinReach = 0;
+    // Set while the stored wheel contacts are offered again.
+    uint8_t wheelContactPass = 0;
+    // The world stepper's speed multiplier of the last update.
+    int32_t stepMultiplier = 1;
+    int32_t weapon = -1;
+    int32_t lastWeapon = -1;
+    float lastWeaponShowTime = 0.0f;
+    int32_t actionState[8] = {};
+    float killMoveTime = 10000.0f;
+    int32_t stepCounter = 0;
+    uint8_t groundContact = 0;
+
+    // The camera answer last given in full, given again while the input is locked.
+    krCamOrientationData camOrientation;
+    // The settings' final drive ratio before the player's gearing; 0 until
+    // the gearing first applies.
+    float baseDiffRatio = 0.0f;
+};
+
 class krNewCar : public krMessageReceiver,
                  public krCarWheelSurfaces,
                  public krContactCar,
                  public krCarBodyView,
                  public krGameMember,
-                 public krReplicatedReceiver<krNewCar>
+                 public krReplicatedReceiver<krNewCar>,
+                 private krNewCarFields
 {
     KR_CLASS(krNewCar, krMessageReceiver)
 public:
@@ -380,6 +465,15 @@ public:
     void EnableChassis() { chassisBody.Enable(); }
     void GainBonus(float amount) { aids.GainBonus(amount); }
     void GainBoost(float amount) { aids.GainBoost(amount); }
+    // The unique action spends the full bonus meter.
+    void SpendBonusMeter() { aids.bonusMeter = 0.0f; }
+    // A destroyable the car broke tops up both meters a little and flashes the boost's.
+    void RewardBrokenDestroyable()
+    {
+        aids.GainBoost(0.01f);
+        aids.boostGainPulse = 1.0f;
+        aids.GainBonus(0.01f);
+    }
     void SetLastCheckpoint(const krCheckpointPath& path) { race.lastCheckpoint = path; }
     void SetRaceGap(float gap) { race.gap = gap; }
     void SetRoute(std::vector<const krNetNode*> route) { race.route = std::move(route); }
@@ -391,6 +485,8 @@ public:
     }
     // The race is over for the car: the handbrake held, no more damage.
     void FinishRace();
+    // The health fractions the car took from others since the last call.
+    float TakeDamageDealt() { return std::exchange(condition.damageDealt, 0.0f); }
     // The kill move (aids/krCarKillMove.cpp): its start, and its rules for each
     // contact the car is offered.
     void StartKillMove();
@@ -471,32 +567,47 @@ public:
         return aids.boostTime > 0.0f || (inputs.controls.Boost != 0 && aids.boostAmount > 0.0f);
     }
 
-    // Owned parts.
-    std::vector<krMessageReceiver*> turrets;
-    std::unique_ptr<krCarSettings> settings;
-    // The chassis model; in the car's scene while the car is.
-    krKeptEntity<krAdvancedMesh> model;
-    // The chassis mesh, which the model owns.
-    krMesh* chassisMesh = nullptr;
-    std::unique_ptr<krMesh> lodMesh;
-    std::vector<krCarLodPair> lodPairs;
-    krSubMesh* lodCharacter = nullptr;
-    std::vector<std::vector<krSubMesh*>> weaponShowLists;
-    std::vector<krSubMesh*> boostNodes;
-    std::vector<krCarWheel> wheels;
-    std::vector<krDamageObjectState> damageObjects;
-    krBody chassisBody;
-    krBoxGeometry chassisBox{krVertex{1.0f, 1.0f, 1.0f, 0.0f}};
-    uint8_t hasTrunk = 0;
-    std::unique_ptr<krTriMeshGeometry> trunkGeometry;
-    // The effect "FX\CarCollision.XML" on the model; its scene deletes it.
-    krEffectSystem* collisionEffect = nullptr;
-    // One matrix per model node, rebuilt by every post-update.
-    std::vector<krMatrix34> nodeMatrices;
-    // The world the car entered, null outside one.
-    krPhysicsWorld* world = nullptr;
+    // The chassis body; the car alone moves it.
+    const krBody& Body() const { return chassisBody; }
+    // Read-only views of the concerns that own their state; the car alone
+    // changes them, through its handlers and the calls above.
+    const krCarInputs& Inputs() const { return inputs; }
+    const krCarAids& Aids() const { return aids; }
+    const krCarCondition& Condition() const { return condition; }
+    const krCarRaceState& Race() const { return race; }
+    const krCarNetState& NetState() const { return netState; }
+    const krCarCrew& Crew() const { return crew; }
+    const krCarLooks& Looks() const { return looks; }
+    const krCarSounds& Sounds() const { return sounds; }
 
-    // The car's state by concern, each in its own record.
+    // What the car shows of its parts and its driving.
+    const krCarSettings* Settings() const { return settings.get(); }
+    const krKeptEntity<krAdvancedMesh>& Model() const { return model; }
+    const std::vector<krCarWheel>& Wheels() const { return wheels; }
+    const std::vector<krDamageObjectState>& DamageObjects() const { return damageObjects; }
+    const krBoxGeometry& ChassisBox() const { return chassisBox; }
+    uint8_t HasTrunk() const { return hasTrunk; }
+    const krTriMeshGeometry* TrunkGeometry() const { return trunkGeometry.get(); }
+    // The world the car entered, which it does not own; null outside one.
+    krPhysicsWorld* World() const { return world; }
+    float Speed() const { return speed; }
+    float ForwardSpeed() const { return forwardSpeed; }
+    float AliveTime() const { return aliveTime; }
+    uint8_t InAir() const { return inAir; }
+    uint8_t AllGrounded() const { return allGrounded; }
+    const krVertex& TakeoffPosition() const { return takeoffPosition; }
+    const krVertex& ImpactOffset() const { return impactOffset; }
+    float BumpTime() const { return bumpTime; }
+    float CarContactTime() const { return carContactTime; }
+    uint8_t PlayerWithinReach() const { return playerWithinReach; }
+    int32_t Weapon() const { return weapon; }
+
+private:
+    friend struct krCarInternals;
+    // A damage object moves with the car's body in the car's world.
+    friend struct krDamageObjectState;
+
+    // The concerns that own their state; built in this order, torn down in the reverse.
     krCarInputs inputs;
     krCarAids aids;
     krCarCondition condition;
@@ -506,57 +617,6 @@ public:
     krCarLooks looks;
     krCarSounds sounds;
 
-    // Driving.
-    float speed = 0.0f;
-    // Along the car's forward axis (the body's -Z).
-    float forwardSpeed = 0.0f;
-    float engineRpm = 0.0f;
-    // How far the drive force passed the settings' largest, as a fraction of it.
-    float driveForceExcess = 0.0f;
-    float aliveTime = 0.0f;
-    krVertex prevLocalVelocity;
-    // The body's lean from steering and from accelerating and braking.
-    float rollLean = 0.0f;
-    float pitchLean = 0.0f;
-    // No wheel / every wheel touched in the last physics step.
-    uint8_t inAir = 0;
-    uint8_t allGrounded = 0;
-    float groundedBlend = 0.0f;
-    krVertex takeoffPosition;
-    krQuaternion takeoffOrientation;
-    krVertex offroadDisplacement;
-    float offroadTime = 0.0f;
-    krVertex impactOffset;
-    float actionTime = 0.0f;
-    float effectTimers[7] = {};
-    // Seconds left of the weapon entry fired last.
-    float weaponTime = 0.0f;
-    float bumpTime = 0.0f;
-    float rumbleCooldown = 0.0f;
-    // Set when the chassis touches a destroyable; fixed parts then collide wider.
-    uint8_t partCollideFlag = 0;
-    // Counts down after touching a car; the stuck test counts only below 0.
-    float carContactTime = 0.0f;
-    uint8_t playerWithinReach = 0;
-    // Set while the stored wheel contacts are offered again.
-    uint8_t wheelContactPass = 0;
-    // The world stepper's speed multiplier of the last update.
-    int32_t stepMultiplier = 1;
-    int32_t weapon = -1;
-    int32_t lastWeapon = -1;
-    float lastWeaponShowTime = 0.0f;
-    int32_t actionState[8] = {};
-    float killMoveTime = 10000.0f;
-    int32_t stepCounter = 0;
-    uint8_t groundContact = 0;
-
-    // The camera answer last given in full, given again while the input is locked.
-    krCamOrientationData camOrientation;
-    // The settings' final drive ratio before the player's gearing; 0 until
-    // the gearing first applies.
-    float baseDiffRatio = 0.0f;
-
-private:
     // Damage's pieces (damage/krCarDamage.cpp).
     void RumblePads();
     void StressDamageObject(const krGeometry* ownGeometry, const krGeometry* otherGeometry, float firstForce,

@@ -89,7 +89,7 @@ krMatrix34 krAnimatedDriver::GetSeatTransform() const
     krMatrix34 display;
     car->GetDisplayTransform(display);
     const krVertex seat =
-        car->settings ? car->settings->DriverSeats[size_t(seatIndex)].Position : krVertex::Zero;
+        car->Settings() ? car->Settings()->DriverSeats[size_t(seatIndex)].Position : krVertex::Zero;
     // The origin lands on the seat whatever the scale.
     krMatrix34 translate = krMatrix34::Identity;
     translate.m[0][3] = seat.x / characterScale;
@@ -127,7 +127,7 @@ void krAnimatedDriver::Reset()
     DeletePhysics();
     launched = false;
     const krNewCar* car = Car();
-    const bool localCar = car && car->crew.localPlayerCar;
+    const bool localCar = car && car->Crew().LocalPlayerCar();
     if (localCar && CurrentGameType(game) != krGameTypeStuntman)
     {
         const krProperty& noSlowdown = game.GetSettings().Get(u"NoSlowdown");
@@ -160,13 +160,13 @@ void krAnimatedDriver::SaveCamera()
 krString krAnimatedDriver::GetCharacterName() const
 {
     const krNewCar* car = Car();
-    return car && car->settings ? car->settings->DriverSeats[size_t(seatIndex)].Character : krString();
+    return car && car->Settings() ? car->Settings()->DriverSeats[size_t(seatIndex)].Character : krString();
 }
 
 uint64_t krAnimatedDriver::GetSteamId() const
 {
     const krNewCar* car = Car();
-    return car ? car->crew.occupantSteamIds[seatIndex] : 0;
+    return car ? car->Crew().OccupantSteamIds()[seatIndex] : 0;
 }
 
 void krAnimatedDriver::ExtraJump()

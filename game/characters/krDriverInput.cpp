@@ -88,7 +88,7 @@ void krAnimatedDriver::OnVisTest(krVisTest* test)
         test->visible = 0;
         return;
     }
-    if (!launched && car && car->condition.health == 0.0f) return;
+    if (!launched && car && car->Condition().Health() == 0.0f) return;
     const krMeshInterface* mesh = skeleton ? skeleton->GetMesh() : nullptr;
     const krBox bounds = mesh ? mesh->GetBounds() : krBox{};
     const krMatrix34 seat = GetSeatTransform();

@@ -81,8 +81,7 @@ void krAnimatedDriver::Eject(const krMatrix34& placement)
     steerForceTime = definition.steerForceTimer;
     impactTimer = 0.0f;
 
-    krVertex velocity =
-        car ? car->chassisBody.GetLinearVelocity() * definition.carVelocityScale : krVertex::Zero;
+    krVertex velocity = car ? car->Body().GetLinearVelocity() * definition.carVelocityScale : krVertex::Zero;
     velocity = velocity + definition.launchVelocity;
     velocity.y = std::max(velocity.y, 0.0f);
     velocity.w = 0.0f;
@@ -217,7 +216,7 @@ void krAnimatedDriver::PlaceBodiesOnFlyPose(const krMatrix34& placement)
     fly.animation = flyAnimation.get();
     fly.weight = 0.0f;
     const krNewCar* car = Car();
-    fly.startTime = car ? car->aids.steerValue : 0.0f;
+    fly.startTime = car ? car->Aids().SteerValue() : 0.0f;
     fly.loops = 1;
     fly.fadeInTime = 0.0f;
     if (!skeleton) return;
@@ -239,7 +238,7 @@ void krAnimatedDriver::PlaceBodiesOnFlyPose(const krMatrix34& placement)
 void krAnimatedDriver::SlowDown()
 {
     const krNewCar* car = Car();
-    if (!car || !car->crew.localPlayerCar) return;
+    if (!car || !car->Crew().LocalPlayerCar()) return;
     const int32_t gameType = CurrentGameType(game);
     const bool network = IsNetworkGame(game);
     if (gameType != krGameTypeStuntman && network) return;

@@ -63,7 +63,7 @@ krAnimatedDriver::krAnimatedDriver(krRunningGame& game, const krString& folder, 
     }
     playerIndex = seatIndex;
     DeclareDriverDeliveryRules();
-    characterScale = CharacterScaleFor(game.GetSettings(), car && car->hasTrunk);
+    characterScale = CharacterScaleFor(game.GetSettings(), car && car->HasTrunk());
     Load(car);
     const krString shortName = LevelShortName(game.GetMissionPath());
     cameraFileName = krString::Format(u"%ls\\%ls.CAM", characterFolder, shortName);
@@ -87,7 +87,7 @@ void krAnimatedDriver::Load(const krNewCar* car)
     if (rightAnkle) rightAnkleFrame = BoneJointFrame(*rightAnkle);
 
     const krSeatAnimations seatFiles =
-        car && car->settings ? car->settings->SeatAnimations[size_t(seatIndex)] : krSeatAnimations{};
+        car && car->Settings() ? car->Settings()->SeatAnimations[size_t(seatIndex)] : krSeatAnimations{};
     const auto load = [&](const krString& path)
     {
         auto animation = std::make_unique<krAnimation>(path, 1);

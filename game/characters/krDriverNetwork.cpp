@@ -33,17 +33,17 @@ bool krAnimatedDriver::FromTrustedPeer(const krSender& peer) const
     if (game.GetHostSteamId() != 0 && game.GetHostSteamId() == sender) return true;
     // The car's owner drives it from seat 0; the seat's own player counts too.
     const krNewCar* car = Car();
-    return car &&
-           (sender == car->crew.occupantSteamIds[0] || sender == car->crew.occupantSteamIds[seatIndex]);
+    return car && (sender == car->Crew().OccupantSteamIds()[0] ||
+                   sender == car->Crew().OccupantSteamIds()[seatIndex]);
 }
 
 bool krAnimatedDriver::SimulatedHere() const
 {
     const krNewCar* car = Car();
     if (!car) return false;
-    if (car->crew.localPlayerCar) return true;
+    if (car->Crew().LocalPlayerCar()) return true;
     const bool remotePlayer =
-        car->crew.occupantSteamIds[0] != 0 || car->crew.occupantSteamIds[seatIndex] != 0;
+        car->Crew().OccupantSteamIds()[0] != 0 || car->Crew().OccupantSteamIds()[seatIndex] != 0;
     return !remotePlayer && (game.IsServer() || game.OwnsGame());
 }
 

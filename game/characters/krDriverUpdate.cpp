@@ -201,11 +201,11 @@ void krAnimatedDriver::UpdateSeat(float dt)
         const float boost = car->IsBoosting() ? 1.0f : 0.0f;
         boostBlend += Clamp01(dt) * (boost - boostBlend);
         steerPose =
-            std::clamp(steerPose + Clamp01(10.0f * dt) * (car->aids.steerValue - steerPose), -1.0f, 1.0f);
+            std::clamp(steerPose + Clamp01(10.0f * dt) * (car->Aids().SteerValue() - steerPose), -1.0f, 1.0f);
         if (seatIndex == 0)
         {
-            if (leftAnkle) MovePedalFoot(leftPedalAngle, car->inputs.controls.Throttle, dt);
-            if (rightAnkle) MovePedalFoot(rightPedalAngle, car->inputs.controls.Brake, dt);
+            if (leftAnkle) MovePedalFoot(leftPedalAngle, car->Inputs().Controls().Throttle, dt);
+            if (rightAnkle) MovePedalFoot(rightPedalAngle, car->Inputs().Controls().Brake, dt);
         }
     }
     oneShotTime -= dt;

@@ -50,7 +50,7 @@ void krPlayerMap::OnPos(krMenuPosData* record)
     const krEntityCamera* camera = HudPlayerCamera(HudPlayerIndex(record->properties));
     krHudMapBox box;
     if (!car || !camera || !LevelMapBox(HudGame(), false, box)) return;
-    const krVertex p = car->chassisBody.GetPosition();
+    const krVertex p = car->Body().GetPosition();
     const krHudMapFrame frame{MapPosX, MapPosY, MapWidth, MapHeight};
     const krHudMapTurn turn = MapTurn(HeadingOf(camera->orientation), false);
     const auto offset = MapOffset(box, frame, turn, camera->position.x, camera->position.z, p.x, p.z);

@@ -40,8 +40,8 @@ krAnimatedDriver* PlayerCharacter(const krPropertyTable& properties)
 {
     const int32_t index = HudPlayerIndex(properties);
     krNewCar* car = HudPlayerCar(index) ? PlayerCar(properties) : nullptr;
-    if (!car || index < 0 || index >= int32_t(std::size(car->crew.seats))) return nullptr;
-    return dynamic_cast<krAnimatedDriver*>(car->crew.seats[index]);
+    if (!car || index < 0 || index >= int32_t(std::size(car->Crew().Seats()))) return nullptr;
+    return dynamic_cast<krAnimatedDriver*>(car->Crew().Seats()[index]);
 }
 
 void TextFromValue(krMessageReceiver& self, krMenuTextData& record)
@@ -62,7 +62,7 @@ int32_t GearKey(float value)
 void krPlayerSpeed::GetValue(krMenuValueData* record)
 {
     if (const krNewCar* car = PlayerCar(record->properties))
-        record->value = car->chassisBody.GetLinearVelocity().Length() * 0.36f * 0.75f;
+        record->value = car->Body().GetLinearVelocity().Length() * 0.36f * 0.75f;
 }
 
 void krPlayerSpeed::OnText(krMenuTextData* record)
@@ -72,7 +72,8 @@ void krPlayerSpeed::OnText(krMenuTextData* record)
 
 void krPlayerRPM::GetValue(krMenuValueData* record)
 {
-    if (const krNewCar* car = PlayerCar(record->properties)) record->value = car->sounds.engineRpmValues[0];
+    if (const krNewCar* car = PlayerCar(record->properties))
+        record->value = car->Sounds().EngineRpmValues()[0];
 }
 
 void krPlayerRPM::OnText(krMenuTextData* record)
@@ -82,7 +83,8 @@ void krPlayerRPM::OnText(krMenuTextData* record)
 
 void krPlayerGear::GetValue(krMenuValueData* record)
 {
-    if (const krNewCar* car = PlayerCar(record->properties)) record->value = float(car->inputs.controls.Gear);
+    if (const krNewCar* car = PlayerCar(record->properties))
+        record->value = float(car->Inputs().Controls().Gear);
 }
 
 void krPlayerGear::OnText(krMenuTextData* record)
@@ -94,7 +96,7 @@ void krPlayerGear::OnColor(krMenuColorData* record)
 {
     const krNewCar* car = PlayerCar(record->properties);
     if (!car) return;
-    const int32_t gear = car->inputs.controls.Gear;
+    const int32_t gear = car->Inputs().Controls().Gear;
     if (gear <= 0 || gear == 6)
         SetMenuColour(*record, 1.0f, 1.0f, 1.0f, 1.0f);
     else
@@ -103,7 +105,7 @@ void krPlayerGear::OnColor(krMenuColorData* record)
 
 void krPlayerBoost::GetValue(krMenuValueData* record)
 {
-    if (const krNewCar* car = ExactPlayerCar(record->properties)) record->value = car->aids.boostAmount;
+    if (const krNewCar* car = ExactPlayerCar(record->properties)) record->value = car->Aids().BoostAmount();
 }
 
 void krPlayerBoost::OnColor(krMenuColorData*) {}
@@ -117,15 +119,15 @@ void krPlayerPowerMove::OnColor(krMenuColorData*) {}
 
 void krPlayerSteer::GetValue(krMenuValueData* record)
 {
-    if (const krNewCar* car = ExactPlayerCar(record->properties)) record->value = car->aids.steerValue;
+    if (const krNewCar* car = ExactPlayerCar(record->properties)) record->value = car->Aids().SteerValue();
 }
 
 void krPlayerSteer::OnText(krMenuTextData* record)
 {
     const krNewCar* car = ExactPlayerCar(record->properties);
     if (!car) return;
-    record->text =
-        FormatHudNumber(GetLanguageText(record->key), krHudNumberKind::Float, double(car->aids.steerValue));
+    record->text = FormatHudNumber(GetLanguageText(record->key), krHudNumberKind::Float,
+                                   double(car->Aids().SteerValue()));
 }
 
 void krCarBonusMessage::OnText(krMenuTextData* record)

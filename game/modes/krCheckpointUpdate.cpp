@@ -48,7 +48,7 @@ bool krCheckpoint::HasLocalRacingCar() const
     for (const int32_t id : activeCars)
     {
         const krNewCar* car = FindCar(GetOwnerScene(), id);
-        if (car && !car->race.finished && context->IsPlayerCar(id)) return true;
+        if (car && !car->Race().Finished() && context->IsPlayerCar(id)) return true;
     }
     return false;
 }

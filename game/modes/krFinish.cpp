@@ -88,7 +88,7 @@ bool krFinish::HoldsTheRace(const krFinishRacer& racer)
     // A car that is gone, or wrecked for good (it counts no lap and is never
     // put back), can no longer finish.
     const krNewCar* car = FindCar(GetOwnerScene(), racer.car);
-    return car && car->condition.health != 0.0f;
+    return car && car->Condition().Health() != 0.0f;
 }
 
 void krFinish::EndWhenAllFinished()

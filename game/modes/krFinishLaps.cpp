@@ -27,7 +27,7 @@ void krFinish::OnFinishMessage(const krEntityIdData& lap)
         if (racers[i].car != lap.entity) continue;
         krNewCar* car = FindCar(GetOwnerScene(), lap.entity);
         // A wrecked car counts no lap.
-        if (!car || car->condition.health == 0.0f) continue;
+        if (!car || car->Condition().Health() == 0.0f) continue;
         const bool finished = AskHudLap(*car);
         if (finished)
         {
@@ -61,14 +61,14 @@ void krFinish::OnCarFinished(size_t index)
     krScene* scene = GetOwnerScene();
     krNewCar* car = FindCar(scene, carId);
     if (!car) return;
-    if (krMessageReceiver* driver = krScene::GetEntity(scene, car->crew.driverId))
+    if (krMessageReceiver* driver = krScene::GetEntity(scene, car->Crew().DriverId()))
     {
         const int32_t gameType = CurrentGameType(Game());
         if (driver->GetClassId() == krHumanDriver::ClassId)
         {
             driver->Release(true);
             // Drivers exist only in a game.
-            if (gameType != krGameTypeOffroad && car->condition.health != 0.0f && context)
+            if (gameType != krGameTypeOffroad && car->Condition().Health() != 0.0f && context)
             {
                 auto ai = std::make_unique<krSmartRaceDriver>(*context);
                 ai->carId = carId;

@@ -81,7 +81,7 @@ bool PlayerSpeed(const krGamePlayers& game, float& speed)
     if (!driver || driver->GetClassId() != krHumanDriver::ClassId) return false;
     const krNewCar* car = static_cast<krHumanDriver*>(driver)->GetNewCar();
     if (!car) return false;
-    speed = krFastLength(car->chassisBody.GetLinearVelocity());
+    speed = krFastLength(car->Body().GetLinearVelocity());
     return true;
 }
 } // namespace

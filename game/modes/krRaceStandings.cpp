@@ -76,7 +76,7 @@ void krFinish::EvaluateRacer(krFinishRacer& racer)
     float best = kNoDistanceToGo;
     // The car's route ends as the route to the last checkpoint looked at.
     std::optional<krNetNodeList> route;
-    for (const int32_t id : std::vector<int32_t>(car->race.checkpointTargets))
+    for (const int32_t id : std::vector<int32_t>(car->Race().CheckpointTargets()))
     {
         krMessageReceiver* entity = krScene::GetEntity(scene, id);
         if (!entity || !entity->IsKindOf(krCheckpoint::ClassId)) continue;
@@ -92,7 +92,7 @@ void krFinish::EvaluateRacer(krFinishRacer& racer)
         best = std::min(best, distance);
     }
     if (route) car->SetRoute(std::move(*route));
-    racer.progress = car->race.passedCheckpoints;
+    racer.progress = car->Race().PassedCheckpoints();
     racer.distanceToGo = best;
 }
 

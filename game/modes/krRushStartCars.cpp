@@ -40,7 +40,7 @@ void krRushStart::SetUpCar(krNewCar& car)
     const int32_t seat = FindLocalSeat(car);
     car.MarkLocalPlayerCar(seat >= 0);
     if (seat >= 0) krConsoleHub::Printf("LocalIndex = %d", seat);
-    const bool aiCar = car.inputs.aiHandling != 0;
+    const bool aiCar = car.Inputs().AiHandling() != 0;
     car.EnableChassis();
     // A player's car on a machine without player slots (a dedicated host)
     // goes to the AI, as with "Automation".
@@ -61,7 +61,7 @@ int32_t krRushStart::FindLocalSeat(const krNewCar& car) const
     // The highest matching seat counts. Id 0 names a direct server's own
     // players, but also every empty seat: there only a taken seat counts.
     for (int32_t j = 0; j < 4; ++j)
-        if (car.crew.occupantSteamIds[j] == own && (own != 0 || car.crew.seatTaken[j])) seat = j;
+        if (car.Crew().OccupantSteamIds()[j] == own && (own != 0 || car.Crew().SeatTaken()[j])) seat = j;
     return seat;
 }
 
@@ -101,7 +101,7 @@ void krRushStart::AddRaceDriver(krNewCar& car)
             Keep(*joined);
     }
     // A player's car that the AI drives is still the player's.
-    const bool playerCar = car.inputs.aiHandling == 0;
+    const bool playerCar = car.Inputs().AiHandling() == 0;
     TellHudAddCar(Game().GetScriptHost(), carId, playerCar);
     ShowOnMap(carId);
     if (playerCar && context)
@@ -132,7 +132,7 @@ void krRushStart::RouteCarInput(krNewCar& car) const
     krNetConnectionManager* server = context->GetNetServer();
     if (!server) return;
     // On the direct path a player's identity is its connection's pair, low word first.
-    const uint64_t player = car.crew.occupantSteamIds[0];
+    const uint64_t player = car.Crew().OccupantSteamIds()[0];
     krNetConnection& connection =
         server->FindConnection(int32_t(uint32_t(player)), int32_t(uint32_t(player >> 32)));
     if (!connection.IsOpen()) return;

@@ -22,7 +22,7 @@ std::vector<krVertex> PlayerCarPositions(const krGamePlayers& game)
     std::vector<krVertex> positions;
     for (int32_t slot = 0; slot < game.GetPlayerSlotCount(); ++slot)
         if (const krNewCar* car = AsNewCar(game.GetPlayerCar(slot)))
-            positions.push_back(car->chassisBody.GetPosition());
+            positions.push_back(car->Body().GetPosition());
     return positions;
 }
 

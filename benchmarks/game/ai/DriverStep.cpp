@@ -22,11 +22,12 @@
 #include "game/ai/krAIDriver.h"
 #include "game/ai/krNewRaceDriver.h"
 #include "game/ai/krSmartRaceDriver.h"
+#include "game/roadnets/krCarNet.h"
 #include "game/root/context/krGameContext.h"
 #include "game/root/context/krGameLayerAccess.h"
 #include "game/root/layer/krGameLayer.h"
-#include "game/roadnets/krCarNet.h"
 #include "tests/game/ai/krRaceTrackRig.h"
+#include "tests/game/car/krCarInternals.h"
 #include "tools/level/LevelFixtures.h"
 #include "tools/level/LevelWriter.h"
 
@@ -75,7 +76,7 @@ private:
     {
         if (step_ >= record_.size()) return;
         for (size_t i = 0; i < cars_.size(); ++i)
-            cars_[i]->inputs.controls = record_[step_][i];
+            krCarInternals::Inputs(*cars_[i]).controls = record_[step_][i];
         ++step_;
     }
     const ControlRecord& record_;
@@ -132,16 +133,16 @@ public:
                 loops.push_back(BlockLoop(net, corner));
                 const krVertex at = (*loops.back())[0].position;
                 PlaceFacing(*car, at, (*loops.back())[1].position - at);
-                car->inputs.aiHandling = 1;
+                krCarInternals::Inputs(*car).aiHandling = 1;
             }
             else
             {
                 const krVertex at = net.Nodes[uint32_t(i) * (nodes / uint32_t(carCount))].Position;
-                car->chassisBody.SetPosition({at.x, at.y + 0.7f, at.z, 0.0f});
+                krCarInternals::Body(*car).SetPosition({at.x, at.y + 0.7f, at.z, 0.0f});
             }
             ids.push_back(car->GetEntityId());
             cars.push_back(car);
-            starts.push_back(car->chassisBody.GetPosition());
+            starts.push_back(car->Body().GetPosition());
         }
         if (replay) scene->AddEntity(std::make_unique<ControlReplay>(*replay, cars));
         for (int32_t i = 0; i < carCount && drivers != Drivers::None && !replay; ++i)
@@ -162,7 +163,7 @@ public:
             }
             else
             {
-                cars[size_t(i)]->race.lastCheckpoint.nodes = loops[size_t(i)];
+                krCarInternals::Race(*cars[size_t(i)]).lastCheckpoint.nodes = loops[size_t(i)];
                 auto smart = std::make_unique<krSmartRaceDriver>(game_.Game());
                 smart->carId = ids[size_t(i)];
                 driver = krSmartRaceDriver::Activate(std::move(smart), 0);
@@ -179,7 +180,7 @@ public:
         if (!recording) return;
         recorded.emplace_back();
         for (const krNewCar* car : cars)
-            recorded.back().push_back(car->inputs.controls);
+            recorded.back().push_back(car->Inputs().Controls());
     }
     // How far the cars got from their start on average, and how many fell
     // off the city.

@@ -6,6 +6,7 @@
 // collision space, which then measures falling cars, not driving ones.
 #include "benchmarks/support/PairedReporter.h"
 #include "tests/game/car/krCarDrivingRig.h"
+#include "tests/game/car/krCarInternals.h"
 
 #include <memory>
 
@@ -27,10 +28,10 @@ void DriveCircles(benchmark::State& state, int32_t cars, int32_t runs)
             {
                 krNewCar& car =
                     rig->AddCar({float(i % 8) * 20.0f - 80.0f, 0.7f, float(i / 8) * 20.0f - 80.0f, 0.0f});
-                car.inputs.controls.Brake = 0.0f;
-                car.inputs.controls.Gear = 1;
-                car.inputs.controls.Throttle = 1.0f;
-                car.inputs.controls.Steering = 0.5f;
+                krCarInternals::Inputs(car).controls.Brake = 0.0f;
+                krCarInternals::Inputs(car).controls.Gear = 1;
+                krCarInternals::Inputs(car).controls.Throttle = 1.0f;
+                krCarInternals::Inputs(car).controls.Steering = 0.5f;
             }
             // Settled on their wheels before the clock runs.
             rig->Step(30);

@@ -8,6 +8,7 @@
 #include "engine/core/scene/krScene.h"
 #include "game/carattach/emitters/krPhysicsMeshEmitter.h"
 #include "game/carattach/krMeshObjectKinds.h"
+#include "tests/game/car/krCarInternals.h"
 #include "tests/game/carattach/emitters/RockContainer.h"
 #include "tests/support/krBareCar.h"
 #include "tests/support/krSceneTestEntity.h"
@@ -36,8 +37,8 @@ struct Thrown
         for (int i = 0; i < kCars; ++i)
         {
             std::unique_ptr<krNewCar> car = NewBareCar(NoRunningGame());
-            car->chassisBody.Create(&owner.world);
-            car->chassisBody.SetPosition(
+            krCarInternals::Body(*car).Create(&owner.world);
+            krCarInternals::Body(*car).SetPosition(
                 i + 1 == kCars ? krVertex{128, 0, 128, 0}
                                : krVertex{1000.0f + float(i % 8) * 60, 0, float(i / 8) * 60, 0});
             cars.push_back(krAddToScene(*scene, std::move(car)));
@@ -121,7 +122,7 @@ void PlainLoop(benchmark::State& state)
             cars.insert(cars.end(), thrown.cars.begin(), thrown.cars.end());
             for (krMessageReceiver* entity : cars)
             {
-                const krVertex d = static_cast<krNewCar*>(entity)->chassisBody.GetPosition() - p;
+                const krVertex d = static_cast<krNewCar*>(entity)->Body().GetPosition() - p;
                 if (d.x * d.x + d.y * d.y + d.z * d.z < 2000.0f)
                 {
                     direction = d.Normalized();

@@ -7,6 +7,7 @@
 #include "engine/mesh/krSkeleton.h"
 #include "engine/net/krNetScene.h"
 #include "game/characters/krAnimatedDriver.h"
+#include "tests/game/car/krCarInternals.h"
 #include "tests/support/krBareCar.h"
 #include "tests/support/krSceneTestEntity.h"
 #include "tests/support/krTestRunningGame.h"
@@ -44,8 +45,9 @@ void SeatedDrivers(benchmark::State& state)
     SeatFiles files;
     SeatGame game;
     std::unique_ptr<krNewCar> made = NewBareCar(game);
-    made->settings->SeatAnimations[0] = {krString(u"Sit.KRA"), krString(u"Boost.KRA")};
-    made->inputs.controls.Throttle = 0.7f;
+    krCarInternals::Fields(*made).settings->SeatAnimations[0] = {krString(u"Sit.KRA"),
+                                                                 krString(u"Boost.KRA")};
+    krCarInternals::Inputs(*made).controls.Throttle = 0.7f;
     krNewCar* car = krAddToScene(game.scene, std::move(made));
     std::vector<krAnimatedDriver*> drivers;
     for (int32_t i = 0; i < kDrivers; ++i)
@@ -57,7 +59,7 @@ void SeatedDrivers(benchmark::State& state)
     for (auto _ : state)
     {
         steer = steer > 1.0f ? -1.0f : steer + 0.01f;
-        car->aids.steerValue = steer;
+        krCarInternals::Aids(*car).steerValue = steer;
         for (krAnimatedDriver* driver : drivers)
         {
             driver->OnPostUpdate(krStepData{kStep, 1.0f / kStep, 1});

@@ -5,6 +5,7 @@
 #include "benchmarks/support/PairedReporter.h"
 #include "game/hud/krRacingHudFunctions.h"
 #include "tests/game/car/krCarDrivingRig.h"
+#include "tests/game/car/krCarInternals.h"
 #include "tests/game/hud/krHudTestRig.h"
 
 #include <memory>
@@ -41,8 +42,8 @@ struct HudFrameRig
         for (int32_t player = 0; player < kPlayers; ++player)
         {
             krNewCar& car = driving.AddCar({float(player) * 20.0f, 5.0f, 0.0f, 0.0f});
-            car.chassisBody.SetLinearVelocity({30.0f + float(player), 0.0f, 0.0f, 0.0f});
-            car.inputs.controls.Gear = player + 1;
+            krCarInternals::Body(car).SetLinearVelocity({30.0f + float(player), 0.0f, 0.0f, 0.0f});
+            krCarInternals::Inputs(car).controls.Gear = player + 1;
             hud.game.cars.push_back(&car);
         }
         hud.harness.Put(u"Bench.krMenu", HudMenu(served));

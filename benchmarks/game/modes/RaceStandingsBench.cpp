@@ -9,6 +9,7 @@
 #include "engine/runtime/krEngine.h"
 #include "game/modes/krFinish.h"
 #include "game/modes/krRacingPath.h"
+#include "tests/game/car/krCarInternals.h"
 
 #include <chrono>
 #include <vector>
@@ -51,7 +52,7 @@ void Ours(benchmark::State& state)
             const int32_t at = (i * kMainNodes / kRacers + step / 4) % kMainNodes;
             cars[size_t(i)]->at = course.MainNode(at);
             const size_t next = size_t(at / kPerGate + 1) % course.gates.size();
-            cars[size_t(i)]->race.checkpointTargets = {course.gates[next]->GetEntityId()};
+            krCarInternals::Race(*cars[size_t(i)]).checkpointTargets = {course.gates[next]->GetEntityId()};
         }
         ++step;
         // Only the finish line's update is timed.

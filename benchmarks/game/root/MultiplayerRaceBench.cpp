@@ -29,6 +29,7 @@
 #include "game/root/context/krGameRoot.h"
 #include "game/root/context/krSinglePlayerGame.h"
 #include "game/root/layer/krGameLayer.h"
+#include "tests/game/car/krCarInternals.h"
 #include "tests/game/modes/krDemoRaceRig.h"
 
 #include <algorithm>
@@ -165,8 +166,8 @@ void ClientStep(LoopbackClient& client, krNetConnectionManager& server, bool sta
         // the server's: what that changes is put back, so that the server's
         // car takes only what comes over the connection and relays nothing
         // else, as with a client on its own machine.
-        const krCarInputs inputs = client.car->inputs;
-        const uint8_t respawnRequest = client.car->condition.respawnRequest;
+        const krCarInputsFields inputs = krCarInternals::Inputs(*client.car);
+        const uint8_t respawnRequest = client.car->Condition().RespawnRequest();
         std::vector<int32_t> fills;
         for (const auto& connection : server.GetConnections())
             fills.push_back(connection->unreliableFill);
@@ -174,11 +175,11 @@ void ClientStep(LoopbackClient& client, krNetConnectionManager& server, bool sta
         krUpdateData update{{kFrame, 1.0f / kFrame, 1}, 0};
         krSendMessage<krUpdate>(*client.driver, update);
         client.driver->Disable();
-        client.car->inputs = inputs;
-        client.car->condition.respawnRequest = respawnRequest;
+        krCarInternals::Inputs(*client.car) = inputs;
+        krCarInternals::Condition(*client.car).respawnRequest = respawnRequest;
         for (size_t i = 0; i < fills.size(); ++i)
             server.GetConnections()[i]->unreliableFill = fills[i];
-        const krCarControls& controls = client.car->netState.sentControls;
+        const krCarControls& controls = client.car->NetState().SentControls();
         if (std::memcmp(&controls, &client.sent, sizeof(krCarControls)) != 0)
         {
             client.sent = controls;
@@ -240,7 +241,7 @@ RaceRun ServedRace(size_t& connected)
     krNetScene& scene = *server.root.GetScene();
     for (size_t i = 0; i < clients.size(); ++i)
         for (krNewCar* car : CarsOf(scene))
-            if (car->crew.occupantSteamIds[0] ==
+            if (car->Crew().OccupantSteamIds()[0] ==
                 uint64_t(uint32_t(server.root.udpServer->GetConnections()[i]->pair[0])))
             {
                 clients[i].car = car;

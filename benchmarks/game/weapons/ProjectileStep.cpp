@@ -10,6 +10,7 @@
 #include "game/weapons/krNewBullet.h"
 #include "game/weapons/krNewRocket.h"
 #include "tests/game/car/krCarDrivingRig.h"
+#include "tests/game/car/krCarInternals.h"
 #include "tests/support/krTestWorldDoor.h"
 #include "tools/mesh/MeshWriter.h"
 
@@ -34,10 +35,10 @@ public:
         for (int32_t i = 0; i < kCars; ++i)
         {
             krNewCar& car = rig.AddSceneCar({float(i % 4) * 30.0f - 45.0f, 0.7f, float(i / 4) * 30.0f, 0.0f});
-            car.inputs.controls.Brake = 0.0f;
-            car.inputs.controls.Gear = 1;
-            car.inputs.controls.Throttle = 1.0f;
-            car.inputs.controls.Steering = 0.5f;
+            krCarInternals::Inputs(car).controls.Brake = 0.0f;
+            krCarInternals::Inputs(car).controls.Gear = 1;
+            krCarInternals::Inputs(car).controls.Throttle = 1.0f;
+            krCarInternals::Inputs(car).controls.Steering = 0.5f;
         }
         rig.Step(30);
         if (!projectiles) return;

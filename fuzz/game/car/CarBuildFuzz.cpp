@@ -8,6 +8,7 @@
 #include "fuzz/support/FuzzText.h"
 #include "game/base/krRunningGame.h"
 #include "game/car/krNewCar.h"
+#include "tests/game/car/krCarInternals.h"
 #include "tools/car/CarWriter.h"
 
 #include <cmath>
@@ -44,14 +45,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     files.Put(u"Vehicles\\Fuzz\\Chassis1.KRM", Chassis());
 
     krNewCar car(Game(), krString(u"Fuzz"), int32_t(size), krString(u"PC.XML"), {1, 0, 2});
-    const krCarSettings& settings = *car.settings;
-    FUZZ_CHECK(car.wheels.size() == settings.Wheels.size());
-    FUZZ_CHECK(car.damageObjects.size() == settings.DamageObjects.size());
-    FUZZ_CHECK(car.weaponShowLists.size() == settings.Weapons.size());
-    FUZZ_CHECK(car.condition.destroyHistory.size() >= 1);
+    const krCarSettings& settings = *car.Settings();
+    FUZZ_CHECK(car.Wheels().size() == settings.Wheels.size());
+    FUZZ_CHECK(car.DamageObjects().size() == settings.DamageObjects.size());
+    FUZZ_CHECK(krCarInternals::Fields(car).weaponShowLists.size() == settings.Weapons.size());
+    FUZZ_CHECK(car.Condition().DestroyHistory().size() >= 1);
     if (!car.IsValid()) return 0;
-    FUZZ_CHECK(size_t(car.looks.skinIndex) < settings.Skins.size());
-    FUZZ_CHECK(!car.wheels.empty() && !car.sounds.fakeGearTable.empty());
+    FUZZ_CHECK(size_t(car.Looks().SkinIndex()) < settings.Skins.size());
+    FUZZ_CHECK(!car.Wheels().empty() && !car.Sounds().FakeGearTable().empty());
     for (const krWheelSettings& wheel : settings.Wheels)
         FUZZ_CHECK(wheel.Radius > 0.0f && std::isfinite(wheel.Radius));
     FUZZ_CHECK(std::isfinite(car.GetEngineRpm(20.0f, 2)));

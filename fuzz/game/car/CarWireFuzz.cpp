@@ -17,6 +17,7 @@
 #include "game/car/krNewCar.h"
 #include "game/car/net/krCarPeerRecords.h"
 #include "game/car/state/net/krCarWireRecords.h"
+#include "tests/game/car/krCarInternals.h"
 #include "tools/car/CarWriter.h"
 
 #include <algorithm>
@@ -73,7 +74,7 @@ krNewCar& Car()
         auto* made = new krNewCar(Game(), krString(u"SkarDemo"), 0, krString(u"PC.XML"), {});
         uint8_t sceneAdd = 0;
         krSendMessage<krSceneAdd>(*made, sceneAdd);
-        made->netState.ownerConnection[0] = 6;
+        krCarInternals::NetState(*made).ownerConnection[0] = 6;
         return made;
     }();
     return *car;
@@ -97,14 +98,15 @@ void Deliver(krNewCar& car, int32_t messageId, std::span<const uint8_t> payload,
 
 void CheckCar(const krNewCar& car)
 {
-    const krCarControls& c = car.inputs.controls;
+    const krCarControls& c = car.Inputs().Controls();
     FUZZ_CHECK(c.Throttle >= 0.0f && c.Throttle <= 1.0f && c.Brake >= 0.0f && c.Brake <= 1.0f);
     FUZZ_CHECK(c.Steering >= -1.0f && c.Steering <= 1.0f && c.Gear >= -1 && c.Gear <= 6);
-    FUZZ_CHECK(Finite(car.chassisBody.GetPosition()) && Finite(car.chassisBody.GetLinearVelocity()) &&
-               Finite(car.chassisBody.GetAngularVelocity()));
-    FUZZ_CHECK(UnitQuaternion(car.chassisBody.GetQuaternion()));
-    FUZZ_CHECK(Finite(car.netState.positionCorrection) && UnitQuaternion(car.netState.orientationCorrection));
-    FUZZ_CHECK(car.condition.health >= 0.0f && car.condition.health <= car.settings->HP);
+    FUZZ_CHECK(Finite(car.Body().GetPosition()) && Finite(car.Body().GetLinearVelocity()) &&
+               Finite(car.Body().GetAngularVelocity()));
+    FUZZ_CHECK(UnitQuaternion(car.Body().GetQuaternion()));
+    FUZZ_CHECK(Finite(car.NetState().PositionCorrection()) &&
+               UnitQuaternion(car.NetState().OrientationCorrection()));
+    FUZZ_CHECK(car.Condition().Health() >= 0.0f && car.Condition().Health() <= car.Settings()->HP);
 }
 
 void ApplyToCar(bool state, std::span<const uint8_t> payload)

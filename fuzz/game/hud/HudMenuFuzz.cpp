@@ -15,6 +15,7 @@
 #include "game/hud/krGameHUD.h"
 #include "game/hud/krRacingHudFunctions.h"
 #include "platform/gfxcpu/CpuFactory.h"
+#include "tests/game/car/krCarInternals.h"
 #include "tests/support/krTestFileSystem.h"
 #include "tests/support/krTestRunningGame.h"
 #include "tools/car/CarWriter.h"
@@ -72,8 +73,8 @@ struct FuzzHud
             files.Put(name, bytes);
         car = std::make_unique<krNewCar>(game, krString(u"Test"), 0, krString(u"PC.XML"),
                                          std::vector<int32_t>{});
-        car->chassisBody.SetLinearVelocity({27.0f, 0.0f, 0.0f, 0.0f});
-        car->inputs.controls.Gear = 1;
+        krCarInternals::Body(*car).SetLinearVelocity({27.0f, 0.0f, 0.0f, 0.0f});
+        krCarInternals::Inputs(*car).controls.Gear = 1;
         game.car = car.get();
     }
 

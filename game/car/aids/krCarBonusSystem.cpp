@@ -71,7 +71,7 @@ std::unique_ptr<krCarBonusSystem> krCarBonusSystem::Create(krCarBonusReceiver* d
 }
 
 krCarBonusSystem::krCarBonusSystem(krCarBonusReceiver& owner, krNewCar& car)
-    : driver(&owner), carId(car.GetEntityId()), playerIndex(car.crew.playerIndex)
+    : driver(&owner), carId(car.GetEntityId()), playerIndex(car.Crew().PlayerIndex())
 {
 }
 
@@ -124,7 +124,7 @@ void krCarBonusSystem::TrackJump(krNewCar& car, float dt)
     krSendMessage<krOrientation>(car, where);
     const krQuaternion& q = where.orientation;
     const bool upright = 1.0f - 2.0f * q.x * q.x - 2.0f * q.z * q.z > 0.0f;
-    const bool inAir = car.inAir != 0;
+    const bool inAir = car.InAir() != 0;
     if (!jump.jumping)
     {
         if (upright && inAir)
@@ -160,8 +160,8 @@ void krCarBonusSystem::TrackJump(krNewCar& car, float dt)
 
 void krCarBonusSystem::TrackHealth(const krNewCar& car, float dt)
 {
-    const float health = car.condition.health;
-    const float maximum = car.settings->HP;
+    const float health = car.Condition().Health();
+    const float maximum = car.Settings()->HP;
     if (lastHealth == -1.0f) lastHealth = health;
     const float change = lastHealth - health;
     if (AddUntilQuiet(change, dt, healthChange, healthQuietTime) &&
@@ -189,7 +189,7 @@ void krCarBonusSystem::TrackBoost(krNewCar& car, float dt)
     }
     boostPauseTime += dt;
     if (boostPauseTime <= kQuietTime) return;
-    if (car.chassisBody.GetLinearVelocity().Length() > kLeastBoostSpeed)
+    if (car.Body().GetLinearVelocity().Length() > kLeastBoostSpeed)
     {
         if (BoostHealingOn(car.Game()))
             car.GiveHealth(
@@ -201,14 +201,13 @@ void krCarBonusSystem::TrackBoost(krNewCar& car, float dt)
 
 void krCarBonusSystem::TrackDamageDealt(krNewCar& car, float dt)
 {
-    const float dealt = car.condition.damageDealt;
+    const float dealt = car.TakeDamageDealt();
     if (AddUntilQuiet(dealt > 0.0f ? dealt : 0.0f, dt, damageDealt, damageQuietTime) &&
         damageDealt * 100.0f >= 1.0f)
     {
         Raise(kOtherCarDamagePanel, int32_t(damageDealt * 100.0f));
         damageDealt = 0.0f;
     }
-    car.condition.damageDealt = 0.0f;
 }
 
 void krCarBonusSystem::UpdatePanels(float dt)

@@ -153,7 +153,7 @@ void krNewCar::OnPhysicsForce(const krPhysicsForceData& report)
     if (targetIsCar)
     {
         auto& hit = static_cast<krNewCar&>(*target);
-        if (inputs.aiHandling && race.raceProgress > hit.race.raceProgress) hit.bumpTime = 1.0f;
+        if (inputs.aiHandling && race.raceProgress > hit.Race().RaceProgress()) hit.bumpTime = 1.0f;
         CallScriptEventNumber("HUD_DamageCar", damage.amount);
         if (!IsBattleGame(gameType))
         {

@@ -29,8 +29,8 @@ constexpr int32_t kSeparationSteps = 5;
 // Script events and effects are the main thread's, also when a caller is not.
 void OnMainThread(krNewCar& car, std::function<void()> work)
 {
-    if (car.world)
-        car.world->RunOnMainThread(std::move(work));
+    if (car.World())
+        car.World()->RunOnMainThread(std::move(work));
     else
         work();
 }
@@ -39,15 +39,15 @@ void OnMainThread(krNewCar& car, std::function<void()> work)
 // a point of it. An empty name is no effect.
 void AttachEffect(krNewCar& car, const krString& name, krSubMesh* under, const krVertex& at = krVertex::Zero)
 {
-    if (name.IsEmpty() || !car.model) return;
+    if (name.IsEmpty() || !car.Model()) return;
     auto effect = std::make_unique<krEffectSystem>(car.Game(), name, true);
     effect->localOffset = krMatrix34::FromRotation(krMatrix33::Identity, at);
-    car.model->AttachEntity(std::move(effect), under);
+    car.Model()->AttachEntity(std::move(effect), under);
 }
 
 void DetachEffects(krNewCar& car, krSubMesh* under)
 {
-    if (car.model) car.model->DetachEntity(under);
+    if (car.Model()) car.Model()->DetachEntity(under);
 }
 
 void SpawnDestroyEffects(krNewCar& car, const krDamageObjectSettings& s, krSubMesh* subMesh)
@@ -141,9 +141,9 @@ void krDamageObjectState::Break(krNewCar& car, size_t index)
     }
 
     const krCarSettings& carSettings = *car.settings;
-    const krMatrix34 chassis = car.chassisBody.GetTransform();
-    const krVertex velocity = car.chassisBody.GetLinearVelocity();
-    const krVertex spin = car.chassisBody.GetAngularVelocity();
+    const krMatrix34 chassis = car.Body().GetTransform();
+    const krVertex velocity = car.Body().GetLinearVelocity();
+    const krVertex spin = car.Body().GetAngularVelocity();
     partBody = std::make_unique<krBody>(car.world);
     partBody->SetMass(s.Mass);
     partBody->SetSphereInertia(s.BoxHalfExtents.Length());
@@ -176,7 +176,7 @@ void krDamageObjectState::Destroy(krNewCar& car, size_t index)
     OnMainThread(car, [&car, under = subMesh] { DetachEffects(car, under); });
     joint.reset();
     chassisProxy.reset();
-    if (partBody) partBody->AddForce(car.chassisBody.GetRotation() * s.Impulse);
+    if (partBody) partBody->AddForce(car.Body().GetRotation() * s.Impulse);
     SpawnDestroyEffects(car, s, subMesh);
 }
 

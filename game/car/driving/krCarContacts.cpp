@@ -72,9 +72,7 @@ bool DeliverDestroyDamage(krNewCar& car, krMessageReceiver& target, krGeometry& 
     auto* object = dynamic_cast<krDestroyableObject*>(&target);
     if (!object) return geometryGone;
     car.CallScriptEventNumber("HUD_DestroyObject", object->cost);
-    car.aids.GainBoost(0.01f);
-    car.aids.boostGainPulse = 1.0f;
-    car.aids.GainBonus(0.01f);
+    car.RewardBrokenDestroyable();
     return geometryGone;
 }
 } // namespace
@@ -131,7 +129,7 @@ void krNewCar::OnContact(krContact& contact)
             MoveToward(contact.position, contact.body->GetPosition(),
                        CarVariable(Game().GetSettings(), u"ContactLerp", 0.7f));
         else if (!inputs.aiHandling && (otherBits & krCollisionCategory::kCar) && otherCar &&
-                 otherCar->inputs.aiHandling)
+                 otherCar->Inputs().AiHandling())
             MoveToward(contact.position, contact.body->GetPosition(),
                        CarVariable(Game().GetSettings(), u"CarContactLerp", 1.0f));
     }
@@ -166,7 +164,7 @@ void krNewCar::SetChassisSurface(krContact& contact, const krVertex& localNormal
     if (contact.geometry != &chassisBox) contact.softCfm = s.CarCarContactCFM / 10.0f;
     contact.averageSoftCfm = 1;
     auto* otherCar = AsNewCar(contact.otherReceiver);
-    if (otherCar && otherCar->carContactTime < 0.0f) carContactTime = 0.5f;
+    if (otherCar && otherCar->CarContactTime() < 0.0f) carContactTime = 0.5f;
 }
 
 void krNewCar::AddDent(const krContact& contact)
@@ -331,7 +329,7 @@ void krNewCar::SetWheelSlip(krContact& contact, size_t i, float moving, const kr
             for (int32_t slot = 0; slot < game.GetPlayerSlotCount(); ++slot)
             {
                 auto* player = AsNewCar(game.GetPlayerCar(slot));
-                if (player && player->race.raceProgress + 1.0f > race.raceProgress) playerWithinReach = 1;
+                if (player && player->Race().RaceProgress() + 1.0f > race.raceProgress) playerWithinReach = 1;
             }
             fastAi = !playerWithinReach;
         }

@@ -50,25 +50,25 @@ krCarOccupant* OccupantOf(krMessageReceiver* seat)
 void ReadDriverKeys(krNewCar& car, krCarControls& c, const krPlayerKeys& keys,
                     const krDrivingOptions& options)
 {
-    const krCarOccupant* driver = OccupantOf(car.crew.seats[0]);
-    if (driver && driver->IsLaunched() && !car.hasTrunk)
+    const krCarOccupant* driver = OccupantOf(car.Crew().Seats()[0]);
+    if (driver && driver->IsLaunched() && !car.HasTrunk())
     {
         if (keys.WasPressed(krPlayerKey::Respawn)) c.Respawn = 1;
         return;
     }
     if (keys.IsDown(krPlayerKey::Forward))
     {
-        if (car.forwardSpeed > -kBrakeInsteadSpeed)
+        if (car.ForwardSpeed() > -kBrakeInsteadSpeed)
         {
             c.Throttle = keys.GetValue(krPlayerKey::Forward);
-            c.Gear = car.GetBestGear(car.forwardSpeed);
+            c.Gear = car.GetBestGear(car.ForwardSpeed());
         }
         else
             c.Brake = 1.0f;
     }
     if (keys.IsDown(krPlayerKey::Reverse))
     {
-        if (car.forwardSpeed < kBrakeInsteadSpeed)
+        if (car.ForwardSpeed() < kBrakeInsteadSpeed)
         {
             c.Throttle = keys.GetValue(krPlayerKey::Reverse);
             c.Gear = -1;
@@ -84,35 +84,36 @@ void ReadDriverKeys(krNewCar& car, krCarControls& c, const krPlayerKeys& keys,
     {
         c.Throttle = 1.0f;
         c.Boost = 1;
-        c.Gear = car.GetBestGear(car.forwardSpeed);
+        c.Gear = car.GetBestGear(car.ForwardSpeed());
     }
     c.RamLeft = keys.WasPressed(krPlayerKey::RamLeft) ? 1 : 0;
     c.RamRight = keys.WasPressed(krPlayerKey::RamRight) ? 1 : 0;
     c.Horn = keys.IsDown(krPlayerKey::Horn) ? 1 : 0;
     c.KillMove = 0;
     // The unique action takes a full meter and empties it.
-    if (car.aids.bonusMeter == 1.0f && keys.IsDown(krPlayerKey::CarUnique))
+    if (car.Aids().BonusMeter() == 1.0f && keys.IsDown(krPlayerKey::CarUnique))
     {
         c.KillMove = 1;
-        car.aids.bonusMeter = 0.0f;
+        car.SpendBonusMeter();
     }
     c.Fire[0] = keys.IsDown(krPlayerKey::Fire0) ? 1 : 0;
     c.Fire[1] = keys.WasPressed(krPlayerKey::Fire1) ? 1 : 0;
     c.Fire[2] = keys.WasPressed(krPlayerKey::Fire2) ? 1 : 0;
-    if (car.GameType() != krGameTypeStuntman && car.condition.allowRespawnUser && car.carContactTime < 0.0f &&
-        car.condition.ghostTime.load(std::memory_order_relaxed) < 0.0f &&
+    if (car.GameType() != krGameTypeStuntman && car.Condition().AllowRespawnUser() &&
+        car.CarContactTime() < 0.0f && car.Condition().GhostTime().load(std::memory_order_relaxed) < 0.0f &&
         keys.WasPressed(krPlayerKey::Respawn))
         c.Respawn = 1;
-    if (keys.WasPressed(krPlayerKey::ToggleLights)) car.looks.headlightsOn = car.looks.headlightsOn ? 0 : 1;
+    if (keys.WasPressed(krPlayerKey::ToggleLights)) car.SetHeadlights(car.Looks().HeadlightsOn() ? 0 : 1);
 }
 
 void PlaceAtFirstCheckpoint(krNewCar& car)
 {
-    if (!krAppSettings::Global().debugMode || car.race.checkpointTargets.empty()) return;
+    if (!krAppSettings::Global().debugMode || car.Race().CheckpointTargets().empty()) return;
     krInput* input = car.Game().GetInput();
     if (!input || !input->WasPressed(kPlaceAtCheckpointKey)) return;
     krScene* scene = car.GetOwnerScene();
-    krMessageReceiver* checkpoint = scene ? scene->GetEntity(car.race.checkpointTargets.front()) : nullptr;
+    krMessageReceiver* checkpoint =
+        scene ? scene->GetEntity(car.Race().CheckpointTargets().front()) : nullptr;
     krOrientationData pose;
     pose.orientation = krQuaternion::Identity;
     if (!checkpoint || !krSendMessage<krOrientation>(*checkpoint, pose)) return;

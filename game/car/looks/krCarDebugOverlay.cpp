@@ -29,7 +29,7 @@ constexpr float kNoPathSegment = 1e13f;
 
 krMatrix34 ModelFrame(const krNewCar& car)
 {
-    krMatrix34 frame = car.chassisBody.GetTransform();
+    krMatrix34 frame = car.Body().GetTransform();
     TranslateLocal(frame, car.ModelOffset());
     return frame;
 }
@@ -53,9 +53,9 @@ void DrawBoxEdges(krVideo& video, const krBoxGeometry& box, const krColor& colou
 void DrawDents(krVideo& video, const krNewCar& car)
 {
     const krMatrix34 frame = ModelFrame(car);
-    for (int32_t i = 0; i < std::clamp(car.looks.deformCount, 0, kCarDentCount); ++i)
+    for (int32_t i = 0; i < std::clamp(car.Looks().DeformCount(), 0, kCarDentCount); ++i)
     {
-        const krCarDent& dent = car.looks.dents[size_t(i)];
+        const krCarDent& dent = car.Looks().Dents()[size_t(i)];
         const krVertex at{dent.position[0], dent.position[1], dent.position[2], 0.0f};
         const krVertex to{at.x + dent.push[0], at.y + dent.push[1], at.z + dent.push[2], 0.0f};
         video.DrawLine(frame.TransformPoint(at), frame.TransformPoint(to), krColor::Yellow);
@@ -64,13 +64,13 @@ void DrawDents(krVideo& video, const krNewCar& car)
 
 void DrawLines(krVideo& video, const krNewCar& car)
 {
-    const krMatrix34 body = car.chassisBody.GetTransform();
+    const krMatrix34 body = car.Body().GetTransform();
     const krVertex position = body.GetTranslation();
-    const krVertex centre = body.TransformPoint(car.chassisBody.GetCenterOfMass());
+    const krVertex centre = body.TransformPoint(car.Body().GetCenterOfMass());
     std::array<krVertex, 8> corners;
     std::array<int32_t, 24> edges;
     video.DrawLine(position, centre, krColor::Yellow);
-    car.chassisBox.GetCorners(corners, edges);
+    car.ChassisBox().GetCorners(corners, edges);
     for (size_t e = 0; e < 24; e += 2)
     {
         const krVertex& first = corners[size_t(edges[e])];
@@ -79,11 +79,11 @@ void DrawLines(krVideo& video, const krNewCar& car)
         video.DrawLine(first, position, krColor::Yellow);
     }
 
-    const float moving = car.chassisBody.GetLinearVelocity().Length();
-    for (size_t i = 0; i < car.wheels.size(); ++i)
+    const float moving = car.Body().GetLinearVelocity().Length();
+    for (size_t i = 0; i < car.Wheels().size(); ++i)
     {
-        const krCarWheel& wheel = car.wheels[i];
-        const krWheelSettings& settings = car.settings->Wheels[i];
+        const krCarWheel& wheel = car.Wheels()[i];
+        const krWheelSettings& settings = car.Settings()->Wheels[i];
         krVertex p;
         krVertex d;
         wheel.ray->Get(p, d);
@@ -92,11 +92,11 @@ void DrawLines(krVideo& video, const krNewCar& car)
         video.DrawLine(p, along(settings.SuspensionCenter), krColor::Red);
         video.DrawLine(p, along(wheel.compression), krColor::Green);
         krMatrix34 heading = body;
-        TurnLocal(heading, krVertex::UnitY, car.aids.steerValue * SteerLock(settings, moving));
+        TurnLocal(heading, krVertex::UnitY, car.Aids().SteerValue() * SteerLock(settings, moving));
         video.DrawLine(p, p - Scaled(heading.GetRotation().GetColumn(2), kHeadingLength), krColor::Cyan);
     }
 
-    for (const krDamageObjectState& part : car.damageObjects)
+    for (const krDamageObjectState& part : car.DamageObjects())
     {
         if (!part.geometry) continue;
         DrawBoxEdges(video, *part.geometry, krColor::Magenta, corners, edges);
@@ -119,7 +119,7 @@ void DrawTrunk(krVideo& video, const krNewCar& car, const krCamera* camera, krCa
     positions.clear();
     indices.clear();
     corners.clear();
-    const krTriMeshGeometry& trunk = *car.trunkGeometry;
+    const krTriMeshGeometry& trunk = *car.TrunkGeometry();
     const krMatrix34 frame = ModelFrame(car);
     for (const krVertex& v : trunk.GetVertices())
         corners.push_back(frame.TransformPoint(v));
@@ -154,7 +154,7 @@ void DrawTrunk(krVideo& video, const krNewCar& car, const krCamera* camera, krCa
 
 void DrawPath(krVideo& video, const krNewCar& car)
 {
-    const krCarTrackLines& track = *car.race.offRouteTrack;
+    const krCarTrackLines& track = *car.Race().OffRouteTrack();
     float nearest = kNoPathSegment;
     size_t nearestLine = 0;
     size_t nearestNode = 0;
@@ -168,7 +168,7 @@ void DrawPath(krVideo& video, const krNewCar& car)
             const krNetNode* b = line[j + 1];
             if (!a || !b || !a->Enabled || !b->Enabled) continue;
             video.DrawLine(a->Position, b->Position, krColor::White);
-            const float distance = SegmentDistanceSquared(car.takeoffPosition, a->Position, b->Position);
+            const float distance = SegmentDistanceSquared(car.TakeoffPosition(), a->Position, b->Position);
             if (distance < nearest)
             {
                 nearest = distance;
@@ -181,7 +181,7 @@ void DrawPath(krVideo& video, const krNewCar& car)
     const std::vector<const krNetNode*>& line = track[nearestLine];
     if (nearestNode + 3 >= line.size() || !line[nearestNode] || !line[nearestNode + 3]) return;
     video.DrawLine(line[nearestNode]->Position, line[nearestNode + 3]->Position, krColor::Blue);
-    video.DrawLine(car.chassisBody.GetPosition(), line[nearestNode]->Position, krColor::Red);
+    video.DrawLine(car.Body().GetPosition(), line[nearestNode]->Position, krColor::Red);
 }
 } // namespace
 
@@ -200,15 +200,15 @@ std::vector<krCarDebugText> CarLabelTexts(const krNewCar& car, const krCamera& c
 {
     std::vector<krCarDebugText> texts;
     float at[2];
-    camera.ProjectToScreen(at, car.chassisBody.GetPosition());
+    camera.ProjectToScreen(at, car.Body().GetPosition());
     const auto add = [&](krString text, const krColor& colour) {
         texts.push_back({text, {at[0], at[1]}, colour});
     };
     if (IsCarDebugSwitchOn(car, u"ShowHP"))
-        add(krString::Format(u"HP: %.f", double(car.condition.health)),
-            car.condition.invulnerable ? krColor::Red : krColor::Green);
+        add(krString::Format(u"HP: %.f", double(car.Condition().Health())),
+            car.Condition().Invulnerable() ? krColor::Red : krColor::Green);
     if (IsCarDebugSwitchOn(car, u"ShowVelocity"))
-        add(krString::Format(u"Velocity: %.f", double(car.chassisBody.GetLinearVelocity().Length())),
+        add(krString::Format(u"Velocity: %.f", double(car.Body().GetLinearVelocity().Length())),
             krColor::White);
     return texts;
 }
@@ -224,20 +224,20 @@ std::vector<krCarDebugText> CarReadoutTexts(const krNewCar& car)
     };
     const auto engine = [&car](int32_t gear, float throttle, const char16_t* format, auto... first)
     {
-        const float rpm = car.GetEngineRpm(car.forwardSpeed, gear);
+        const float rpm = car.GetEngineRpm(car.ForwardSpeed(), gear);
         const float torque = car.GetTorque(rpm);
         const float force = car.GetDriveForce(torque, gear, throttle);
         return krString::Format(format, first..., double(rpm), double(torque), double(force));
     };
-    add(krString::Format(u"Speed = %.2fKM/h", double(car.forwardSpeed * kKmhPerUnit)));
-    add(krString::Format(u"HP = %.2f", double(car.condition.health)));
-    add(engine(car.inputs.controls.Gear, car.aids.throttleValue,
+    add(krString::Format(u"Speed = %.2fKM/h", double(car.ForwardSpeed() * kKmhPerUnit)));
+    add(krString::Format(u"HP = %.2f", double(car.Condition().Health())));
+    add(engine(car.Inputs().Controls().Gear, car.Aids().ThrottleValue(),
                u"RPM = %.2f - Torque = %.2f - Force = %.2f"));
-    add(krString::Format(u"Gear = %d", car.inputs.controls.Gear));
+    add(krString::Format(u"Gear = %d", car.Inputs().Controls().Gear));
     for (int32_t gear = 0; gear <= kHighestGear; ++gear)
         add(engine(gear, 1.0f, u"RPM%d = %.2f - Torque = %.2f - Force = %.2f", gear));
-    for (size_t i = 0; i < car.wheels.size(); ++i)
-        add(krString::Format(u"WheelT%d = %.2f", int32_t(i), double(car.wheels[i].compression)));
+    for (size_t i = 0; i < car.Wheels().size(); ++i)
+        add(krString::Format(u"WheelT%d = %.2f", int32_t(i), double(car.Wheels()[i].compression)));
     return texts;
 }
 
@@ -248,13 +248,13 @@ void DrawCarDebugLabels(const krNewCar& car, const krRenderContext& render)
     if (render.camera) DrawTexts(car.Game().GetSpriteRenderer(), CarLabelTexts(car, *render.camera));
 }
 
-void DrawCarDebugOverlays(krNewCar& car, const krRenderContext& render)
+void DrawCarDebugOverlays(const krNewCar& car, const krRenderContext& render, krCarTrunkLines& trunkLines)
 {
     if (IsCarDebugSwitchOn(car, u"ShowText")) DrawTexts(car.Game().GetSpriteRenderer(), CarReadoutTexts(car));
     krVideo* video = car.Game().GetVideo();
     if (!video) return;
     if (IsCarDebugSwitchOn(car, u"ShowLines")) DrawLines(*video, car);
-    if (IsCarDebugSwitchOn(car, u"ShowTrunk") && car.hasTrunk && car.trunkGeometry)
-        DrawTrunk(*video, car, render.camera, car.looks.trunkLines);
-    if (IsCarDebugSwitchOn(car, u"ShowPath") && car.race.offRouteTrack) DrawPath(*video, car);
+    if (IsCarDebugSwitchOn(car, u"ShowTrunk") && car.HasTrunk() && car.TrunkGeometry())
+        DrawTrunk(*video, car, render.camera, trunkLines);
+    if (IsCarDebugSwitchOn(car, u"ShowPath") && car.Race().OffRouteTrack()) DrawPath(*video, car);
 }

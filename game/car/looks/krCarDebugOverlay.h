@@ -14,6 +14,7 @@
 
 class krCamera;
 class krNewCar;
+struct krCarTrunkLines;
 
 struct krCarDebugText
 {
@@ -30,7 +31,7 @@ bool IsCarDebugSwitchOn(const char16_t* name);
 // Before the car is drawn.
 void DrawCarDebugLabels(const krNewCar& car, const krRenderContext& render);
 // After it; the car keeps the lists the drawing fills.
-void DrawCarDebugOverlays(krNewCar& car, const krRenderContext& render);
+void DrawCarDebugOverlays(const krNewCar& car, const krRenderContext& render, krCarTrunkLines& trunkLines);
 
 // The labels of the switches that are on, at the chassis's screen point.
 std::vector<krCarDebugText> CarLabelTexts(const krNewCar& car, const krCamera& camera);

@@ -9,10 +9,10 @@
 
 krEffectSystem* AttachCarEffect(krNewCar& car, const krString& file)
 {
-    if (!car.model) return nullptr;
+    if (!car.Model()) return nullptr;
     auto made = std::make_unique<krEffectSystem>(car.Game(), file, true);
     krEffectSystem* effect = made.get();
-    return car.model->AttachEntity(std::move(made), nullptr) != 0 ? effect : nullptr;
+    return car.Model()->AttachEntity(std::move(made), nullptr) != 0 ? effect : nullptr;
 }
 
 void StartCarEffects(krNewCar& car, const krString& attached, const krString& placed)
@@ -28,7 +28,7 @@ void StartCarEffects(krNewCar& car, const krString& attached, const krString& pl
     krScene* scene = car.GetOwnerScene();
     if (!scene || scene->AddEntity(std::move(made)) == 0) return;
     krUpdateOrientationData placement;
-    placement.transform = car.chassisBody.GetTransform();
+    placement.transform = car.Body().GetTransform();
     krSendMessage<krUpdateOrientation>(*effect, placement);
     krSendMessage<krUpdateEffectVar>(*effect, ownerVar);
 }

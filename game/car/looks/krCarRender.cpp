@@ -20,11 +20,12 @@ constexpr int32_t kFarthestAiShadow = 819;
 // (at most 1) on a destroyed car; none at all without a maximum health.
 float DentScale(const krNewCar& car)
 {
-    const float hp = car.settings->HP;
+    const float hp = car.Settings()->HP;
     if (!(hp > 0.0f)) return 0.0f;
-    const bool destroyedCar = car.condition.destroyed || car.condition.wreck || car.condition.dead;
-    const float h = destroyedCar ? 0.0f : std::clamp(car.condition.health / hp, 0.0f, 1.0f);
-    return std::min(car.settings->DeformMult * (1.0f - h), 1.0f) *
+    const bool destroyedCar =
+        car.Condition().Destroyed() || car.Condition().Wreck() || car.Condition().Dead();
+    const float h = destroyedCar ? 0.0f : std::clamp(car.Condition().Health() / hp, 0.0f, 1.0f);
+    return std::min(car.Settings()->DeformMult * (1.0f - h), 1.0f) *
            CarVariable(car.Game().GetSettings(), u"Deform", 1.0f);
 }
 } // namespace
@@ -43,7 +44,7 @@ void krNewCar::OnRender(const krRenderContext& render)
         PrepareModelForViewer(render);
         model->OnRender(render, nullptr);
     }
-    if (overlayPass && !inputs.aiHandling) DrawCarDebugOverlays(*this, render);
+    if (overlayPass && !inputs.aiHandling) DrawCarDebugOverlays(*this, render, looks.trunkLines);
 }
 
 void krNewCar::PrepareModelForViewer(const krRenderContext& render)

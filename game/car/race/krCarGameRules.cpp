@@ -23,7 +23,7 @@ constexpr float kThrownDriverAngle = 3.1415927f / 180.0f * 20.0f;
 template <class M> void TellDriver(const krNewCar& car, int32_t checkpoint)
 {
     EnterMessageNameOnce<M>();
-    krMessageReceiver* driver = krScene::GetEntity(car.GetOwnerScene(), car.crew.driverId);
+    krMessageReceiver* driver = krScene::GetEntity(car.GetOwnerScene(), car.Crew().DriverId());
     if (!driver) return;
     krEntityIdData target{checkpoint};
     krSendMessage<M>(*driver, target);

@@ -37,7 +37,7 @@ krNewCar* CheckCar(lua_State* state)
 
 int32_t OccupantId(const krNewCar& car, int32_t seat)
 {
-    krMessageReceiver* occupant = car.crew.seats[seat];
+    krMessageReceiver* occupant = car.Crew().Seats()[seat];
     return occupant && dynamic_cast<krCarOccupant*>(occupant) ? occupant->GetEntityId() : 0;
 }
 
@@ -51,7 +51,7 @@ int GetRemoteID(lua_State* state)
 {
     const krNewCar* car = CheckCar(state);
     if (!car) return 0;
-    PushSteamId(state, car->crew.occupantSteamIds[0]);
+    PushSteamId(state, car->Crew().OccupantSteamIds()[0]);
     return 1;
 }
 
@@ -71,19 +71,19 @@ template <krString (*Read)(const krNewCar&)> int CarText(lua_State* state)
 
 krString PlayerName(const krNewCar& car)
 {
-    return car.crew.playerName;
+    return car.Crew().PlayerName();
 }
 // The folder below "Vehicles" the car was built from.
 krString TypeName(const krNewCar& car)
 {
-    return car.settings->Name;
+    return car.Settings()->Name;
 }
 
 int GetCharacterCount(lua_State* state)
 {
     const krNewCar* car = CheckCar(state);
     int32_t count = 0;
-    while (car && count < kSeats && car->crew.seats[count])
+    while (car && count < kSeats && car->Crew().Seats()[count])
         ++count;
     lua_pushinteger(state, count);
     return 1;
@@ -109,19 +109,19 @@ template <float (*Read)(const krNewCar&)> int CarNumber(lua_State* state)
 // In the engine's units: km/h divided by 0.27.
 float Speed(const krNewCar& car)
 {
-    return car.chassisBody.GetLinearVelocity().Length();
+    return car.Body().GetLinearVelocity().Length();
 }
 float Steer(const krNewCar& car)
 {
-    return car.aids.steerValue;
+    return car.Aids().SteerValue();
 }
 float Rpm(const krNewCar& car)
 {
-    return car.sounds.engineRpmValues[0];
+    return car.Sounds().EngineRpmValues()[0];
 }
 float Health(const krNewCar& car)
 {
-    return car.condition.health;
+    return car.Condition().Health();
 }
 
 int KillDriver(lua_State* state)
@@ -129,7 +129,7 @@ int KillDriver(lua_State* state)
     krNewCar* car = CheckCar(state);
     if (!car) return 0;
     car->ResetDriverStatus();
-    if (krMessageReceiver* driver = krScene::GetEntity(car->GetOwnerScene(), car->crew.driverId))
+    if (krMessageReceiver* driver = krScene::GetEntity(car->GetOwnerScene(), car->Crew().DriverId()))
         driver->Release(true);
     return 0;
 }

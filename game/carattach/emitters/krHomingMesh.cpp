@@ -54,7 +54,7 @@ bool krHomingSteering::Steer(krPhysicsMeshBase& mesh)
     for (krMessageReceiver* entity : CarList)
     {
         if (entity->GetEntityId() == mesh.OwnerId) continue;
-        const krVertex q = static_cast<krNewCar*>(entity)->chassisBody.GetPosition();
+        const krVertex q = static_cast<krNewCar*>(entity)->Body().GetPosition();
         const krVertex d = q - p;
         if (d.x * d.x + d.y * d.y + d.z * d.z < kCaptureDistanceSquared)
         {

@@ -88,7 +88,7 @@ void krCreateAIDriver::DriveCar(krNewCar& car, int32_t carId)
 {
     auto driver = std::make_unique<krAIDriver>(*context);
     // The new driver is not recorded in the car.
-    if (krMessageReceiver* previous = krScene::GetEntity(car.GetOwnerScene(), car.crew.driverId))
+    if (krMessageReceiver* previous = krScene::GetEntity(car.GetOwnerScene(), car.Crew().DriverId()))
         previous->Release(true);
     car.SetHeadlights(lightsOn);
     driver->carId = carId;

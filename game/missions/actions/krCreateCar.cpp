@@ -25,8 +25,8 @@ constexpr int64_t kAnnouncedIdReach = 0x100000;
 
 bool HasSeat(const krNewCar& car, size_t seat)
 {
-    if (!car.settings) return false;
-    const krVertex& at = car.settings->DriverSeats[seat].Position;
+    if (!car.Settings()) return false;
+    const krVertex& at = car.Settings()->DriverSeats[seat].Position;
     return at.x != 0.0f || at.y != 0.0f || at.z != 0.0f;
 }
 } // namespace

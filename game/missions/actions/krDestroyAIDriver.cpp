@@ -52,7 +52,7 @@ void krDestroyAIDriver::OnTriggerMessage(int32_t instigator)
 
 void krDestroyAIDriver::RemoveDriver(krNewCar& car)
 {
-    krMessageReceiver* driver = krScene::GetEntity(car.GetOwnerScene(), car.crew.driverId);
+    krMessageReceiver* driver = krScene::GetEntity(car.GetOwnerScene(), car.Crew().DriverId());
     if (!keepCar)
     {
         car.Release(true);

@@ -199,7 +199,7 @@ int CarKill(lua_State* state)
     const lua_Integer guard = luaL_optinteger(state, 2, 0);
     krMessageReceiver* car = CarAt(state, index);
     if (!car) return 0;
-    if (guard == 1 && !static_cast<krNewCar*>(car)->crew.setupFlag) return 0;
+    if (guard == 1 && !static_cast<krNewCar*>(car)->Crew().SetupFlag()) return 0;
     krDamageMessageData record;
     record.source = car->GetEntityId();
     record.amount = kKillAmount;

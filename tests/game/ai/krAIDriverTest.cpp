@@ -4,6 +4,7 @@
 #include "game/roadnets/krCarNet.h"
 #include "tests/game/ai/krAITestRig.h"
 #include "tests/game/ai/krAITestTargets.h"
+#include "tests/game/car/krCarInternals.h"
 #include "tests/support/krSceneTestEntity.h"
 
 #include <gtest/gtest.h>
@@ -107,7 +108,7 @@ TEST_F(AIDriverTest, TheForceBecomesIdleForwardOrReverseControls)
          })
     {
         driver->switchTimer = 0.0f;
-        rig.car->forwardSpeed = c.forwardSpeed;
+        krCarInternals::Fields(*rig.car).forwardSpeed = c.forwardSpeed;
         const krCarControls out = driver->DriveWithForce(c.force, *rig.car, 1.0f / 60.0f);
         EXPECT_EQ(driver->driveMode, c.mode) << c.name;
         // Lengths are fast ones: 600 reads 600.0005.
@@ -158,7 +159,7 @@ TEST_F(AIDriverTest, AStuckCarFlipsAndAsksForARespawnAfterThreeSeconds)
     EXPECT_LT(float(respawnStep) * dt, 3.5f);
     EXPECT_EQ(driver->driveMode, krAIDriver::Forward);
     EXPECT_TRUE(driver->replan);
-    EXPECT_GE(rig.car->condition.respawnCountdown, 5.0f) << "the car was asked";
+    EXPECT_GE(rig.car->Condition().RespawnCountdown(), 5.0f) << "the car was asked";
 }
 
 TEST_F(AIDriverTest, TheRespawnAttemptAsksForTheNodeBehindTheTargetWithEveryByteSet)
@@ -289,9 +290,9 @@ TEST_F(AIDriverTest, ItsControlsReachTheCarThroughTheCarsOneEntry)
 {
     ASSERT_TRUE(Activate());
     AddTarget(1, {0, 0, -3000});
-    rig.car->inputs.inputReceived = 0;
+    krCarInternals::Inputs(*rig.car).inputReceived = 0;
     Step();
-    EXPECT_EQ(rig.car->inputs.inputReceived, 1);
+    EXPECT_EQ(rig.car->Inputs().InputReceived(), 1);
 }
 
 TEST_F(AIDriverTest, WaypointsAdvanceWithinThreeHundredAndAOneNodePathLeavesTheWaypoint)
@@ -319,11 +320,11 @@ TEST_F(AIDriverTest, WaypointsAdvanceWithinThreeHundredAndAOneNodePathLeavesTheW
 TEST_F(AIDriverTest, ACarThatIsGoneReleasesTheDriverAndAWreckDisablesIt)
 {
     ASSERT_TRUE(Activate());
-    rig.car->condition.health = 0.0f;
+    krCarInternals::Condition(*rig.car).health = 0.0f;
     Step();
     EXPECT_FALSE(driver->IsEnabled());
     driver->Enable();
-    rig.car->condition.health = 10.0f;
+    krCarInternals::Condition(*rig.car).health = 10.0f;
     const int32_t id = driver->GetEntityId();
     rig.scene->DeleteEntity(rig.car, true);
     Step();

@@ -10,6 +10,7 @@
 #include "game/camera/krEntityCamera.h"
 #include "game/roadnets/krLevelNets.h"
 #include "tests/game/ai/krAITestNets.h"
+#include "tests/game/car/krCarInternals.h"
 #include "tests/support/krBareCar.h"
 #include "tests/support/krSceneTestEntity.h"
 #include "tests/support/krTestGameAccess.h"
@@ -125,15 +126,16 @@ public:
         game.world = &owner.world;
         scene->SetSceneReceiver(&owner);
         car = krAddToScene(*scene, NewBareCar(game));
-        car->settings->ChassisHalfExtents = {1.0f, 0.75f, 2.5f, 0.0f};
-        car->chassisBody.Create(&owner.world);
-        car->chassisBox.SetHalfExtents(car->settings->ChassisHalfExtents);
-        car->chassisBox.SetCategoryBits(0x204);
-        car->chassisBox.SetCollideBits(0xA0005);
-        car->chassisBox.receiver = car;
-        car->chassisBody.SetGeometry(&car->chassisBox);
-        car->chassisBox.AddToWorld(&owner.world);
-        car->condition.health = 100.0f;
+        krCarInternals::Fields(*car).settings->ChassisHalfExtents = {1.0f, 0.75f, 2.5f, 0.0f};
+        krCarInternals::Body(*car).Create(&owner.world);
+        krCarInternals::Fields(*car).chassisBox.SetHalfExtents(
+            krCarInternals::Fields(*car).settings->ChassisHalfExtents);
+        krCarInternals::Fields(*car).chassisBox.SetCategoryBits(0x204);
+        krCarInternals::Fields(*car).chassisBox.SetCollideBits(0xA0005);
+        krCarInternals::Fields(*car).chassisBox.receiver = car;
+        krCarInternals::Body(*car).SetGeometry(&krCarInternals::Fields(*car).chassisBox);
+        krCarInternals::Fields(*car).chassisBox.AddToWorld(&owner.world);
+        krCarInternals::Condition(*car).health = 100.0f;
     }
 
     // The level's car net from the records.
@@ -163,9 +165,9 @@ public:
     void Place(const krVertex& at, const krQuaternion& orientation = krQuaternion::Identity,
                const krVertex& velocity = krVertex::Zero)
     {
-        car->chassisBody.SetPosition(at);
-        car->chassisBody.SetQuaternion(orientation);
-        car->chassisBody.SetLinearVelocity(velocity);
+        krCarInternals::Body(*car).SetPosition(at);
+        krCarInternals::Body(*car).SetQuaternion(orientation);
+        krCarInternals::Body(*car).SetLinearVelocity(velocity);
     }
 
     AIGame game;

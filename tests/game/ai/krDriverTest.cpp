@@ -6,6 +6,7 @@
 #include "game/ai/krHumanDriver.h"
 #include "game/ai/krRemoteDriver.h"
 #include "tests/game/ai/krAITestRig.h"
+#include "tests/game/car/krCarInternals.h"
 
 #include <gtest/gtest.h>
 
@@ -54,11 +55,11 @@ TEST(krDriver, TheBonusMeterIsCappedAtOneOnlyAndPulses)
     krDriver* driver = rig.AddDriver();
     for (const auto& [amount, meter] : {std::pair{0.7f, 1.0f}, std::pair{-0.7f, -0.2f}})
     {
-        rig.car->aids.bonusMeter = 0.5f;
-        rig.car->aids.bonusGainPulse = 0.0f;
+        krCarInternals::Aids(*rig.car).bonusMeter = 0.5f;
+        krCarInternals::Aids(*rig.car).bonusGainPulse = 0.0f;
         driver->AddCarBonus(amount);
-        EXPECT_FLOAT_EQ(rig.car->aids.bonusMeter, meter);
-        EXPECT_EQ(rig.car->aids.bonusGainPulse, 1.0f);
+        EXPECT_FLOAT_EQ(rig.car->Aids().BonusMeter(), meter);
+        EXPECT_EQ(rig.car->Aids().BonusGainPulse(), 1.0f);
         EXPECT_FLOAT_EQ(driver->GetCarBonus(), meter);
     }
     // Without its car the meter is out of reach: nothing happens, it reads 0.

@@ -3,6 +3,7 @@
 #include "engine/core/config/krVariables.h"
 #include "game/car/aids/krCarBonusSystem.h"
 #include "tests/game/ai/krHumanDriverRig.h"
+#include "tests/game/car/krCarInternals.h"
 #include "tests/support/krFileTestMount.h"
 #include "tests/support/krSceneTestEntity.h"
 
@@ -101,10 +102,10 @@ TEST(krHumanDriver, BindingTiesSlotCameraAndCarAndReadsTheDefaultCameraOfTheSlot
     EXPECT_EQ(rig.cameras[1]->targetId, rig.car->GetEntityId());
     EXPECT_EQ(rig.cameras[1]->mode, 2);
     EXPECT_TRUE(rig.cameras[1]->spectatorReposition && rig.cameras[1]->spectatorRay);
-    EXPECT_EQ(rig.car->crew.driverId, driver->GetEntityId());
-    EXPECT_EQ(rig.car->crew.playerIndex, 1);
-    EXPECT_EQ(rig.car->crew.playerSlotRecord[5], 77);
-    EXPECT_EQ(rig.car->crew.playerIndices[0], -1);
+    EXPECT_EQ(rig.car->Crew().DriverId(), driver->GetEntityId());
+    EXPECT_EQ(rig.car->Crew().PlayerIndex(), 1);
+    EXPECT_EQ(rig.car->Crew().PlayerSlotRecord()[5], 77);
+    EXPECT_EQ(rig.car->Crew().PlayerIndices()[0], -1);
     krCarBonusSystem* bonus = driver->GetBonusSystem();
     ASSERT_NE(bonus, nullptr);
     EXPECT_EQ(bonus->carId, rig.car->GetEntityId());
@@ -130,7 +131,7 @@ TEST(krHumanDriver, InTheStuntmanGameTwoSlotsShareTheCar)
         HumanRig rig(slots);
         krVariables.Set(krString(u"ForcedGameType"), krString(u"2"));
         rig.AddHuman(0);
-        EXPECT_EQ(rig.car->crew.playerIndices[0], seatOne) << slots << " slots";
+        EXPECT_EQ(rig.car->Crew().PlayerIndices()[0], seatOne) << slots << " slots";
         EXPECT_EQ(rig.game.options.gameType, 2);
     }
 }
@@ -155,10 +156,10 @@ TEST(krHumanDriver, TheSpringFollowsJoltThrottleAndSpeed)
         krVariables.Set(krString(u"InputDevice0"), krString(u"Wheel"));
         krVariables.Set(krString(u"Wheel_FFLevel"), krString(u"0.5"));
         krHumanDriver* driver = rig.AddHuman();
-        rig.car->impactOffset.x = c.jolt;
-        rig.car->aids.throttleValue = c.throttle;
-        rig.car->inAir = c.airborne ? 1 : 0;
-        rig.car->chassisBody.SetLinearVelocity({c.speed, 0, 0});
+        krCarInternals::Fields(*rig.car).impactOffset.x = c.jolt;
+        krCarInternals::Aids(*rig.car).throttleValue = c.throttle;
+        krCarInternals::Fields(*rig.car).inAir = c.airborne ? 1 : 0;
+        krCarInternals::Body(*rig.car).SetLinearVelocity({c.speed, 0, 0});
         rig.Update(*driver, 1.0f / 60.0f);
         ASSERT_EQ(rig.input.log.calls.size(), 2u) << c.name;
         EXPECT_EQ(rig.input.log.calls[0].first, "offset");
@@ -174,7 +175,7 @@ TEST(krHumanDriver, TheSpringIsRefreshedATenthOfASecondApartAndTheMeterEveryStep
     krHumanDriver* driver = rig.AddHuman();
     EXPECT_EQ(rig.input.log.enables, 1);
     rig.Heard();
-    rig.car->aids.bonusMeter = 0.25f;
+    krCarInternals::Aids(*rig.car).bonusMeter = 0.25f;
     for (int i = 0; i < 20; ++i)
         rig.Update(*driver, 0.03125f);
     EXPECT_EQ(rig.input.log.calls.size(), 2u * 5u) << "at steps 1, 5, 9, 13 and 17";
@@ -224,7 +225,7 @@ TEST(krHumanDriver, TheRacingPathIsDrawnByItsFlagsAndDistancesSkippingBadSuccess
                   0.0f,
                   {},
                   krCarPathNode::kChoosable | krCarPathNode::kNetFlag | krCarPathNode::kEndNode};
-    rig.car->race.lastCheckpoint.nodes = path;
+    krCarInternals::Race(*rig.car).lastCheckpoint.nodes = path;
     krRenderContext render;
     render.pass = krHumanDriver::kRacePathPass;
     krSendMessage<krRender>(*driver, render);

@@ -5,6 +5,7 @@
 #include "game/roadnets/krCarNet.h"
 #include "tests/game/ai/krAITestRig.h"
 #include "tests/game/ai/krRaceTestTargets.h"
+#include "tests/game/car/krCarInternals.h"
 #include "tests/support/krSceneTestEntity.h"
 #include "tests/support/krTestOccupant.h"
 
@@ -107,10 +108,10 @@ TEST_F(RaceDriverTest, ActivationTakesTheCarsTargetsAndPlansToTheOneMostNearlyAh
     // a lies behind the car and nearer than b, which lies ahead (-z).
     CheckpointStub* a = AddCheckpoint({0.0f, 0.0f, 900.0f, 0.0f}, {0});
     CheckpointStub* b = AddCheckpoint({0.0f, 0.0f, -3100.0f, 0.0f}, {4});
-    rig.car->race.checkpointTargets = {a->GetEntityId(), b->GetEntityId()};
+    krCarInternals::Race(*rig.car).checkpointTargets = {a->GetEntityId(), b->GetEntityId()};
     ASSERT_TRUE(Activate());
-    EXPECT_EQ(rig.car->crew.driverId, driver->GetEntityId());
-    EXPECT_EQ(driver->targets, rig.car->race.checkpointTargets);
+    EXPECT_EQ(rig.car->Crew().DriverId(), driver->GetEntityId());
+    EXPECT_EQ(driver->targets, rig.car->Race().CheckpointTargets());
     EXPECT_FALSE(driver->freeRoam);
     ASSERT_EQ(driver->path.size(), 4u);
     EXPECT_EQ(driver->path.front(), &net->Nodes[1]);
@@ -135,7 +136,7 @@ TEST_F(RaceDriverTest, WithoutTargetsItRoamsAndInTheStuntTypeItNeitherPlansNorRo
     krNewRaceDriver* stunt = krNewRaceDriver::Activate(std::move(made), net, 0);
     ASSERT_NE(stunt, nullptr);
     EXPECT_FALSE(stunt->freeRoam);
-    EXPECT_EQ(rig.car->crew.driverId, stunt->GetEntityId());
+    EXPECT_EQ(rig.car->Crew().DriverId(), stunt->GetEntityId());
 }
 
 TEST_F(RaceDriverTest, EveryRecordReachesTheCarThroughItsOneEntryWhichTakesTheRespawnRequestOut)
@@ -154,18 +155,18 @@ TEST_F(RaceDriverTest, EveryRecordReachesTheCarThroughItsOneEntryWhichTakesTheRe
         SCOPED_TRACE(c.name);
         Follow(c.path);
         SetGameType(c.gameType);
-        rig.car->inputs.inputReceived = 0;
+        krCarInternals::Inputs(*rig.car).inputReceived = 0;
         Step();
-        EXPECT_EQ(rig.car->inputs.inputReceived, 1);
+        EXPECT_EQ(rig.car->Inputs().InputReceived(), 1);
     }
 
     // A record that asks for a respawn: the request is taken, the controls keep none.
     krCarControls record = RaceControls(1.0f, 0.0f, 0.0f, 1);
     record.Respawn = 1;
-    rig.car->condition.respawnRequest = 0;
+    krCarInternals::Condition(*rig.car).respawnRequest = 0;
     rig.car->TakeControls(record);
-    EXPECT_EQ(rig.car->condition.respawnRequest, 1);
-    EXPECT_EQ(rig.car->inputs.controls.Respawn, 0);
+    EXPECT_EQ(rig.car->Condition().RespawnRequest(), 1);
+    EXPECT_EQ(rig.car->Inputs().Controls().Respawn, 0);
 }
 
 TEST_F(RaceDriverTest, MoreThan150UnitsOffItsSegmentTheCarSteersHalfwayBackToIt)
@@ -228,11 +229,11 @@ TEST_F(RaceDriverTest, ThrottleAndBrakeFollowTheTurnTheLimitsAndTheProbe)
         driver->probe.contact = c.contact;
         rig.Place({}, krQuaternion::Identity, {0.0f, 0.0f, -c.speed, 0.0f});
         Step();
-        const krCarControls& controls = rig.car->inputs.controls;
+        const krCarControls& controls = rig.car->Inputs().Controls();
         EXPECT_NEAR(controls.Throttle, c.throttle, 1e-4f);
         EXPECT_NEAR(controls.Brake, c.brake, 1e-4f);
         EXPECT_NEAR(controls.Steering, std::clamp(c.turn, -1.0f, 1.0f), 1e-4f);
-        EXPECT_EQ(controls.Gear, rig.car->GetBestGear(rig.car->forwardSpeed));
+        EXPECT_EQ(controls.Gear, rig.car->GetBestGear(rig.car->ForwardSpeed()));
         EXPECT_EQ(controls.AnalogControl[0] + controls.AnalogControl[1] + controls.AnalogControl[2], 3);
         EXPECT_EQ(controls.Boost, 0);
     }
@@ -284,8 +285,8 @@ TEST_F(RaceDriverTest, RoamingItDrivesFromNodeToARandomLinkedNodeNeverBack)
     EXPECT_EQ(driver->currentNode, &net->Nodes[1]);
     EXPECT_EQ(driver->nextNode, &net->Nodes[2]);
     EXPECT_EQ(driver->steerTarget.y, 20.0f) << "the roaming target is raised for the hunt";
-    EXPECT_EQ(rig.car->inputs.controls.Brake, 0.0f);
-    EXPECT_EQ(rig.car->inputs.controls.Throttle, 1.0f);
+    EXPECT_EQ(rig.car->Inputs().Controls().Brake, 0.0f);
+    EXPECT_EQ(rig.car->Inputs().Controls().Throttle, 1.0f);
 }
 
 TEST_F(RaceDriverTest, TargetMessagesReplanAndSwitchToRoamingByGameType)
@@ -332,23 +333,23 @@ TEST_F(RaceDriverTest, FourSlowSecondsReverseAndTenAskForARespawn)
     for (int32_t i = 1; i <= 16; ++i)
         Step();
     EXPECT_EQ(driver->recovery.reverseTime, 0.0f) << "4 s are not more than 4";
-    EXPECT_EQ(rig.car->inputs.controls.Gear, 1);
-    const float steering = rig.car->inputs.controls.Steering;
+    EXPECT_EQ(rig.car->Inputs().Controls().Gear, 1);
+    const float steering = rig.car->Inputs().Controls().Steering;
     // The reverse starts in the step that finds more than 4 s.
     Step();
     EXPECT_EQ(driver->recovery.reverseTime, 1.25f);
     EXPECT_TRUE(driver->replan);
-    EXPECT_EQ(rig.car->inputs.controls.Gear, -1);
-    EXPECT_EQ(rig.car->inputs.controls.Throttle, 1.0f);
-    EXPECT_EQ(rig.car->inputs.controls.Brake, 0.0f);
-    EXPECT_EQ(rig.car->inputs.controls.Steering, -steering);
+    EXPECT_EQ(rig.car->Inputs().Controls().Gear, -1);
+    EXPECT_EQ(rig.car->Inputs().Controls().Throttle, 1.0f);
+    EXPECT_EQ(rig.car->Inputs().Controls().Brake, 0.0f);
+    EXPECT_EQ(rig.car->Inputs().Controls().Steering, -steering);
     Step();
 
     for (int32_t i = 19; i <= 40; ++i)
         Step();
-    EXPECT_EQ(rig.car->condition.respawnCountdown, 0.0f);
+    EXPECT_EQ(rig.car->Condition().RespawnCountdown(), 0.0f);
     Step();
-    EXPECT_EQ(rig.car->condition.respawnCountdown, 5.0f) << "more than 10 slow seconds";
+    EXPECT_EQ(rig.car->Condition().RespawnCountdown(), 5.0f) << "more than 10 slow seconds";
     EXPECT_EQ(driver->recovery.respawnTime, 0.0f);
 }
 
@@ -361,11 +362,11 @@ TEST_F(RaceDriverTest, AnEmptyTargetListLeavesTheReplanSetAndTheCarBraking)
     ASSERT_EQ(driver->path.size(), 1u) << "the respawn keeps the one node nearest the car";
     for (int32_t i = 0; i < 6; ++i)
     {
-        rig.car->inputs.controls = {};
+        krCarInternals::Inputs(*rig.car).controls = {};
         Step();
         EXPECT_TRUE(driver->replan);
-        EXPECT_EQ(rig.car->inputs.controls.Brake, 1.0f);
-        EXPECT_EQ(rig.car->inputs.controls.Throttle, 0.0f);
+        EXPECT_EQ(rig.car->Inputs().Controls().Brake, 1.0f);
+        EXPECT_EQ(rig.car->Inputs().Controls().Throttle, 0.0f);
     }
     EXPECT_FALSE(driver->freeRoam);
 }
@@ -373,11 +374,11 @@ TEST_F(RaceDriverTest, AnEmptyTargetListLeavesTheReplanSetAndTheCarBraking)
 TEST_F(RaceDriverTest, APathThatFindsNothingBrakesTwiceThenRoams)
 {
     CheckpointStub* nowhere = AddCheckpoint({0.0f, 0.0f, -3000.0f, 0.0f}, {});
-    rig.car->race.checkpointTargets = {nowhere->GetEntityId()};
+    krCarInternals::Race(*rig.car).checkpointTargets = {nowhere->GetEntityId()};
     ASSERT_TRUE(Activate());
     EXPECT_TRUE(driver->path.empty());
     Step();
-    EXPECT_EQ(rig.car->inputs.controls.Brake, 1.0f);
+    EXPECT_EQ(rig.car->Inputs().Controls().Brake, 1.0f);
     EXPECT_EQ(driver->pathIndex, -1);
     Step();
     EXPECT_EQ(driver->pathIndex, -2);
@@ -389,16 +390,16 @@ TEST_F(RaceDriverTest, APathThatFindsNothingBrakesTwiceThenRoams)
 TEST_F(RaceDriverTest, OutOfActionItWaitsAndAfterFiveSecondsStartsFromTheNearestNode)
 {
     Follow({1, 2, 3});
-    rig.car->condition.destroyed = 1;
-    rig.car->inputs.controls.Throttle = 0.5f;
+    krCarInternals::Condition(*rig.car).destroyed = 1;
+    krCarInternals::Inputs(*rig.car).controls.Throttle = 0.5f;
     for (int32_t i = 0; i < 20; ++i)
         Step();
     EXPECT_EQ(driver->path.size(), 3u) << "5 s are not more than 5";
     Step();
     EXPECT_EQ(driver->path, krNetNodeList{&net->Nodes[1]});
     EXPECT_TRUE(driver->replan);
-    EXPECT_EQ(rig.car->inputs.controls.Throttle, 0.5f) << "the controls stay as they were";
-    rig.car->condition.destroyed = 0;
+    EXPECT_EQ(rig.car->Inputs().Controls().Throttle, 0.5f) << "the controls stay as they were";
+    krCarInternals::Condition(*rig.car).destroyed = 0;
     Step();
     EXPECT_EQ(driver->waitTime, 0.0f);
 }
@@ -421,7 +422,7 @@ TEST_F(RaceDriverTest, TheStuntDriveIsFlatOutAndThrowsTheDriverInEveryFastStep)
     rig.Place({}, krQuaternion::Identity, {0.0f, 0.0f, -555.0f, 0.0f});
     Step();
     EXPECT_EQ(launches(), 0);
-    const krCarControls& controls = rig.car->inputs.controls;
+    const krCarControls& controls = rig.car->Inputs().Controls();
     EXPECT_EQ(controls.Throttle, 1.0f);
     EXPECT_EQ(controls.Steering, 0.0f);
     EXPECT_EQ(controls.AnalogControl[0] + controls.AnalogControl[1] + controls.AnalogControl[2], 0);
@@ -436,11 +437,11 @@ TEST_F(RaceDriverTest, TheStuntDriveIsFlatOutAndThrowsTheDriverInEveryFastStep)
 TEST_F(RaceDriverTest, ItUsesTheCarsItemEveryHalfToTwoSeconds)
 {
     Follow({1, 2, 3});
-    rig.car->weapon = -1;
+    krCarInternals::Fields(*rig.car).weapon = -1;
     driver->itemTime = -1.0f;
     Step();
     EXPECT_EQ(driver->itemTime, -1.0f) << "no item, no clock";
-    rig.car->weapon = 0;
+    krCarInternals::Fields(*rig.car).weapon = 0;
     Step();
     EXPECT_GE(driver->itemTime, 0.25f);
     EXPECT_LE(driver->itemTime, 1.75f);
@@ -458,10 +459,10 @@ protected:
     krNewCar* AddCar(const krVertex& at, const krVertex& velocity = {})
     {
         krNewCar* car = krAddToScene(*rig.scene, NewBareCar(rig.game));
-        car->condition.health = 100.0f;
-        car->chassisBody.Create(&rig.owner.world);
-        car->chassisBody.SetPosition(at);
-        car->chassisBody.SetLinearVelocity(velocity);
+        krCarInternals::Condition(*car).health = 100.0f;
+        krCarInternals::Body(*car).Create(&rig.owner.world);
+        krCarInternals::Body(*car).SetPosition(at);
+        krCarInternals::Body(*car).SetLinearVelocity(velocity);
         return car;
     }
 };
@@ -500,11 +501,11 @@ TEST_F(RaceHuntTest, InTheBattleTypesThePlayersCarsNearByAreHuntedAndLookedFor)
     }
     // Far away or wrecked cars are not hunted; the others in a type without hunting.
     driver->holdTime = 0.0f;
-    player->chassisBody.SetPosition({3001.0f, 0.0f, 900.0f, 0.0f});
+    krCarInternals::Body(*player).SetPosition({3001.0f, 0.0f, 900.0f, 0.0f});
     Step();
     EXPECT_FLOAT_EQ(driver->steerTarget.x, 0.0f);
     SetGameType(krGameTypeRace);
-    player->chassisBody.SetPosition({400.0f, 0.0f, 0.0f, 0.0f});
+    krCarInternals::Body(*player).SetPosition({400.0f, 0.0f, 0.0f, 0.0f});
     Step();
     EXPECT_FLOAT_EQ(driver->steerTarget.x, 0.0f);
 }
@@ -537,7 +538,7 @@ TEST_F(RaceHuntTest, MonsterTrucksHuntByTheOddnessOfTheirPlayerRecord)
         Step();
         EXPECT_FLOAT_EQ(driver->steerTarget.x, c.hunted);
     }
-    odd3->condition.health = 0.0f;
+    krCarInternals::Condition(*odd3).health = 0.0f;
     rig.game.recordCars = cases[1].records;
     Step();
     EXPECT_FLOAT_EQ(driver->steerTarget.x, -300.0f) << "a wrecked car is not hunted";

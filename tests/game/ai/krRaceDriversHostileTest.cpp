@@ -9,6 +9,7 @@
 #include "game/roadnets/krCarNet.h"
 #include "tests/game/ai/krAITestRig.h"
 #include "tests/game/ai/krRaceTestTargets.h"
+#include "tests/game/car/krCarInternals.h"
 #include "tests/support/krSceneTestEntity.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +33,7 @@ struct HostileRace
         (*path)[0].successors = {1};
         (*path)[1].position = {0.0f, 0.0f, -500.0f, 0.0f};
         (*path)[1].successors = {0};
-        rig.car->race.lastCheckpoint.nodes = path;
+        krCarInternals::Race(*rig.car).lastCheckpoint.nodes = path;
         rig.Place({0.0f, 0.0f, 10.0f, 0.0f}, krQuaternion::Identity, {0.0f, 0.0f, -50.0f, 0.0f});
     }
     CheckpointStub* Checkpoint(std::vector<krNetNode*> goals)
@@ -40,7 +41,7 @@ struct HostileRace
         auto* checkpoint =
             krAddToScene(*rig.scene, std::make_unique<CheckpointStub>(krVertex{0.0f, 0.0f, -1000.0f, 0.0f},
                                                                       std::move(goals)));
-        rig.car->race.checkpointTargets.push_back(checkpoint->GetEntityId());
+        krCarInternals::Race(*rig.car).checkpointTargets.push_back(checkpoint->GetEntityId());
         return checkpoint;
     }
     void Activate()
@@ -103,39 +104,42 @@ TEST(RaceDriversHostile, EveryCaseEnds)
         std::function<void(HostileRace&)> before;
         std::function<void(HostileRace&)> after;
     } cases[] = {
-        {"no racing path", [](HostileRace& h) { h.rig.car->race.lastCheckpoint.nodes.reset(); }, {}},
+        {"no racing path",
+         [](HostileRace& h) { krCarInternals::Race(*h.rig.car).lastCheckpoint.nodes.reset(); },
+         {}},
         {"a racing path without nodes",
-         [](HostileRace& h) { h.rig.car->race.lastCheckpoint.nodes = BrokenPath(0); },
+         [](HostileRace& h) { krCarInternals::Race(*h.rig.car).lastCheckpoint.nodes = BrokenPath(0); },
          {}},
         {"a racing path of one node",
-         [](HostileRace& h) { h.rig.car->race.lastCheckpoint.nodes = BrokenPath(1); },
+         [](HostileRace& h) { krCarInternals::Race(*h.rig.car).lastCheckpoint.nodes = BrokenPath(1); },
          {}},
         {"no successor anywhere",
-         [](HostileRace& h) { h.rig.car->race.lastCheckpoint.nodes = BrokenPath(5); },
+         [](HostileRace& h) { krCarInternals::Race(*h.rig.car).lastCheckpoint.nodes = BrokenPath(5); },
          {}},
         {"successors outside the path",
          [](HostileRace& h) {
-             h.rig.car->race.lastCheckpoint.nodes = BrokenPath(3, {-1, 3, 1000000});
+             krCarInternals::Race(*h.rig.car).lastCheckpoint.nodes = BrokenPath(3, {-1, 3, 1000000});
          },
          {}},
         {"successors to itself",
-         [](HostileRace& h) { h.rig.car->race.lastCheckpoint.nodes = BrokenPath(1, {0}); },
+         [](HostileRace& h) { krCarInternals::Race(*h.rig.car).lastCheckpoint.nodes = BrokenPath(1, {0}); },
          {}},
         {"the racing path replaced while driven",
          {},
-         [](HostileRace& h) { h.rig.car->race.lastCheckpoint.nodes = BrokenPath(1, {0}); }},
+         [](HostileRace& h) { krCarInternals::Race(*h.rig.car).lastCheckpoint.nodes = BrokenPath(1, {0}); }},
         {"a target that is no checkpoint",
          [](HostileRace& h)
          {
              auto* lookalike = krAddToScene(
                  *h.rig.scene, std::make_unique<LookalikeStub>(krVertex{0.0f, 0.0f, -1000.0f, 0.0f},
                                                                std::vector<krNetNode*>{&h.net->Nodes[2]}));
-             h.rig.car->race.checkpointTargets.push_back(lookalike->GetEntityId());
+             krCarInternals::Race(*h.rig.car).checkpointTargets.push_back(lookalike->GetEntityId());
          },
          {}},
         {"a checkpoint without goals", [](HostileRace& h) { h.Checkpoint({}); }, {}},
         {"a target gone before the plan", [](HostileRace& h) { h.Checkpoint({&h.net->Nodes[2]}); },
-         [](HostileRace& h) { h.rig.scene->DeleteEntityById(h.rig.car->race.checkpointTargets[0], true); }},
+         [](HostileRace& h)
+         { h.rig.scene->DeleteEntityById(h.rig.car->Race().CheckpointTargets()[0], true); }},
         {"a target naming the driver",
          {},
          [](HostileRace& h)
@@ -154,9 +158,11 @@ TEST(RaceDriversHostile, EveryCaseEnds)
          {}},
         {"no net", [](HostileRace& h) { h.net = nullptr; }, {}},
         {"the car gone", {}, [](HostileRace& h) { h.rig.scene->DeleteEntity(h.rig.car, true); }},
-        {"the car wrecked", {}, [](HostileRace& h) { h.rig.car->condition.health = 0.0f; }},
-        {"the car out of action", {}, [](HostileRace& h) { h.rig.car->condition.destroyed = 1; }},
-        {"the car dead", {}, [](HostileRace& h) { h.rig.car->condition.dead = 1; }},
+        {"the car wrecked", {}, [](HostileRace& h) { krCarInternals::Condition(*h.rig.car).health = 0.0f; }},
+        {"the car out of action",
+         {},
+         [](HostileRace& h) { krCarInternals::Condition(*h.rig.car).destroyed = 1; }},
+        {"the car dead", {}, [](HostileRace& h) { krCarInternals::Condition(*h.rig.car).dead = 1; }},
         {"the drivers gone",
          {},
          [](HostileRace& h)
@@ -185,17 +191,17 @@ TEST(RaceDriversHostile, APathWhereNoNodeLeadsOnLeavesTheCarsInputAlone)
     for (const auto& path : {BrokenPath(0), BrokenPath(1), BrokenPath(4), BrokenPath(2, {5})})
     {
         HostileRace h;
-        h.rig.car->race.lastCheckpoint.nodes = path;
+        krCarInternals::Race(*h.rig.car).lastCheckpoint.nodes = path;
         auto made = std::make_unique<krSmartRaceDriver>(h.rig.game);
         made->carId = h.rig.car->GetEntityId();
         h.smart = krSmartRaceDriver::Activate(std::move(made), 0);
         ASSERT_NE(h.smart, nullptr);
         h.smartId = h.smart->GetEntityId();
-        h.rig.car->inputs.controls.Throttle = 0.25f;
-        h.rig.car->inputs.inputReceived = 0;
+        krCarInternals::Inputs(*h.rig.car).controls.Throttle = 0.25f;
+        krCarInternals::Inputs(*h.rig.car).inputReceived = 0;
         h.Drive(1.0f);
-        EXPECT_EQ(h.rig.car->inputs.controls.Throttle, 0.25f);
-        EXPECT_EQ(h.rig.car->inputs.inputReceived, 0);
+        EXPECT_EQ(h.rig.car->Inputs().Controls().Throttle, 0.25f);
+        EXPECT_EQ(h.rig.car->Inputs().InputReceived(), 0);
         EXPECT_EQ(h.smart->currentNode, -1);
     }
 }

@@ -5,6 +5,7 @@
 #include "game/ai/krSmartRaceDriver.h"
 #include "game/base/records/krGameOptions.h"
 #include "tests/game/ai/krRaceTrackRig.h"
+#include "tests/game/car/krCarInternals.h"
 
 #include <gtest/gtest.h>
 
@@ -32,9 +33,9 @@ public:
         turned_ += step;
         last_ = angle;
         // Placed, the car settles during its first second.
-        if (++steps_ > 60) lowest_ = std::min(lowest_, car_.chassisBody.GetPosition().y);
-        leastUp_ = std::min(leastUp_, car_.chassisBody.GetRotation().GetColumn(1).y);
-        respawnAsked_ = respawnAsked_ || car_.condition.respawnCountdown > 0.0f;
+        if (++steps_ > 60) lowest_ = std::min(lowest_, car_.Body().GetPosition().y);
+        leastUp_ = std::min(leastUp_, car_.Body().GetRotation().GetColumn(1).y);
+        respawnAsked_ = respawnAsked_ || car_.Condition().RespawnCountdown() > 0.0f;
     }
     float Laps() const { return turned_ / kTurn; }
     float Lowest() const { return lowest_; }
@@ -44,7 +45,7 @@ public:
 private:
     float Angle() const
     {
-        const krVertex at = car_.chassisBody.GetPosition();
+        const krVertex at = car_.Body().GetPosition();
         return std::atan2(at.z, at.x);
     }
     const krNewCar& car_;
@@ -62,7 +63,7 @@ krNewCar* AddRingCar(RaceTrack& track, int32_t node)
     const float angle = float(node) * kTurn / float(kRingNodes);
     const krVertex at{kRingRadius * std::cos(angle), 0.0f, kRingRadius * std::sin(angle), 0.0f};
     krNewCar* car = track.AddCar(at, {-std::sin(angle), 0.0f, std::cos(angle), 0.0f});
-    car->inputs.aiHandling = 1;
+    krCarInternals::Inputs(*car).aiHandling = 1;
     return car;
 }
 
@@ -80,7 +81,7 @@ std::shared_ptr<krCarPath> RingPath(const krCarNet& net)
 
 krSmartRaceDriver* SmartDriverFor(LevelGame& game, krNewCar& car, std::shared_ptr<krCarPath> path)
 {
-    car.race.lastCheckpoint.nodes = std::move(path);
+    krCarInternals::Race(car).lastCheckpoint.nodes = std::move(path);
     auto made = std::make_unique<krSmartRaceDriver>(game.Game());
     made->carId = car.GetEntityId();
     krSmartRaceDriver* driver = krSmartRaceDriver::Activate(std::move(made), 0);
@@ -182,7 +183,7 @@ std::vector<krCarControls> RecordRace(uint32_t seed, int32_t steps)
     {
         track.Step();
         for (const krNewCar* car : cars)
-            records.push_back(car->inputs.controls);
+            records.push_back(car->Inputs().Controls());
     }
     return records;
 }

@@ -4,6 +4,7 @@
 #include "game/ai/krSteeringBehaviours.h"
 #include "tests/game/ai/krAITestRig.h"
 #include "tests/game/ai/krRaceTestTargets.h"
+#include "tests/game/car/krCarInternals.h"
 #include "tests/support/krSceneTestEntity.h"
 
 #include <gtest/gtest.h>
@@ -49,7 +50,7 @@ protected:
     }
     void UsePath(std::shared_ptr<krCarPath> path)
     {
-        rig.car->race.lastCheckpoint.nodes = path;
+        krCarInternals::Race(*rig.car).lastCheckpoint.nodes = path;
         path_ = path;
     }
     void Step(float dt = 0.0625f)
@@ -68,7 +69,7 @@ protected:
         // The pair is chosen from 750 ahead: the first node; now on it.
         rig.Place({}, krQuaternion::Identity, {0.0f, 0.0f, -speed, 0.0f});
         Step();
-        return rig.car->inputs.controls;
+        return rig.car->Inputs().Controls();
     }
 
     AIRig rig;
@@ -86,7 +87,7 @@ protected:
 TEST_F(SmartDriverTest, ActivationSeatsItWithSteeringThatSeeksAndAvoids)
 {
     ASSERT_TRUE(Activate());
-    EXPECT_EQ(rig.car->crew.driverId, driver->GetEntityId());
+    EXPECT_EQ(rig.car->Crew().DriverId(), driver->GetEntityId());
     krSteeringBehaviours* steering = driver->GetSteering();
     ASSERT_NE(steering, nullptr);
     EXPECT_TRUE(steering->on[krSteeringBehaviours::Seek]);
@@ -124,9 +125,9 @@ TEST_F(SmartDriverTest, FarFromTheFirstPlayerItCatchesUpAtThrottleTwo)
 {
     ASSERT_TRUE(Activate());
     krNewCar* player = krAddToScene(*rig.scene, NewBareCar(rig.game));
-    player->chassisBody.Create(&rig.owner.world);
+    krCarInternals::Body(*player).Create(&rig.owner.world);
     rig.game.slots = {{nullptr, player->GetEntityId(), 0, 0}};
-    rig.car->crew.aiValues[2] = 1.25f;
+    krCarInternals::Crew(*rig.car).aiValues[2] = 1.25f;
     const struct
     {
         float distance;
@@ -145,19 +146,19 @@ TEST_F(SmartDriverTest, FarFromTheFirstPlayerItCatchesUpAtThrottleTwo)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(testing::Message() << c.distance << " " << c.blocked << " " << c.finished);
-        rig.car->playerWithinReach = c.blocked;
-        rig.car->race.finished = c.finished;
-        player->chassisBody.SetPosition({c.distance, 0.0f, 0.0f, 0.0f});
+        krCarInternals::Fields(*rig.car).playerWithinReach = c.blocked;
+        krCarInternals::Race(*rig.car).finished = c.finished;
+        krCarInternals::Body(*player).SetPosition({c.distance, 0.0f, 0.0f, 0.0f});
         rig.Place({}, krQuaternion::Identity);
         Step();
-        EXPECT_FLOAT_EQ(rig.car->inputs.controls.Throttle, c.throttle);
-        EXPECT_EQ(rig.car->inputs.controls.Brake, 0.0f);
+        EXPECT_FLOAT_EQ(rig.car->Inputs().Controls().Throttle, c.throttle);
+        EXPECT_EQ(rig.car->Inputs().Controls().Brake, 0.0f);
     }
     // Without a player car, the normal profile.
     rig.game.slots.clear();
-    rig.car->race.finished = 0;
+    krCarInternals::Race(*rig.car).finished = 0;
     Step();
-    EXPECT_FLOAT_EQ(rig.car->inputs.controls.Throttle, 1.25f);
+    EXPECT_FLOAT_EQ(rig.car->Inputs().Controls().Throttle, 1.25f);
 }
 
 TEST_F(SmartDriverTest, AboveTheCornerLimitItEasesOffByTheTurn)
@@ -184,20 +185,20 @@ TEST_F(SmartDriverTest, AboveTheCornerLimitItEasesOffByTheTurn)
 TEST_F(SmartDriverTest, ItBoostsFromTheStepAfterTheConditionsHeldFor02Seconds)
 {
     ASSERT_TRUE(Activate());
-    rig.car->allGrounded = 1;
+    krCarInternals::Fields(*rig.car).allGrounded = 1;
     rig.Place({}, krQuaternion::Identity);
     // Before each step the time held: 0, 1/16, 2/16, 3/16, then 4/16 > 0.2.
     for (int32_t i = 0; i < 4; ++i)
     {
         Step();
-        EXPECT_EQ(rig.car->inputs.controls.Boost, 0) << i;
+        EXPECT_EQ(rig.car->Inputs().Controls().Boost, 0) << i;
     }
     Step();
-    EXPECT_EQ(rig.car->inputs.controls.Boost, 1);
+    EXPECT_EQ(rig.car->Inputs().Controls().Boost, 1);
     // Off the ground the time starts over.
-    rig.car->allGrounded = 0;
+    krCarInternals::Fields(*rig.car).allGrounded = 0;
     Step();
-    EXPECT_EQ(rig.car->inputs.controls.Boost, 0);
+    EXPECT_EQ(rig.car->Inputs().Controls().Boost, 0);
     EXPECT_EQ(driver->boostTime, 0.0f);
 }
 
@@ -206,8 +207,8 @@ TEST_F(SmartDriverTest, AHeavyHitAddsOneDrawnHalfSteerUntilItsTimeRunsOut)
     ASSERT_TRUE(Activate());
     rig.Place({}, krQuaternion::Identity);
     Step();
-    const float straight = rig.car->inputs.controls.Steering;
-    rig.car->bumpTime = 1.0f;
+    const float straight = rig.car->Inputs().Controls().Steering;
+    krCarInternals::Fields(*rig.car).bumpTime = 1.0f;
     Step();
     const float offset = driver->wobbleSteer;
     EXPECT_TRUE(offset == 0.5f || offset == -0.5f);
@@ -215,34 +216,35 @@ TEST_F(SmartDriverTest, AHeavyHitAddsOneDrawnHalfSteerUntilItsTimeRunsOut)
     {
         Step();
         EXPECT_EQ(driver->wobbleSteer, offset);
-        EXPECT_FLOAT_EQ(rig.car->inputs.controls.Steering, straight + offset);
+        EXPECT_FLOAT_EQ(rig.car->Inputs().Controls().Steering, straight + offset);
     }
-    rig.car->bumpTime = 0.0f;
+    krCarInternals::Fields(*rig.car).bumpTime = 0.0f;
     Step();
     EXPECT_EQ(driver->wobbleSteer, 0.0f);
-    EXPECT_FLOAT_EQ(rig.car->inputs.controls.Steering, straight);
+    EXPECT_FLOAT_EQ(rig.car->Inputs().Controls().Steering, straight);
 }
 
 TEST_F(SmartDriverTest, AnUnchangedRecordIsNotSentAgain)
 {
     ASSERT_TRUE(Activate());
     rig.Place({}, krQuaternion::Identity);
-    rig.car->inputs.inputReceived = 0;
+    krCarInternals::Inputs(*rig.car).inputReceived = 0;
     Step();
-    EXPECT_EQ(rig.car->inputs.inputReceived, 1);
-    EXPECT_EQ(std::memcmp(&rig.car->inputs.controls, &rig.car->netState.sentControls, sizeof(krCarControls)),
+    EXPECT_EQ(rig.car->Inputs().InputReceived(), 1);
+    EXPECT_EQ(std::memcmp(&krCarInternals::Inputs(*rig.car).controls, &rig.car->NetState().SentControls(),
+                          sizeof(krCarControls)),
               0);
-    rig.car->inputs.inputReceived = 0;
+    krCarInternals::Inputs(*rig.car).inputReceived = 0;
     Step();
-    EXPECT_EQ(rig.car->inputs.inputReceived, 0) << "the same record again";
+    EXPECT_EQ(rig.car->Inputs().InputReceived(), 0) << "the same record again";
     // Every unused byte of the record is 0.
     krCarControls expected{};
-    expected.Throttle = rig.car->inputs.controls.Throttle;
-    expected.Brake = rig.car->inputs.controls.Brake;
-    expected.Steering = rig.car->inputs.controls.Steering;
+    expected.Throttle = rig.car->Inputs().Controls().Throttle;
+    expected.Brake = rig.car->Inputs().Controls().Brake;
+    expected.Steering = rig.car->Inputs().Controls().Steering;
     expected.AnalogControl[0] = expected.AnalogControl[1] = expected.AnalogControl[2] = 1;
-    expected.Gear = rig.car->inputs.controls.Gear;
-    EXPECT_EQ(std::memcmp(&rig.car->inputs.controls, &expected, sizeof(krCarControls)), 0);
+    expected.Gear = rig.car->Inputs().Controls().Gear;
+    EXPECT_EQ(std::memcmp(&krCarInternals::Inputs(*rig.car).controls, &expected, sizeof(krCarControls)), 0);
 }
 
 TEST_F(SmartDriverTest, AtTheEndOfAnOpenPathItChoosesTheNearestNodeThatLeadsOnAgain)
@@ -303,8 +305,8 @@ TEST_F(SmartDriverTest, PutBackOnItsPathItDrivesOnFromWhereItStandsWithItsStuckC
     // 750 units ahead would give record 1, past the segment it stands on.
     EXPECT_EQ(driver->currentNode, 0);
     EXPECT_EQ(driver->nextNode, 1);
-    EXPECT_EQ(rig.car->inputs.controls.Gear, 1) << "no reverse from standing";
-    EXPECT_EQ(rig.car->condition.respawnCountdown, 0.0f);
+    EXPECT_EQ(rig.car->Inputs().Controls().Gear, 1) << "no reverse from standing";
+    EXPECT_EQ(rig.car->Condition().RespawnCountdown(), 0.0f);
     EXPECT_FLOAT_EQ(driver->recovery.slowTime, 0.0625f);
     // The next loss of its nodes looks ahead again.
     driver->OnReplan();
@@ -319,12 +321,12 @@ TEST_F(SmartDriverTest, SlowForFourSecondsItReversesAndOnAnOverdueSegmentItAsksF
     // 4 s in 1/16 s steps are not more than 4.
     for (int32_t i = 0; i < 64; ++i)
         Step();
-    EXPECT_EQ(rig.car->inputs.controls.Gear, 1);
+    EXPECT_EQ(rig.car->Inputs().Controls().Gear, 1);
     Step();
-    EXPECT_EQ(rig.car->inputs.controls.Gear, -1);
-    EXPECT_EQ(rig.car->inputs.controls.Throttle, 1.0f);
+    EXPECT_EQ(rig.car->Inputs().Controls().Gear, -1);
+    EXPECT_EQ(rig.car->Inputs().Controls().Throttle, 1.0f);
     EXPECT_FLOAT_EQ(driver->recovery.reverseTime, 1.5f - 0.0625f);
-    EXPECT_EQ(rig.car->condition.respawnCountdown, 0.0f);
+    EXPECT_EQ(rig.car->Condition().RespawnCountdown(), 0.0f);
 
     // More than 4 s on one segment, then slow: a respawn at once.
     driver->OnReplan();
@@ -332,10 +334,10 @@ TEST_F(SmartDriverTest, SlowForFourSecondsItReversesAndOnAnOverdueSegmentItAsksF
     rig.Place({}, krQuaternion::Identity, {0.0f, 0.0f, -100.0f, 0.0f});
     for (int32_t i = 0; i < 66; ++i)
         Step();
-    EXPECT_EQ(rig.car->condition.respawnCountdown, 0.0f);
+    EXPECT_EQ(rig.car->Condition().RespawnCountdown(), 0.0f);
     rig.Place({}, krQuaternion::Identity);
     Step();
-    EXPECT_EQ(rig.car->condition.respawnCountdown, 5.0f);
+    EXPECT_EQ(rig.car->Condition().RespawnCountdown(), 5.0f);
     EXPECT_TRUE(driver->replan);
 }
 

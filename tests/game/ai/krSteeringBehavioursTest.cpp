@@ -3,6 +3,7 @@
 #include "engine/core/config/krVariables.h"
 #include "engine/core/math/krRandom.h"
 #include "tests/game/ai/krAITestRig.h"
+#include "tests/game/car/krCarInternals.h"
 #include "tests/game/roadnets/krNetTestSupport.h"
 #include "tests/support/krConsoleTestSink.h"
 
@@ -91,7 +92,7 @@ TEST_F(SteeringTest, TheSensorsAreSizedFromTheCarAndPlacedAtIt)
 
 TEST_F(SteeringTest, AvoidanceTakesItsShareFirstAndSeekGetsTheRestOfTheBudget)
 {
-    rig.car->settings->ChassisHalfExtents.z = 2.0f;
+    krCarInternals::Fields(*rig.car).settings->ChassisHalfExtents.z = 2.0f;
     // Radius 4 (its larger flat half size), 3 to the left of the car's path.
     WorldBox obstacle(rig.owner.world, {-3, 0, -100}, {4, 1, 3}, 0x200);
     steering->ObstacleAvoidanceOn();
@@ -117,7 +118,7 @@ TEST_F(SteeringTest, AvoidanceTakesItsShareFirstAndSeekGetsTheRestOfTheBudget)
 TEST_F(SteeringTest, AnObstacleBeyondTwiceItsRadiusPullsTheCarTowardItsSide)
 {
     // Kept as designed: 20 to the left with radius 4 gives (-20 + 8) x 0.9.
-    rig.car->settings->ChassisHalfExtents.z = 2.0f;
+    krCarInternals::Fields(*rig.car).settings->ChassisHalfExtents.z = 2.0f;
     WorldBox obstacle(rig.owner.world, {-20, 0, -100}, {4, 1, 3}, 0x200);
     steering->ObstacleAvoidanceOn();
     CalculateWithRefresh(true);

@@ -6,6 +6,7 @@
 #include "engine/physics/space/krQuadTreeSpace.h"
 #include "engine/physics/world/krTriMeshGeometry.h"
 #include "game/base/messages/krDamageMessages.h"
+#include "tests/game/car/krCarInternals.h"
 #include "tests/game/car/krCarTestRig.h"
 #include "tests/support/krSceneTestEntity.h"
 
@@ -111,7 +112,7 @@ public:
 private:
     krNewCar& Placed(krNewCar& car, const krVertex& at)
     {
-        car.chassisBody.SetPosition(at);
+        krCarInternals::Body(car).SetPosition(at);
         krStepData still{0.0f, 0.0f, 1};
         car.OnPostUpdate(still);
         return car;

@@ -37,6 +37,6 @@ inline CarEffectVarLog& LogEffectVars(krNewCar& car)
 {
     auto log = std::make_unique<CarEffectVarLog>();
     CarEffectVarLog& attached = *log;
-    car.model->AttachEntity(std::move(log), nullptr);
+    car.Model()->AttachEntity(std::move(log), nullptr);
     return attached;
 }

@@ -66,8 +66,8 @@ TEST(CarMessageMap, TheTableHoldsTheCarsMessagesInOrderOnce)
     // A car message class no car handles.
     EXPECT_EQ(first->HandlesMessage(krAddHealth::ClassId), 0);
     float amount = 100.0f;
-    const float health = first->condition.health;
+    const float health = first->Condition().Health();
     EXPECT_EQ(first->HandleMessage(krAddHealth::ClassId, &amount, 4, 0, 0), 0);
-    EXPECT_EQ(first->condition.health, health);
+    EXPECT_EQ(first->Condition().Health(), health);
     EXPECT_EQ(first->HandlesMessage(0), 0);
 }

@@ -8,9 +8,10 @@
 #include "engine/net/krNetScene.h"
 #include "game/base/krScriptGame.h"
 #include "game/car/script/krCarScriptTypes.h"
-#include "tests/support/krTestKeys.h"
 #include "tests/game/car/krCarDrivingRig.h"
+#include "tests/game/car/krCarInternals.h"
 #include "tests/support/krScriptEventRecorder.h"
+#include "tests/support/krTestKeys.h"
 #include "tests/support/krTestNetServer.h"
 #include "tests/support/krTestRunningGame.h"
 
@@ -99,7 +100,8 @@ public:
     // A car in the scene at the place; with a player slot, a human player's.
     krNewCar& AddSceneCar(const krVertex& at, int32_t playerSlot = -1)
     {
-        return DrivingRig::AddSceneCar(at, [&](krNewCar& car) { car.crew.playerIndex = playerSlot; });
+        return DrivingRig::AddSceneCar(at, [&](krNewCar& car)
+                                       { krCarInternals::Crew(car).playerIndex = playerSlot; });
     }
 
     // A car in the scene with 1000 health of 1000, in a race whose damage
@@ -109,8 +111,8 @@ public:
         session.options.damageMultiplier = 1.0f;
         SetGameType(krGameTypeRace);
         krNewCar& car = AddSceneCar(at);
-        car.settings->HP = 1000.0f;
-        car.condition.health = 1000.0f;
+        krCarInternals::Fields(car).settings->HP = 1000.0f;
+        krCarInternals::Condition(car).health = 1000.0f;
         return car;
     }
 

@@ -105,8 +105,8 @@ TEST(NewCarHostile, EachDamagedFolderGivesACarOrARefusal)
             EXPECT_EQ(rig.console.Count(entry.line), 1) << entry.what;
         }
         // Whatever the files lack, every list the car keeps matches its settings.
-        EXPECT_EQ(built->wheels.size(), built->settings->Wheels.size()) << entry.what;
-        EXPECT_EQ(built->damageObjects.size(), built->settings->DamageObjects.size()) << entry.what;
+        EXPECT_EQ(built->Wheels().size(), built->Settings()->Wheels.size()) << entry.what;
+        EXPECT_EQ(built->DamageObjects().size(), built->Settings()->DamageObjects.size()) << entry.what;
     }
 }
 

@@ -5,6 +5,7 @@
 #include "engine/mesh/krAdvancedMesh.h"
 #include "engine/mesh/krMesh.h"
 #include "game/base/krEffectsVolumeGroup.h"
+#include "tests/game/car/krCarInternals.h"
 #include "tests/game/car/krCarTestRig.h"
 #include "tests/support/krFileTestMount.h"
 
@@ -27,7 +28,7 @@ void PutCarSounds(CarRig& rig)
 
 krSubMesh* Sub(krNewCar& car, const char16_t* name)
 {
-    return car.chassisMesh->FindSubMesh(krString(name));
+    return krCarInternals::Fields(car).chassisMesh->FindSubMesh(krString(name));
 }
 } // namespace
 
@@ -45,32 +46,32 @@ TEST(NewCar, TheDemoCarIsBuiltWhole)
 
     // A new car stands braked: every byte zero but the brake's 1.0.
     uint8_t bytes[sizeof(krCarControls)];
-    std::memcpy(bytes, &car->inputs.controls, sizeof(bytes));
+    std::memcpy(bytes, &krCarInternals::Inputs(*car).controls, sizeof(bytes));
     for (size_t i = 0; i < sizeof(bytes); ++i)
         EXPECT_EQ(bytes[i], (i == 6 ? 0x80 : i == 7 ? 0x3F : 0)) << i;
-    std::memcpy(bytes, &car->netState.sentControls, sizeof(bytes));
+    std::memcpy(bytes, &car->NetState().SentControls(), sizeof(bytes));
     EXPECT_EQ(std::count(std::begin(bytes), std::end(bytes), 0), int(sizeof(bytes)));
 
-    EXPECT_EQ(car->condition.health, 1000.0f);
-    EXPECT_EQ(car->condition.damageStage, -1);
-    EXPECT_EQ(car->weapon, -1);
-    EXPECT_EQ(car->lastWeapon, -1);
-    EXPECT_EQ(car->crew.playerIndex, -1);
-    EXPECT_EQ(car->killMoveTime, 10000.0f);
-    EXPECT_EQ(car->aids.boostAmount, 1.0f);
-    EXPECT_EQ(car->looks.headlightsOn, 1);
-    EXPECT_EQ(car->condition.destroyHistory.size(), 6u);
-    EXPECT_EQ(uint32_t(car->looks.effectVars[krCarVarHeadLight].id), 0x044BBF51u);
-    EXPECT_EQ(uint32_t(car->looks.effectVars[krCarVarBoostLight].id), 0x3B78BC6Du);
-    EXPECT_EQ(uint32_t(car->looks.effectVars[krCarVarAlive].id), 0x06E7A89Eu);
-    EXPECT_EQ(uint32_t(car->looks.effectVars[krCarVarTireSmoke0].id), 0xCD427638u);
-    for (const krCarEffectVar& slot : car->looks.effectVars)
+    EXPECT_EQ(car->Condition().Health(), 1000.0f);
+    EXPECT_EQ(car->Condition().DamageStage(), -1);
+    EXPECT_EQ(car->Weapon(), -1);
+    EXPECT_EQ(krCarInternals::Fields(*car).lastWeapon, -1);
+    EXPECT_EQ(car->Crew().PlayerIndex(), -1);
+    EXPECT_EQ(krCarInternals::Fields(*car).killMoveTime, 10000.0f);
+    EXPECT_EQ(car->Aids().BoostAmount(), 1.0f);
+    EXPECT_EQ(car->Looks().HeadlightsOn(), 1);
+    EXPECT_EQ(car->Condition().DestroyHistory().size(), 6u);
+    EXPECT_EQ(uint32_t(car->Looks().EffectVars()[krCarVarHeadLight].id), 0x044BBF51u);
+    EXPECT_EQ(uint32_t(car->Looks().EffectVars()[krCarVarBoostLight].id), 0x3B78BC6Du);
+    EXPECT_EQ(uint32_t(car->Looks().EffectVars()[krCarVarAlive].id), 0x06E7A89Eu);
+    EXPECT_EQ(uint32_t(car->Looks().EffectVars()[krCarVarTireSmoke0].id), 0xCD427638u);
+    for (const krCarEffectVar& slot : car->Looks().EffectVars())
         EXPECT_EQ(slot.value, -1.0f);
 
     // Four wheels: bodies of mass 50 in the game's world, disabled; spheres
     // of the wheels' radius in no world, tested against bodies at rest.
-    ASSERT_EQ(car->wheels.size(), 4u);
-    for (const krCarWheel& wheel : car->wheels)
+    ASSERT_EQ(car->Wheels().size(), 4u);
+    for (const krCarWheel& wheel : car->Wheels())
     {
         EXPECT_EQ(wheel.body->GetWorld(), &rig.game.world);
         EXPECT_FLOAT_EQ(wheel.body->GetMass(), 50.0f);
@@ -84,22 +85,22 @@ TEST(NewCar, TheDemoCarIsBuiltWhole)
         EXPECT_EQ(wheel.ray->GetLength(), 1.0f);
         EXPECT_EQ(wheel.contactDepth, 1000000.0f);
     }
-    EXPECT_EQ(car->chassisBody.GetWorld(), nullptr);
-    EXPECT_FLOAT_EQ(car->chassisBox.GetHalfExtents().x, 1.0f);
+    EXPECT_EQ(car->Body().GetWorld(), nullptr);
+    EXPECT_FLOAT_EQ(car->ChassisBox().GetHalfExtents().x, 1.0f);
 
     // The model draws its sub-meshes by node; its block's parent is the world's.
-    EXPECT_TRUE(car->chassisMesh->nodeMode);
-    EXPECT_EQ(car->model->GetParams().GetParent(), &rig.game.params);
-    EXPECT_EQ(car->model->GetOwnerScene(), nullptr);
+    EXPECT_TRUE(krCarInternals::Fields(*car).chassisMesh->nodeMode);
+    EXPECT_EQ(car->Model()->GetParams().GetParent(), &rig.game.params);
+    EXPECT_EQ(car->Model()->GetOwnerScene(), nullptr);
     EXPECT_EQ(Sub(*car, u"Wheel_3")->instanceIndex, 4);
     EXPECT_EQ(Sub(*car, u"Bumper")->instanceIndex, 6);
-    EXPECT_EQ(car->damageObjects[0].subMesh, Sub(*car, u"Bumper"));
-    EXPECT_EQ(car->lodPairs.size(), 4u);
+    EXPECT_EQ(car->DamageObjects()[0].subMesh, Sub(*car, u"Bumper"));
+    EXPECT_EQ(krCarInternals::Fields(*car).lodPairs.size(), 4u);
 
     // Its cameras: the car answers each with a rumble of 1, which must not
     // shake them, and full steering rolls them by a few degrees at most.
-    ASSERT_EQ(car->settings->Cameras.size(), 5u);
-    for (const krCamMode& camera : car->settings->Cameras)
+    ASSERT_EQ(car->Settings()->Cameras.size(), 5u);
+    for (const krCamMode& camera : car->Settings()->Cameras)
         for (const krCamModeValues& end : camera.Data)
         {
             EXPECT_EQ(end.PosRumbleMult, 0.0f);
@@ -119,17 +120,17 @@ TEST(NewCar, TheDemoCarIsBuiltWhole)
         ASSERT_NE(sound, nullptr);
         EXPECT_EQ(sound->min, range.first);
         EXPECT_EQ(sound->max, range.second);
-        EXPECT_EQ(sound->GetParent(), &car->sounds.volumeGroup);
+        EXPECT_EQ(sound->GetParent(), &car->Sounds().VolumeGroup());
     }
-    EXPECT_EQ(car->sounds.volumeGroup.GetOwnVolume(), 0.0f);
-    EXPECT_EQ(car->sounds.volumeGroup.GetParent(), &EffectsVolumeGroup());
+    EXPECT_EQ(car->Sounds().VolumeGroup().GetOwnVolume(), 0.0f);
+    EXPECT_EQ(car->Sounds().VolumeGroup().GetParent(), &EffectsVolumeGroup());
     // The engine sound of the settings, whose definition is missing here: it
     // says so and keeps only its gear click, in the car's group.
-    EXPECT_EQ(car->sounds.engineSound.fileName.View(), u"Audio\\NewEngineSounds\\Default.XML");
-    EXPECT_EQ(car->sounds.engineSound.masterVolume, 1.0f);
-    EXPECT_TRUE(car->sounds.engineSound.layers.empty());
-    ASSERT_NE(car->sounds.engineSound.gearClick, nullptr);
-    EXPECT_EQ(car->sounds.engineSound.gearClick->GetParent(), &car->sounds.volumeGroup);
+    EXPECT_EQ(car->Sounds().EngineSound().fileName.View(), u"Audio\\NewEngineSounds\\Default.XML");
+    EXPECT_EQ(car->Sounds().EngineSound().masterVolume, 1.0f);
+    EXPECT_TRUE(car->Sounds().EngineSound().layers.empty());
+    ASSERT_NE(car->Sounds().EngineSound().gearClick, nullptr);
+    EXPECT_EQ(car->Sounds().EngineSound().gearClick->GetParent(), &car->Sounds().VolumeGroup());
     EXPECT_EQ(rig.console.Count(u"EngineSound error in Audio\\NewEngineSounds\\Default.XML"), 1);
 
     EXPECT_EQ(FindMessageName(krNewCar::krCarInput::ClassId).View(), u"krNewCar::krCarInput");
@@ -152,8 +153,8 @@ TEST(NewCar, ItAsksTheGameItWasMadeForNotAnother)
     ASSERT_TRUE(car->IsValid());
     EXPECT_EQ(&car->Game(), &made);
     EXPECT_EQ(car->GameType(), krGameTypeStuntman);
-    EXPECT_EQ(car->model->GetParams().GetParent(), &made.params);
-    EXPECT_EQ(car->wheels.at(0).body->GetWorld(), &made.world);
+    EXPECT_EQ(car->Model()->GetParams().GetParent(), &made.params);
+    EXPECT_EQ(car->Wheels().at(0).body->GetWorld(), &made.world);
 }
 
 TEST(NewCar, ItsSoundsGoWithIt)
@@ -167,9 +168,9 @@ TEST(NewCar, ItsSoundsGoWithIt)
     const size_t effects = EffectsVolumeGroup().GetChildren().size();
     {
         const auto car = rig.Build();
-        ASSERT_EQ(car->sounds.crashSounds.size(), 1u);
-        ASSERT_EQ(car->sounds.crashSounds[0].size(), 1u);
-        EXPECT_EQ(static_cast<RangedSound*>(car->sounds.crashSounds[0][0])->min, 10.0f);
+        ASSERT_EQ(car->Sounds().CrashSounds().size(), 1u);
+        ASSERT_EQ(car->Sounds().CrashSounds()[0].size(), 1u);
+        EXPECT_EQ(static_cast<RangedSound*>(car->Sounds().CrashSounds()[0][0])->min, 10.0f);
         // With the engine sound's gear click.
         EXPECT_EQ(audio.made.size(), 6u);
         EXPECT_EQ(EffectsVolumeGroup().GetChildren().size(), effects + 1);
@@ -205,7 +206,7 @@ TEST(NewCar, SkinNumbersWrapAroundTheSkins)
         files.files["PC.XML"].Add("Skin", {{"Name", "Green"}, {"ShadowR", "128"}});
         rig.PutCar(files);
         const auto car = rig.Build(u"Test", number);
-        EXPECT_EQ(car->looks.skinIndex, expected) << number;
+        EXPECT_EQ(car->Looks().SkinIndex(), expected) << number;
     }
 }
 
@@ -215,13 +216,13 @@ TEST(NewCar, FakeGearsBecomeSpeedRanges)
         CarRig rig;
         rig.PutCar(TestCar());
         const auto car = rig.Build();
-        ASSERT_EQ(car->sounds.fakeGearTable.size(), 1u);
-        const krCarFakeGearRange& only = car->sounds.fakeGearTable[0];
+        ASSERT_EQ(car->Sounds().FakeGearTable().size(), 1u);
+        const krCarFakeGearRange& only = car->Sounds().FakeGearTable()[0];
         EXPECT_EQ(only.minSpeed, 0.0f);
         EXPECT_EQ(only.minRpm, 1000.0f);
         EXPECT_EQ(only.maxSpeed, 500.0f);
         EXPECT_EQ(only.maxRpm, 5000.0f);
-        EXPECT_EQ(car->sounds.engineRpmValues[2], 1000.0f);
+        EXPECT_EQ(car->Sounds().EngineRpmValues()[2], 1000.0f);
     }
     CarRig rig;
     carfile::Car files = TestCar();
@@ -229,13 +230,13 @@ TEST(NewCar, FakeGearsBecomeSpeedRanges)
     files.files["PC.XML"].Add("FakeGear", {{"MaxSpeed", "100"}, {"MinRPM", "2000"}, {"MaxRPM", "6500"}});
     rig.PutCar(files);
     const auto car = rig.Build();
-    ASSERT_EQ(car->sounds.fakeGearTable.size(), 2u);
-    EXPECT_EQ(car->sounds.fakeGearTable[1].minSpeed, 50.0f);
-    EXPECT_EQ(car->sounds.fakeGearTable[1].minRpm, 2000.0f);
-    EXPECT_EQ(car->sounds.fakeGearTable[1].maxSpeed, 100.0f);
-    EXPECT_EQ(car->sounds.fakeGearTable[1].maxRpm, 6500.0f);
-    EXPECT_EQ(car->sounds.engineRpmValues[0], 1000.0f);
-    EXPECT_EQ(car->sounds.fakeGear, 0);
+    ASSERT_EQ(car->Sounds().FakeGearTable().size(), 2u);
+    EXPECT_EQ(car->Sounds().FakeGearTable()[1].minSpeed, 50.0f);
+    EXPECT_EQ(car->Sounds().FakeGearTable()[1].minRpm, 2000.0f);
+    EXPECT_EQ(car->Sounds().FakeGearTable()[1].maxSpeed, 100.0f);
+    EXPECT_EQ(car->Sounds().FakeGearTable()[1].maxRpm, 6500.0f);
+    EXPECT_EQ(car->Sounds().EngineRpmValues()[0], 1000.0f);
+    EXPECT_EQ(car->Sounds().FakeGear(), 0);
 }
 
 TEST(NewCar, SettingsCopiesAndTheAlternatePhysicsLine)
@@ -251,16 +252,16 @@ TEST(NewCar, SettingsCopiesAndTheAlternatePhysicsLine)
     rig.PutCar(files);
     const auto car = rig.Build();
     EXPECT_EQ(rig.console.Count(u"Using alternate physics for Test"), 1);
-    EXPECT_EQ(car->condition.invulnerable, 1);
-    EXPECT_EQ(car->condition.allowRespawnWrongWay, 0);
-    EXPECT_EQ(car->condition.allowRespawnWrongWayTime, 3.0f);
-    EXPECT_EQ(car->condition.allowRespawnOcean, 0);
-    EXPECT_EQ(car->condition.allowRespawnUser, 1);
-    EXPECT_EQ(car->condition.allowRespawnCarStuck, 1);
-    EXPECT_EQ(car->condition.allowRespawnActionObject, 1);
-    EXPECT_EQ(car->condition.allowRespawn, 0);
+    EXPECT_EQ(car->Condition().Invulnerable(), 1);
+    EXPECT_EQ(car->Condition().AllowRespawnWrongWay(), 0);
+    EXPECT_EQ(car->Condition().AllowRespawnWrongWayTime(), 3.0f);
+    EXPECT_EQ(car->Condition().AllowRespawnOcean(), 0);
+    EXPECT_EQ(car->Condition().AllowRespawnUser(), 1);
+    EXPECT_EQ(car->Condition().AllowRespawnCarStuck(), 1);
+    EXPECT_EQ(car->Condition().AllowRespawnActionObject(), 1);
+    EXPECT_EQ(car->Condition().AllowRespawn(), 0);
     // A history of no frames keeps one.
-    EXPECT_EQ(car->condition.destroyHistory.size(), 1u);
+    EXPECT_EQ(car->Condition().DestroyHistory().size(), 1u);
 }
 
 TEST(NewCar, WithoutLodFileThereIsNoLodMesh)
@@ -271,9 +272,9 @@ TEST(NewCar, WithoutLodFileThereIsNoLodMesh)
     rig.PutCar(files);
     const auto car = rig.Build();
     EXPECT_TRUE(car->IsValid());
-    EXPECT_EQ(car->lodMesh, nullptr);
-    EXPECT_TRUE(car->lodPairs.empty());
-    EXPECT_EQ(car->lodCharacter, nullptr);
+    EXPECT_EQ(krCarInternals::Fields(*car).lodMesh, nullptr);
+    EXPECT_TRUE(krCarInternals::Fields(*car).lodPairs.empty());
+    EXPECT_EQ(krCarInternals::Fields(*car).lodCharacter, nullptr);
 }
 
 TEST(NewCar, TheArchiveServesOnlyWhileTheCarLoads)
@@ -292,8 +293,8 @@ TEST(NewCar, TheArchiveServesOnlyWhileTheCarLoads)
     const size_t mounts = krFileSystem::GetMounts().size();
     const auto car = rig.Build();
     EXPECT_TRUE(car->IsValid());
-    EXPECT_EQ(car->wheels[0].sphere->GetRadius(), 0.35f);
-    ASSERT_NE(car->lodMesh, nullptr);
+    EXPECT_EQ(car->Wheels()[0].sphere->GetRadius(), 0.35f);
+    ASSERT_NE(krCarInternals::Fields(*car).lodMesh, nullptr);
     EXPECT_EQ(rig.console.Count(u"Opening FastTableFS: KRD\\Vehicles\\Test.KRX"), 1);
     EXPECT_EQ(rig.console.Count(u"Closing FastTableFS"), 1);
     EXPECT_EQ(krFileSystem::GetMounts().size(), mounts);

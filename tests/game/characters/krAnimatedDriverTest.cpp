@@ -9,6 +9,7 @@
 #include "game/base/records/krGameOptions.h"
 #include "game/base/records/krPlayerSetup.h"
 #include "game/car/krNewCar.h"
+#include "tests/game/car/krCarInternals.h"
 #include "tests/game/characters/krDriverTestRig.h"
 #include "tests/support/krBareCar.h"
 #include "tests/support/krConsoleTestSink.h"
@@ -91,9 +92,9 @@ TEST_F(AnimatedDriver, LoadingPicksTheLevelsFilesOrTheDefaults)
     // Scales that would make empty boxes and axes, and seats the car lacks.
     Set(u"CharacterScale", u"-2");
     Set(u"TrunkCharacterScale", u"nan");
-    car->hasTrunk = 1;
+    krCarInternals::Fields(*car).hasTrunk = 1;
     krAnimatedDriver& odd = Driver(7);
-    car->hasTrunk = 0;
+    krCarInternals::Fields(*car).hasTrunk = 0;
     EXPECT_EQ(odd.characterScale, 1.3091233f);
     EXPECT_TRUE(Printed(u"TrunkCharacterScale is not a usable scale"));
     EXPECT_EQ(odd.seatIndex, 0);
@@ -196,7 +197,7 @@ TEST_F(AnimatedDriver, TheLaunchMakesBodiesBoxesAndJoints)
 TEST_F(AnimatedDriver, TheLaunchVelocityNeverPointsDown)
 {
     krAnimatedDriver& driver = Driver();
-    car->chassisBody.SetLinearVelocity({3.0f, -1000.0f, 0.0f, 0.0f});
+    krCarInternals::Body(*car).SetLinearVelocity({3.0f, -1000.0f, 0.0f, 0.0f});
     driver.Launch(krMatrix34::Identity);
     const krVertex v = driver.definition.bones[0].body->GetLinearVelocity();
     EXPECT_EQ(v.x, 3.0f);
@@ -295,7 +296,7 @@ TEST_F(AnimatedDriver, APeersLaunchCountsOnlyWhole)
     payload.m[1][3] = 2.0f;
     driver.HandleMessage(krLaunchMessage::ClassId, &payload, 48, 99, 0);
     EXPECT_FALSE(driver.launched) << "neither the host nor the seat's player";
-    car->crew.occupantSteamIds[0] = 99;
+    krCarInternals::Crew(*car).occupantSteamIds[0] = 99;
     driver.HandleMessage(krLaunchMessage::ClassId, &payload, 48, 99, 0);
     EXPECT_TRUE(driver.launched) << "the seat's player";
     driver.Reset();

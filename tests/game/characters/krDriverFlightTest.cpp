@@ -4,6 +4,7 @@
 #include "engine/mesh/krSkeleton.h"
 #include "engine/net/krSteamLayer.h"
 #include "game/base/records/krGameOptions.h"
+#include "tests/game/car/krCarInternals.h"
 #include "tests/game/characters/krDriverTestRig.h"
 #include "tests/support/krSessionStandInRecorders.h"
 
@@ -26,11 +27,11 @@ TEST_F(AnimatedDriver, ASeatedDriverFollowsTheCarsControls)
 {
     krAnimatedDriver& driver = Driver();
     krAnimatedDriver& passenger = Driver(1);
-    car->aids.steerValue = -0.5f;
-    car->inputs.controls.Boost = 1;
-    car->aids.boostAmount = 1.0f;
-    car->inputs.controls.Throttle = 2.0f;
-    car->inputs.controls.Brake = 0.5f;
+    krCarInternals::Aids(*car).steerValue = -0.5f;
+    krCarInternals::Inputs(*car).controls.Boost = 1;
+    krCarInternals::Aids(*car).boostAmount = 1.0f;
+    krCarInternals::Inputs(*car).controls.Throttle = 2.0f;
+    krCarInternals::Inputs(*car).controls.Brake = 0.5f;
     driver.flightTime = 3.0f;
     // dt 1.0, as the reset steps, snaps all three.
     StepDriver(driver, 1.0f);
@@ -42,7 +43,7 @@ TEST_F(AnimatedDriver, ASeatedDriverFollowsTheCarsControls)
     EXPECT_FLOAT_EQ(driver.rightPedalAngle, -0.7853982f * 0.5f);
     EXPECT_EQ(passenger.leftPedalAngle, 0.0f) << "a passenger's feet stay";
     // A short step moves a share of the way.
-    car->aids.steerValue = 0.5f;
+    krCarInternals::Aids(*car).steerValue = 0.5f;
     StepDriver(driver, 0.05f);
     EXPECT_FLOAT_EQ(driver.steerPose, -0.5f + 0.5f * 1.0f);
     EXPECT_EQ(driver.GetStillTime(), 0.0f);
@@ -142,7 +143,7 @@ TEST_F(AnimatedDriver, TheOwnerBroadcastsTheStatesAtMostOncePerStep)
     EXPECT_EQ(driver.syncTimer, 0.0f) << "set to 0, not reduced";
     // A Steam client does not speak for another player's ragdoll.
     car->MarkLocalPlayerCar(false);
-    car->crew.occupantSteamIds[0] = 77;
+    krCarInternals::Crew(*car).occupantSteamIds[0] = 77;
     game.server = false;
     game.client = true;
     StepDriver(driver, 0.3f);

@@ -9,6 +9,7 @@
 #include "platform/lobby/LanLobbyPlatform.h"
 #include "platform/lobby/LobbyServerAddress.h"
 #include "platform/lobbyservice/LobbyServer.h"
+#include "tests/game/car/krCarInternals.h"
 #include "tests/game/characters/krDriverTestRig.h"
 #include "tests/support/krLobbySettle.h"
 #include "tests/support/krSceneTestEntity.h"
@@ -149,8 +150,8 @@ TEST_F(AnimatedDriver, AClientsLaunchReachesTheHostAndTheOtherClientThroughTheLo
         peer.game.server = i == 0;
         peer.game.client = i != 0;
         peer.car = krAddToScene(peer.game.scene, NewBareCar(peer.game));
-        peer.car->chassisBody.Create(&peer.game.owner.world);
-        peer.car->crew.occupantSteamIds[0] = owner;
+        krCarInternals::Body(*peer.car).Create(&peer.game.owner.world);
+        krCarInternals::Crew(*peer.car).occupantSteamIds[0] = owner;
         peer.car->MarkLocalPlayerCar(i == 1);
         peer.driver = krAddToScene(
             peer.game.scene,

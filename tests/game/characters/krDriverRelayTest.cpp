@@ -3,6 +3,7 @@
 // and the host's to every client: steering, extra jumps and body states reach
 // every copy through the host, and only from the car's owner.
 #include "engine/net/krSteamLayer.h"
+#include "tests/game/car/krCarInternals.h"
 #include "tests/game/characters/krDriverTestRig.h"
 #include "tests/support/krSceneTestEntity.h"
 
@@ -97,8 +98,8 @@ TEST_F(AnimatedDriver, ThreePeersShareOneRagdollThroughTheHost)
         peer.game->client = peer.id != kRelayHost;
         peer.game->host = kRelayHost;
         peer.car = krAddToScene(peer.game->scene, NewBareCar(*peer.game));
-        peer.car->chassisBody.Create(&peer.game->owner.world);
-        peer.car->crew.occupantSteamIds[0] = kRelayOwner;
+        krCarInternals::Body(*peer.car).Create(&peer.game->owner.world);
+        krCarInternals::Crew(*peer.car).occupantSteamIds[0] = kRelayOwner;
         peer.car->MarkLocalPlayerCar(peer.id == kRelayOwner);
         peer.driver = krAddToScene(
             peer.game->scene,

@@ -3,6 +3,7 @@
 // mode answers.
 #include "engine/mesh/krAnimation.h"
 #include "engine/mesh/krSkeleton.h"
+#include "tests/game/car/krCarInternals.h"
 #include "tests/game/characters/krDriverTestRig.h"
 #include "tests/support/krRecordingLines.h"
 #include "tests/support/krSessionStandInRecorders.h"
@@ -65,7 +66,7 @@ TEST_F(AnimatedDriver, VisibilityByCameraRangeAndSeat)
     krEntityCamera own(nullptr);
     own.targetId = car->GetEntityId();
     game.playerCamera = &own;
-    car->condition.health = 100.0f;
+    krCarInternals::Condition(*car).health = 100.0f;
     const auto visible = [&](krCamera& camera)
     {
         krVisTest test;
@@ -92,7 +93,7 @@ TEST_F(AnimatedDriver, VisibilityByCameraRangeAndSeat)
     near.position = {0.0f, 0.0f, 10.0f, 0.0f};
     EXPECT_EQ(visible(near), 0) << "no player slot";
     game.slots = 1;
-    car->condition.health = 0.0f;
+    krCarInternals::Condition(*car).health = 0.0f;
     EXPECT_EQ(visible(near), 7) << "a dead car's seated driver answers nothing";
 
     Set(u"ForcedGameType", u"2");
@@ -107,7 +108,7 @@ TEST_F(AnimatedDriver, VisibilityByCameraRangeAndSeat)
 TEST_F(AnimatedDriver, TheSeatedPoseLayersFollowSteeringAndTheOneShot)
 {
     files.Put(u"Characters\\Player01\\Sit.KRA", characterfile::FlyFile());
-    car->settings->SeatAnimations[0].Sit = krString(u"Sit.KRA");
+    krCarInternals::Fields(*car).settings->SeatAnimations[0].Sit = krString(u"Sit.KRA");
     krAnimatedDriver& driver = Driver();
     const float length = driver.sitAnimation->GetLength(false);
     ASSERT_GT(length, 0.0f);

@@ -4,6 +4,7 @@
 // delivery gate and the host's relay; another client's word on the ragdoll
 // and packets of a wrong size go nowhere.
 #include "tests/engine/net/krNetTestPeers.h"
+#include "tests/game/car/krCarInternals.h"
 #include "tests/game/characters/krDriverTestRig.h"
 #include "tests/support/krSceneTestEntity.h"
 
@@ -94,8 +95,8 @@ TEST_F(AnimatedDriver, ThreePeersShareOneRagdollThroughTheDeliveryGate)
         peer.game.client = i != 0;
         peer.game.host = kGateHost;
         peer.car = krAddToScene(peer.game.scene, NewBareCar(peer.game));
-        peer.car->chassisBody.Create(&peer.game.owner.world);
-        peer.car->crew.occupantSteamIds[0] = kGateOwner;
+        krCarInternals::Body(*peer.car).Create(&peer.game.owner.world);
+        krCarInternals::Crew(*peer.car).occupantSteamIds[0] = kGateOwner;
         peer.car->MarkLocalPlayerCar(i == 1);
         peer.driver = krAddToScene(
             peer.game.scene,

@@ -7,19 +7,20 @@
 #include "engine/core/config/krVariables.h"
 #include "engine/net/krNetScene.h"
 #include "engine/runtime/krEngine.h"
-#include "game/base/records/krPlayerSetup.h"
 #include "game/base/krScriptGame.h"
+#include "game/base/records/krPlayerSetup.h"
 #include "game/camera/krEntityCamera.h"
 #include "game/car/krNewCar.h"
 #include "game/car/script/krCarScriptTypes.h"
 #include "game/characters/krAnimatedDriver.h"
 #include "game/fx/core/krEffectSystem.h"
-#include "tests/support/krTestKeys.h"
+#include "tests/game/car/krCarInternals.h"
 #include "tests/support/krBareCar.h"
 #include "tests/support/krConsoleTestSink.h"
 #include "tests/support/krFileTestMount.h"
 #include "tests/support/krSceneTestEntity.h"
 #include "tests/support/krScriptEventRecorder.h"
+#include "tests/support/krTestKeys.h"
 #include "tests/support/krTestRunningGame.h"
 #include "tests/support/krTestWorldOwner.h"
 #include "tools/characters/CharacterWriter.h"
@@ -82,8 +83,8 @@ protected:
         files.Put(u"Characters\\Player01\\Hit.KRA", characterfile::FlyFile());
         files.Put(u"Characters\\Player01\\Pickup0.KRA", characterfile::FlyFile());
         car = krAddToScene(game.scene, NewBareCar(game));
-        car->chassisBody.Create(&game.owner.world);
-        car->settings->DriverSeats[0].Position = {0.4f, 0.2f, -0.3f, 0.0f};
+        krCarInternals::Body(*car).Create(&game.owner.world);
+        krCarInternals::Fields(*car).settings->DriverSeats[0].Position = {0.4f, 0.2f, -0.3f, 0.0f};
         car->MarkLocalPlayerCar(true);
         krEngine::Global().SetTimeFactor(1.0f);
         krConsoleHub::Global()->AddSink(&console);

@@ -3,6 +3,7 @@
 // payloads a peer could send.
 #include "engine/physics/world/krPhysicsWorld.h"
 #include "game/base/messages/krDamageMessages.h"
+#include "tests/game/car/krCarInternals.h"
 #include "tests/game/characters/krDriverTestRig.h"
 #include "tests/support/krSessionStandInRecorders.h"
 
@@ -229,7 +230,7 @@ TEST_F(AnimatedDriver, TheHostRelaysAndTheOwnRagdollKeepsItsStates)
     game.steam = true;
     game.server = true;
     krAnimatedDriver& driver = LaunchedDriver();
-    car->crew.occupantSteamIds[0] = 5;
+    krCarInternals::Crew(*car).occupantSteamIds[0] = 5;
     car->MarkLocalPlayerCar(false);
     recorder.packets.clear();
     // An extra jump of 600 at slow motion 0.5 pushes every body by (0, 200, 0).

@@ -14,6 +14,7 @@
 #include "platform/gfxgl/GlInstall.h"
 #include "tests/engine/video/shaders/krShaderTestPrograms.h"
 #include "tests/game/car/krCarDrivingRig.h"
+#include "tests/game/car/krCarInternals.h"
 #include "tests/game/hud/krHudTestRig.h"
 #include "tests/support/krGoldenImage.h"
 #include "tests/support/krLanguageTestFile.h"
@@ -62,8 +63,8 @@ TEST(krHudPixels, SpeedGearAndNeedleMatchTheGoldenImage)
     LanguageTestFile language{{{u"80012", u"1ST"}, {u"Needle", u"========>"}}};
     DrivingRig driving;
     krNewCar& car = driving.AddCar({0.0f, 5.0f, 0.0f, 0.0f});
-    car.chassisBody.SetLinearVelocity({100.0f, 0.0f, 0.0f, 0.0f});
-    car.inputs.controls.Gear = 1;
+    krCarInternals::Body(car).SetLinearVelocity({100.0f, 0.0f, 0.0f, 0.0f});
+    krCarInternals::Inputs(car).controls.Gear = 1;
 
     gfx::Ref<gfx::Factory> factory = gfx::raster::CreateFactory(gfx::CapsProfile::ShaderModel3);
     gfxgl::ChooseBackend(*factory, "gl");

@@ -4,6 +4,7 @@
 #include "game/hud/krHudFunctionSupport.h"
 #include "game/hud/krRacingHudFunctions.h"
 #include "tests/game/car/krCarDrivingRig.h"
+#include "tests/game/car/krCarInternals.h"
 #include "tests/game/hud/krHudTestRig.h"
 #include "tests/support/krLanguageTestFile.h"
 
@@ -115,7 +116,7 @@ TEST(krPlayerSpeed, SpeedValueAndTextFromTheChassisVelocity)
     for (const Case c : {Case{{3, 4, 0, 0}, 1.35f, u"1"}, Case{{100, 0, 0, 0}, 27.0f, u"27"},
                          Case{{0, 0, 0, 0}, 0.0f, u"0"}})
     {
-        rig.car->chassisBody.SetLinearVelocity(c.velocity);
+        krCarInternals::Body(*rig.car).SetLinearVelocity(c.velocity);
         EXPECT_FLOAT_EQ(rig.Value(u"krPlayerSpeed"), c.value);
         EXPECT_EQ(rig.Text(u"krPlayerSpeed"), c.text);
     }
@@ -124,7 +125,7 @@ TEST(krPlayerSpeed, SpeedValueAndTextFromTheChassisVelocity)
 TEST(krPlayerSpeed, PlayerIndexPicksTheSlotAndOutOfRangeFindsNoCar)
 {
     CarHud rig;
-    rig.car->chassisBody.SetLinearVelocity({100, 0, 0, 0});
+    krCarInternals::Body(*rig.car).SetLinearVelocity({100, 0, 0, 0});
     struct Case
     {
         const char16_t* index; // null: absent
@@ -151,7 +152,7 @@ TEST(krPlayerRPM, TextRoundsTheValueToAWholeNumber)
     };
     for (const Case c : {Case{87.6f, u"88"}, Case{87.4f, u"87"}, Case{0.0f, u"0"}, Case{6500.0f, u"6500"}})
     {
-        rig.car->sounds.engineRpmValues[0] = c.rpm;
+        krCarInternals::Sounds(*rig.car).engineRpmValues[0] = c.rpm;
         EXPECT_EQ(rig.Value(u"krPlayerRPM"), c.rpm);
         EXPECT_EQ(rig.Text(u"krPlayerRPM"), c.text);
     }
@@ -169,7 +170,7 @@ TEST(krPlayerGear, GearNamesComeFromKeyEightyThousandElevenPlusTheGearAndForward
     for (const Case c : {Case{-1, u"R", false}, Case{0, u"N", false}, Case{1, u"1st", true},
                          Case{3, u"80014", true}, Case{6, u"6th", false}})
     {
-        rig.car->inputs.controls.Gear = c.gear;
+        krCarInternals::Inputs(*rig.car).controls.Gear = c.gear;
         EXPECT_EQ(rig.Value(u"krPlayerGear"), float(c.gear));
         EXPECT_EQ(rig.Text(u"krPlayerGear"), c.text) << c.gear;
         const krMenuColorData colour = rig.Ask<krMenuColor>(u"krPlayerGear");
@@ -188,8 +189,8 @@ TEST(krPlayerGear, GearNamesComeFromKeyEightyThousandElevenPlusTheGearAndForward
 TEST(krPlayerBoost, BoostAndSteerReadOnlyAKrNewCar)
 {
     CarHud rig;
-    rig.car->aids.boostAmount = 0.5f;
-    rig.car->aids.steerValue = -0.25f;
+    krCarInternals::Aids(*rig.car).boostAmount = 0.5f;
+    krCarInternals::Aids(*rig.car).steerValue = -0.25f;
     EXPECT_EQ(rig.Value(u"krPlayerBoost"), 0.5f);
     EXPECT_EQ(rig.Value(u"krPlayerSteer"), -0.25f);
     EXPECT_EQ(rig.Text(u"krPlayerSteer", {}, u"Steer"), u"steer -0.25");
@@ -210,7 +211,7 @@ TEST(krPlayerBoost, BoostAndSteerReadOnlyAKrNewCar)
 TEST(krPlayerSteer, AFormatThatIsNotOneNumberIsShownAsItIsWithOneConsoleLine)
 {
     CarHud rig;
-    rig.car->aids.steerValue = 0.5f;
+    krCarInternals::Aids(*rig.car).steerValue = 0.5f;
     const size_t before = rig.harness.console.Lines().size();
     EXPECT_EQ(rig.Text(u"krPlayerSteer", {}, u"Bad"), u"steer %s");
     EXPECT_EQ(rig.Text(u"krPlayerSteer", {}, u"Bad"), u"steer %s");

@@ -3,6 +3,7 @@
 #include "engine/menu/krMenuFunc.h"
 #include "game/hud/krGameHUD.h"
 #include "game/hud/krRacingHudFunctions.h"
+#include "tests/game/car/krCarInternals.h"
 #include "tests/game/characters/krDriverTestRig.h"
 #include "tests/game/hud/krHudTestRig.h"
 
@@ -23,9 +24,9 @@ protected:
         RegisterRacingHudFunctions();
         hudGame.cars = {car};
         character = &Driver(0);
-        car->crew.seats[0] = character;
+        krCarInternals::Crew(*car).seats[0] = character;
     }
-    ~SkarvolSteer() override { car->crew.seats[0] = nullptr; }
+    ~SkarvolSteer() override { krCarInternals::Crew(*car).seats[0] = nullptr; }
 
     float Value(float preset = -7.0f)
     {

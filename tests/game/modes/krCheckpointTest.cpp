@@ -7,6 +7,7 @@
 #include "game/base/krRunningGame.h"
 #include "game/hud/krHUDMap.h"
 #include "tests/engine/video/shaders/krTestTexture.h"
+#include "tests/game/car/krCarInternals.h"
 #include "tests/game/modes/krRaceTestRig.h"
 #include "tests/support/krConsoleTestSink.h"
 #include "tests/support/krSceneTestEntity.h"
@@ -84,26 +85,26 @@ TEST(krCheckpoint, APassTopsUpTheBoostRecordsThePathAndFiresWithTheCar)
     gate->alternateLinks = {other->GetEntityId()};
     TestRaceCar* full = rig.Car({100.0f, 0.0f, 0.0f, 0.0f});
     TestRaceCar* half = rig.Car({200.0f, 0.0f, 0.0f, 0.0f});
-    full->aids.boostAmount = 0.9f;
-    half->aids.boostAmount = 0.5f;
+    krCarInternals::Aids(*full).boostAmount = 0.9f;
+    krCarInternals::Aids(*half).boostAmount = 0.5f;
     gate->activeCars = {full->GetEntityId(), half->GetEntityId()};
 
     rig.Update(*gate);
-    EXPECT_EQ(full->aids.boostAmount, 1.0f);
-    EXPECT_EQ(half->aids.boostAmount, 0.5f) << "outside the box";
+    EXPECT_EQ(full->Aids().BoostAmount(), 1.0f);
+    EXPECT_EQ(half->Aids().BoostAmount(), 0.5f) << "outside the box";
     EXPECT_EQ(gate->activeCars, std::vector<int32_t>{half->GetEntityId()});
     EXPECT_EQ(full->passes, std::vector<int32_t>{gate->GetEntityId()});
-    EXPECT_EQ(full->race.lastCheckpoint.checkpoint, gate->GetEntityId());
-    EXPECT_EQ(full->race.lastCheckpoint.nodes, gate->pathNodes);
-    EXPECT_EQ(full->race.lastCheckpoint.gateIndex, gate->gatePathIndex);
+    EXPECT_EQ(full->Race().LastCheckpoint().checkpoint, gate->GetEntityId());
+    EXPECT_EQ(full->Race().LastCheckpoint().nodes, gate->pathNodes);
+    EXPECT_EQ(full->Race().LastCheckpoint().gateIndex, gate->gatePathIndex);
     EXPECT_EQ(next->heard, std::vector<int32_t>{full->GetEntityId()});
     EXPECT_EQ(other->heard, std::vector<int32_t>{}) << "alternates hear the alternate message only";
     EXPECT_EQ(rig.Heard(), std::vector<std::string>{"Checkpoint " + std::to_string(full->GetEntityId())});
 
     half->at = gate->position;
     rig.Update(*gate);
-    EXPECT_FLOAT_EQ(half->aids.boostAmount, 0.65f);
-    EXPECT_EQ(half->aids.boostAmount, 0.6499999762f);
+    EXPECT_FLOAT_EQ(half->Aids().BoostAmount(), 0.65f);
+    EXPECT_EQ(half->Aids().BoostAmount(), 0.6499999762f);
 }
 
 TEST(krCheckpoint, TwoCarsInTheBoxPassOnTwoUpdatesAndACarActivatedTwicePassesTwice)
@@ -249,7 +250,7 @@ TEST(krCheckpoint, TheGateShowsForLocalPlayersRacingThroughItAndDrawsInTheirView
     }
     EXPECT_EQ(mesh->draws.size(), 1u) << "in the view of the slot whose car races through";
 
-    mine->race.finished = 1;
+    krCarInternals::Race(*mine).finished = 1;
     rig.Update(*gate);
     EXPECT_FALSE(shown()) << "a finished race shows no gate";
     gate->alwaysVisible = 1;
@@ -283,7 +284,7 @@ TEST(krCheckpoint, AVisibilityTestSeesTheGateBoxOrTheDebugPathForRacingLocalCars
     EXPECT_EQ(visible(), 0);
     krVariables.Set(krString(u"ShowNewPath"), krString(u"1"), true);
     EXPECT_EQ(visible(), 1);
-    mine->race.finished = 1;
+    krCarInternals::Race(*mine).finished = 1;
     EXPECT_EQ(visible(), 0);
     gate->alwaysVisible = 1;
     EXPECT_EQ(visible(), 1);

@@ -49,7 +49,7 @@ TEST(krDemoGrid, TheStartMakesEightCarsForWhichTheFirstGateOpensWhileTheyStandOu
         cars.push_back(node->created[0]);
         auto* car = dynamic_cast<krNewCar*>(rig.scene.GetEntity(node->created[0]));
         ASSERT_NE(car, nullptr);
-        EXPECT_EQ(car->settings->Name.View(), u"SkarDemo");
+        EXPECT_EQ(car->Settings()->Name.View(), u"SkarDemo");
     }
     EXPECT_EQ(rig.rush.players[0].carEntityId, cars[0]) << "Player 1 drives the first";
     EXPECT_EQ(rig.rush.players[7].carEntityId, cars[7]);

@@ -43,7 +43,7 @@ RaceRun RunNoted(DemoRaceRig& demo)
              {
                  for (krNewCar* car : demo.Cars())
                  {
-                     const krVertex p = car->chassisBody.GetPosition();
+                     const krVertex p = car->Body().GetPosition();
                      char line[96];
                      std::snprintf(line, sizeof line, "%d car %d %.4f %.4f %.4f", step, car->GetEntityId(),
                                    double(p.x), double(p.y), double(p.z));
@@ -79,9 +79,9 @@ TEST(krDemoReplay, ARecordedShortRacePlaysBackStepForStepAndMatchesItsGolden)
     ASSERT_EQ(demo.Cars().size(), kReplayCars);
     // The grid's car nodes seat the demo's driver, who is thrown out of a wreck.
     for (krNewCar* car : demo.Cars())
-        EXPECT_NE(car->crew.seats[0], nullptr) << car->GetEntityId();
+        EXPECT_NE(car->Crew().Seats()[0], nullptr) << car->GetEntityId();
     // Air drag acts in the race the golden keeps (stored negated).
-    EXPECT_LT(demo.Cars()[0]->settings->AeroFriction.z, 0.0f);
+    EXPECT_LT(demo.Cars()[0]->Settings()->AeroFriction.z, 0.0f);
     ASSERT_EQ(demo.FinishedCount(), int(kReplayCars)) << "every car finished its lap";
     EXPECT_EQ(demo.rig.console.Count(u"^6"), 0);
 

@@ -4,6 +4,7 @@
 #include "game/ai/krHumanDriver.h"
 #include "game/ai/krSmartRaceDriver.h"
 #include "game/base/krScriptGame.h"
+#include "tests/game/car/krCarInternals.h"
 #include "tests/game/modes/krRaceTestRig.h"
 #include "tests/support/krConsoleTestSink.h"
 #include "tests/support/krSceneTestEntity.h"
@@ -51,8 +52,8 @@ TEST(krFinish, TheStartTakesEachSourcesCarsOnceAndSetsThemOnTheStartPath)
     EXPECT_EQ(rig.finish->racers[0].car, a->GetEntityId());
     EXPECT_EQ(rig.finish->racers[1].car, b->GetEntityId());
     EXPECT_EQ(rig.finish->racers[2].car, 0x7FFF0000) << "a racer without a car";
-    EXPECT_EQ(a->race.lastCheckpoint.checkpoint, start->GetEntityId());
-    EXPECT_EQ(b->race.lastCheckpoint.nodes, start->pathNodes);
+    EXPECT_EQ(a->Race().LastCheckpoint().checkpoint, start->GetEntityId());
+    EXPECT_EQ(b->Race().LastCheckpoint().nodes, start->pathNodes);
     EXPECT_EQ(rig.finish->started, 1);
     EXPECT_EQ(rig.finish->raceTime, 0.0f);
     EXPECT_EQ(rig.finish->raceDecided, 1) << "a decided race stays decided";
@@ -69,30 +70,30 @@ TEST(krFinish, EachLapAsksTheHUDAndFiresTheLapLinksAndTheSecondFinishesTheCar)
     TestRaceCar* car = rig.Car();
     TestRaceCar* wreck = rig.Car();
     TestRaceCar* outsider = rig.Car();
-    wreck->condition.health = 0.0f;
+    krCarInternals::Condition(*wreck).health = 0.0f;
     rig.sources->ids = {car->GetEntityId(), wreck->GetEntityId()};
     rig.finish->Start();
 
     rig.Lap(*car);
     EXPECT_EQ(rig.lapStart->heard, std::vector<int32_t>{car->GetEntityId()});
-    EXPECT_EQ(car->race.finished, 0);
+    EXPECT_EQ(car->Race().Finished(), 0);
     rig.Lap(*wreck);
     rig.Lap(*outsider);
     EXPECT_EQ(rig.lapStart->heard.size(), 1u) << "a wreck and a car outside the race count nothing";
-    car->inputs.controls.Throttle = 1.0f;
-    car->inputs.controls.Boost = 1;
+    krCarInternals::Inputs(*car).controls.Throttle = 1.0f;
+    krCarInternals::Inputs(*car).controls.Boost = 1;
     rig.Lap(*car);
     const std::string id = std::to_string(car->GetEntityId());
     EXPECT_EQ(rig.Heard(), (std::vector<std::string>{"Lap " + id + " 1", "Lap " + id + " 2"}));
     EXPECT_EQ(rig.lapStart->heard.size(), 2u) << "a finishing lap fires the links too";
     EXPECT_EQ(rig.finish->racers[0].finished, 1);
     EXPECT_EQ(rig.finish->raceDecided, 1);
-    EXPECT_EQ(car->race.finished, 1);
-    EXPECT_EQ(car->condition.invulnerable, 1) << "no more damage";
-    EXPECT_EQ(car->inputs.controls.Handbrake, 1);
-    EXPECT_EQ(car->inputs.controls.Brake, 1.0f);
-    EXPECT_EQ(car->inputs.controls.Throttle, 0.0f);
-    EXPECT_EQ(car->inputs.controls.Boost, 0);
+    EXPECT_EQ(car->Race().Finished(), 1);
+    EXPECT_EQ(car->Condition().Invulnerable(), 1) << "no more damage";
+    EXPECT_EQ(car->Inputs().Controls().Handbrake, 1);
+    EXPECT_EQ(car->Inputs().Controls().Brake, 1.0f);
+    EXPECT_EQ(car->Inputs().Controls().Throttle, 0.0f);
+    EXPECT_EQ(car->Inputs().Controls().Boost, 0);
 
     rig.Lap(*car);
     EXPECT_EQ(rig.Heard().size(), 3u) << "a finished car is asked again at its next pass";
@@ -133,12 +134,12 @@ TEST(krFinish, ACarWreckedForGoodNoLongerHoldsTheFinishBack)
         TestRaceCar* b = rig.Car();
         rig.sources->ids = {a->GetEntityId(), b->GetEntityId()};
         rig.finish->Start();
-        if (wreckFirst) b->condition.health = 0.0f;
+        if (wreckFirst) krCarInternals::Condition(*b).health = 0.0f;
         rig.Lap(*a);
         rig.Lap(*a);
         rig.Update(*rig.finish);
         EXPECT_EQ(end->heard.size(), wreckFirst ? 1u : 0u);
-        b->condition.health = 0.0f;
+        krCarInternals::Condition(*b).health = 0.0f;
         rig.Update(*rig.finish);
         rig.Update(*rig.finish);
         EXPECT_EQ(end->heard.size(), 1u) << "the race ends once";
@@ -161,7 +162,7 @@ TEST(krFinish, AFailingHUDScriptCountsTheLapWithoutFinishingAndLeavesTheStackAlo
     EXPECT_EQ(lua_gettop(state), top);
     EXPECT_EQ(console.Count(u"no laps here"), 100);
     EXPECT_EQ(rig.lapStart->heard.size(), 100u);
-    EXPECT_EQ(car->race.finished, 0);
+    EXPECT_EQ(car->Race().Finished(), 0);
     rig.host.RunUtf8(0, "HUD_Lap = nil");
     rig.Lap(*car);
     EXPECT_EQ(rig.lapStart->heard.size(), 101u);
@@ -224,7 +225,7 @@ TEST(krFinish, AFinishedCarsDriverFollowsTheForcedGameTypeAndOnlyLocalSlotsWatch
             auto* ai = static_cast<krSmartRaceDriver*>(raceDrivers[0]);
             EXPECT_EQ(ai->carId, car->GetEntityId());
             EXPECT_EQ(ai->enabled, 1);
-            EXPECT_EQ(car->crew.driverId, ai->GetEntityId());
+            EXPECT_EQ(car->Crew().DriverId(), ai->GetEntityId());
         }
         EXPECT_EQ(mine.mode, krEntityCamera::kSpectatorMode) << label;
         EXPECT_EQ(theirs.mode, 0) << label;
@@ -247,13 +248,13 @@ TEST(krFinish, AHumanCarWreckedWhileItsLapCountsGetsNoRaceDriver)
         void OnTriggerMessage(int32_t* instigator) override
         {
             if (auto* wrecked = dynamic_cast<krNewCar*>(GetOwnerScene()->GetEntity(*instigator)))
-                wrecked->condition.health = 0.0f;
+                krCarInternals::Condition(*wrecked).health = 0.0f;
         }
     };
     auto* wrecker = krAddToScene(rig.scene, std::make_unique<Wrecker>());
     rig.finish->lapLinks = {wrecker->GetEntityId()};
     rig.Lap(*car);
-    EXPECT_EQ(rig.scene.GetEntity(car->crew.driverId), nullptr);
+    EXPECT_EQ(rig.scene.GetEntity(car->Crew().DriverId()), nullptr);
     std::vector<krMessageReceiver*> raceDrivers;
     rig.scene.FindAllEntitiesOfClass(raceDrivers, krSmartRaceDriver::ClassId);
     EXPECT_TRUE(raceDrivers.empty());

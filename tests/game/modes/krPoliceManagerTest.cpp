@@ -7,6 +7,7 @@
 #include "engine/physics/world/krPhysicsWorld.h"
 #include "game/ai/krHumanDriver.h"
 #include "game/base/krScriptGame.h"
+#include "tests/game/car/krCarInternals.h"
 #include "tests/game/modes/krRushTestRig.h"
 #include "tests/support/krConsoleTestSink.h"
 #include "tests/support/krSceneTestEntity.h"
@@ -143,8 +144,8 @@ TEST(krPoliceManager, ThePlayersSpeedSlowsTheTimerToAStandstillAt500)
         auto* car =
             krAddToScene(rig.scene, std::make_unique<krNewCar>(rig.rush, krString(u"NoSuchCar"), 0,
                                                                krString(u"PC.XML"), std::vector<int32_t>{}));
-        car->chassisBody.Create(&world);
-        car->chassisBody.SetLinearVelocity({c.speed, 0.0f, 0.0f, 0.0f});
+        krCarInternals::Body(*car).Create(&world);
+        krCarInternals::Body(*car).SetLinearVelocity({c.speed, 0.0f, 0.0f, 0.0f});
         auto* driver = rig.Entity<krHumanDriver>();
         driver->carId = car->GetEntityId();
         rig.rush.drivers = {driver->GetEntityId()};

@@ -5,6 +5,7 @@
 #include "game/ai/krHumanDriver.h"
 #include "game/ai/krSmartRaceDriver.h"
 #include "game/base/krScriptGame.h"
+#include "tests/game/car/krCarInternals.h"
 #include "tests/game/modes/krRaceTestRig.h"
 #include "tools/mission/RaceMission.h"
 
@@ -33,7 +34,7 @@ TEST(krRaceCourse, TwoCarsDriveTwoLapsAndEachFinishesAsItsDriverAndSlotSay)
     for (int i = 0; i < 2; ++i)
     {
         TestRaceCar* car = rig.Car();
-        car->chassisBody.Create(&world);
+        krCarInternals::Body(*car).Create(&world);
         car->PlaceAt(Away());
         cars.push_back(car);
     }
@@ -81,20 +82,20 @@ TEST(krRaceCourse, TwoCarsDriveTwoLapsAndEachFinishesAsItsDriverAndSlotSay)
 
     for (TestRaceCar* car : cars)
     {
-        EXPECT_EQ(car->race.passedCheckpoints, 6 + 2) << "the second gate's alternate tells the car too";
-        EXPECT_EQ(car->race.checkpointTargets, std::vector<int32_t>{gates[0]->GetEntityId()});
-        EXPECT_EQ(car->race.finished, 1);
-        EXPECT_EQ(car->condition.invulnerable, 1);
-        EXPECT_EQ(car->inputs.controls.Handbrake, 1);
-        EXPECT_EQ(car->race.lastCheckpoint.checkpoint, gates[2]->GetEntityId());
+        EXPECT_EQ(car->Race().PassedCheckpoints(), 6 + 2) << "the second gate's alternate tells the car too";
+        EXPECT_EQ(car->Race().CheckpointTargets(), std::vector<int32_t>{gates[0]->GetEntityId()});
+        EXPECT_EQ(car->Race().Finished(), 1);
+        EXPECT_EQ(car->Condition().Invulnerable(), 1);
+        EXPECT_EQ(car->Inputs().Controls().Handbrake, 1);
+        EXPECT_EQ(car->Race().LastCheckpoint().checkpoint, gates[2]->GetEntityId());
     }
     EXPECT_EQ(finish->racers[0].finished + finish->racers[1].finished, 2);
     EXPECT_EQ(rig.scene.GetEntity(humanId), nullptr) << "the player's driver gave way";
     std::vector<krMessageReceiver*> raceDrivers;
     rig.scene.FindAllEntitiesOfClass(raceDrivers, krSmartRaceDriver::ClassId);
     ASSERT_EQ(raceDrivers.size(), 1u);
-    EXPECT_EQ(cars[0]->crew.driverId, raceDrivers[0]->GetEntityId());
-    EXPECT_EQ(cars[1]->crew.driverId, opponent->GetEntityId()) << "the opponent keeps its driver";
+    EXPECT_EQ(cars[0]->Crew().DriverId(), raceDrivers[0]->GetEntityId());
+    EXPECT_EQ(cars[1]->Crew().DriverId(), opponent->GetEntityId()) << "the opponent keeps its driver";
     EXPECT_EQ(view.mode, krEntityCamera::kSpectatorMode);
     for (krCheckpoint* gate : gates)
         EXPECT_TRUE(gate->activeCars.empty() || gate == gates[0]);

@@ -55,8 +55,8 @@ TEST(krRaceNetwork, TheHostsAnnouncementsGiveAClientTheSameActiveCarsAndLaps)
         }
     EXPECT_EQ(client.Heard(), host.Heard());
     EXPECT_EQ(host.Heard().back(), "Lap " + std::to_string(kCarA) + " 2");
-    EXPECT_EQ(client.Car(kCarA)->race.finished, 1) << "every peer finishes the car";
-    EXPECT_EQ(client.Car(kCarA)->race.lastCheckpoint.checkpoint, host.gates[2]->GetEntityId())
+    EXPECT_EQ(client.Car(kCarA)->Race().Finished(), 1) << "every peer finishes the car";
+    EXPECT_EQ(client.Car(kCarA)->Race().LastCheckpoint().checkpoint, host.gates[2]->GetEntityId())
         << "every peer records the pass";
     EXPECT_EQ(client.finish->racers[0].finished, 1);
 
@@ -81,9 +81,9 @@ TEST(krRaceNetwork, ADirectHostBroadcastsAndASinglePlayerOrAReplaySendsNothing)
     host.Fire(*host.finish, 0x7FFF0000);
     ASSERT_EQ(direct.Calls().size(), 2u);
     EXPECT_EQ(direct.Calls()[0], "Reliable " + std::to_string(host.gates[0]->GetEntityId()) + " " +
-                                   std::to_string(krTriggerAddCheckpoint::ClassId) + " 8");
+                                     std::to_string(krTriggerAddCheckpoint::ClassId) + " 8");
     EXPECT_EQ(direct.Calls()[1], "Reliable " + std::to_string(host.finish->GetEntityId()) + " " +
-                                   std::to_string(krFinishMessage::ClassId) + " 4");
+                                     std::to_string(krFinishMessage::ClassId) + " 4");
     EXPECT_TRUE(steam.packets.empty());
 
     direct.Clear();

@@ -1,6 +1,7 @@
 // The finish line's standings: progress, distance to go, the leader's trail
 // and the gaps the HUD script hears.
 #include "game/modes/krFinish.h"
+#include "tests/game/car/krCarInternals.h"
 #include "tests/game/modes/krRacingPathRig.h"
 
 #include <gtest/gtest.h>
@@ -132,7 +133,7 @@ TEST(krRaceStandings, TheTrailFollowsTheLeaderAndTheGapsAreMeasuredAgainstIt)
     EXPECT_EQ(rig.Gaps(), (std::vector<float>{0.25f, 0.0f, 1.0f}));
     // The progress and distances stayed as set; every car heard every update.
     EXPECT_EQ(rig.Heard(*rig.cars[2]), (std::vector<double>{1.0, 100.0, 1.0}));
-    EXPECT_EQ(rig.cars[2]->race.gap, 1.0f);
+    EXPECT_EQ(rig.cars[2]->Race().Gap(), 1.0f);
     EXPECT_EQ(rig.Updates(), 15);
 }
 
@@ -179,7 +180,7 @@ TEST(krRaceStandings, TheDistanceToGoRunsAlongTheNetFromWhereTheCarIsOnItsRoad)
     car->at = {3.0f, 0.0f, 0.0f, 0.0f};
     krCheckpoint* throughB = rig.Goal({2});
     krCheckpoint* fromA = rig.Goal({3});
-    car->race.passedCheckpoints = 4;
+    krCarInternals::Race(*car).passedCheckpoints = 4;
     const struct
     {
         std::vector<int32_t> pending;
@@ -194,19 +195,19 @@ TEST(krRaceStandings, TheDistanceToGoRunsAlongTheNetFromWhereTheCarIsOnItsRoad)
     };
     for (const auto& c : cases)
     {
-        car->race.checkpointTargets = c.pending;
+        krCarInternals::Race(*car).checkpointTargets = c.pending;
         rig.finish->racers[0].evalTimer = 0.0f;
         rig.Update(*rig.finish);
         EXPECT_FLOAT_EQ(rig.finish->racers[0].distanceToGo, c.distance);
-        EXPECT_EQ(car->race.route.front(), rig.Node(0));
-        EXPECT_EQ(car->race.route.back(), rig.Node(c.routeEnd));
+        EXPECT_EQ(car->Race().Route().front(), rig.Node(0));
+        EXPECT_EQ(car->Race().Route().back(), rig.Node(c.routeEnd));
     }
     EXPECT_NEAR(rig.finish->racers[0].distanceToGo, 53.0000109, 1e-5);
     EXPECT_EQ(rig.finish->racers[0].progress, 4);
     EXPECT_EQ(rig.Heard(*car), (std::vector<double>{4.0, double(rig.finish->racers[0].distanceToGo), 0.0}));
 
     // No checkpoint to go to.
-    car->race.checkpointTargets.clear();
+    krCarInternals::Race(*car).checkpointTargets.clear();
     rig.finish->racers[0].evalTimer = 0.0f;
     rig.Update(*rig.finish);
     EXPECT_EQ(rig.finish->racers[0].distanceToGo, 1e11f);
@@ -217,11 +218,11 @@ TEST(krRaceStandings, ARacerIsMeasuredAtItsFirstUpdateThenEveryFifthOfASecond)
     ForceGameType(1);
     StandingsRig rig(1);
     TestRaceCar* car = rig.cars[0];
-    car->race.checkpointTargets = {rig.Goal({2})->GetEntityId()};
+    krCarInternals::Race(*car).checkpointTargets = {rig.Goal({2})->GetEntityId()};
     std::vector<int32_t> progress;
     for (int32_t update = 1; update <= 6; ++update)
     {
-        car->race.passedCheckpoints = update;
+        krCarInternals::Race(*car).passedCheckpoints = update;
         rig.Update(*rig.finish, 0.125f);
         progress.push_back(rig.finish->racers[0].progress);
     }
@@ -235,7 +236,7 @@ TEST(krRaceStandings, BattlesKeepNoProgressButStillPublish)
         SCOPED_TRACE(gameType);
         ForceGameType(gameType);
         StandingsRig rig(2);
-        rig.cars[0]->race.passedCheckpoints = 3;
+        krCarInternals::Race(*rig.cars[0]).passedCheckpoints = 3;
         rig.Update(*rig.finish);
         rig.Update(*rig.finish);
         EXPECT_EQ(rig.finish->racers[0].progress, 0);
@@ -250,8 +251,8 @@ TEST(krRaceStandings, AFinishedRacerKeepsItsStandingAndMayStillLead)
     ForceGameType(1);
     StandingsRig rig(2);
     rig.finish->racers[0] = {rig.cars[0]->GetEntityId(), 9, 10.0f, 0.0f, 1, 0.0f};
-    rig.cars[0]->race.passedCheckpoints = 2;
-    rig.cars[1]->race.passedCheckpoints = 5;
+    krCarInternals::Race(*rig.cars[0]).passedCheckpoints = 2;
+    krCarInternals::Race(*rig.cars[1]).passedCheckpoints = 5;
     rig.Update(*rig.finish);
     // Nothing measures a finished racer, but its standing may still move.
     rig.finish->racers[0].distanceToGo = 5.0f;

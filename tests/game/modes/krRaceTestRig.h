@@ -15,6 +15,7 @@
 #include "game/modes/krFinish.h"
 #include "game/modes/krModeTriggerClasses.h"
 #include "tests/engine/mesh/MeshTestSupport.h"
+#include "tests/game/car/krCarInternals.h"
 #include "tests/game/missions/krMissionTestKinds.h"
 #include "tests/support/krSceneTestEntity.h"
 #include "tools/mission/RaceMission.h"
@@ -33,12 +34,12 @@ public:
     explicit TestRaceCar(krRunningGame& game = NoRunningGame())
         : krNewCar(game, krString(u"NoSuchCar"), 0, krString(u"PC.XML"), {})
     {
-        condition.health = 100.0f;
+        krCarInternals::Condition(*this).health = 100.0f;
     }
 
     void OnOrientation(krOrientationData& pose) override
     {
-        if (chassisBody.GetBodyHandle())
+        if (Body().GetBodyHandle())
             krNewCar::OnOrientation(pose);
         else
             pose.position = at;

@@ -128,15 +128,15 @@ TEST(krRushCreatePlayer, TheChoiceFillsTheCarNodeWhoseCarTakesThePlayersDetails)
 
     krNewCar* car = rig.CarOf(0);
     ASSERT_NE(car, nullptr);
-    EXPECT_EQ(car->crew.playerName.View(), u"AI 2");
-    EXPECT_EQ(car->crew.occupantSteamIds[0], 77u);
-    EXPECT_EQ(car->crew.occupantSteamIds[1], 0u);
-    EXPECT_EQ(car->inputs.aiHandling, 1);
-    EXPECT_EQ(car->crew.aiValues[0], 0.25f);
-    EXPECT_EQ(car->crew.aiValues[2], 0.75f) << "the difficulty";
-    EXPECT_EQ(car->crew.multipliers[0], 3.0f);
-    EXPECT_EQ(car->crew.multipliers[1], 2.0f);
-    EXPECT_EQ(car->crew.occupantNames[0].View(), u"AI 2");
+    EXPECT_EQ(car->Crew().PlayerName().View(), u"AI 2");
+    EXPECT_EQ(car->Crew().OccupantSteamIds()[0], 77u);
+    EXPECT_EQ(car->Crew().OccupantSteamIds()[1], 0u);
+    EXPECT_EQ(car->Inputs().AiHandling(), 1);
+    EXPECT_EQ(car->Crew().AiValues()[0], 0.25f);
+    EXPECT_EQ(car->Crew().AiValues()[2], 0.75f) << "the difficulty";
+    EXPECT_EQ(car->Crew().Multipliers()[0], 3.0f);
+    EXPECT_EQ(car->Crew().Multipliers()[1], 2.0f);
+    EXPECT_EQ(car->Crew().OccupantNames()[0].View(), u"AI 2");
     EXPECT_EQ(ai.carEntityId, car->GetEntityId());
     EXPECT_EQ(console.Count(u"Setting entity"), 1);
     EXPECT_EQ(console.Count(krString::Format(u"Setting entity 2 for 2 to %d", car->GetEntityId()).View()), 1);
@@ -157,7 +157,7 @@ TEST(krRushCreatePlayer, EachPlayerKeepsItsOwnCarAmongTheOpponentsAndThePlayersS
     {
         ASSERT_NE(rig.CarOf(i), nullptr) << i;
         EXPECT_EQ(rig.rush.players[i].carEntityId, rig.CarOf(i)->GetEntityId()) << i;
-        EXPECT_TRUE(rig.CarOf(i)->crew.occupantNames[1].IsEmpty()) << "an empty seat names nobody";
+        EXPECT_TRUE(rig.CarOf(i)->Crew().OccupantNames()[1].IsEmpty()) << "an empty seat names nobody";
     }
     EXPECT_EQ(rig.rush.slots[0].car, rig.CarOf(0)->GetEntityId());
     EXPECT_EQ(console.Count(u"Setting entity"), 3) << "once per car, for its own player";
@@ -181,13 +181,13 @@ TEST(krRushCreatePlayer, SeatsEndAtTheFirstEmptyOneInTheChoiceButEachCountsInThe
     EXPECT_EQ(node.characterNames[3].View(), u"Kept too");
     krNewCar* car = rig.CarOf(0);
     ASSERT_NE(car, nullptr);
-    EXPECT_EQ(car->crew.occupantSteamIds[1], 11u);
-    EXPECT_EQ(car->crew.occupantSteamIds[2], 0u);
-    EXPECT_EQ(car->crew.occupantSteamIds[3], 22u);
-    EXPECT_EQ(car->crew.occupantNames[3].View(), u"AI 2");
+    EXPECT_EQ(car->Crew().OccupantSteamIds()[1], 11u);
+    EXPECT_EQ(car->Crew().OccupantSteamIds()[2], 0u);
+    EXPECT_EQ(car->Crew().OccupantSteamIds()[3], 22u);
+    EXPECT_EQ(car->Crew().OccupantNames()[3].View(), u"AI 2");
     // Seat 0's player has id 0 as the empty seat 2 has; only the seat tells them apart.
-    EXPECT_EQ(car->crew.occupantSteamIds[0], 0u);
-    EXPECT_EQ(std::vector<uint8_t>(car->crew.seatTaken, car->crew.seatTaken + 4),
+    EXPECT_EQ(car->Crew().OccupantSteamIds()[0], 0u);
+    EXPECT_EQ(std::vector<uint8_t>(car->Crew().SeatTaken().begin(), car->Crew().SeatTaken().end()),
               (std::vector<uint8_t>{1, 1, 0, 1}));
 }
 
@@ -221,8 +221,8 @@ TEST(krRushCreatePlayer, TwoLinkedCarNodesTakeTheSameChoiceAndTheLastOnesNewestC
     ASSERT_EQ(second->created.size(), 2u);
     auto* newest = dynamic_cast<krNewCar*>(rig.scene.GetEntity(second->created.back()));
     ASSERT_NE(newest, nullptr);
-    EXPECT_EQ(newest->crew.playerName.View(), u"Player 1");
-    EXPECT_TRUE(rig.CarOf(0)->crew.playerName.IsEmpty());
+    EXPECT_EQ(newest->Crew().PlayerName().View(), u"Player 1");
+    EXPECT_TRUE(rig.CarOf(0)->Crew().PlayerName().IsEmpty());
     EXPECT_EQ(rig.rush.players[0].carEntityId, newest->GetEntityId());
 }
 
@@ -252,8 +252,8 @@ TEST(krRushCreatePlayer, TheHostAnnouncesChoiceCarAndDetailsInOrderAndAClientFol
     ASSERT_NE(hosts, nullptr);
     ASSERT_NE(clients, nullptr);
     EXPECT_EQ(clients->GetEntityId(), hosts->GetEntityId());
-    EXPECT_EQ(clients->crew.playerName.View(), u"Player 1");
-    EXPECT_EQ(clients->crew.occupantSteamIds[0], 5u);
+    EXPECT_EQ(clients->Crew().PlayerName().View(), u"Player 1");
+    EXPECT_EQ(clients->Crew().OccupantSteamIds()[0], 5u);
     EXPECT_EQ(client.rush.players[0].car.View(), u"SkarOne");
     EXPECT_EQ(client.rush.players[0].carEntityId, hosts->GetEntityId());
     EXPECT_EQ(client.rush.players[0].carSetup.bytes, host.rush.players[0].carSetup.bytes);

@@ -10,6 +10,7 @@
 #include "game/base/krRunningGame.h"
 #include "game/car/krCarMessageClasses.h"
 #include "game/hud/krHUDMap.h"
+#include "tests/game/car/krCarInternals.h"
 #include "tests/game/modes/krRushTestRig.h"
 #include "tests/support/krConsoleTestSink.h"
 #include "tests/support/krSceneTestEntity.h"
@@ -41,8 +42,8 @@ struct Field : RushRig
     TestRaceCar* RaceCar(bool ai, std::array<uint64_t, 4> occupants = {})
     {
         TestRaceCar* car = Car();
-        car->inputs.aiHandling = ai ? 1 : 0;
-        std::copy(occupants.begin(), occupants.end(), car->crew.occupantSteamIds);
+        krCarInternals::Inputs(*car).aiHandling = ai ? 1 : 0;
+        std::copy(occupants.begin(), occupants.end(), krCarInternals::Crew(*car).occupantSteamIds);
         subject->ids.push_back(car->GetEntityId());
         return car;
     }
@@ -92,10 +93,10 @@ TEST(krRushStart, ASinglePlayerGameGivesThePlayerAHumanDriverAndTheOpponentsRace
     EXPECT_EQ(field.Drivers(), (std::vector<std::string>{"krHumanDriver", "krSmartRaceDriver"}));
     EXPECT_EQ(field.AddCars(),
               (std::vector<std::string>{Field::AddCar(player, true), Field::AddCar(opponent, false)}));
-    EXPECT_EQ(player->crew.localPlayerCar, 1);
+    EXPECT_EQ(player->Crew().LocalPlayerCar(), 1);
     EXPECT_EQ(field.rush.slots[0].car, player->GetEntityId()) << "the player's slot is bound";
     EXPECT_EQ(camera.targetId, player->GetEntityId());
-    EXPECT_EQ(opponent->crew.driverId, field.start->createdDrivers[1]);
+    EXPECT_EQ(opponent->Crew().DriverId(), field.start->createdDrivers[1]);
     for (size_t i = 0; i < 2; ++i)
         EXPECT_FALSE(field.Driver(i)->IsEnabled()) << i;
     EXPECT_TRUE(field.relay->heard.empty()) << "the links wait for the countdown";
@@ -163,8 +164,8 @@ TEST(krRushStart, InANetworkedGameTheHighestSeatOfThisMachinesUserMakesTheCarLoc
     EXPECT_EQ(console.Count(u"LocalIndex"), 1);
     EXPECT_EQ(field.Drivers(), (std::vector<std::string>{"krHumanDriver", "krRemoteDriver"}));
     EXPECT_EQ(static_cast<krHumanDriver*>(field.Driver(0))->seatIndex, 3);
-    EXPECT_EQ(mine->crew.localPlayerCar, 1);
-    EXPECT_EQ(theirs->crew.localPlayerCar, 0);
+    EXPECT_EQ(mine->Crew().LocalPlayerCar(), 1);
+    EXPECT_EQ(theirs->Crew().LocalPlayerCar(), 0);
     EXPECT_EQ(field.AddCars(),
               (std::vector<std::string>{Field::AddCar(mine, true), Field::AddCar(theirs, false)}));
 }
@@ -174,9 +175,9 @@ bool TakesPeerControls(krNewCar& car, int32_t connection)
 {
     krCarControls controls;
     controls.Throttle = 0.5f + float(connection) / 100.0f;
-    car.inputs.inputReceived = 0;
+    krCarInternals::Inputs(car).inputReceived = 0;
     car.HandleMessage(krNewCar::krCarInput::ClassId, &controls, int32_t(sizeof(controls)), connection, 0);
-    return car.inputs.inputReceived != 0 && car.inputs.controls.Throttle == controls.Throttle;
+    return car.Inputs().InputReceived() != 0 && car.Inputs().Controls().Throttle == controls.Throttle;
 }
 
 TEST(krRushStart, ADirectHostTakesARemoteCarsInputFromItsDriversConnectionOnly)
@@ -196,7 +197,7 @@ TEST(krRushStart, ADirectHostTakesARemoteCarsInputFromItsDriversConnectionOnly)
         TestRaceCar* driven = field.RaceCar(false, {7, 0, 0, 0});
         TestRaceCar* unknown = field.RaceCar(false, {99, 0, 0, 0});
         TestRaceCar* own = steam ? nullptr : field.RaceCar(true, {0, 0, 0, 0});
-        if (own) own->crew.seatTaken[0] = 1;
+        if (own) krCarInternals::Crew(*own).seatTaken[0] = 1;
         field.Start();
         const auto route = drivers.receivers.find(driven->GetEntityId());
         if (steam)
@@ -209,8 +210,8 @@ TEST(krRushStart, ADirectHostTakesARemoteCarsInputFromItsDriversConnectionOnly)
         // taken for the server's by their empty seats.
         EXPECT_EQ(field.Drivers(),
                   (std::vector<std::string>{"krRemoteDriver", "krRemoteDriver", "krSmartRaceDriver"}));
-        EXPECT_EQ(driven->crew.localPlayerCar, 0);
-        EXPECT_EQ(own->crew.localPlayerCar, 1);
+        EXPECT_EQ(driven->Crew().LocalPlayerCar(), 0);
+        EXPECT_EQ(own->Crew().LocalPlayerCar(), 1);
         ASSERT_NE(route, drivers.receivers.end());
         EXPECT_EQ(route->second.receiver, driven);
         EXPECT_EQ(route->second.messageIds, std::vector<int32_t>{krCarInput::ClassId});
@@ -237,11 +238,11 @@ TEST(krRushStart, ADirectClientDrivesOnlyTheCarOfItsConnection)
     TestRaceCar* servers = field.RaceCar(false, {0, 0, 0, 0});
     TestRaceCar* ai = field.RaceCar(true, {0, 0, 0, 0});
     for (TestRaceCar* car : {mine, servers, ai})
-        car->crew.seatTaken[0] = 1;
+        krCarInternals::Crew(*car).seatTaken[0] = 1;
     field.Start();
     EXPECT_EQ(field.Drivers(),
               (std::vector<std::string>{"krHumanDriver", "krRemoteDriver", "krRemoteDriver"}));
-    EXPECT_EQ(mine->crew.localPlayerCar, 1);
+    EXPECT_EQ(mine->Crew().LocalPlayerCar(), 1);
 }
 
 TEST(krRushStart, TheMapShowsEveryCarOnceAndThePlayersOnlyWhenAsked)
@@ -316,7 +317,7 @@ TEST(krRushStart, DriversGoneBeforeZeroAndEntitiesThatAreNoCarsAreLeftAlone)
     for (int update = 0; update < 12; ++update)
         field.Update(*field.start, 0.25f);
     EXPECT_EQ(field.relay->heard.size(), 1u);
-    EXPECT_EQ(opponent->crew.driverId, field.start->createdDrivers[0]);
+    EXPECT_EQ(opponent->Crew().DriverId(), field.start->createdDrivers[0]);
 }
 
 } // namespace

@@ -5,8 +5,8 @@
 // records what the nodes tell it; and an audio device that records the
 // countdown's sounds.
 #include "engine/runtime/krEngine.h"
-#include "game/base/wire/krCarSetupFields.h"
 #include "game/base/records/krPlayerSetup.h"
+#include "game/base/wire/krCarSetupFields.h"
 #include "game/modes/krPoliceManager.h"
 #include "game/modes/krRushCreatePlayer.h"
 #include "game/modes/krRushStart.h"

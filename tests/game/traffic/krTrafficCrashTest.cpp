@@ -6,6 +6,7 @@
 #include "game/camera/krEntityCamera.h"
 #include "game/missions/actions/krTrafficManager.h"
 #include "tests/game/car/krCarDrivingRig.h"
+#include "tests/game/car/krCarInternals.h"
 #include "tests/support/krSceneTestEntity.h"
 #include "tests/support/krTrafficTestGame.h"
 
@@ -52,9 +53,9 @@ void CrashIntoTraffic(bool multicore)
     DrivingRig rig(multicore);
     CrashGame game(rig.game.world);
     krNewCar& car = rig.AddSceneCar({0.0f, 1.2f, 0.0f, 0.0f});
-    car.inputs.controls.Brake = 0.0f;
-    car.inputs.controls.Gear = 1;
-    car.inputs.controls.Throttle = 1.0f;
+    krCarInternals::Inputs(car).controls.Brake = 0.0f;
+    krCarInternals::Inputs(car).controls.Gear = 1;
+    krCarInternals::Inputs(car).controls.Throttle = 1.0f;
 
     auto managerOwned = std::make_unique<krTrafficManager>();
     auto* manager = managerOwned.get();
@@ -78,7 +79,7 @@ void CrashIntoTraffic(bool multicore)
     int32_t steps = 0;
     while (!target.hit && steps++ < 600)
         rig.Step(1);
-    ASSERT_EQ(target.hit, 1) << "driven " << car.chassisBody.GetPosition().z;
+    ASSERT_EQ(target.hit, 1) << "driven " << car.Body().GetPosition().z;
     ASSERT_EQ(listener->kills.size(), 1u);
     EXPECT_EQ(listener->kills[0].killer, car.GetEntityId());
     EXPECT_EQ(listener->kills[0].killed, manager->GetEntityId());

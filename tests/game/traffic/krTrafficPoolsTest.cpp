@@ -1,5 +1,6 @@
 // The traffic's pools and where the first update places its cars.
 #include "engine/core/config/krPropertyTable.h"
+#include "tests/game/car/krCarInternals.h"
 #include "tests/game/traffic/krTrafficTestRig.h"
 #include "tests/support/krBareCar.h"
 #include "tests/support/krConsoleTestSink.h"
@@ -146,8 +147,8 @@ TEST(TrafficPools, CandidatesNearAPlayerCarOrTheCarBeforeAreSkipped)
         // first route exactly so) use no car. A slot without a car counts not.
         TrafficRig rig(PoolsForkMergeRing(), u"10");
         const std::unique_ptr<krNewCar> player(NewBareCar(rig.game));
-        player->chassisBody.Create(&rig.game.world);
-        player->chassisBody.SetPosition({0, 0, -3000});
+        krCarInternals::Body(*player).Create(&rig.game.world);
+        krCarInternals::Body(*player).SetPosition({0, 0, -3000});
         rig.game.AddPlayer({0, 0, 0}, {0, 0, -1}, player.get());
         rig.game.AddPlayer({0, 0, 0}, {0, 0, -1}, nullptr);
         rig.traffic->FillRoutes();

@@ -3,15 +3,16 @@
 // road-following steering, the side ram, the spins and the drag reaction, the
 // wrong-way timer and the bonus meter that fills the boost.
 #include "engine/core/math/krVertex.h"
-#include "game/cardata/krCarSettings.h"
 #include "game/car/state/input/krCarInputs.h"
+#include "game/cardata/krCarSettings.h"
 
 #include <algorithm>
 #include <cstdint>
 
 struct krNetNode;
 
-struct krCarAids
+// The fields, reached only by the car and by tests' set-ups (krCarInternals).
+struct krCarAidsFields
 {
     // The smoothed controls.
     float steerValue = 0.0f;
@@ -63,4 +64,41 @@ struct krCarAids
     void SmoothSteering(const krCarInputs& in, const krCarSettings& s, float dt);
     void SmoothHandbrake(const krCarInputs& in, const krCarSettings& s, float dt);
     void SmoothThrottle(const krCarInputs& in, const krCarSettings& s, float dt);
+};
+
+class krCarAids : private krCarAidsFields
+{
+public:
+    float SteerValue() const { return steerValue; }
+    float HandbrakeValue() const { return handbrakeValue; }
+    float ThrottleValue() const { return throttleValue; }
+    float HandbrakeBlend() const { return handbrakeBlend; }
+    float SteerBlockTime() const { return steerBlockTime; }
+    float SteerBlockValue() const { return steerBlockValue; }
+    float SpinTime() const { return spinTime; }
+    float SpinPhase() const { return spinPhase; }
+    float BoostAmount() const { return boostAmount; }
+    float BoostTime() const { return boostTime; }
+    float BodySpinAmount() const { return bodySpinAmount; }
+    float BonusMeter() const { return bonusMeter; }
+    float BoostGainPulse() const { return boostGainPulse; }
+    float BonusGainPulse() const { return bonusGainPulse; }
+    float BoostFovScale() const { return boostFovScale; }
+    float BoostFovBlend() const { return boostFovBlend; }
+    float BoostSoundLevel() const { return boostSoundLevel; }
+    const krNetNode* BoostPrevNode() const { return boostPrevNode; }
+    const krNetNode* BoostNextNode() const { return boostNextNode; }
+    uint8_t Ramming() const { return ramming; }
+    float RamTime() const { return ramTime; }
+    float RamForce() const { return ramForce; }
+    float RamDirection() const { return ramDirection; }
+    const krVertex& RamStartPosition() const { return ramStartPosition; }
+    uint8_t RamStarted() const { return ramStarted; }
+    float WrongWayTime() const { return wrongWayTime; }
+    float BodySpinTarget() const { return bodySpinTarget; }
+    float DelayTime() const { return delayTime; }
+
+private:
+    friend class krNewCar;
+    friend struct krCarInternals;
 };

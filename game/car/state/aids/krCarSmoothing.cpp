@@ -17,43 +17,43 @@ int SignOf(float value)
 }
 } // namespace
 
-void krCarAids::SmoothSteering(const krCarInputs& in, const krCarSettings& s, float dt)
+void krCarAidsFields::SmoothSteering(const krCarInputs& in, const krCarSettings& s, float dt)
 {
-    const float u = in.controls.Steering;
+    const float u = in.Controls().Steering;
     float& steer = steerValue;
     const bool growing = std::fabs(u) > std::fabs(steer);
-    if (!in.controls.AnalogControl[2])
+    if (!in.Controls().AnalogControl[2])
     {
         // Back towards the centre, or across it, the release rate comes first.
         const bool attack = s.AlternatePhysics ? growing : growing && SignOf(u) == SignOf(steer);
         steer = Approach(steer, u, (attack ? s.SteeringAttack : s.SteeringRelease) * dt);
         if (std::fabs(steer) < kSteerSnap) steer = 0.0f;
     }
-    else if (in.aiHandling)
+    else if (in.AiHandling())
         steer = u;
     else
         steer = Approach(steer, u, (growing ? s.SteeringAttackWii : s.SteeringReleaseWii) * dt);
     steer = steer + (steer * s.HandbrakeSteerMultiplier - steer) * std::clamp(handbrakeValue, 0.0f, 1.0f);
 }
 
-void krCarAids::SmoothHandbrake(const krCarInputs& in, const krCarSettings& s, float dt)
+void krCarAidsFields::SmoothHandbrake(const krCarInputs& in, const krCarSettings& s, float dt)
 {
-    const float target = in.controls.Handbrake ? 1.0f : 0.0f;
-    if (in.controls.AnalogControl[1])
+    const float target = in.Controls().Handbrake ? 1.0f : 0.0f;
+    if (in.Controls().AnalogControl[1])
     {
         handbrakeValue = target;
         handbrakeBlend = target;
         return;
     }
     handbrakeValue = Approach(handbrakeValue, target,
-                              (in.controls.Handbrake ? s.HandbrakeAttack : s.HandbrakeRelease) * dt);
+                              (in.Controls().Handbrake ? s.HandbrakeAttack : s.HandbrakeRelease) * dt);
     handbrakeBlend = Approach(handbrakeBlend, target, dt);
 }
 
-void krCarAids::SmoothThrottle(const krCarInputs& in, const krCarSettings& s, float dt)
+void krCarAidsFields::SmoothThrottle(const krCarInputs& in, const krCarSettings& s, float dt)
 {
-    const float u = in.controls.Throttle;
-    if (in.controls.AnalogControl[0])
+    const float u = in.Controls().Throttle;
+    if (in.Controls().AnalogControl[0])
         throttleValue = u;
     else
         throttleValue = Approach(throttleValue, u, (throttleValue < u ? s.AccelAttack : s.AccelRelease) * dt);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <span>
 
 class krMessageReceiver;
 
@@ -23,7 +24,8 @@ struct krCarPlayerDetails
     krString name;
 };
 
-struct krCarCrew
+// The fields, reached only by the car and by tests' set-ups (krCarInternals).
+struct krCarCrewFields
 {
     int32_t driverId = 0;
     int32_t playerIndex = -1;
@@ -55,4 +57,26 @@ struct krCarCrew
         std::copy_n(details.multipliers, 2, multipliers);
         playerName = details.name;
     }
+};
+
+class krCarCrew : private krCarCrewFields
+{
+public:
+    int32_t DriverId() const { return driverId; }
+    int32_t PlayerIndex() const { return playerIndex; }
+    std::span<const int32_t, 3> PlayerIndices() const { return playerIndices; }
+    std::span<krMessageReceiver* const, 4> Seats() const { return seats; }
+    const krString& PlayerName() const { return playerName; }
+    const std::array<krString, 4>& OccupantNames() const { return occupantNames; }
+    uint8_t LocalPlayerCar() const { return localPlayerCar; }
+    std::span<const float, 3> AiValues() const { return aiValues; }
+    std::span<const float, 2> Multipliers() const { return multipliers; }
+    uint8_t SetupFlag() const { return setupFlag; }
+    const std::array<int32_t, 16>& PlayerSlotRecord() const { return playerSlotRecord; }
+    std::span<const uint64_t, 4> OccupantSteamIds() const { return occupantSteamIds; }
+    std::span<const uint8_t, 4> SeatTaken() const { return seatTaken; }
+
+private:
+    friend class krNewCar;
+    friend struct krCarInternals;
 };

@@ -8,7 +8,8 @@
 #include <cstdint>
 #include <vector>
 
-struct krCarCondition
+// The fields, reached only by the car and by tests' set-ups (krCarInternals).
+struct krCarConditionFields
 {
     float health = 0.0f;
     float damageFactor = 1.0f;
@@ -41,4 +42,38 @@ struct krCarCondition
     float damageDealt = 0.0f;
     // Entities told of the car's fate; each at most once.
     std::vector<int32_t> listeners;
+};
+
+class krCarCondition : private krCarConditionFields
+{
+public:
+    float Health() const { return health; }
+    float DamageFactor() const { return damageFactor; }
+    int32_t DamageStage() const { return damageStage; }
+    uint8_t Invulnerable() const { return invulnerable; }
+    uint8_t Destroyed() const { return destroyed; }
+    uint8_t Wreck() const { return wreck; }
+    uint8_t Dead() const { return dead; }
+    uint8_t RespawnRequest() const { return respawnRequest; }
+    float RespawnCountdown() const { return respawnCountdown; }
+    uint8_t Respawned() const { return respawned; }
+    const std::atomic<float>& GhostTime() const { return ghostTime; }
+    float HealthGainTimer() const { return healthGainTimer; }
+    uint8_t AllowRespawn() const { return allowRespawn; }
+    uint8_t AllowRespawnUser() const { return allowRespawnUser; }
+    uint8_t AllowRespawnCarStuck() const { return allowRespawnCarStuck; }
+    uint8_t AllowRespawnWrongWay() const { return allowRespawnWrongWay; }
+    float AllowRespawnWrongWayTime() const { return allowRespawnWrongWayTime; }
+    uint8_t AllowRespawnOcean() const { return allowRespawnOcean; }
+    uint8_t AllowRespawnActionObject() const { return allowRespawnActionObject; }
+    float KillCrashTimer() const { return killCrashTimer; }
+    int32_t HistoryWrites() const { return historyWrites; }
+    const std::vector<krVertex>& DestroyHistory() const { return destroyHistory; }
+    uint8_t DestroyRequested() const { return destroyRequested; }
+    float DamageDealt() const { return damageDealt; }
+    const std::vector<int32_t>& Listeners() const { return listeners; }
+
+private:
+    friend class krNewCar;
+    friend struct krCarInternals;
 };

@@ -6,11 +6,26 @@
 
 #include <cstdint>
 
-struct krCarInputs
+// The fields, reached only by the car and by tests' set-ups (krCarInternals).
+struct krCarInputsFields
 {
     krCarControls controls;
     float inputAge = 0.0f;
     uint8_t inputReceived = 0;
     uint8_t inputLocked = 0;
     uint8_t aiHandling = 0;
+};
+
+class krCarInputs : private krCarInputsFields
+{
+public:
+    const krCarControls& Controls() const { return controls; }
+    float InputAge() const { return inputAge; }
+    uint8_t InputReceived() const { return inputReceived; }
+    uint8_t InputLocked() const { return inputLocked; }
+    uint8_t AiHandling() const { return aiHandling; }
+
+private:
+    friend class krNewCar;
+    friend struct krCarInternals;
 };

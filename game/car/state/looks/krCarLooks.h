@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 class krShader;
@@ -56,7 +57,8 @@ struct krCarTrunkLines
     std::vector<krVertex> corners;
 };
 
-struct krCarLooks
+// The fields, reached only by the car and by tests' set-ups (krCarInternals).
+struct krCarLooksFields
 {
     int32_t skinIndex = 0;
     std::unique_ptr<krShader> shadowShader;
@@ -82,4 +84,32 @@ struct krCarLooks
     // object surface a wheel last touched.
     int32_t tireSmokeIndex = 0;
     krCarTrunkLines trunkLines;
+};
+
+class krCarLooks : private krCarLooksFields
+{
+public:
+    int32_t SkinIndex() const { return skinIndex; }
+    const std::unique_ptr<krShader>& ShadowShader() const { return shadowShader; }
+    int32_t ShadowStyle() const { return shadowStyle; }
+    const std::unique_ptr<krTexture>& ShadowTexture() const { return shadowTexture; }
+    std::span<const float, 4> ShadowColour() const { return shadowColour; }
+    const std::vector<std::unique_ptr<krTexture>>& DamageTextures() const { return damageTextures; }
+    const std::array<krCarDent, kCarDentCount>& Dents() const { return dents; }
+    const std::array<krCarDent, kCarDentCount>& ShownDents() const { return shownDents; }
+    int32_t DeformCount() const { return deformCount; }
+    uint32_t DeformsParam() const { return deformsParam; }
+    uint32_t DeformCountParam() const { return deformCountParam; }
+    const std::array<krCarEffectVar, kCarEffectVarCount>& EffectVars() const { return effectVars; }
+    std::span<const float, 6> LightLevels() const { return lightLevels; }
+    uint8_t HeadlightsOn() const { return headlightsOn; }
+    uint8_t OwnCamera() const { return ownCamera; }
+    const krVertex& Scale() const { return scale; }
+    float CollisionEffectLevel() const { return collisionEffectLevel; }
+    int32_t TireSmokeIndex() const { return tireSmokeIndex; }
+    const krCarTrunkLines& TrunkLines() const { return trunkLines; }
+
+private:
+    friend class krNewCar;
+    friend struct krCarInternals;
 };

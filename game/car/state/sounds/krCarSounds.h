@@ -5,6 +5,7 @@
 #include "game/car/state/sounds/krEngineSound.h"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 class krAudio;
@@ -19,9 +20,10 @@ struct krCarFakeGearRange
     float maxRpm = 0.0f;
 };
 
-struct krCarSounds
+// The fields, reached only by the car and by tests' set-ups (krCarInternals).
+struct krCarSoundsFields
 {
-    explicit krCarSounds(krAudio* audio) : engineSound(audio) {}
+    explicit krCarSoundsFields(krAudio* audio) : engineSound(audio) {}
 
     krVolumeGroup volumeGroup;
     krSound* boostSound = nullptr;
@@ -34,4 +36,26 @@ struct krCarSounds
     std::vector<krCarFakeGearRange> fakeGearTable;
     int32_t fakeGear = 0;
     float engineRpmValues[3] = {};
+};
+
+class krCarSounds : private krCarSoundsFields
+{
+public:
+    using krCarSoundsFields::krCarSoundsFields;
+
+    const krVolumeGroup& VolumeGroup() const { return volumeGroup; }
+    const krSound* BoostSound() const { return boostSound; }
+    const krSound* BurnoutSound() const { return burnoutSound; }
+    const krSound* SkidSound() const { return skidSound; }
+    const krSound* GearSound() const { return gearSound; }
+    const krSound* HornSound() const { return hornSound; }
+    const std::vector<std::vector<krSound*>>& CrashSounds() const { return crashSounds; }
+    const krEngineSound& EngineSound() const { return engineSound; }
+    const std::vector<krCarFakeGearRange>& FakeGearTable() const { return fakeGearTable; }
+    int32_t FakeGear() const { return fakeGear; }
+    std::span<const float, 3> EngineRpmValues() const { return engineRpmValues; }
+
+private:
+    friend class krNewCar;
+    friend struct krCarInternals;
 };

@@ -5,6 +5,7 @@
 #include "engine/menu/krSlidingReferences.h"
 #include "game/car/aids/krCarBonusReceiver.h"
 #include "tests/game/car/krCarDrivingRig.h"
+#include "tests/game/car/krCarInternals.h"
 #include "tests/support/krSceneTestEntity.h"
 
 #include <gtest/gtest.h>
@@ -29,9 +30,9 @@ class CarBonus : public ::testing::Test
 protected:
     CarBonus()
     {
-        car.settings->HP = 1000.0f;
-        car.condition.health = 1000.0f;
-        car.crew.playerIndex = 0;
+        krCarInternals::Fields(car).settings->HP = 1000.0f;
+        krCarInternals::Condition(car).health = 1000.0f;
+        krCarInternals::Crew(car).playerIndex = 0;
         bonus = krAddToScene(*rig.scene, krCarBonusSystem::Create(&meter, &car));
         Clear();
     }
@@ -59,12 +60,12 @@ protected:
     }
     void Jump(float length, float airTime)
     {
-        car.chassisBody.SetPosition({0.0f, 5.0f, 0.0f, 0.0f});
-        car.inAir = 1;
+        krCarInternals::Body(car).SetPosition({0.0f, 5.0f, 0.0f, 0.0f});
+        krCarInternals::Fields(car).inAir = 1;
         Run(kBonusStep);
         Run(airTime);
-        car.chassisBody.SetPosition({length * 0.6f, 5.0f, length * 0.8f, 0.0f});
-        car.inAir = 0;
+        krCarInternals::Body(car).SetPosition({length * 0.6f, 5.0f, length * 0.8f, 0.0f});
+        krCarInternals::Fields(car).inAir = 0;
         Run(kBonusStep);
     }
 
@@ -132,20 +133,20 @@ TEST_F(CarBonus, ShortFlatOrFlippedJumpsGiveNothing)
 {
     Jump(66.6f, 0.5f);
     // Landing right after take-off.
-    car.chassisBody.SetPosition({0.0f, 5.0f, 0.0f, 0.0f});
-    car.inAir = 1;
+    krCarInternals::Body(car).SetPosition({0.0f, 5.0f, 0.0f, 0.0f});
+    krCarInternals::Fields(car).inAir = 1;
     Run(kBonusStep);
-    car.chassisBody.SetPosition({300.0f, 5.0f, 0.0f, 0.0f});
-    car.inAir = 0;
+    krCarInternals::Body(car).SetPosition({300.0f, 5.0f, 0.0f, 0.0f});
+    krCarInternals::Fields(car).inAir = 0;
     Run(kBonusStep);
     // Turned past the horizontal in the air.
-    car.inAir = 1;
+    krCarInternals::Fields(car).inAir = 1;
     Run(kBonusStep);
-    car.chassisBody.SetQuaternion({1.0f, 0.0f, 0.0f, 0.0f});
+    krCarInternals::Body(car).SetQuaternion({1.0f, 0.0f, 0.0f, 0.0f});
     Run(0.5f);
-    car.chassisBody.SetQuaternion(krQuaternion::Identity);
-    car.chassisBody.SetPosition({600.0f, 5.0f, 0.0f, 0.0f});
-    car.inAir = 0;
+    krCarInternals::Body(car).SetQuaternion(krQuaternion::Identity);
+    krCarInternals::Body(car).SetPosition({600.0f, 5.0f, 0.0f, 0.0f});
+    krCarInternals::Fields(car).inAir = 0;
     Run(kBonusStep);
     EXPECT_TRUE(meter.added.empty());
     EXPECT_EQ(bonus->GetPanelValue(krCarBonusSystem::kJumpPanel), 0);
@@ -156,10 +157,10 @@ TEST_F(CarBonus, SmallHealthChangesAddUpUntilTheCarIsQuiet)
 {
     Run(1.0f);
     EXPECT_EQ(Shown(u"CarDamagePanel"), std::nullopt) << "the first steps show no change";
-    car.condition.health = 994.0f;
+    krCarInternals::Condition(car).health = 994.0f;
     Run(1.0f);
     EXPECT_EQ(Shown(u"CarDamagePanel"), std::nullopt);
-    car.condition.health = 988.0f;
+    krCarInternals::Condition(car).health = 988.0f;
     Run(0.5f);
     EXPECT_EQ(Shown(u"CarDamagePanel"), std::nullopt);
     Run(0.1f);
@@ -167,7 +168,7 @@ TEST_F(CarBonus, SmallHealthChangesAddUpUntilTheCarIsQuiet)
     EXPECT_EQ(bonus->GetPanelValue(krCarBonusSystem::kCarDamagePanel), 99);
     EXPECT_EQ(bonus->healthChange, 0.0f);
     // Healing shows too.
-    car.condition.health = 1000.0f;
+    krCarInternals::Condition(car).health = 1000.0f;
     Run(0.6f);
     EXPECT_EQ(bonus->GetPanelValue(krCarBonusSystem::kCarDamagePanel), 100);
 }
@@ -175,47 +176,47 @@ TEST_F(CarBonus, SmallHealthChangesAddUpUntilTheCarIsQuiet)
 TEST_F(CarBonus, ALongBoostAtSpeedHealsAndShowsItsLength)
 {
     rig.game.options.boostHealing = true;
-    car.condition.health = 500.0f;
-    car.chassisBody.SetLinearVelocity({60.0f, 0.0f, 0.0f, 0.0f});
-    car.aids.boostTime = 1.0f;
+    krCarInternals::Condition(car).health = 500.0f;
+    krCarInternals::Body(car).SetLinearVelocity({60.0f, 0.0f, 0.0f, 0.0f});
+    krCarInternals::Aids(car).boostTime = 1.0f;
     Run(4.5f);
-    car.aids.boostTime = 0.0f;
+    krCarInternals::Aids(car).boostTime = 0.0f;
     // A pause of less than half a second keeps the streak.
     Run(0.4f);
     EXPECT_EQ(Shown(u"SuperBoostPanel"), std::nullopt);
     Run(0.2f);
     EXPECT_EQ(bonus->GetPanelValue(krCarBonusSystem::kSuperBoostPanel), 4);
     EXPECT_EQ(Shown(u"SuperBoostPanel"), 1);
-    EXPECT_FLOAT_EQ(car.condition.health, 750.0f);
+    EXPECT_FLOAT_EQ(car.Condition().Health(), 750.0f);
     EXPECT_EQ(bonus->boostStreakTime, 0.0f);
 }
 
 TEST_F(CarBonus, ShortOrSlowBoostsGiveNothing)
 {
-    car.chassisBody.SetLinearVelocity({60.0f, 0.0f, 0.0f, 0.0f});
+    krCarInternals::Body(car).SetLinearVelocity({60.0f, 0.0f, 0.0f, 0.0f});
     // The held key counts while boost is left.
-    car.inputs.controls.Boost = 1;
-    car.aids.boostAmount = 1.0f;
+    krCarInternals::Inputs(car).controls.Boost = 1;
+    krCarInternals::Aids(car).boostAmount = 1.0f;
     Run(2.9f);
-    car.inputs.controls.Boost = 0;
+    krCarInternals::Inputs(car).controls.Boost = 0;
     Run(1.0f);
-    car.inputs.controls.Boost = 1;
+    krCarInternals::Inputs(car).controls.Boost = 1;
     Run(4.5f);
-    car.inputs.controls.Boost = 0;
-    car.chassisBody.SetLinearVelocity({50.0f, 0.0f, 0.0f, 0.0f});
+    krCarInternals::Inputs(car).controls.Boost = 0;
+    krCarInternals::Body(car).SetLinearVelocity({50.0f, 0.0f, 0.0f, 0.0f});
     Run(1.0f);
     EXPECT_EQ(bonus->GetPanelValue(krCarBonusSystem::kSuperBoostPanel), 0);
     EXPECT_EQ(bonus->boostStreakTime, 0.0f);
-    EXPECT_EQ(car.condition.health, 1000.0f);
+    EXPECT_EQ(car.Condition().Health(), 1000.0f);
 }
 
 TEST_F(CarBonus, DamageDealtShowsAsAPercentageOnceQuiet)
 {
-    car.condition.damageDealt = 0.004f;
+    krCarInternals::Condition(car).damageDealt = 0.004f;
     Run(1.0f);
     EXPECT_EQ(bonus->GetPanelValue(krCarBonusSystem::kOtherCarDamagePanel), 0);
-    EXPECT_EQ(car.condition.damageDealt, 0.0f);
-    car.condition.damageDealt = 0.25f;
+    EXPECT_EQ(car.Condition().DamageDealt(), 0.0f);
+    krCarInternals::Condition(car).damageDealt = 0.25f;
     Run(0.6f);
     EXPECT_EQ(bonus->GetPanelValue(krCarBonusSystem::kOtherCarDamagePanel), 25);
     EXPECT_EQ(Shown(u"OtherCarDamagePanel"), 1);
@@ -228,7 +229,7 @@ TEST_F(CarBonus, PanelsAreNamedForPlayersZeroAndOneOnly)
         SCOPED_TRACE(player);
         Clear();
         bonus->playerIndex = player;
-        car.condition.damageDealt = 0.5f;
+        krCarInternals::Condition(car).damageDealt = 0.5f;
         Run(0.6f);
         EXPECT_EQ(Shown(u"OtherCarDamagePanel"), player == 0 ? std::optional<int32_t>(1) : std::nullopt);
         EXPECT_EQ(Shown(u"OtherCarDamagePanel_p1"), player == 1 ? std::optional<int32_t>(1) : std::nullopt);

@@ -8,6 +8,7 @@
 #include "game/base/krScriptGame.h"
 #include "game/car/script/krCarScriptTypes.h"
 #include "tests/game/car/krCarDrivingRig.h"
+#include "tests/game/car/krCarInternals.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +42,8 @@ protected:
         krNewCar& car = rig.AddSceneCar({x, 0.7f, 0.0f, 0.0f},
                                         [&](krNewCar& built)
                                         {
-                                            krDamageObjectSettings& bumper = built.settings->DamageObjects[0];
+                                            krDamageObjectSettings& bumper =
+                                                krCarInternals::Fields(built).settings->DamageObjects[0];
                                             bumper.BreakEffect = krString(u"FX\\Break.xml");
                                             bumper.DestroyEffect0 = krString(u"FX\\D0.xml");
                                             bumper.DestroyEffect1 = krString(u"FX\\D1.xml");
@@ -49,13 +51,13 @@ protected:
                                             bumper.Impulse = {0.0f, 0.0f, 500.0f, 0.0f};
                                             if (change) change(bumper);
                                         });
-        car.aliveTime = 2.0f;
+        krCarInternals::Fields(car).aliveTime = 2.0f;
         return car;
     }
     static int32_t EffectsUnder(const krNewCar& car, const krSubMesh* subMesh)
     {
         int32_t count = 0;
-        for (const krMeshAttachment& attached : car.model->GetAttachments())
+        for (const krMeshAttachment& attached : car.Model()->GetAttachments())
             count += attached.subMesh == subMesh ? 1 : 0;
         return count;
     }
@@ -78,11 +80,11 @@ TEST_F(CarDamageObjects, BoxesAreMadeWithTheCarAndAtLeastOneUnitWide)
         [](krDamageObjectSettings& bumper) {
             bumper.BoxHalfExtents = {0.2f, 1.5f, 0.7f, 0.0f};
         });
-    const krDamageObjectState& part = car.damageObjects[0];
+    const krDamageObjectState& part = car.DamageObjects()[0];
     ASSERT_TRUE(part.geometry);
     EXPECT_TRUE(part.IsIntact());
     EXPECT_FALSE(part.IsHanging() || part.IsFlying() || part.IsHidden());
-    const krVertex half = car.settings->DamageObjects[0].BoxHalfExtents;
+    const krVertex half = car.Settings()->DamageObjects[0].BoxHalfExtents;
     EXPECT_EQ(half.x, 1.0f);
     EXPECT_EQ(half.y, 1.5f);
     EXPECT_EQ(half.z, 1.0f);
@@ -93,14 +95,14 @@ TEST_F(CarDamageObjects, BoxesAreMadeWithTheCarAndAtLeastOneUnitWide)
 
     // Without a visible sub-mesh an object gets no box and never breaks.
     krNewCar& hidden = AddCar();
-    krDamageObjectState& none = hidden.damageObjects[0];
-    none.geometry->RemoveFromWorld(hidden.world);
+    krDamageObjectState& none = krCarInternals::Fields(hidden).damageObjects[0];
+    none.geometry->RemoveFromWorld(hidden.World());
     none.geometry.reset();
     none.subMesh->hidden = true;
     none.SetUpGeometry(hidden, 0);
     EXPECT_FALSE(none.geometry);
     EXPECT_EQ(rig.console.Count(u"Error! Damageobject Bumper on car Test has no geometry attached"), 1);
-    hidden.condition.health = 0.0f;
+    krCarInternals::Condition(hidden).health = 0.0f;
     rig.Step(2);
     EXPECT_FALSE(none.geometry || none.partBody || none.joint);
 }
@@ -129,9 +131,9 @@ TEST_F(CarDamageObjects, BreakingFollowsTheHingeAxes)
                 bumper.Hinges[0].AngleMin = -1.0f;
                 bumper.Hinges[0].AngleMax = 1.0f;
             });
-        krDamageObjectState& part = car.damageObjects[0];
+        krDamageObjectState& part = krCarInternals::Fields(car).damageObjects[0];
         const int32_t lost = Lost();
-        car.condition.health = 200.0f;
+        krCarInternals::Condition(car).health = 200.0f;
         rig.Step(1);
         EXPECT_EQ(Lost(), lost + 1) << c.what;
         ASSERT_TRUE(part.partBody) << c.what;
@@ -146,7 +148,7 @@ TEST_F(CarDamageObjects, BreakingFollowsTheHingeAxes)
         if (part.chassisProxy)
         {
             const krVertex proxy = part.chassisProxy->GetPosition();
-            const krVertex chassis = car.chassisBody.GetPosition();
+            const krVertex chassis = car.Body().GetPosition();
             EXPECT_NEAR(proxy.y, chassis.y, 1e-4f) << c.what;
         }
     }
@@ -158,31 +160,31 @@ TEST_F(CarDamageObjects, AHangingPartGoesWithItsCarAndAFlyingOneStaysBehind)
     krNewCar& flying = AddCar();
     rig.Step(30);
     for (krNewCar* car : {&hanging, &flying})
-        car->condition.health = 200.0f;
+        krCarInternals::Condition(*car).health = 200.0f;
     rig.Step(1);
-    krDamageObjectState& hinged = hanging.damageObjects[0];
-    krDamageObjectState& loose = flying.damageObjects[0];
+    krDamageObjectState& hinged = krCarInternals::Fields(hanging).damageObjects[0];
+    krDamageObjectState& loose = krCarInternals::Fields(flying).damageObjects[0];
     ASSERT_TRUE(hinged.IsHanging());
     ASSERT_TRUE(loose.IsFlying());
-    const krDamageObjectSettings& s = hanging.settings->DamageObjects[0];
+    const krDamageObjectSettings& s = hanging.Settings()->DamageObjects[0];
     const auto anchorDistance = [&]
     {
         const krVertex anchor =
-            hanging.chassisBody.GetTransform().TransformPoint(s.Position + hanging.settings->MassCentre);
+            hanging.Body().GetTransform().TransformPoint(s.Position + hanging.Settings()->MassCentre);
         return (hinged.partBody->GetPosition() - anchor).Length();
     };
     const auto behind = [&]
-    { return (loose.partBody->GetPosition() - flying.chassisBody.GetPosition()).Length(); };
+    { return (loose.partBody->GetPosition() - flying.Body().GetPosition()).Length(); };
     const float reach = anchorDistance();
     const float apart = behind();
     for (krNewCar* car : {&hanging, &flying})
-        car->chassisBody.SetLinearVelocity({0.0f, 0.0f, 20.0f, 0.0f});
+        krCarInternals::Body(*car).SetLinearVelocity({0.0f, 0.0f, 20.0f, 0.0f});
     rig.Step(30);
     EXPECT_NEAR(anchorDistance(), reach, 0.05f);
     EXPECT_GT(behind(), apart + 2.0f);
     // The proxy is kept on the chassis.
     const krVertex proxy = hinged.chassisProxy->GetPosition();
-    const krVertex chassis = hanging.chassisBody.GetPosition();
+    const krVertex chassis = hanging.Body().GetPosition();
     EXPECT_NEAR((proxy - chassis).Length(), 0.0f, 1e-4f);
 }
 
@@ -200,13 +202,13 @@ TEST_F(CarDamageObjects, AHangingPartSwingsOnlyNearACameraAndTearsOffAtItsStress
                 bumper.TorqueLimit = 300.0f;
                 bumper.DestroyVelocity = destroyVelocity;
             });
-        car.condition.health = 200.0f;
+        krCarInternals::Condition(car).health = 200.0f;
         rig.Step(1);
-        EXPECT_TRUE(car.damageObjects[0].IsHanging());
+        EXPECT_TRUE(car.DamageObjects()[0].IsHanging());
         return &car;
     };
     krNewCar& hinged = *hang(50.0f, false);
-    krDamageObjectState& part = hinged.damageObjects[0];
+    krDamageObjectState& part = krCarInternals::Fields(hinged).damageObjects[0];
     rig.game.cameraDistance = 500.0f;
     hinged.MoveDamageObjects(0.0f, 0.0f, 0.0f);
     EXPECT_EQ(part.geometry->GetCollideBits(), 0u);
@@ -217,7 +219,7 @@ TEST_F(CarDamageObjects, AHangingPartSwingsOnlyNearACameraAndTearsOffAtItsStress
     EXPECT_TRUE(part.partBody->IsEnabled());
 
     // The wind of 10 units a second is a torque of 10: 0.5 s gives a stress of 50.
-    hinged.forwardSpeed = 10.0f;
+    krCarInternals::Fields(hinged).forwardSpeed = 10.0f;
     part.stress = 0.0f;
     for (int step = 0; step < 5; ++step)
         hinged.MoveDamageObjects(0.5f, 2.0f, 0.0f);
@@ -231,26 +233,26 @@ TEST_F(CarDamageObjects, AHangingPartSwingsOnlyNearACameraAndTearsOffAtItsStress
     {
         krNewCar& car = *hang(50.0f, universal);
         car.MoveDamageObjects(0.0f, 0.0f, 49.9f);
-        EXPECT_TRUE(car.damageObjects[0].IsHanging());
+        EXPECT_TRUE(car.DamageObjects()[0].IsHanging());
         car.MoveDamageObjects(0.0f, 0.0f, 50.0f);
-        EXPECT_EQ(car.damageObjects[0].IsFlying(), !universal) << universal;
+        EXPECT_EQ(car.DamageObjects()[0].IsFlying(), !universal) << universal;
     }
     // Both axes of a universal joint stress it: 0.5 s of 10 and 20.
     krNewCar& universal = *hang(50.0f, true);
-    universal.forwardSpeed = 10.0f;
+    krCarInternals::Fields(universal).forwardSpeed = 10.0f;
     universal.MoveDamageObjects(0.5f, 2.0f, 0.0f);
-    EXPECT_FLOAT_EQ(universal.damageObjects[0].stress, 250.0f);
+    EXPECT_FLOAT_EQ(universal.DamageObjects()[0].stress, 250.0f);
 }
 
 TEST_F(CarDamageObjects, PartsOnTheCarCollideWiderWhileItTouchesADestroyable)
 {
     krNewCar& car = AddCar();
-    krDamageObjectState& part = car.damageObjects[0];
+    krDamageObjectState& part = krCarInternals::Fields(car).damageObjects[0];
     // Every step sees to it, and the box starts out wide.
     EXPECT_EQ(part.geometry->GetCollideBits(), 5u);
     rig.Step(1);
     EXPECT_EQ(part.geometry->GetCollideBits(), 4u);
-    car.partCollideFlag = 1;
+    krCarInternals::Fields(car).partCollideFlag = 1;
     car.MoveDamageObjects(1.0f / 60.0f, 60.0f, 0.0f);
     EXPECT_EQ(part.geometry->GetCollideBits(), 5u);
 }
@@ -258,9 +260,9 @@ TEST_F(CarDamageObjects, PartsOnTheCarCollideWiderWhileItTouchesADestroyable)
 TEST_F(CarDamageObjects, AFreePartRestsAfterASecondUnlessItKeepsMovingAndARunawayStops)
 {
     krNewCar& car = AddCar();
-    car.condition.health = 200.0f;
+    krCarInternals::Condition(car).health = 200.0f;
     rig.Step(1);
-    krDamageObjectState& part = car.damageObjects[0];
+    krDamageObjectState& part = krCarInternals::Fields(car).damageObjects[0];
     ASSERT_TRUE(part.IsFlying());
     krBody& body = *part.partBody;
     const auto step = [&](const krVertex& velocity)
@@ -289,9 +291,9 @@ TEST_F(CarDamageObjects, AFreePartRestsAfterASecondUnlessItKeepsMovingAndARunawa
 
     // A runaway body stops at once, its box with it.
     krNewCar& other = AddCar();
-    other.condition.health = 200.0f;
+    krCarInternals::Condition(other).health = 200.0f;
     rig.Step(1);
-    krDamageObjectState& runaway = other.damageObjects[0];
+    krDamageObjectState& runaway = krCarInternals::Fields(other).damageObjects[0];
     ASSERT_TRUE(runaway.IsFlying());
     runaway.partBody->SetLinearVelocity({0.0f, -10000.0f, 0.0f, 0.0f});
     other.MoveDamageObjects(0.25f, 4.0f, 0.0f);
@@ -302,9 +304,9 @@ TEST_F(CarDamageObjects, AFreePartRestsAfterASecondUnlessItKeepsMovingAndARunawa
 TEST_F(CarDamageObjects, AHiddenPartTakesItsEffectsAndComesBackOnRepair)
 {
     krNewCar& car = AddCar([](krDamageObjectSettings& bumper) { bumper.HideOnBreak = true; });
-    krDamageObjectState& part = car.damageObjects[0];
+    krDamageObjectState& part = krCarInternals::Fields(car).damageObjects[0];
     const int32_t onModel = EffectsUnder(car, nullptr);
-    car.condition.health = 250.0f;
+    krCarInternals::Condition(car).health = 250.0f;
     rig.Step(1);
     EXPECT_TRUE(part.IsHidden());
     EXPECT_FALSE(part.partBody || part.joint || part.chassisProxy);
@@ -313,16 +315,16 @@ TEST_F(CarDamageObjects, AHiddenPartTakesItsEffectsAndComesBackOnRepair)
     EXPECT_EQ(EffectsUnder(car, nullptr), onModel + 1);
 
     // Short of the restore health nothing comes back.
-    car.condition.health = 449.0f;
+    krCarInternals::Condition(car).health = 449.0f;
     rig.Step(1);
     EXPECT_TRUE(part.IsHidden());
     // Nor on a wrecked car, whatever its health.
-    car.condition.health = 450.0f;
-    car.condition.destroyed = 1;
+    krCarInternals::Condition(car).health = 450.0f;
+    krCarInternals::Condition(car).destroyed = 1;
     krUpdateData update{{1.0f / 60.0f, 60.0f, 1}, 0};
     krSendMessage<krUpdate>(car, update);
     EXPECT_TRUE(part.IsHidden());
-    car.condition.destroyed = 0;
+    krCarInternals::Condition(car).destroyed = 0;
     rig.Step(1);
     EXPECT_TRUE(part.IsIntact());
     EXPECT_FALSE(part.subMesh->hidden);
@@ -332,12 +334,12 @@ TEST_F(CarDamageObjects, AHiddenPartTakesItsEffectsAndComesBackOnRepair)
 TEST_F(CarDamageObjects, ANewCarKeepsItsPartsForItsFirstSecond)
 {
     krNewCar& car = AddCar();
-    car.aliveTime = 0.0f;
-    car.condition.health = 100.0f;
+    krCarInternals::Fields(car).aliveTime = 0.0f;
+    krCarInternals::Condition(car).health = 100.0f;
     rig.Step(55);
-    EXPECT_TRUE(car.damageObjects[0].IsIntact());
+    EXPECT_TRUE(car.DamageObjects()[0].IsIntact());
     rig.Step(10);
-    EXPECT_TRUE(car.damageObjects[0].IsFlying());
+    EXPECT_TRUE(car.DamageObjects()[0].IsFlying());
     EXPECT_EQ(Lost(), 1);
 }
 
@@ -351,12 +353,12 @@ TEST_F(CarDamageObjects, ALoadedHingeTearsOffUnlessThePartIsNeverDestroyed)
                 bumper.Hinges[0].Axis = kAxisX;
                 bumper.NeverDestroy = never;
             });
-        krDamageObjectState& part = car.damageObjects[0];
-        car.condition.health = 200.0f;
+        krDamageObjectState& part = krCarInternals::Fields(car).damageObjects[0];
+        krCarInternals::Condition(car).health = 200.0f;
         rig.Step(1);
         ASSERT_TRUE(part.IsHanging());
         // Between the break and the restore health.
-        car.condition.health = 350.0f;
+        krCarInternals::Condition(car).health = 350.0f;
         part.jointLoad = 1e9f;
         krUpdateData update{{1.0f / 60.0f, 60.0f, 1}, 0};
         krSendMessage<krUpdate>(car, update);
@@ -383,22 +385,22 @@ TEST_F(CarDamageObjects, RestoringOnlyAboveTheBreakHealth)
             bumper.BreakHP = 1000.0f;
             bumper.RestoreHP = 990.0f;
         });
-    car.condition.health = 1000.0f;
+    krCarInternals::Condition(car).health = 1000.0f;
     rig.Step(10);
-    EXPECT_TRUE(car.damageObjects[0].IsHidden());
+    EXPECT_TRUE(car.DamageObjects()[0].IsHidden());
     EXPECT_EQ(Lost(), 1);
 }
 
 TEST_F(CarDamageObjects, ATornOffPartPassesThroughItsCarUntilSixClearSteps)
 {
     krNewCar& car = AddCar();
-    krDamageObjectState& part = car.damageObjects[0];
-    car.condition.health = 200.0f;
+    krDamageObjectState& part = krCarInternals::Fields(car).damageObjects[0];
+    krCarInternals::Condition(car).health = 200.0f;
     rig.Step(1);
     ASSERT_TRUE(part.IsFlying());
     const auto touchOwnCar = [&]
     {
-        krCollisionData collision{part.geometry.get(), &car.chassisBox, true};
+        krCollisionData collision{part.geometry.get(), &krCarInternals::Fields(car).chassisBox, true};
         krSendMessage<krCollision>(car, collision);
         return collision.accept;
     };
@@ -412,34 +414,34 @@ TEST_F(CarDamageObjects, ATornOffPartPassesThroughItsCarUntilSixClearSteps)
 
     // Other geometries are the collision pass's own business.
     krCollisionData ground{part.geometry.get(), rig.ground.get(), true};
-    car.partCollideFlag = 0;
+    krCarInternals::Fields(car).partCollideFlag = 0;
     krSendMessage<krCollision>(car, ground);
     EXPECT_TRUE(ground.accept);
-    EXPECT_EQ(car.partCollideFlag, 0);
-    krCollisionData chassis{&car.chassisBox, rig.ground.get(), true};
+    EXPECT_EQ(krCarInternals::Fields(car).partCollideFlag, 0);
+    krCollisionData chassis{&krCarInternals::Fields(car).chassisBox, rig.ground.get(), true};
     krSendMessage<krCollision>(car, chassis);
-    EXPECT_EQ(car.partCollideFlag, 1);
+    EXPECT_EQ(krCarInternals::Fields(car).partCollideFlag, 1);
 }
 
 TEST_F(CarDamageObjects, CullingKeepsPartsOffTheirCarAndFlyingPartsOffTheGhostRule)
 {
     krNewCar& car = AddCar();
     krNewCar& other = AddCar();
-    krDamageObjectState& part = car.damageObjects[0];
-    krCollisionCullData own{part.geometry.get(), &car.chassisBox, true};
+    krDamageObjectState& part = krCarInternals::Fields(car).damageObjects[0];
+    krCollisionCullData own{part.geometry.get(), &krCarInternals::Fields(car).chassisBox, true};
     krSendMessage<krCollisionCull>(car, own);
     EXPECT_FALSE(own.collide);
 
-    car.condition.ghostTime = 1.0f;
-    krCollisionCullData ghost{part.geometry.get(), &other.chassisBox, true};
+    krCarInternals::Condition(car).ghostTime = 1.0f;
+    krCollisionCullData ghost{part.geometry.get(), &krCarInternals::Fields(other).chassisBox, true};
     krSendMessage<krCollisionCull>(car, ghost);
     EXPECT_FALSE(ghost.collide);
 
-    car.condition.health = 200.0f;
+    krCarInternals::Condition(car).health = 200.0f;
     rig.Step(1);
     ASSERT_TRUE(part.IsFlying());
-    car.condition.ghostTime = 1.0f;
-    krCollisionCullData flying{part.geometry.get(), &other.chassisBox, true};
+    krCarInternals::Condition(car).ghostTime = 1.0f;
+    krCollisionCullData flying{part.geometry.get(), &krCarInternals::Fields(other).chassisBox, true};
     krSendMessage<krCollisionCull>(car, flying);
     EXPECT_TRUE(flying.collide);
 }

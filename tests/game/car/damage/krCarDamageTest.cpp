@@ -10,6 +10,7 @@
 #include "game/car/script/krCarScriptTypes.h"
 #include "game/forcefields/krForceField.h"
 #include "tests/game/car/krCarDrivingRig.h"
+#include "tests/game/car/krCarInternals.h"
 #include "tests/support/krHeldKeysInput.h"
 #include "tests/support/krTestOccupant.h"
 
@@ -87,8 +88,8 @@ protected:
 
     static void Ready(krNewCar& ready)
     {
-        ready.settings->HP = 1000.0f;
-        ready.condition.health = 1000.0f;
+        krCarInternals::Fields(ready).settings->HP = 1000.0f;
+        krCarInternals::Condition(ready).health = 1000.0f;
     }
     std::string Events()
     {
@@ -159,17 +160,17 @@ TEST_F(CarDamage, DamageGoesThroughTheGamesRules)
     for (const DamageCase& c : kDamageCases)
     {
         SCOPED_TRACE(c.name);
-        car.condition.health = c.health;
+        krCarInternals::Condition(car).health = c.health;
         rig.game.options.gameType = c.gameType;
         rig.game.client = c.client;
-        car.inputs.aiHandling = c.ai;
-        car.killMoveTime = c.killMove ? 0.0f : 10000.0f;
-        car.condition.invulnerable = c.invulnerable;
-        car.condition.destroyed = c.wrecked;
+        krCarInternals::Inputs(car).aiHandling = c.ai;
+        krCarInternals::Fields(car).killMoveTime = c.killMove ? 0.0f : 10000.0f;
+        krCarInternals::Condition(car).invulnerable = c.invulnerable;
+        krCarInternals::Condition(car).destroyed = c.wrecked;
         const krDamageMessageData after = Damage(c.amount, c.forced);
         EXPECT_NEAR(after.amount, c.amountAfter, 1e-3f);
         EXPECT_NEAR(after.healthFraction, c.fraction, 1e-6f);
-        EXPECT_NEAR(car.condition.health, c.healthAfter, 1e-3f);
+        EXPECT_NEAR(car.Condition().Health(), c.healthAfter, 1e-3f);
     }
     EXPECT_EQ(rig.console.Count(u"damage"), 3);
 }
@@ -180,7 +181,7 @@ TEST_F(CarDamage, TheGamesMultiplierScalesAndTheScriptHearsIt)
     const krDamageMessageData after = Damage(900.0f);
     EXPECT_FLOAT_EQ(after.amount, 1200.0f);
     EXPECT_FLOAT_EQ(after.healthFraction, 0.4f);
-    EXPECT_FLOAT_EQ(car.condition.health, 600.0f);
+    EXPECT_FLOAT_EQ(car.Condition().Health(), 600.0f);
     EXPECT_EQ(Events(), "Damaged 400 600");
     // Nothing applied, nothing heard.
     Damage(1.0f);
@@ -189,22 +190,22 @@ TEST_F(CarDamage, TheGamesMultiplierScalesAndTheScriptHearsIt)
 
 TEST_F(CarDamage, ACarWithoutMaximumHealthLosesNoFraction)
 {
-    car.settings->HP = 0.0f;
+    krCarInternals::Fields(car).settings->HP = 0.0f;
     const krDamageMessageData after = Damage(30.0f);
     EXPECT_EQ(after.healthFraction, 0.0f);
-    EXPECT_FLOAT_EQ(car.condition.health, 990.0f);
+    EXPECT_FLOAT_EQ(car.Condition().Health(), 990.0f);
 }
 
 TEST_F(CarDamage, ACrashSoundOfTheDamagesTierPlaysOnceAtTheCar)
 {
-    std::vector<std::vector<krSound*>> kept = std::move(car.sounds.crashSounds);
+    std::vector<std::vector<krSound*>> kept = std::move(krCarInternals::Sounds(car).crashSounds);
     std::vector<PlayedSound> sounds(6);
-    car.sounds.crashSounds.assign(6, {});
+    krCarInternals::Sounds(car).crashSounds.assign(6, {});
     for (size_t tier = 0; tier < 6; ++tier)
-        car.sounds.crashSounds[tier] = {&sounds[tier]};
-    car.chassisBody.SetPosition({3.0f, 4.0f, 5.0f, 0.0f});
+        krCarInternals::Sounds(car).crashSounds[tier] = {&sounds[tier]};
+    krCarInternals::Body(car).SetPosition({3.0f, 4.0f, 5.0f, 0.0f});
     // Damage from 1 up counts.
-    car.settings->HP = 400.0f;
+    krCarInternals::Fields(car).settings->HP = 400.0f;
     // Each amount just inside its tier.
     const float amounts[] = {1.5f, 2.5f, 4.5f, 8.5f, 33.0f, 65.0f};
     for (float amount : amounts)
@@ -221,9 +222,9 @@ TEST_F(CarDamage, ACrashSoundOfTheDamagesTierPlaysOnceAtTheCar)
     EXPECT_EQ(sounds[5].plays.size(), 1u);
     EXPECT_EQ(sounds[0].plays.size(), 1u);
     // A car whose settings have fewer tiers plays none for the missing ones.
-    car.sounds.crashSounds.resize(2);
+    krCarInternals::Sounds(car).crashSounds.resize(2);
     Damage(100.0f);
-    car.sounds.crashSounds = std::move(kept);
+    krCarInternals::Sounds(car).crashSounds = std::move(kept);
 }
 
 namespace
@@ -299,7 +300,7 @@ TEST_F(CarContactForces, TheSlowerSideDealsLessAndTheFasterMore)
     {
         SCOPED_TRACE(c.name);
         taker.taken.clear();
-        Report(&car.chassisBox, &wall, c.own, c.other);
+        Report(&krCarInternals::Fields(car).chassisBox, &wall, c.own, c.other);
         ASSERT_EQ(taker.taken.size(), 1u);
         const krDamageMessageData& sent = taker.taken[0];
         EXPECT_NEAR(sent.amount, kDealtBase * c.multiplier, 1e-4f);
@@ -312,7 +313,7 @@ TEST_F(CarContactForces, TheSlowerSideDealsLessAndTheFasterMore)
     // The second geometry of the joint may be the car's: its force and speed
     // are then the car's.
     taker.taken.clear();
-    ForceReport swapped(&wall, &car.chassisBox);
+    ForceReport swapped(&wall, &krCarInternals::Fields(car).chassisBox);
     swapped.data.velocity1 = kStill;
     swapped.data.velocity2 = kMoving;
     krSendMessage<krPhysicsForce>(car, swapped.Forces(Scaled(kMegaX, 2.0f), kMegaX));
@@ -322,15 +323,15 @@ TEST_F(CarContactForces, TheSlowerSideDealsLessAndTheFasterMore)
 
 TEST_F(CarContactForces, AKillMoveDealsFiveTimesAndBattlesHalveTheAI)
 {
-    car.killMoveTime = 0.0f;
-    Report(&car.chassisBox, &wall, kMoving, kMoving);
-    car.killMoveTime = 1.5f;
-    Report(&car.chassisBox, &wall, kMoving, kMoving);
-    car.inputs.aiHandling = 1;
+    krCarInternals::Fields(car).killMoveTime = 0.0f;
+    Report(&krCarInternals::Fields(car).chassisBox, &wall, kMoving, kMoving);
+    krCarInternals::Fields(car).killMoveTime = 1.5f;
+    Report(&krCarInternals::Fields(car).chassisBox, &wall, kMoving, kMoving);
+    krCarInternals::Inputs(car).aiHandling = 1;
     rig.game.options.gameType = krGameTypeMonsterTrucks;
-    Report(&car.chassisBox, &wall, kMoving, kMoving);
+    Report(&krCarInternals::Fields(car).chassisBox, &wall, kMoving, kMoving);
     rig.game.options.gameType = krGameTypeRace;
-    Report(&car.chassisBox, &wall, kMoving, kMoving);
+    Report(&krCarInternals::Fields(car).chassisBox, &wall, kMoving, kMoving);
     ASSERT_EQ(taker.taken.size(), 4u);
     EXPECT_NEAR(taker.taken[0].amount, kDealtBase * 10.0f, 1e-3f);
     EXPECT_NEAR(taker.taken[1].amount, kDealtBase * 2.0f, 1e-4f);
@@ -341,20 +342,21 @@ TEST_F(CarContactForces, AKillMoveDealsFiveTimesAndBattlesHalveTheAI)
 TEST_F(CarContactForces, TheCarDamagesItselfExceptAgainstCarsAndForceFields)
 {
     // 0.0003 x h x 1e6 = 5, which the rules make 5 / 3.
-    Report(&car.chassisBox, &wall, kStill, kStill);
-    EXPECT_NEAR(car.condition.health, 1000.0f - 5.0f / 3.0f, 1e-3f);
+    Report(&krCarInternals::Fields(car).chassisBox, &wall, kStill, kStill);
+    EXPECT_NEAR(car.Condition().Health(), 1000.0f - 5.0f / 3.0f, 1e-3f);
     EXPECT_EQ(Events(), "Damaged 1.66667 998.333");
 
     krForceField field;
     wall.receiver = &field;
-    Report(&car.chassisBox, &wall, kStill, kStill);
+    Report(&krCarInternals::Fields(car).chassisBox, &wall, kStill, kStill);
     krNewCar& other = rig.AddCar({20.0f, 5.0f, 0.0f, 0.0f});
     Ready(other);
-    Report(&car.chassisBox, &other.chassisBox, kStill, kStill);
-    EXPECT_NEAR(car.condition.health, 1000.0f - 5.0f / 3.0f, 1e-3f);
+    Report(&krCarInternals::Fields(car).chassisBox, &krCarInternals::Fields(other).chassisBox, kStill,
+           kStill);
+    EXPECT_NEAR(car.Condition().Health(), 1000.0f - 5.0f / 3.0f, 1e-3f);
     // A geometry of no one counts as the world.
-    Report(&car.chassisBox, nullptr, kStill, kStill);
-    EXPECT_NEAR(car.condition.health, 1000.0f - 10.0f / 3.0f, 1e-3f);
+    Report(&krCarInternals::Fields(car).chassisBox, nullptr, kStill, kStill);
+    EXPECT_NEAR(car.Condition().Health(), 1000.0f - 10.0f / 3.0f, 1e-3f);
 }
 
 TEST_F(CarContactForces, DamageObjectsAndWheelRaysTakeNoDamageFromACar)
@@ -363,38 +365,38 @@ TEST_F(CarContactForces, DamageObjectsAndWheelRaysTakeNoDamageFromACar)
     {
         SCOPED_TRACE(category);
         wall.SetCategoryBits(category);
-        Report(&car.chassisBox, &wall, kMoving, kStill);
+        Report(&krCarInternals::Fields(car).chassisBox, &wall, kMoving, kStill);
     }
     EXPECT_TRUE(taker.taken.empty());
     // The car still took its own share each time.
-    EXPECT_NEAR(car.condition.health, 1000.0f - 5.0f, 1e-3f);
+    EXPECT_NEAR(car.Condition().Health(), 1000.0f - 5.0f, 1e-3f);
 
     // Contacts of the car's own wheel rays do nothing at all.
     wall.SetCategoryBits(0x1);
-    const float health = car.condition.health;
-    Report(car.wheels[0].ray.get(), &wall, kMoving, kStill);
-    Report(&wall, car.wheels[1].ray.get(), kMoving, kStill);
+    const float health = car.Condition().Health();
+    Report(car.Wheels()[0].ray.get(), &wall, kMoving, kStill);
+    Report(&wall, car.Wheels()[1].ray.get(), kMoving, kStill);
     EXPECT_TRUE(taker.taken.empty());
-    EXPECT_EQ(car.condition.health, health);
+    EXPECT_EQ(car.Condition().Health(), health);
     // Nor does a report without a geometry of the car.
     Report(&wall, &wall, kMoving, kStill);
     EXPECT_TRUE(taker.taken.empty());
-    EXPECT_EQ(car.condition.health, health);
+    EXPECT_EQ(car.Condition().Health(), health);
 }
 
 TEST_F(CarContactForces, TheChassisIsPushedByTheImpactInItsOwnFrame)
 {
     // Turned a quarter about Y: the world's X is the car's Z.
-    car.chassisBody.SetQuaternion(QuaternionFromAxisAngle(krVertex::UnitY, 1.5707964f));
-    Report(&car.chassisBox, &wall, kStill, kStill);
-    EXPECT_NEAR(car.impactOffset.x, 0.0f, 1e-6f);
-    EXPECT_NEAR(std::fabs(car.impactOffset.z), 0.1f, 1e-6f);
+    krCarInternals::Body(car).SetQuaternion(QuaternionFromAxisAngle(krVertex::UnitY, 1.5707964f));
+    Report(&krCarInternals::Fields(car).chassisBox, &wall, kStill, kStill);
+    EXPECT_NEAR(car.ImpactOffset().x, 0.0f, 1e-6f);
+    EXPECT_NEAR(std::fabs(car.ImpactOffset().z), 0.1f, 1e-6f);
     // A damage object's contact does not push the body.
-    car.impactOffset = krVertex::Zero;
+    krCarInternals::Fields(car).impactOffset = krVertex::Zero;
     krBoxGeometry part{krVertex{1.0f, 1.0f, 1.0f, 0.0f}};
     part.receiver = &car;
     Report(&part, &wall, kStill, kStill);
-    EXPECT_EQ(car.impactOffset.LengthSquared(), 0.0f);
+    EXPECT_EQ(car.ImpactOffset().LengthSquared(), 0.0f);
 }
 
 TEST_F(CarContactForces, AHardHitRumblesThePadsOfSeatsStillInTheCar)
@@ -404,24 +406,24 @@ TEST_F(CarContactForces, AHardHitRumblesThePadsOfSeatsStillInTheCar)
     krTestOccupant seated(&car);
     krTestOccupant thrown(&car);
     thrown.launched = true;
-    car.crew.playerIndex = 0;
-    car.crew.playerIndices[0] = 1;
-    car.crew.playerIndices[1] = 2;
-    car.crew.seats[0] = &seated;
-    car.crew.seats[1] = &thrown;
+    krCarInternals::Crew(car).playerIndex = 0;
+    krCarInternals::Crew(car).playerIndices[0] = 1;
+    krCarInternals::Crew(car).playerIndices[1] = 2;
+    krCarInternals::Crew(car).seats[0] = &seated;
+    krCarInternals::Crew(car).seats[1] = &thrown;
     // h x 5e-5 x |F| must pass 2: 1e6 at 1/60 is only 0.83.
     const krVertex hard{3e6f, 0.0f, 0.0f, 0.0f};
-    Report(&car.chassisBox, &wall, kStill, kStill, hard);
+    Report(&krCarInternals::Fields(car).chassisBox, &wall, kStill, kStill, hard);
     EXPECT_TRUE(input.rumbles.empty()) << "no rumble before the first update";
-    car.rumbleCooldown = 0.1f;
-    Report(&car.chassisBox, &wall, kStill, kStill, kMegaX);
+    krCarInternals::Fields(car).rumbleCooldown = 0.1f;
+    Report(&krCarInternals::Fields(car).chassisBox, &wall, kStill, kStill, kMegaX);
     EXPECT_TRUE(input.rumbles.empty());
-    Report(&car.chassisBox, &wall, kStill, kStill, hard);
+    Report(&krCarInternals::Fields(car).chassisBox, &wall, kStill, kStill, hard);
     EXPECT_EQ(input.rumbles, (std::vector<std::pair<int32_t, float>>{{0, 0.8f}, {2, 0.8f}}));
-    EXPECT_EQ(car.rumbleCooldown, -0.5f);
-    Report(&car.chassisBox, &wall, kStill, kStill, hard);
+    EXPECT_EQ(krCarInternals::Fields(car).rumbleCooldown, -0.5f);
+    Report(&krCarInternals::Fields(car).chassisBox, &wall, kStill, kStill, hard);
     EXPECT_EQ(input.rumbles.size(), 2u);
-    car.crew.seats[0] = car.crew.seats[1] = nullptr;
+    krCarInternals::Crew(car).seats[0] = krCarInternals::Crew(car).seats[1] = nullptr;
     krEngine::Global().Init(nullptr, nullptr, nullptr);
 }
 
@@ -429,37 +431,40 @@ TEST_F(CarContactForces, AHitCarRewardsTheHitter)
 {
     krNewCar& other = rig.AddCar({20.0f, 5.0f, 0.0f, 0.0f});
     Ready(other);
-    car.aids.boostAmount = 0.5f;
+    krCarInternals::Aids(car).boostAmount = 0.5f;
     // 4 x base: twice as fast as the other, whose force is 60 x 1e6: 1000
     // damage, capped at 200 by the other car.
     const krVertex crushing{6e7f, 0.0f, 0.0f, 0.0f};
-    Report(&car.chassisBox, &other.chassisBox, {20.0f, 0, 0, 0}, kMoving, kMegaX, crushing);
-    EXPECT_FLOAT_EQ(other.condition.health, 800.0f);
+    Report(&krCarInternals::Fields(car).chassisBox, &krCarInternals::Fields(other).chassisBox,
+           {20.0f, 0, 0, 0}, kMoving, kMegaX, crushing);
+    EXPECT_FLOAT_EQ(other.Condition().Health(), 800.0f);
     EXPECT_EQ(Events(), "Damaged 200 800;DamageCar 600");
-    EXPECT_FLOAT_EQ(car.aids.boostAmount, 1.0f);
-    EXPECT_EQ(car.aids.boostGainPulse, 1.0f);
-    EXPECT_FLOAT_EQ(car.condition.damageDealt, 0.2f);
-    EXPECT_EQ(other.bumpTime, 0.0f);
+    EXPECT_FLOAT_EQ(car.Aids().BoostAmount(), 1.0f);
+    EXPECT_EQ(car.Aids().BoostGainPulse(), 1.0f);
+    EXPECT_FLOAT_EQ(car.Condition().DamageDealt(), 0.2f);
+    EXPECT_EQ(other.BumpTime(), 0.0f);
 
     // An AI car ahead in the race bumps the other; battles give no boost.
-    car.inputs.aiHandling = 1;
-    car.race.raceProgress = 2.0f;
-    car.aids.boostAmount = 0.0f;
-    car.aids.boostGainPulse = 0.0f;
+    krCarInternals::Inputs(car).aiHandling = 1;
+    krCarInternals::Race(car).raceProgress = 2.0f;
+    krCarInternals::Aids(car).boostAmount = 0.0f;
+    krCarInternals::Aids(car).boostGainPulse = 0.0f;
     rig.game.options.gameType = krGameTypeBattle;
-    Report(&car.chassisBox, &other.chassisBox, kMoving, kMoving, kMegaX, crushing);
-    EXPECT_EQ(other.bumpTime, 1.0f);
-    EXPECT_EQ(car.aids.boostAmount, 0.0f);
-    EXPECT_EQ(car.aids.boostGainPulse, 0.0f);
+    Report(&krCarInternals::Fields(car).chassisBox, &krCarInternals::Fields(other).chassisBox, kMoving,
+           kMoving, kMegaX, crushing);
+    EXPECT_EQ(other.BumpTime(), 1.0f);
+    EXPECT_EQ(car.Aids().BoostAmount(), 0.0f);
+    EXPECT_EQ(car.Aids().BoostGainPulse(), 0.0f);
     // 500 halved, a third of it taken.
-    EXPECT_FLOAT_EQ(car.condition.damageDealt, 0.2f + 250.0f / 3.0f / 1000.0f);
+    EXPECT_FLOAT_EQ(car.Condition().DamageDealt(), 0.2f + 250.0f / 3.0f / 1000.0f);
     // Damage the other ignores is still reported as sent (kept as designed).
     Events();
-    other.killMoveTime = 0.0f;
+    krCarInternals::Fields(other).killMoveTime = 0.0f;
     rig.game.options.gameType = krGameTypeRace;
-    Report(&car.chassisBox, &other.chassisBox, kMoving, kMoving, kMegaX, kMegaX);
+    Report(&krCarInternals::Fields(car).chassisBox, &krCarInternals::Fields(other).chassisBox, kMoving,
+           kMoving, kMegaX, kMegaX);
     EXPECT_EQ(Events(), "DamageCar 8.33333");
-    EXPECT_FLOAT_EQ(car.condition.damageDealt, 0.2f + 250.0f / 3.0f / 1000.0f);
+    EXPECT_FLOAT_EQ(car.Condition().DamageDealt(), 0.2f + 250.0f / 3.0f / 1000.0f);
 }
 
 TEST_F(CarContactForces, AHangingDamageObjectHitHardEnoughIsTornOffNextStep)
@@ -467,7 +472,8 @@ TEST_F(CarContactForces, AHangingDamageObjectHitHardEnoughIsTornOffNextStep)
     krNewCar& built = rig.AddSceneCar({40.0f, 0.7f, 0.0f, 0.0f},
                                       [](krNewCar& c)
                                       {
-                                          krDamageObjectSettings& bumper = c.settings->DamageObjects[0];
+                                          krDamageObjectSettings& bumper =
+                                              krCarInternals::Fields(c).settings->DamageObjects[0];
                                           bumper.BreakForce = 5e5f;
                                           bumper.DestroyForce = 2e6f;
                                           bumper.TorqueLimit = 10.0f;
@@ -475,9 +481,9 @@ TEST_F(CarContactForces, AHangingDamageObjectHitHardEnoughIsTornOffNextStep)
                                           bumper.RestoreHP = 0.0f;
                                           bumper.Hinges[0].Axis = {1.0f, 0.0f, 0.0f, 0.0f};
                                       });
-    built.aliveTime = 2.0f;
+    krCarInternals::Fields(built).aliveTime = 2.0f;
     Ready(built);
-    krDamageObjectState& part = built.damageObjects[0];
+    krDamageObjectState& part = krCarInternals::Fields(built).damageObjects[0];
     const auto hit = [&](const krVertex& force)
     {
         ForceReport report(part.geometry.get(), &wall);

@@ -6,6 +6,7 @@
 #include "game/missions/actions/krTrafficManager.h"
 #include "game/roadnets/krCarNet.h"
 #include "game/roadnets/krLevelNets.h"
+#include "tests/game/car/krCarInternals.h"
 #include "tests/game/car/krCarSessionRig.h"
 #include "tests/support/krSceneTestEntity.h"
 #include "tests/support/krSessionStandInRecorders.h"
@@ -46,35 +47,35 @@ protected:
     explicit CarDeath(SessionKind kind = SessionKind::Single)
         : rig(kind), car(rig.AddRaceCar({0.0f, 5.0f, 0.0f, 0.0f}))
     {
-        car.condition.allowRespawnCarStuck = 1;
+        krCarInternals::Condition(car).allowRespawnCarStuck = 1;
         for (auto& figure : figures)
             figure = std::make_unique<krTestOccupant>(&car, krString(u"Driver"));
         rig.RecordEvents({"HUD_CarDead", "HUD_CarKill", "HUD_Respawn", "HUD_Damaged", "HUD_StuntFinished"});
     }
     ~CarDeath() override
     {
-        for (krMessageReceiver*& seat : car.crew.seats)
+        for (krMessageReceiver*& seat : krCarInternals::Crew(car).seats)
             seat = nullptr;
     }
 
     void Seat(int32_t seat, bool launched = false)
     {
         figures[size_t(seat)]->launched = launched;
-        car.crew.seats[seat] = figures[size_t(seat)].get();
+        krCarInternals::Crew(car).seats[seat] = figures[size_t(seat)].get();
     }
     // The car lies on its roof, untouched by other cars, at the speed.
     void OnItsRoof(float speed)
     {
-        car.chassisBody.SetQuaternion(QuaternionFromAxisAngle(krVertex::UnitZ, 3.1415927f));
-        car.allGrounded = 0;
-        car.carContactTime = -1.0f;
-        car.speed = speed;
+        krCarInternals::Body(car).SetQuaternion(QuaternionFromAxisAngle(krVertex::UnitZ, 3.1415927f));
+        krCarInternals::Fields(car).allGrounded = 0;
+        krCarInternals::Fields(car).carContactTime = -1.0f;
+        krCarInternals::Fields(car).speed = speed;
     }
     // Respawn checks until the countdown reaches the respawn: how long it took.
     float SecondsToRespawn()
     {
         int32_t steps = 0;
-        while (car.condition.respawnCountdown < 5.0f && steps < 1000)
+        while (car.Condition().RespawnCountdown() < 5.0f && steps < 1000)
         {
             car.CheckRespawn(kTick);
             ++steps;
@@ -94,33 +95,33 @@ protected:
 
 TEST_F(CarDeath, ADeadCarLosesItsWheelsAndPartsAndBrakes)
 {
-    car.aliveTime = 2.0f;
-    car.settings->DamageObjects[0].Hinges[0].Axis = {1.0f, 0.0f, 0.0f, 0.0f};
-    car.inputs.controls.Throttle = 1.0f;
-    car.inputs.controls.Boost = 1;
-    car.condition.health = 0.0f;
+    krCarInternals::Fields(car).aliveTime = 2.0f;
+    krCarInternals::Fields(car).settings->DamageObjects[0].Hinges[0].Axis = {1.0f, 0.0f, 0.0f, 0.0f};
+    krCarInternals::Inputs(car).controls.Throttle = 1.0f;
+    krCarInternals::Inputs(car).controls.Boost = 1;
+    krCarInternals::Condition(car).health = 0.0f;
     rig.Step(1);
-    EXPECT_EQ(car.condition.dead, 1);
+    EXPECT_EQ(car.Condition().Dead(), 1);
     // Its own id as the killer: the car is told it killed.
     EXPECT_EQ(rig.Events(), "HUD_CarDead;HUD_CarKill");
-    EXPECT_TRUE(car.damageObjects[0].IsFlying());
-    for (const krCarWheel& wheel : car.wheels)
+    EXPECT_TRUE(car.DamageObjects()[0].IsFlying());
+    for (const krCarWheel& wheel : car.Wheels())
     {
         EXPECT_TRUE(wheel.body->IsEnabled());
         EXPECT_EQ(wheel.body->GetGeometry(), wheel.sphere.get());
         EXPECT_EQ(wheel.sphere->GetCollideBits(), 0x000A0004u);
         EXPECT_NEAR(wheel.lifeTime, 5.0f - kTick, 1e-5f);
     }
-    EXPECT_EQ(car.inputs.controls.Brake, 1.0f);
-    EXPECT_EQ(car.inputs.controls.Throttle, 0.0f);
-    EXPECT_EQ(car.inputs.controls.Boost, 0);
+    EXPECT_EQ(car.Inputs().Controls().Brake, 1.0f);
+    EXPECT_EQ(car.Inputs().Controls().Throttle, 0.0f);
+    EXPECT_EQ(car.Inputs().Controls().Boost, 0);
     // Dead once.
     rig.Step(1);
     EXPECT_EQ(rig.Events(), "");
     // A dead car is not put back by the countdown.
-    car.condition.respawnCountdown = 5.0f;
+    krCarInternals::Condition(car).respawnCountdown = 5.0f;
     car.CheckRespawn(kTick);
-    EXPECT_EQ(car.condition.dead, 1);
+    EXPECT_EQ(car.Condition().Dead(), 1);
 }
 
 TEST_F(CarDeath, AnotherCarAsKillerHearsOfItsKill)
@@ -129,7 +130,7 @@ TEST_F(CarDeath, AnotherCarAsKillerHearsOfItsKill)
     car.OnDeath(killer.GetEntityId());
     EXPECT_EQ(rig.Events(), "HUD_CarDead;HUD_CarKill");
     // A killer gone from the scene: only the death.
-    car.condition.dead = 0;
+    krCarInternals::Condition(car).dead = 0;
     car.OnDeath(123456);
     EXPECT_EQ(rig.Events(), "HUD_CarDead");
 }
@@ -137,7 +138,7 @@ TEST_F(CarDeath, AnotherCarAsKillerHearsOfItsKill)
 TEST_F(CarDeath, KillListenersAreToldUnlessAStuntDriverIsOut)
 {
     Listener* listener = Add(std::make_unique<Listener>());
-    car.condition.listeners = {listener->GetEntityId(), 99999};
+    krCarInternals::Condition(car).listeners = {listener->GetEntityId(), 99999};
     struct Case
     {
         const char* name;
@@ -155,12 +156,12 @@ TEST_F(CarDeath, KillListenersAreToldUnlessAStuntDriverIsOut)
     {
         SCOPED_TRACE(c.name);
         listener->kills.clear();
-        car.crew.seats[0] = car.crew.seats[1] = nullptr;
+        krCarInternals::Crew(car).seats[0] = krCarInternals::Crew(car).seats[1] = nullptr;
         if (c.frontSeated >= 1) Seat(0);
         if (c.frontSeated == 0) Seat(0, true);
         if (c.frontSeated == 2) Seat(1);
         rig.SetGameType(c.gameType);
-        car.condition.dead = 0;
+        krCarInternals::Condition(car).dead = 0;
         car.OnDeath(car.GetEntityId());
         ASSERT_EQ(listener->kills.size(), c.told);
         if (c.told)
@@ -178,7 +179,7 @@ TEST_F(CarDeath, OccupantsAreThrownOutOnlyNearAPlayersCamera)
     car.OnDeath(car.GetEntityId());
     EXPECT_FALSE(figures[0]->launched || figures[2]->launched);
     rig.session.cameraDistance = 499.0f;
-    car.condition.dead = 0;
+    krCarInternals::Condition(car).dead = 0;
     car.OnDeath(car.GetEntityId());
     EXPECT_TRUE(figures[0]->launched && figures[2]->launched);
 }
@@ -189,15 +190,15 @@ TEST_F(CarDeath, TheCountdownRunsByWhyTheCarIsStuck)
     const float step = 1.01f * kTick;
     OnItsRoof(50.0f);
     EXPECT_NEAR(SecondsToRespawn(), 1.25f, step);
-    car.condition.respawnCountdown = 0.0f;
+    krCarInternals::Condition(car).respawnCountdown = 0.0f;
     OnItsRoof(150.0f);
     EXPECT_NEAR(SecondsToRespawn(), 5.0f, step);
-    car.condition.respawnCountdown = 0.0f;
-    car.chassisBody.SetQuaternion(krQuaternion::Identity);
-    car.condition.respawnRequest = 1;
+    krCarInternals::Condition(car).respawnCountdown = 0.0f;
+    krCarInternals::Body(car).SetQuaternion(krQuaternion::Identity);
+    krCarInternals::Condition(car).respawnRequest = 1;
     EXPECT_NEAR(SecondsToRespawn(), 1.0f, step);
-    car.condition.respawnCountdown = 0.0f;
-    car.condition.destroyed = 1;
+    krCarInternals::Condition(car).respawnCountdown = 0.0f;
+    krCarInternals::Condition(car).destroyed = 1;
     EXPECT_NEAR(SecondsToRespawn(), 0.05f, step);
 }
 
@@ -205,41 +206,41 @@ TEST_F(CarDeath, TouchingACarOrTheGroundStopsTheCountdown)
 {
     OnItsRoof(50.0f);
     car.CheckRespawn(kTick);
-    EXPECT_GT(car.condition.respawnCountdown, 0.0f);
-    car.carContactTime = 0.0f;
+    EXPECT_GT(car.Condition().RespawnCountdown(), 0.0f);
+    krCarInternals::Fields(car).carContactTime = 0.0f;
     car.CheckRespawn(kTick);
-    EXPECT_EQ(car.condition.respawnCountdown, 0.0f);
-    car.carContactTime = -1.0f;
+    EXPECT_EQ(car.Condition().RespawnCountdown(), 0.0f);
+    krCarInternals::Fields(car).carContactTime = -1.0f;
     car.CheckRespawn(kTick);
-    car.allGrounded = 1;
+    krCarInternals::Fields(car).allGrounded = 1;
     car.CheckRespawn(kTick);
-    EXPECT_EQ(car.condition.respawnCountdown, 0.0f);
+    EXPECT_EQ(car.Condition().RespawnCountdown(), 0.0f);
     // A car whose settings do not respawn it when stuck waits.
-    car.allGrounded = 0;
-    car.condition.allowRespawnCarStuck = 0;
+    krCarInternals::Fields(car).allGrounded = 0;
+    krCarInternals::Condition(car).allowRespawnCarStuck = 0;
     car.CheckRespawn(kTick);
-    EXPECT_EQ(car.condition.respawnCountdown, 0.0f);
+    EXPECT_EQ(car.Condition().RespawnCountdown(), 0.0f);
 }
 
 TEST_F(CarDeath, AGhostStaysOneWhileTrafficOverlapsIt)
 {
     auto* traffic = Add(std::make_unique<krTrafficManager>());
-    car.condition.ghostTime = 1.0f;
+    krCarInternals::Condition(car).ghostTime = 1.0f;
     car.CheckRespawn(kTick);
-    EXPECT_NEAR(car.condition.ghostTime.load(), 1.0f - kTick, 1e-6f);
+    EXPECT_NEAR(car.Condition().GhostTime().load(), 1.0f - kTick, 1e-6f);
     // A traffic car where the car is.
     krTraffic& cars = traffic->traffic;
     cars.models = TrafficTestModels();
     krTrafficRoute& route = cars.network.routes.emplace_back();
     krTrafficCar& trafficCar = *cars.freeCars.back();
     cars.freeCars.pop_back();
-    cars.PlaceCar(trafficCar, car.chassisBody.GetPosition(), {0.0f, 0.0f, -1.0f, 0.0f}, route, nullptr);
+    cars.PlaceCar(trafficCar, car.Body().GetPosition(), {0.0f, 0.0f, -1.0f, 0.0f}, route, nullptr);
     car.CheckRespawn(kTick);
-    EXPECT_EQ(car.condition.ghostTime.load(), 2.0f);
+    EXPECT_EQ(car.Condition().GhostTime().load(), 2.0f);
     // Once the protection ran out, traffic does not bring it back.
-    car.condition.ghostTime = 0.0f;
+    krCarInternals::Condition(car).ghostTime = 0.0f;
     car.CheckRespawn(kTick);
-    EXPECT_LT(car.condition.ghostTime.load(), 0.0f);
+    EXPECT_LT(car.Condition().GhostTime().load(), 0.0f);
 }
 
 TEST_F(CarDeath, ARaceCarIsPutOnItsRouteFacingAhead)
@@ -252,33 +253,33 @@ TEST_F(CarDeath, ARaceCarIsPutOnItsRouteFacingAhead)
         nodes[i].Enabled = i >= 2;
     }
     for (const krNetNode& node : nodes)
-        car.race.route.push_back(&node);
-    car.condition.health = 500.0f;
-    car.condition.respawnCountdown = 5.0f;
-    car.condition.respawnRequest = 1;
+        krCarInternals::Race(car).route.push_back(&node);
+    krCarInternals::Condition(car).health = 500.0f;
+    krCarInternals::Condition(car).respawnCountdown = 5.0f;
+    krCarInternals::Condition(car).respawnRequest = 1;
     car.CheckRespawn(kTick);
     EXPECT_EQ(rig.Events(), "HUD_Respawn");
-    ASSERT_EQ(car.race.route.size(), 6u);
-    EXPECT_EQ(car.race.route[0], &nodes[2]);
-    const krVertex at = car.chassisBody.GetPosition();
+    ASSERT_EQ(car.Race().Route().size(), 6u);
+    EXPECT_EQ(car.Race().Route()[0], &nodes[2]);
+    const krVertex at = car.Body().GetPosition();
     EXPECT_FLOAT_EQ(at.x, 20.0f);
     EXPECT_FLOAT_EQ(at.y, 4.0f + car.GroundClearance());
     // The car drives along its -Z: towards the nodes ahead.
-    const krVertex forward = Scaled(car.chassisBody.GetRotation().GetColumn(2), -1.0f);
+    const krVertex forward = Scaled(car.Body().GetRotation().GetColumn(2), -1.0f);
     EXPECT_NEAR(forward.x, 1.0f, 1e-5f);
     EXPECT_NEAR(forward.y, 0.0f, 1e-5f);
-    EXPECT_EQ(car.condition.health, 500.0f) << "only the speed game refills";
-    EXPECT_EQ(car.condition.ghostTime.load(), 2.0f);
-    EXPECT_EQ(car.condition.respawnRequest, 0);
-    EXPECT_EQ(car.condition.respawned, 1);
+    EXPECT_EQ(car.Condition().Health(), 500.0f) << "only the speed game refills";
+    EXPECT_EQ(car.Condition().GhostTime().load(), 2.0f);
+    EXPECT_EQ(car.Condition().RespawnRequest(), 0);
+    EXPECT_EQ(car.Condition().Respawned(), 1);
     // The countdown starts afresh; the request was taken.
-    EXPECT_EQ(car.condition.respawnCountdown, 0.0f);
+    EXPECT_EQ(car.Condition().RespawnCountdown(), 0.0f);
     // A route whose disabled nodes run to its end keeps its last two.
     for (krNetNode& node : nodes)
         node.Enabled = false;
-    car.condition.respawnCountdown = 5.0f;
+    krCarInternals::Condition(car).respawnCountdown = 5.0f;
     car.CheckRespawn(kTick);
-    EXPECT_EQ(car.race.route.size(), 2u);
+    EXPECT_EQ(car.Race().Route().size(), 2u);
 }
 
 TEST_F(CarDeath, WithoutARouteTheCarNetsNearestEnabledNodeIsTaken)
@@ -296,7 +297,7 @@ TEST_F(CarDeath, WithoutARouteTheCarNetsNearestEnabledNodeIsTaken)
     krLevelNets nets;
     nets.CarNet = &net;
     rig.session.nets = &nets;
-    car.takeoffPosition = {90.0f, 0.0f, 0.0f, 0.0f};
+    krCarInternals::Fields(car).takeoffPosition = {90.0f, 0.0f, 0.0f, 0.0f};
     struct Case
     {
         const char* name;
@@ -312,22 +313,22 @@ TEST_F(CarDeath, WithoutARouteTheCarNetsNearestEnabledNodeIsTaken)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        car.takeoffOrientation = c.takeoff;
-        car.condition.respawnCountdown = 5.0f;
+        krCarInternals::Fields(car).takeoffOrientation = c.takeoff;
+        krCarInternals::Condition(car).respawnCountdown = 5.0f;
         car.CheckRespawn(kTick);
-        const krVertex at = car.chassisBody.GetPosition();
+        const krVertex at = car.Body().GetPosition();
         EXPECT_FLOAT_EQ(at.x, 100.0f);
         EXPECT_FLOAT_EQ(at.z, 0.0f);
-        EXPECT_NEAR(-car.chassisBody.GetRotation().GetColumn(2).z, c.forwardZ, 1e-5f);
+        EXPECT_NEAR(-car.Body().GetRotation().GetColumn(2).z, c.forwardZ, 1e-5f);
     }
     // A level without nodes has no place: the car waits where it is.
     krCarNet empty(krBox(), nullptr);
     nets.CarNet = &empty;
-    car.chassisBody.SetPosition({7.0f, 7.0f, 7.0f, 0.0f});
-    car.condition.respawnCountdown = 5.0f;
+    krCarInternals::Body(car).SetPosition({7.0f, 7.0f, 7.0f, 0.0f});
+    krCarInternals::Condition(car).respawnCountdown = 5.0f;
     rig.Events();
     car.CheckRespawn(kTick);
-    EXPECT_EQ(car.chassisBody.GetPosition().x, 7.0f);
+    EXPECT_EQ(car.Body().GetPosition().x, 7.0f);
     EXPECT_EQ(rig.Events(), "");
 }
 
@@ -344,24 +345,24 @@ TEST_F(CarDeath, TheRacingGamesPutTheCarOnItsRacingPathAndSpeedRefills)
     (*path)[8].position = {-21.0f, 0.0f, 0.0f, 0.0f};
     (*path)[8].successors = {0};
     (*path)[8].flags = krCarPathNode::kChoosable;
-    car.race.lastCheckpoint.nodes = path;
-    car.takeoffPosition = {-21.0f, 50.0f, 0.0f, 0.0f};
-    car.condition.health = 300.0f;
+    krCarInternals::Race(car).lastCheckpoint.nodes = path;
+    krCarInternals::Fields(car).takeoffPosition = {-21.0f, 50.0f, 0.0f, 0.0f};
+    krCarInternals::Condition(car).health = 300.0f;
     rig.SetGameType(krGameTypeSpeed);
-    car.condition.respawnCountdown = 5.0f;
+    krCarInternals::Condition(car).respawnCountdown = 5.0f;
     car.CheckRespawn(kTick);
-    const krVertex at = car.chassisBody.GetPosition();
+    const krVertex at = car.Body().GetPosition();
     EXPECT_FLOAT_EQ(at.x, -20.0f);
-    EXPECT_NEAR(-car.chassisBody.GetRotation().GetColumn(2).x, -1.0f, 1e-5f) << "towards record 7";
-    EXPECT_EQ(car.condition.health, 1000.0f);
+    EXPECT_NEAR(-car.Body().GetRotation().GetColumn(2).x, -1.0f, 1e-5f) << "towards record 7";
+    EXPECT_EQ(car.Condition().Health(), 1000.0f);
 
     // No path: no place.
-    car.race.lastCheckpoint.nodes.reset();
+    krCarInternals::Race(car).lastCheckpoint.nodes.reset();
     rig.SetGameType(krGameTypeOffroad);
-    car.chassisBody.SetPosition({7.0f, 7.0f, 7.0f, 0.0f});
-    car.condition.respawnCountdown = 5.0f;
+    krCarInternals::Body(car).SetPosition({7.0f, 7.0f, 7.0f, 0.0f});
+    krCarInternals::Condition(car).respawnCountdown = 5.0f;
     car.CheckRespawn(kTick);
-    EXPECT_EQ(car.chassisBody.GetPosition().x, 7.0f);
+    EXPECT_EQ(car.Body().GetPosition().x, 7.0f);
 }
 
 TEST_F(CarDeath, ARaceCarRacingToAGateGoesBackOnItsPathNotOnItsRoute)
@@ -373,56 +374,56 @@ TEST_F(CarDeath, ARaceCarRacingToAGateGoesBackOnItsPathNotOnItsRoute)
         (*path)[i].position = {0.0f, 0.0f, -100.0f * float(i), 0.0f};
     (*path)[0].successors = {1};
     (*path)[1].successors = {2};
-    car.race.lastCheckpoint.nodes = path;
+    krCarInternals::Race(car).lastCheckpoint.nodes = path;
     krNetNode ahead[2];
     ahead[0].Position = {900.0f, 0.0f, 0.0f, 0.0f};
     ahead[1].Position = {950.0f, 0.0f, 0.0f, 0.0f};
-    car.race.route = {&ahead[0], &ahead[1]};
-    car.takeoffPosition = {400.0f, 0.0f, -250.0f, 0.0f};
-    car.condition.respawnCountdown = 5.0f;
+    krCarInternals::Race(car).route = {&ahead[0], &ahead[1]};
+    krCarInternals::Fields(car).takeoffPosition = {400.0f, 0.0f, -250.0f, 0.0f};
+    krCarInternals::Condition(car).respawnCountdown = 5.0f;
     car.CheckRespawn(kTick);
-    const krVertex at = car.chassisBody.GetPosition();
+    const krVertex at = car.Body().GetPosition();
     EXPECT_FLOAT_EQ(at.x, 0.0f);
     EXPECT_FLOAT_EQ(at.z, -100.0f) << "the nearest record that leads on";
-    EXPECT_NEAR(-car.chassisBody.GetRotation().GetColumn(2).z, -1.0f, 1e-5f) << "towards the gate";
+    EXPECT_NEAR(-car.Body().GetRotation().GetColumn(2).z, -1.0f, 1e-5f) << "towards the gate";
 }
 
 TEST_F(CarDeath, AStuntCarIsDestroyedInsteadOfPutBack)
 {
     rig.SetGameType(krGameTypeStuntman);
-    car.condition.respawnCountdown = 5.0f;
+    krCarInternals::Condition(car).respawnCountdown = 5.0f;
     rig.Events();
     car.CheckRespawn(kTick);
     // Its unforced 1e13 meets the damage cap.
-    EXPECT_EQ(car.condition.health, 800.0f);
+    EXPECT_EQ(car.Condition().Health(), 800.0f);
     EXPECT_EQ(rig.Events(), "HUD_Damaged 200 800");
     car.RequestRespawn();
-    EXPECT_EQ(car.condition.health, 600.0f);
-    EXPECT_EQ(car.condition.respawnCountdown, 0.0f);
+    EXPECT_EQ(car.Condition().Health(), 600.0f);
+    EXPECT_EQ(car.Condition().RespawnCountdown(), 0.0f);
 }
 
 TEST_F(CarDeath, ARespawnRequestCountsDownAtOnceAndKeepsALongerCount)
 {
-    car.aids.wrongWayTime = 1.2f;
+    krCarInternals::Aids(car).wrongWayTime = 1.2f;
     car.RequestRespawn();
-    EXPECT_EQ(car.condition.respawnCountdown, 5.0f);
-    EXPECT_EQ(car.aids.wrongWayTime, 0.0f);
-    car.condition.respawnCountdown = 7.0f;
+    EXPECT_EQ(car.Condition().RespawnCountdown(), 5.0f);
+    EXPECT_EQ(car.Aids().WrongWayTime(), 0.0f);
+    krCarInternals::Condition(car).respawnCountdown = 7.0f;
     car.RequestRespawn();
-    EXPECT_EQ(car.condition.respawnCountdown, 7.0f);
+    EXPECT_EQ(car.Condition().RespawnCountdown(), 7.0f);
 }
 
 TEST_F(CarDeath, TheRespawnStandsTheCarOnItsWheelsAtThePlace)
 {
-    car.chassisBox.SetHalfExtents({1.0f, 0.5f, 2.0f, 0.0f});
-    car.chassisBox.SetOffset({0.0f, 0.2f, 0.0f, 0.0f});
-    car.settings->Wheels[0].Radius = 0.35f;
+    krCarInternals::Fields(car).chassisBox.SetHalfExtents({1.0f, 0.5f, 2.0f, 0.0f});
+    krCarInternals::Fields(car).chassisBox.SetOffset({0.0f, 0.2f, 0.0f, 0.0f});
+    krCarInternals::Fields(car).settings->Wheels[0].Radius = 0.35f;
     Listener* driver = Add(std::make_unique<Listener>());
-    car.crew.driverId = driver->GetEntityId();
+    krCarInternals::Crew(car).driverId = driver->GetEntityId();
     car.OnDeath(car.GetEntityId());
-    car.condition.destroyed = car.condition.wreck = 1;
-    car.inputs.inputLocked = 1;
-    car.condition.historyWrites = 9;
+    krCarInternals::Condition(car).destroyed = krCarInternals::Condition(car).wreck = 1;
+    krCarInternals::Inputs(car).inputLocked = 1;
+    krCarInternals::Condition(car).historyWrites = 9;
     Seat(0, true);
     Seat(1);
     rig.Events();
@@ -430,16 +431,18 @@ TEST_F(CarDeath, TheRespawnStandsTheCarOnItsWheelsAtThePlace)
     record.position = {5.0f, 1.0f, -3.0f, 0.0f};
     record.orientation = QuaternionFromAxisAngle(krVertex::UnitY, 1.0f);
     record.velocity = {0.0f, 0.0f, 4.0f, 0.0f};
-    car.chassisBody.SetAngularVelocity({1.0f, 2.0f, 3.0f, 0.0f});
+    krCarInternals::Body(car).SetAngularVelocity({1.0f, 2.0f, 3.0f, 0.0f});
     krSendMessage<krRespawnMessage>(car, record);
     EXPECT_EQ(rig.Events(), "HUD_Respawn");
-    EXPECT_EQ(car.condition.dead + car.condition.destroyed + car.condition.wreck + car.inputs.inputLocked, 0);
+    EXPECT_EQ(car.Condition().Dead() + car.Condition().Destroyed() + car.Condition().Wreck() +
+                  car.Inputs().InputLocked(),
+              0);
     EXPECT_FLOAT_EQ(car.GroundClearance(), 0.65f);
-    const krVertex at = car.chassisBody.GetPosition();
+    const krVertex at = car.Body().GetPosition();
     EXPECT_FLOAT_EQ(at.y, 1.65f);
-    EXPECT_FLOAT_EQ(car.chassisBody.GetLinearVelocity().z, 4.0f);
-    EXPECT_EQ(car.chassisBody.GetAngularVelocity().LengthSquared(), 0.0f);
-    for (const krCarWheel& wheel : car.wheels)
+    EXPECT_FLOAT_EQ(car.Body().GetLinearVelocity().z, 4.0f);
+    EXPECT_EQ(car.Body().GetAngularVelocity().LengthSquared(), 0.0f);
+    for (const krCarWheel& wheel : car.Wheels())
     {
         EXPECT_FALSE(wheel.body->IsEnabled());
         EXPECT_EQ(wheel.body->GetGeometry(), nullptr);
@@ -449,13 +452,13 @@ TEST_F(CarDeath, TheRespawnStandsTheCarOnItsWheelsAtThePlace)
     EXPECT_EQ(figures[1]->seatings, 1);
     ASSERT_EQ(driver->respawns.size(), 1u);
     EXPECT_EQ(driver->respawns[0].position.x, 5.0f);
-    EXPECT_EQ(car.condition.historyWrites, 0);
-    EXPECT_EQ(car.condition.respawned, 1);
+    EXPECT_EQ(car.Condition().HistoryWrites(), 0);
+    EXPECT_EQ(car.Condition().Respawned(), 1);
 }
 
 TEST_F(CarDeath, ADriverOnlyRespawnStandsTheThrownDriverThere)
 {
-    car.chassisBody.SetPosition({50.0f, 3.0f, 0.0f, 0.0f});
+    krCarInternals::Body(car).SetPosition({50.0f, 3.0f, 0.0f, 0.0f});
     krRespawnMessageData record;
     record.position = {5.0f, 1.0f, -3.0f, 0.0f};
     record.orientation = krQuaternion::Identity;
@@ -465,35 +468,36 @@ TEST_F(CarDeath, ADriverOnlyRespawnStandsTheThrownDriverThere)
     krSendMessage<krRespawnMessage>(car, record);
     EXPECT_EQ(figures[1]->standing.GetTranslation().x, 5.0f);
     EXPECT_TRUE(figures[1]->launched);
-    EXPECT_EQ(car.chassisBody.GetPosition().x, 50.0f) << "the car stays";
+    EXPECT_EQ(car.Body().GetPosition().x, 50.0f) << "the car stays";
     // No one thrown out: the whole car comes back.
     figures[1]->launched = false;
     krSendMessage<krRespawnMessage>(car, record);
-    EXPECT_EQ(car.chassisBody.GetPosition().x, 5.0f);
+    EXPECT_EQ(car.Body().GetPosition().x, 5.0f);
 }
 
 TEST_F(CarDeath, AWheellessCarStandsOnItsBox)
 {
-    car.settings->Wheels.clear();
-    EXPECT_FLOAT_EQ(car.GroundClearance(), car.chassisBox.GetHalfExtents().y - car.chassisBox.GetOffset().y);
-    car.settings->Wheels.resize(4);
+    krCarInternals::Fields(car).settings->Wheels.clear();
+    EXPECT_FLOAT_EQ(car.GroundClearance(),
+                    car.ChassisBox().GetHalfExtents().y - car.ChassisBox().GetOffset().y);
+    krCarInternals::Fields(car).settings->Wheels.resize(4);
 }
 
 TEST_F(CarDeath, TheKillMovesFlipWrecksTheCarOnce)
 {
-    car.condition.destroyRequested = 1;
+    krCarInternals::Condition(car).destroyRequested = 1;
     car.CheckRespawn(kTick);
     car.HandleDestroyRequest(kTick);
-    EXPECT_EQ(car.condition.destroyRequested, 0);
-    EXPECT_NEAR(car.condition.killCrashTimer, 2.0f - kTick, 1e-6f);
-    EXPECT_EQ(car.condition.destroyed, 1);
+    EXPECT_EQ(car.Condition().DestroyRequested(), 0);
+    EXPECT_NEAR(car.Condition().KillCrashTimer(), 2.0f - kTick, 1e-6f);
+    EXPECT_EQ(car.Condition().Destroyed(), 1);
     // The push across the car's X and Y at a point off its side turns it.
     rig.game.world.Step(kTick);
-    const krVertex velocity = car.chassisBody.GetLinearVelocity();
+    const krVertex velocity = car.Body().GetLinearVelocity();
     EXPECT_GT(velocity.x, 0.0f);
-    EXPECT_GT(car.chassisBody.GetAngularVelocity().LengthSquared(), 0.0f);
+    EXPECT_GT(car.Body().GetAngularVelocity().LengthSquared(), 0.0f);
     car.HandleDestroyRequest(kTick);
-    EXPECT_NEAR(car.condition.killCrashTimer, 2.0f - 2.0f * kTick, 1e-6f);
+    EXPECT_NEAR(car.Condition().KillCrashTimer(), 2.0f - 2.0f * kTick, 1e-6f);
 }
 
 namespace
@@ -508,9 +512,9 @@ protected:
 TEST_P(CarDeathInSession, EachMachineWrecksOnceAndTheSteamHostTellsItsPeers)
 {
     SteamSendRecorder sent;
-    car.condition.destroyRequested = 1;
+    krCarInternals::Condition(car).destroyRequested = 1;
     car.HandleDestroyRequest(kTick);
-    EXPECT_EQ(car.condition.destroyed, 1);
+    EXPECT_EQ(car.Condition().Destroyed(), 1);
     const bool host = GetParam() == SessionKind::SteamHost;
     ASSERT_EQ(sent.packets.size(), host ? 1u : 0u);
     if (host)
@@ -526,14 +530,14 @@ TEST_P(CarDeathInSession, OnlyTheAuthorityRespawnsAndSteamPeersHearIt)
     std::vector<krNetNode> nodes(2);
     nodes[0].Position = {1.0f, 0.0f, 0.0f, 0.0f};
     nodes[1].Position = {1.0f, 0.0f, 10.0f, 0.0f};
-    car.race.route = {&nodes[0], &nodes[1]};
-    car.condition.respawnCountdown = 5.0f;
-    car.condition.ghostTime = 1.0f;
+    krCarInternals::Race(car).route = {&nodes[0], &nodes[1]};
+    krCarInternals::Condition(car).respawnCountdown = 5.0f;
+    krCarInternals::Condition(car).ghostTime = 1.0f;
     car.CheckRespawn(kTick);
     const SessionKind kind = GetParam();
     const bool client = kind == SessionKind::SteamClient || kind == SessionKind::DirectClient;
     EXPECT_EQ(rig.Events(), client ? "" : "HUD_Respawn");
-    EXPECT_EQ(car.condition.ghostTime.load(), client ? 1.0f - kTick : 2.0f);
+    EXPECT_EQ(car.Condition().GhostTime().load(), client ? 1.0f - kTick : 2.0f);
     const size_t broadcasts = kind == SessionKind::SteamHost ? 1u : 0u;
     ASSERT_EQ(sent.packets.size(), broadcasts);
     if (broadcasts)
@@ -563,7 +567,7 @@ TEST_P(CarDeathInSession, AStuntEndsOnceTheThrownDriverLiesStill)
     EXPECT_EQ(rig.Events(), told ? "HUD_StuntFinished" : "");
     EXPECT_EQ(sent.packets.size(), kind == SessionKind::SteamHost ? 1u : 0u);
     // Outside the stunt game nothing ends.
-    car.race.stuntFinished = 0;
+    krCarInternals::Race(car).stuntFinished = 0;
     rig.SetGameType(krGameTypeRace);
     car.CheckStuntFinished();
     EXPECT_EQ(rig.Events(), "");

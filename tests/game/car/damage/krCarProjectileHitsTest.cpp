@@ -6,9 +6,9 @@
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/mesh/krMesh.h"
 #include "game/forcefields/krFieldEffectParts.h"
+#include "game/fx/core/krNewExplosion.h"
 #include "game/weapons/krMine.h"
 #include "game/weapons/krNewBullet.h"
-#include "game/fx/core/krNewExplosion.h"
 #include "game/weapons/krNewRocket.h"
 #include "game/weapons/krRocketParams.h"
 #include "tests/game/car/krCarDrivingRig.h"
@@ -144,13 +144,13 @@ TEST(CarProjectileHits, EachProjectileTakesTheCarsHealthDown)
         SCOPED_TRACE(row.name);
         ProjectileHitRig t;
         krNewCar& car = t.Target();
-        const float full = car.settings->HP;
-        ASSERT_EQ(car.condition.health, full);
-        row.fire(t, car.chassisBody.GetPosition());
-        for (int32_t frame = 0; frame < 240 && car.condition.health == full; ++frame)
+        const float full = car.Settings()->HP;
+        ASSERT_EQ(car.Condition().Health(), full);
+        row.fire(t, car.Body().GetPosition());
+        for (int32_t frame = 0; frame < 240 && car.Condition().Health() == full; ++frame)
             t.Steps(1);
         // 900 is far more than an unforced hit may take: a third of it, at most 200.
-        EXPECT_FLOAT_EQ(car.condition.health, full - 200.0f);
+        EXPECT_FLOAT_EQ(car.Condition().Health(), full - 200.0f);
     }
 }
 

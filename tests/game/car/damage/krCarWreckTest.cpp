@@ -4,6 +4,7 @@
 #include "engine/mesh/krAdvancedMesh.h"
 #include "game/base/wire/krRespawnWire.h"
 #include "game/fx/core/krEffectSystem.h"
+#include "tests/game/car/krCarInternals.h"
 #include "tests/game/car/krCarSessionRig.h"
 #include "tests/support/krTestOccupant.h"
 
@@ -24,13 +25,13 @@ protected:
     explicit CarWreck(SessionKind kind = SessionKind::Single)
         : rig(kind), car(rig.AddRaceCar({0.0f, 5.0f, 0.0f, 0.0f}))
     {
-        car.aliveTime = 2.0f;
+        krCarInternals::Fields(car).aliveTime = 2.0f;
         driver = std::make_unique<krTestOccupant>(&car, krString(u"Driver"));
-        car.crew.seats[0] = driver.get();
+        krCarInternals::Crew(car).seats[0] = driver.get();
         rig.RecordEvents(
             {"HUD_CarCrash", "HUD_SpeedCrashed", "HUD_Damaged", "HUD_Respawn", "HUD_StuntFinished"});
     }
-    ~CarWreck() override { car.crew.seats[0] = nullptr; }
+    ~CarWreck() override { krCarInternals::Crew(car).seats[0] = nullptr; }
 
     void Wreck(uint8_t knockedOut = 0, uint8_t dead = 0)
     {
@@ -46,8 +47,8 @@ protected:
         std::vector<std::string> files;
         for (krMessageReceiver* entity : found)
         {
-            if (entity == car.collisionEffect) continue;
-            const auto& attached = car.model->GetAttachments();
+            if (entity == krCarInternals::Fields(car).collisionEffect) continue;
+            const auto& attached = car.Model()->GetAttachments();
             const bool on =
                 std::any_of(attached.begin(), attached.end(),
                             [&](const krMeshAttachment& a) { return a.id == entity->GetEntityId(); });
@@ -71,91 +72,92 @@ protected:
 
 TEST_F(CarWreck, AWreckLosesItsPiecesTakesItsShareAndBrakes)
 {
-    car.settings->DamageObjects[0].Hinges[0].Axis = {1.0f, 0.0f, 0.0f, 0.0f};
-    car.inputs.controls.Throttle = 1.0f;
+    krCarInternals::Fields(car).settings->DamageObjects[0].Hinges[0].Axis = {1.0f, 0.0f, 0.0f, 0.0f};
+    krCarInternals::Inputs(car).controls.Throttle = 1.0f;
     rig.session.cameraDistance = 100.0f;
     Wreck(1, 0);
     // The wreck's own damage is taken before the car counts as wrecked.
     EXPECT_EQ(rig.Events(), "HUD_CarCrash;HUD_SpeedCrashed;HUD_Damaged 100 900");
-    EXPECT_EQ(car.condition.destroyed, 1);
-    EXPECT_EQ(car.condition.wreck, 1);
-    EXPECT_EQ(car.condition.dead, 0);
-    EXPECT_FLOAT_EQ(car.condition.health, 900.0f);
-    EXPECT_TRUE(car.damageObjects[0].IsHanging()) << "outside the speed game an object first swings";
-    EXPECT_EQ(car.damageObjects[0].stepMarker, 1u);
-    for (const krCarWheel& wheel : car.wheels)
+    EXPECT_EQ(car.Condition().Destroyed(), 1);
+    EXPECT_EQ(car.Condition().Wreck(), 1);
+    EXPECT_EQ(car.Condition().Dead(), 0);
+    EXPECT_FLOAT_EQ(car.Condition().Health(), 900.0f);
+    EXPECT_TRUE(car.DamageObjects()[0].IsHanging()) << "outside the speed game an object first swings";
+    EXPECT_EQ(car.DamageObjects()[0].stepMarker, 1u);
+    for (const krCarWheel& wheel : car.Wheels())
     {
         EXPECT_TRUE(wheel.body->IsEnabled());
         EXPECT_EQ(wheel.lifeTime, 5.0f);
     }
     EXPECT_EQ(Effects(), std::vector<std::string>{"on Fx\\BigCrash.xml"});
     EXPECT_TRUE(driver->launched);
-    EXPECT_EQ(car.inputs.controls.Brake, 1.0f);
-    EXPECT_EQ(car.inputs.controls.Throttle, 0.0f);
+    EXPECT_EQ(car.Inputs().Controls().Brake, 1.0f);
+    EXPECT_EQ(car.Inputs().Controls().Throttle, 0.0f);
     // Wrecked once: a second message changes nothing.
     Wreck();
     EXPECT_EQ(rig.Events(), "");
-    EXPECT_FLOAT_EQ(car.condition.health, 900.0f);
+    EXPECT_FLOAT_EQ(car.Condition().Health(), 900.0f);
 }
 
 TEST_F(CarWreck, TheSpeedGameTearsPartsOffAtOnceAndFarCamerasKeepTheDriverIn)
 {
     rig.SetGameType(krGameTypeSpeed);
-    car.settings->DamageObjects[0].Hinges[0].Axis = {1.0f, 0.0f, 0.0f, 0.0f};
+    krCarInternals::Fields(car).settings->DamageObjects[0].Hinges[0].Axis = {1.0f, 0.0f, 0.0f, 0.0f};
     rig.session.cameraDistance = 500.0f;
     Wreck();
-    EXPECT_TRUE(car.damageObjects[0].IsFlying());
+    EXPECT_TRUE(car.DamageObjects()[0].IsFlying());
     EXPECT_FALSE(driver->launched);
     // A hanging damage object goes off with a mark of its own.
-    car.damageObjects[0].Restore(car, 0);
-    car.damageObjects[0].Break(car, 0);
-    car.condition.destroyed = 0;
+    krCarInternals::Fields(car).damageObjects[0].Restore(car, 0);
+    krCarInternals::Fields(car).damageObjects[0].Break(car, 0);
+    krCarInternals::Condition(car).destroyed = 0;
     Wreck();
-    EXPECT_EQ(car.damageObjects[0].stepMarker, 2u);
+    EXPECT_EQ(car.DamageObjects()[0].stepMarker, 2u);
 }
 
 TEST_F(CarWreck, DeadOrInvulnerableCarsAreNotWrecked)
 {
-    car.condition.health = 0.0f;
+    krCarInternals::Condition(car).health = 0.0f;
     Wreck();
-    car.condition.health = 1000.0f;
-    car.condition.invulnerable = 1;
+    krCarInternals::Condition(car).health = 1000.0f;
+    krCarInternals::Condition(car).invulnerable = 1;
     Wreck();
     EXPECT_EQ(rig.Events(), "");
-    EXPECT_EQ(car.condition.destroyed, 0);
-    EXPECT_FALSE(car.wheels[0].body->IsEnabled());
+    EXPECT_EQ(car.Condition().Destroyed(), 0);
+    EXPECT_FALSE(car.Wheels()[0].body->IsEnabled());
     // The wreck damage obeys the damage rules: it can kill the car.
-    car.condition.invulnerable = 0;
-    car.condition.health = 50.0f;
+    krCarInternals::Condition(car).invulnerable = 0;
+    krCarInternals::Condition(car).health = 50.0f;
     Wreck();
-    EXPECT_EQ(car.condition.health, 0.0f);
+    EXPECT_EQ(car.Condition().Health(), 0.0f);
 }
 
 TEST_F(CarWreck, ARunningActionIgnoresItsNextMessage)
 {
-    car.settings->HitTime = 0.75f;
-    car.settings->HitEffects = {krString(u"FX\\HitOn.xml"), krString(u"FX\\HitAt.xml")};
+    krCarInternals::Fields(car).settings->HitTime = 0.75f;
+    krCarInternals::Fields(car).settings->HitEffects = {krString(u"FX\\HitOn.xml"),
+                                                        krString(u"FX\\HitAt.xml")};
     EXPECT_TRUE(Action(krActionType::Hit));
-    EXPECT_EQ(car.actionTime, 0.75f);
+    EXPECT_EQ(krCarInternals::Fields(car).actionTime, 0.75f);
     EXPECT_EQ(driver->hitReactions, 1);
     EXPECT_EQ(Effects(), (std::vector<std::string>{"FX\\HitAt.xml", "on FX\\HitOn.xml"}));
     Action(krActionType::Hit);
     EXPECT_EQ(driver->hitReactions, 1);
     EXPECT_EQ(Effects().size(), 2u);
 
-    car.aids.bodySpinAmount = 2.0f;
+    krCarInternals::Aids(car).bodySpinAmount = 2.0f;
     Action(krActionType::Spin360);
-    EXPECT_EQ(car.aids.bodySpinTarget, 1.0f);
-    EXPECT_EQ(car.aids.bodySpinAmount, 3.0f);
+    EXPECT_EQ(car.Aids().BodySpinTarget(), 1.0f);
+    EXPECT_EQ(car.Aids().BodySpinAmount(), 3.0f);
     Action(krActionType::Spin360);
-    EXPECT_EQ(car.aids.bodySpinAmount, 3.0f);
-    car.aids.bodySpinTarget = 0.0f;
-    car.aids.bodySpinAmount = 0.0f;
+    EXPECT_EQ(car.Aids().BodySpinAmount(), 3.0f);
+    krCarInternals::Aids(car).bodySpinTarget = 0.0f;
+    krCarInternals::Aids(car).bodySpinAmount = 0.0f;
     Action(krActionType::Spin360);
-    EXPECT_EQ(car.aids.bodySpinAmount, 1.0f);
+    EXPECT_EQ(car.Aids().BodySpinAmount(), 1.0f);
 
     Action(krActionType::Delay);
-    EXPECT_EQ(car.aids.delayTime, 1.0f);
+    EXPECT_EQ(car.Aids().DelayTime(), 1.0f);
     // Any other type is no action.
     Action(krActionType(7));
     Action(krActionType(-2));
@@ -169,18 +171,18 @@ TEST_F(CarWreck, SteeringReactionsDrawTheirDirectionAndPhase)
     const float phase = RandomFloat(0.0f, 1.0f) * 6.2831855f;
     SeedRandom(11);
     Action(krActionType::ForceSteer);
-    EXPECT_EQ(car.aids.steerBlockTime, 1.0f);
-    EXPECT_EQ(car.aids.steerBlockValue, first % 2 != 0 ? 1.0f : -1.0f);
+    EXPECT_EQ(car.Aids().SteerBlockTime(), 1.0f);
+    EXPECT_EQ(car.Aids().SteerBlockValue(), first % 2 != 0 ? 1.0f : -1.0f);
     Action(krActionType::RandomSteer);
-    EXPECT_EQ(car.aids.spinTime, 1.0f);
-    EXPECT_FLOAT_EQ(car.aids.spinPhase, phase);
+    EXPECT_EQ(car.Aids().SpinTime(), 1.0f);
+    EXPECT_FLOAT_EQ(car.Aids().SpinPhase(), phase);
     // Both ways come up over a few blocks.
     bool seen[2] = {};
     for (int i = 0; i < 16; ++i)
     {
-        car.aids.steerBlockTime = 0.0f;
+        krCarInternals::Aids(car).steerBlockTime = 0.0f;
         Action(krActionType::ForceSteer);
-        seen[car.aids.steerBlockValue > 0.0f] = true;
+        seen[car.Aids().SteerBlockValue() > 0.0f] = true;
     }
     EXPECT_TRUE(seen[0] && seen[1]);
 }
@@ -240,16 +242,16 @@ TEST_P(CarPeerRecords, OnlyAClientTakesTheAuthoritysRecordsWhole)
         {"wreck of 4 bytes", krDestroyCar::ClassId, {1, 0, 0, 0}},
         {"stunt end of 2 bytes", krStuntFinished::ClassId, {0, 0}},
     };
-    car.chassisBody.SetPosition({9.0f, 9.0f, 9.0f, 0.0f});
+    krCarInternals::Body(car).SetPosition({9.0f, 9.0f, 9.0f, 0.0f});
     for (const PeerRecord& record : hostile)
     {
         SCOPED_TRACE(record.name);
         const int lines = rig.console.Count(u"Car ");
         Deliver(record);
         EXPECT_EQ(rig.console.Count(u"Car ") - lines, 1);
-        EXPECT_EQ(car.chassisBody.GetPosition().x, 9.0f);
-        EXPECT_EQ(car.condition.destroyed, 0);
-        EXPECT_EQ(car.race.stuntFinished, 0);
+        EXPECT_EQ(car.Body().GetPosition().x, 9.0f);
+        EXPECT_EQ(car.Condition().Destroyed(), 0);
+        EXPECT_EQ(car.Race().StuntFinished(), 0);
         EXPECT_EQ(rig.Events(), "");
     }
     // A record shorter than its type is not even handled.
@@ -267,11 +269,11 @@ TEST_P(CarPeerRecords, OnlyAClientTakesTheAuthoritysRecordsWhole)
     if (IsClient())
     {
         EXPECT_EQ(rig.console.Count(u"Car ") - lines, 0);
-        EXPECT_EQ(car.chassisBody.GetPosition().x, 1.0f);
-        EXPECT_EQ(car.chassisBody.GetQuaternion().w, 1.0f) << "the rotation made unit length";
-        EXPECT_EQ(car.condition.destroyed, 1);
-        EXPECT_EQ(car.condition.wreck, 1);
-        EXPECT_EQ(car.race.stuntFinished, 1);
+        EXPECT_EQ(car.Body().GetPosition().x, 1.0f);
+        EXPECT_EQ(car.Body().GetQuaternion().w, 1.0f) << "the rotation made unit length";
+        EXPECT_EQ(car.Condition().Destroyed(), 1);
+        EXPECT_EQ(car.Condition().Wreck(), 1);
+        EXPECT_EQ(car.Race().StuntFinished(), 1);
         // A client's wreck damage leaves the car alive; the host's state decides.
         EXPECT_EQ(rig.Events(),
                   "HUD_Respawn;HUD_CarCrash;HUD_SpeedCrashed;HUD_Damaged 100 900;HUD_StuntFinished");
@@ -279,9 +281,9 @@ TEST_P(CarPeerRecords, OnlyAClientTakesTheAuthoritysRecordsWhole)
     else
     {
         EXPECT_EQ(rig.console.Count(u"Car ") - lines, 3);
-        EXPECT_EQ(car.chassisBody.GetPosition().x, 9.0f);
-        EXPECT_EQ(car.condition.destroyed, 0);
-        EXPECT_EQ(car.race.stuntFinished, 0);
+        EXPECT_EQ(car.Body().GetPosition().x, 9.0f);
+        EXPECT_EQ(car.Condition().Destroyed(), 0);
+        EXPECT_EQ(car.Race().StuntFinished(), 0);
         EXPECT_EQ(rig.Events(), "");
     }
 }

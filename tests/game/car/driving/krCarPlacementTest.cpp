@@ -4,6 +4,7 @@
 #include "engine/runtime/krEngine.h"
 #include "game/car/math/krCarMath.h"
 #include "tests/game/car/krCarDrivingRig.h"
+#include "tests/game/car/krCarInternals.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +41,7 @@ TEST(CarPlacement, SteeringTowardsADirection)
     for (const auto& c : cases)
         EXPECT_NEAR(car.SteerTowards(c.direction), c.steering, 2e-6f) << c.what;
     // The body's own axes count: turned a quarter about Y, its Z is world X.
-    car.chassisBody.SetQuaternion(QuaternionFromAxisAngle(krVertex::UnitY, 1.5707964f));
+    krCarInternals::Body(car).SetQuaternion(QuaternionFromAxisAngle(krVertex::UnitY, 1.5707964f));
     EXPECT_NEAR(car.SteerTowards({1.0f, 0.0f, 0.0f, 0.0f}), 0.0f, 1e-6f);
     EXPECT_NEAR(car.SteerTowards({-0.8f, 0.0f, -0.6f, 0.0f}), 1.5915494f, 1e-5f);
 }
@@ -49,30 +50,30 @@ TEST(CarPlacement, PlacingLiftsTheCarAlongItsUpAxisAndMovesItsDamageObjects)
 {
     DrivingRig rig;
     krNewCar& car = rig.AddCar({0.0f, 5.0f, 0.0f, 0.0f});
-    ASSERT_FALSE(car.damageObjects.empty());
-    ASSERT_TRUE(car.damageObjects[0].geometry);
-    car.chassisBox.SetHalfExtents({1.0f, 0.8f, 2.0f, 0.0f});
-    car.chassisBox.SetOffset({0.0f, -0.2f, 0.0f, 0.0f});
-    car.settings->Wheels[0].Radius = 0.35f;
-    for (krCarWheel& wheel : car.wheels)
+    ASSERT_FALSE(car.DamageObjects().empty());
+    ASSERT_TRUE(car.DamageObjects()[0].geometry);
+    krCarInternals::Fields(car).chassisBox.SetHalfExtents({1.0f, 0.8f, 2.0f, 0.0f});
+    krCarInternals::Fields(car).chassisBox.SetOffset({0.0f, -0.2f, 0.0f, 0.0f});
+    krCarInternals::Fields(car).settings->Wheels[0].Radius = 0.35f;
+    for (krCarWheel& wheel : krCarInternals::Fields(car).wheels)
         wheel.compression = 9.0f;
-    car.chassisBody.SetLinearVelocity({3.0f, 0.0f, 0.0f, 0.0f});
+    krCarInternals::Body(car).SetLinearVelocity({3.0f, 0.0f, 0.0f, 0.0f});
 
     // On its side: its up axis is the world's -X.
     const krMatrix34 onSide = krMatrix34::FromRotation(
         QuaternionFromAxisAngle(krVertex::UnitZ, 1.5707964f).ToMatrix(), {10.0f, 2.0f, -4.0f, 0.0f});
     car.PlaceAt(onSide);
-    ExpectNear(car.chassisBody.GetPosition(), {10.0f - 1.35f, 2.0f, -4.0f, 0.0f}, 1e-5f, "lifted by 1.35");
-    ExpectNear(car.chassisBody.GetLinearVelocity(), {3.0f, 0.0f, 0.0f, 0.0f}, 1e-6f, "velocity kept");
-    for (size_t i = 0; i < car.wheels.size(); ++i)
-        EXPECT_FLOAT_EQ(car.wheels[i].compression, car.settings->Wheels[i].SuspensionTravel) << i;
+    ExpectNear(car.Body().GetPosition(), {10.0f - 1.35f, 2.0f, -4.0f, 0.0f}, 1e-5f, "lifted by 1.35");
+    ExpectNear(car.Body().GetLinearVelocity(), {3.0f, 0.0f, 0.0f, 0.0f}, 1e-6f, "velocity kept");
+    for (size_t i = 0; i < car.Wheels().size(); ++i)
+        EXPECT_FLOAT_EQ(car.Wheels()[i].compression, car.Settings()->Wheels[i].SuspensionTravel) << i;
 
-    const krMatrix34 placed = car.chassisBody.GetTransform();
-    const krDamageObjectSettings& bumper = car.settings->DamageObjects[0];
-    ExpectNear(car.damageObjects[0].geometry->GetPosition(),
+    const krMatrix34 placed = car.Body().GetTransform();
+    const krDamageObjectSettings& bumper = car.Settings()->DamageObjects[0];
+    ExpectNear(car.DamageObjects()[0].geometry->GetPosition(),
                placed.TransformPoint(bumper.BoxCentre + car.ModelOffset()), 1e-5f, "part box placed");
-    const krQuaternion turn = car.damageObjects[0].geometry->GetQuaternion();
-    const krQuaternion body = car.chassisBody.GetQuaternion();
+    const krQuaternion turn = car.DamageObjects()[0].geometry->GetQuaternion();
+    const krQuaternion body = car.Body().GetQuaternion();
     EXPECT_NEAR(std::fabs(turn.x * body.x + turn.y * body.y + turn.z * body.z + turn.w * body.w), 1.0f,
                 1e-5f);
 }
@@ -102,19 +103,19 @@ TEST(CarPlacement, PlacingOrRespawningTakesTheWheelRaysAlongSoTheNextStepFindsTh
         DrivingRig rig;
         krNewCar& car = rig.AddCar({0.0f, 5.0f, 0.0f, 0.0f});
         way.put(car, turn, at);
-        const krMatrix34 placed = car.chassisBody.GetTransform();
-        for (size_t i = 0; i < car.wheels.size(); ++i)
+        const krMatrix34 placed = car.Body().GetTransform();
+        for (size_t i = 0; i < car.Wheels().size(); ++i)
         {
             krVertex start, direction;
-            car.wheels[i].ray->Get(start, direction);
-            ExpectNear(start, placed.TransformPoint(car.settings->Wheels[i].Position + car.ModelOffset()),
+            car.Wheels()[i].ray->Get(start, direction);
+            ExpectNear(start, placed.TransformPoint(car.Settings()->Wheels[i].Position + car.ModelOffset()),
                        1e-5f, way.what);
             ExpectNear(direction, {0.0f, -1.0f, 0.0f, 0.0f}, 0.01f, way.what);
         }
         rig.Step(1);
-        for (size_t i = 0; i < car.wheels.size(); ++i)
-            EXPECT_EQ(car.wheels[i].touched, 1) << way.what << " " << i;
-        EXPECT_LT(car.chassisBody.GetAngularVelocity().Length(), 0.01f) << way.what << ": not kicked";
+        for (size_t i = 0; i < car.Wheels().size(); ++i)
+            EXPECT_EQ(car.Wheels()[i].touched, 1) << way.what << " " << i;
+        EXPECT_LT(car.Body().GetAngularVelocity().Length(), 0.01f) << way.what << ": not kicked";
     }
 }
 
@@ -122,11 +123,11 @@ TEST(CarPlacement, TheDrawnBodyLeansAboutItsPivot)
 {
     DrivingRig rig;
     krNewCar& car = rig.AddCar({0.0f, 0.0f, 0.0f, 0.0f});
-    car.settings->Pivot = 0.5f;
-    car.settings->AccelBrakeSuspension = 1.0f;
-    car.settings->SteerSuspension = 1.0f;
-    car.pitchLean = 0.1f;
-    car.rollLean = 0.0f;
+    krCarInternals::Fields(car).settings->Pivot = 0.5f;
+    krCarInternals::Fields(car).settings->AccelBrakeSuspension = 1.0f;
+    krCarInternals::Fields(car).settings->SteerSuspension = 1.0f;
+    krCarInternals::Fields(car).pitchLean = 0.1f;
+    krCarInternals::Fields(car).rollLean = 0.0f;
     krMatrix34 drawn;
     const krMatrix34& same = car.GetDisplayTransform(drawn);
     EXPECT_EQ(&same, &drawn);
@@ -139,19 +140,19 @@ TEST(CarPlacement, AStoppedDriverBrakesAndTheGhostBlinks)
 {
     DrivingRig rig;
     krNewCar& car = rig.AddCar({0.0f, 5.0f, 0.0f, 0.0f});
-    car.inputs.controls = {0.7f, 0.0f, -0.4f, {}, 1, 1};
-    car.inputs.controls.Gear = 3;
+    krCarInternals::Inputs(car).controls = {0.7f, 0.0f, -0.4f, {}, 1, 1};
+    krCarInternals::Inputs(car).controls.Gear = 3;
     car.ResetDriverStatus();
-    EXPECT_EQ(car.inputs.controls.Brake, 1.0f);
-    EXPECT_EQ(car.inputs.controls.Throttle, 0.0f);
-    EXPECT_EQ(car.inputs.controls.Steering, 0.0f);
-    EXPECT_EQ(car.inputs.controls.Handbrake, 0);
-    EXPECT_EQ(car.inputs.controls.Boost, 0);
-    EXPECT_EQ(car.inputs.controls.Gear, 3);
+    EXPECT_EQ(car.Inputs().Controls().Brake, 1.0f);
+    EXPECT_EQ(car.Inputs().Controls().Throttle, 0.0f);
+    EXPECT_EQ(car.Inputs().Controls().Steering, 0.0f);
+    EXPECT_EQ(car.Inputs().Controls().Handbrake, 0);
+    EXPECT_EQ(car.Inputs().Controls().Boost, 0);
+    EXPECT_EQ(car.Inputs().Controls().Gear, 3);
 
     for (float ghost : {0.0f, -1.0f, 0.5f})
     {
-        car.condition.ghostTime = ghost;
+        krCarInternals::Condition(car).ghostTime = ghost;
         for (int32_t n = 0; n < 6; ++n)
         {
             const int32_t phase = krEngine::Global().GetFrameCounter() % 6;

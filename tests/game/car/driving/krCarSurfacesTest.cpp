@@ -3,6 +3,7 @@
 #include "engine/core/config/krPropertyTable.h"
 #include "game/world/objects/krWorldObject.h"
 #include "tests/game/car/krCarDrivingRig.h"
+#include "tests/game/car/krCarInternals.h"
 
 #include <gtest/gtest.h>
 
@@ -37,23 +38,23 @@ TEST(CarSurfaces, AHardObjectGivesItsSurfaceToTheTouchingWheelOnly)
 {
     DrivingRig rig;
     krNewCar& car = rig.AddCar({0.0f, 5.0f, 0.0f, 0.0f});
-    ASSERT_GE(car.wheels.size(), 2u);
+    ASSERT_GE(car.Wheels().size(), 2u);
     const std::unique_ptr<krWorldObject> object = SurfaceObject(false);
     krWorldObject& slippery = *object;
-    EXPECT_TRUE(Touch(slippery, *car.wheels[1].ray));
-    const krCarWheel& touched = car.wheels[1];
+    EXPECT_TRUE(Touch(slippery, *car.Wheels()[1].ray));
+    const krCarWheel& touched = car.Wheels()[1];
     EXPECT_EQ(touched.surfaceMu, 0.5f);
     EXPECT_EQ(touched.surfaceMu2, 0.5f);
     EXPECT_EQ(touched.surfaceBonus, 2.0f);
     EXPECT_EQ(touched.surfaceBumpiness, 0.25f);
     EXPECT_EQ(touched.surfaceBonusSpeed, 27.0f);
-    EXPECT_EQ(car.looks.tireSmokeIndex, 6);
-    EXPECT_EQ(car.wheels[0].surfaceMu, 1.0f);
+    EXPECT_EQ(car.Looks().TireSmokeIndex(), 6);
+    EXPECT_EQ(car.Wheels()[0].surfaceMu, 1.0f);
     // The wheel's sphere counts as the wheel too; the chassis is no wheel.
-    EXPECT_TRUE(Touch(slippery, *car.wheels[0].sphere));
-    EXPECT_EQ(car.wheels[0].surfaceMu, 0.5f);
-    EXPECT_FALSE(car.ApplyWheelSurface(&car.chassisBox, slippery.GetSurface(), 1));
-    EXPECT_EQ(car.looks.tireSmokeIndex, 6);
+    EXPECT_TRUE(Touch(slippery, *car.Wheels()[0].sphere));
+    EXPECT_EQ(car.Wheels()[0].surfaceMu, 0.5f);
+    EXPECT_FALSE(car.ApplyWheelSurface(&krCarInternals::Fields(car).chassisBox, slippery.GetSurface(), 1));
+    EXPECT_EQ(car.Looks().TireSmokeIndex(), 6);
 }
 
 TEST(CarSurfaces, ASoftObjectSlowsEveryWheelAndTheCarDrivesThrough)
@@ -62,8 +63,8 @@ TEST(CarSurfaces, ASoftObjectSlowsEveryWheelAndTheCarDrivesThrough)
     krNewCar& car = rig.AddCar({0.0f, 5.0f, 0.0f, 0.0f});
     const std::unique_ptr<krWorldObject> object = SurfaceObject(true);
     krWorldObject& bush = *object;
-    EXPECT_FALSE(Touch(bush, car.chassisBox));
-    for (const krCarWheel& wheel : car.wheels)
+    EXPECT_FALSE(Touch(bush, krCarInternals::Fields(car).chassisBox));
+    for (const krCarWheel& wheel : car.Wheels())
     {
         EXPECT_EQ(wheel.surfaceBonus, 2.0f);
         EXPECT_EQ(wheel.surfaceBonusSpeed, 27.0f);
@@ -80,9 +81,9 @@ TEST(CarSurfaces, TheCollisionPassHandsTheGroundsSurfaceToTheWheelsThatTouchIt)
     rig.ground->receiver = object.get();
     rig.Step(3);
     int32_t slippery = 0;
-    for (const krCarWheel& wheel : car.wheels)
+    for (const krCarWheel& wheel : car.Wheels())
         slippery += wheel.surfaceMu == 0.5f;
     EXPECT_GT(slippery, 0);
-    EXPECT_EQ(car.looks.tireSmokeIndex, 6);
+    EXPECT_EQ(car.Looks().TireSmokeIndex(), 6);
     rig.ground->receiver = nullptr;
 }

@@ -4,6 +4,7 @@
 // strikes with a kill move all the way.
 #include "game/world/objects/krWorldObject.h"
 #include "tests/game/car/krCarDrivingRig.h"
+#include "tests/game/car/krCarInternals.h"
 
 #include <gtest/gtest.h>
 
@@ -21,21 +22,21 @@ void AddFourCarsHeadingForTheMiddle(DrivingRig& rig)
     for (const krVertex& at : places)
     {
         krNewCar& car = rig.AddCar(at);
-        car.inputs.controls.Brake = 0.0f;
-        car.inputs.controls.Gear = 1;
-        car.inputs.controls.Throttle = 1.0f;
+        krCarInternals::Inputs(car).controls.Brake = 0.0f;
+        krCarInternals::Inputs(car).controls.Gear = 1;
+        krCarInternals::Inputs(car).controls.Throttle = 1.0f;
     }
     const float turns[] = {-1.5707964f, 1.5707964f, 0.0f, 3.1415927f};
     for (size_t i = 0; i < rig.cars.size(); ++i)
-        rig.cars[i]->chassisBody.SetQuaternion(
-            {0.0f, std::sin(turns[i] * 0.5f), 0.0f, std::cos(turns[i] * 0.5f)});
+        krCarInternals::Body(*rig.cars[i])
+            .SetQuaternion({0.0f, std::sin(turns[i] * 0.5f), 0.0f, std::cos(turns[i] * 0.5f)});
 }
 
 void ExpectFinite(const DrivingRig& rig)
 {
     for (const auto& car : rig.cars)
     {
-        const krVertex p = car->chassisBody.GetPosition();
+        const krVertex p = car->Body().GetPosition();
         EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
     }
 }
@@ -48,13 +49,13 @@ TEST(CarThreads, FourCollidingCarsOnFourWorkers)
     GroundOwner owner;
     rig.ground->receiver = &owner;
     AddFourCarsHeadingForTheMiddle(rig);
-    rig.cars[0]->killMoveTime = -1e6f;
+    krCarInternals::Fields(*rig.cars[0]).killMoveTime = -1e6f;
     rig.Step(240);
     EXPECT_GT(owner.damaged, 0);
     // A struck car wrecks itself in its next update.
     int32_t struck = 0;
     for (const auto& car : rig.cars)
-        struck += car->condition.destroyed;
+        struck += car->Condition().Destroyed();
     EXPECT_GT(struck, 0);
     ExpectFinite(rig);
 }
@@ -68,14 +69,15 @@ TEST(CarThreads, FourCarsLosingTheirBumpersOnFourWorkers)
     for (size_t i = 0; i < rig.cars.size(); ++i)
     {
         krNewCar& car = *rig.cars[i];
-        if (i % 2 == 0) car.settings->DamageObjects[0].Hinges[0].Axis = {1.0f, 0.0f, 0.0f, 0.0f};
-        car.aliveTime = 2.0f;
-        car.condition.health = 200.0f;
+        if (i % 2 == 0)
+            krCarInternals::Fields(car).settings->DamageObjects[0].Hinges[0].Axis = {1.0f, 0.0f, 0.0f, 0.0f};
+        krCarInternals::Fields(car).aliveTime = 2.0f;
+        krCarInternals::Condition(car).health = 200.0f;
     }
     rig.Step(240);
     for (size_t i = 0; i < rig.cars.size(); ++i)
     {
-        const krDamageObjectState& part = rig.cars[i]->damageObjects[0];
+        const krDamageObjectState& part = rig.cars[i]->DamageObjects()[0];
         EXPECT_EQ(part.IsHanging(), i % 2 == 0) << i;
         EXPECT_EQ(part.IsFlying(), i % 2 == 1) << i;
     }
@@ -99,7 +101,7 @@ TEST(CarThreads, WorldSurfacesReachTheWheelsOnFourWorkers)
     for (const auto& car : rig.cars)
     {
         int32_t slippery = 0;
-        for (const krCarWheel& wheel : car->wheels)
+        for (const krCarWheel& wheel : car->Wheels())
             slippery += wheel.surfaceMu == 0.5f;
         EXPECT_GT(slippery, 0);
     }

@@ -7,6 +7,7 @@
 #include "game/base/messages/krTurretMessages.h"
 #include "game/car/script/krCarScriptTypes.h"
 #include "tests/game/car/krCarDrivingRig.h"
+#include "tests/game/car/krCarInternals.h"
 #include "tests/support/krSessionStandInRecorders.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +38,7 @@ protected:
     // One update with every wheel on the ground or none.
     void Step(bool grounded, float dt = 1.0f / 60.0f)
     {
-        for (krCarWheel& wheel : car.wheels)
+        for (krCarWheel& wheel : krCarInternals::Fields(car).wheels)
             wheel.touched = grounded ? 1 : 0;
         krUpdateData update{{dt, dt > 0.0f ? 1.0f / dt : 0.0f, 1}, 0};
         krSendMessage<krUpdate>(car, update);
@@ -69,7 +70,7 @@ TEST_F(CarUpdate, JumpsAreTakenOffAndLanded)
 
     // Upside down no jump starts, and the landing fails.
     host.RunUtf8(0, "events = {}");
-    car.chassisBody.SetQuaternion({1.0f, 0.0f, 0.0f, 0.0f});
+    krCarInternals::Body(car).SetQuaternion({1.0f, 0.0f, 0.0f, 0.0f});
     Step(false);
     Step(true);
     EXPECT_EQ(Global("table.concat(events, ' ')"), "Fail");
@@ -85,26 +86,26 @@ TEST_F(CarUpdate, CrashesWreckOnlyInRacingGames)
 {
     SteamSendRecorder steam;
     rig.game.steamHost = true;
-    car.settings->DestroyThresholdSq = 1.0f;
+    krCarInternals::Fields(car).settings->DestroyThresholdSq = 1.0f;
     int32_t updates = 0;
     const auto shake = [this, &updates](int32_t steps)
     {
         for (int32_t n = 0; n < steps; ++n, ++updates)
         {
-            car.chassisBody.SetLinearVelocity({updates % 2 ? 100.0f : 0.0f, 0.0f, 0.0f, 0.0f});
+            krCarInternals::Body(car).SetLinearVelocity({updates % 2 ? 100.0f : 0.0f, 0.0f, 0.0f, 0.0f});
             Step(true);
         }
     };
     for (const char16_t* gameType : {u"2", u"3", u"1"})
     {
         krVariables.Set(krString(u"ForcedGameType"), krString(gameType));
-        shake(int32_t(car.condition.destroyHistory.size()) + 3);
+        shake(int32_t(car.Condition().DestroyHistory().size()) + 3);
     }
     // The first of them only fills the history; the others were not racing.
     EXPECT_EQ(
         std::ranges::count_if(steam.packets, [](const SteamSendRecorder::Packet& packet)
                               { return packet.steamId == 0 && packet.messageId == krDestroyCar::ClassId; }),
-        int32_t(car.condition.destroyHistory.size()) + 3);
+        int32_t(car.Condition().DestroyHistory().size()) + 3);
 }
 
 TEST_F(CarUpdate, ACrashCountsOnlyOnceTheHistoryIsFull)
@@ -117,14 +118,14 @@ TEST_F(CarUpdate, ACrashCountsOnlyOnceTheHistoryIsFull)
             { return packet.steamId == 0 && packet.messageId == krDestroyCar::ClassId; });
     };
     rig.game.steamHost = true;
-    car.settings->DestroyThresholdSq = 1.0f;
+    krCarInternals::Fields(car).settings->DestroyThresholdSq = 1.0f;
     krVariables.Set(krString(u"ForcedGameType"), krString(u"1"));
     const auto step = [this](float speed)
     {
-        car.chassisBody.SetLinearVelocity({speed, 0.0f, 0.0f, 0.0f});
+        krCarInternals::Body(car).SetLinearVelocity({speed, 0.0f, 0.0f, 0.0f});
         Step(true);
     };
-    for (size_t n = 0; n < car.condition.destroyHistory.size(); ++n)
+    for (size_t n = 0; n < car.Condition().DestroyHistory().size(); ++n)
         step(0.0f);
     step(100.0f);
     EXPECT_EQ(crashes(), 0) << "no sample is old enough yet";
@@ -152,14 +153,14 @@ public:
 TEST_F(CarUpdate, TurretsAreAimedAndFiredByTheFireButtons)
 {
     CarUpdateTurret turret;
-    car.turrets = {&turret};
+    krCarInternals::Fields(car).turrets = {&turret};
     Step(true);
-    car.inputs.controls.Fire[0] = 1;
+    krCarInternals::Inputs(car).controls.Fire[0] = 1;
     Step(true);
-    car.inputs.controls.Fire[0] = 0;
-    car.inputs.controls.Fire[2] = 1;
+    krCarInternals::Inputs(car).controls.Fire[0] = 0;
+    krCarInternals::Inputs(car).controls.Fire[2] = 1;
     Step(true);
-    car.turrets.clear();
+    krCarInternals::Fields(car).turrets.clear();
     const std::vector<std::string> expected = {"Aim 0", "Aim 0",    "Target 1", "Fire 1",
                                                "Aim 0", "Target 0", "Fire 8"};
     EXPECT_EQ(turret.heard, expected);

@@ -8,6 +8,7 @@
 #include "game/world/objects/krDestroyableObject.h"
 #include "game/world/objects/krWorldMesh.h"
 #include "tests/game/car/krCarDrivingRig.h"
+#include "tests/game/car/krCarInternals.h"
 #include "tests/support/krConsoleTestSink.h"
 #include "tests/support/krSourceRoot.h"
 
@@ -83,8 +84,8 @@ struct WallRig
 krNewCar& Launch(DrivingRig& rig)
 {
     krNewCar& car = rig.AddCar({0.0f, 0.7f, 0.0f, 0.0f});
-    car.inputs.controls.Brake = 0.0f;
-    car.chassisBody.SetLinearVelocity({0.0f, 0.0f, 20.0f, 0.0f});
+    krCarInternals::Inputs(car).controls.Brake = 0.0f;
+    krCarInternals::Body(car).SetLinearVelocity({0.0f, 0.0f, 20.0f, 0.0f});
     return car;
 }
 
@@ -108,10 +109,10 @@ TEST(CarWorldObjects, AWholeDestroyableNeitherStopsNorTurnsACar)
     StepWith(rig, *object);
     EXPECT_FALSE(object->IsDestroyed());
     EXPECT_LT(object->hitPoints, 1e9f) << "the car's hits did damage it";
-    const krVertex at = car.chassisBody.GetPosition();
+    const krVertex at = car.Body().GetPosition();
     EXPECT_GT(at.z, 20.0f) << "through the wall";
     EXPECT_LT(std::fabs(at.x), 0.5f);
-    EXPECT_GT(car.chassisBody.GetLinearVelocity().z, 15.0f);
+    EXPECT_GT(car.Body().GetLinearVelocity().z, 15.0f);
 }
 
 TEST(CarWorldObjects, AnOrdinaryObjectOfTheSameShapeStopsIt)
@@ -121,7 +122,7 @@ TEST(CarWorldObjects, AnOrdinaryObjectOfTheSameShapeStopsIt)
     auto object = wall.Place<krWorldObject>(rig, {});
     krNewCar& car = Launch(rig);
     StepWith(rig, *object);
-    EXPECT_LT(car.chassisBody.GetLinearVelocity().z, 5.0f);
+    EXPECT_LT(car.Body().GetLinearVelocity().z, 5.0f);
 }
 
 TEST(CarWorldObjects, DebrisIsPushedAlongAndDoesNotPushBackAndTheDemoHearsTheValue)
@@ -146,6 +147,6 @@ TEST(CarWorldObjects, DebrisIsPushedAlongAndDoesNotPushBackAndTheDemoHearsTheVal
     ASSERT_TRUE(object->IsDestroyed());
     ASSERT_EQ(object->debrisPieces.size(), 1u);
     EXPECT_GT(object->debrisPieces[0].transform.m[2][3], 14.0f) << "pushed along";
-    EXPECT_GT(car.chassisBody.GetLinearVelocity().z, 15.0f) << "not pushed back";
+    EXPECT_GT(car.Body().GetLinearVelocity().z, 15.0f) << "not pushed back";
 }
 } // namespace

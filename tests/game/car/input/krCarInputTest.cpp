@@ -6,6 +6,7 @@
 #include "engine/net/krSteamLayer.h"
 #include "game/car/krCarMessageClasses.h"
 #include "game/fx/core/krEffectSystem.h"
+#include "tests/game/car/krCarInternals.h"
 #include "tests/game/car/krCarSessionRig.h"
 #include "tests/support/krGameStandInRecorders.h"
 #include "tests/support/krHeldKeysInput.h"
@@ -62,13 +63,13 @@ TEST_F(CarInput, DriveKeysBrakeWhileRollingTheOtherWay)
     {
         ReleaseCarKeys();
         Key(c.key).value = 0.75f;
-        car.forwardSpeed = c.forwardSpeed;
+        krCarInternals::Fields(car).forwardSpeed = c.forwardSpeed;
         Input();
-        EXPECT_FLOAT_EQ(car.inputs.controls.Throttle, c.throttle) << c.forwardSpeed;
-        EXPECT_FLOAT_EQ(car.inputs.controls.Brake, c.brake) << c.forwardSpeed;
+        EXPECT_FLOAT_EQ(car.Inputs().Controls().Throttle, c.throttle) << c.forwardSpeed;
+        EXPECT_FLOAT_EQ(car.Inputs().Controls().Brake, c.brake) << c.forwardSpeed;
     }
     // Reverse gear only while reversing.
-    EXPECT_EQ(car.inputs.controls.Gear, -1);
+    EXPECT_EQ(car.Inputs().Controls().Gear, -1);
 }
 
 TEST_F(CarInput, SteeringDeadZoneAndBothKeys)
@@ -76,40 +77,40 @@ TEST_F(CarInput, SteeringDeadZoneAndBothKeys)
     Key(u"LeftKey").value = 1.0f;
     Key(u"RightKey").value = 1.0f;
     Input();
-    EXPECT_EQ(car.inputs.controls.Steering, 0.0f);
+    EXPECT_EQ(car.Inputs().Controls().Steering, 0.0f);
 
     // An unset device has no dead zone of its own.
     ReleaseCarKeys();
     krVariables.Set(krString(u"SteeringDeadzone"), krString(u"0.2"));
     Key(u"RightKey").value = 0.6f;
     Input();
-    EXPECT_FLOAT_EQ(car.inputs.controls.Steering, 0.5f);
+    EXPECT_FLOAT_EQ(car.Inputs().Controls().Steering, 0.5f);
     krVariables.Set(krString(u"InputDevice0"), krString(u"keyboard"));
     Input();
-    EXPECT_FLOAT_EQ(car.inputs.controls.Steering, 0.6f);
+    EXPECT_FLOAT_EQ(car.Inputs().Controls().Steering, 0.6f);
     // A dead zone of 1 or more never steers.
     krVariables.Set(krString(u"InputDevice0"), krString(u"Wheel"));
     krVariables.Set(krString(u"SteeringDeadzone"), krString(u"1"));
     Key(u"RightKey").value = 1.0f;
     Input();
-    EXPECT_EQ(car.inputs.controls.Steering, 0.0f);
+    EXPECT_EQ(car.Inputs().Controls().Steering, 0.0f);
 }
 
 TEST_F(CarInput, UniqueTakesAFullMeterAndEmptiesIt)
 {
     Key(u"CarUniqueKey").value = 1.0f;
-    car.aids.bonusMeter = 0.99f;
+    krCarInternals::Aids(car).bonusMeter = 0.99f;
     Input();
-    EXPECT_EQ(car.inputs.controls.KillMove, 0);
-    EXPECT_FLOAT_EQ(car.aids.bonusMeter, 0.99f);
-    EXPECT_EQ(car.killMoveTime, 10000.0f);
+    EXPECT_EQ(car.Inputs().Controls().KillMove, 0);
+    EXPECT_FLOAT_EQ(car.Aids().BonusMeter(), 0.99f);
+    EXPECT_EQ(krCarInternals::Fields(car).killMoveTime, 10000.0f);
 
     // The own record starts the kill move, as any car's would.
-    car.aids.bonusMeter = 1.0f;
+    krCarInternals::Aids(car).bonusMeter = 1.0f;
     Input();
-    EXPECT_EQ(car.inputs.controls.KillMove, 1);
-    EXPECT_EQ(car.aids.bonusMeter, 0.0f);
-    EXPECT_EQ(car.killMoveTime, -1.5f);
+    EXPECT_EQ(car.Inputs().Controls().KillMove, 1);
+    EXPECT_EQ(car.Aids().BonusMeter(), 0.0f);
+    EXPECT_EQ(krCarInternals::Fields(car).killMoveTime, -1.5f);
 }
 
 TEST_F(CarInput, KeysOfTheDriversSeat)
@@ -123,10 +124,10 @@ TEST_F(CarInput, KeysOfTheDriversSeat)
     Key(u"ToggleLightsKey").pressed = true;
     krVariables.Set(krString(u"AnalogControl"), krString(u"1"));
     Input();
-    const krCarControls& c = car.inputs.controls;
+    const krCarControls& c = car.Inputs().Controls();
     EXPECT_EQ(c.Throttle, 1.0f);
     EXPECT_EQ(c.Boost, 1);
-    EXPECT_EQ(c.Gear, car.GetBestGear(car.forwardSpeed));
+    EXPECT_EQ(c.Gear, car.GetBestGear(car.ForwardSpeed()));
     EXPECT_EQ(c.Handbrake, 1);
     EXPECT_EQ(c.Horn, 1);
     EXPECT_EQ(c.RamLeft, 1);
@@ -135,8 +136,8 @@ TEST_F(CarInput, KeysOfTheDriversSeat)
     EXPECT_EQ(c.Fire[1], 0);
     EXPECT_EQ(c.Fire[2], 1);
     EXPECT_EQ(c.AnalogControl[0] + c.AnalogControl[1] + c.AnalogControl[2], 3);
-    EXPECT_EQ(car.looks.headlightsOn, 0);
-    EXPECT_EQ(car.inputs.inputReceived, 1);
+    EXPECT_EQ(car.Looks().HeadlightsOn(), 0);
+    EXPECT_EQ(car.Inputs().InputReceived(), 1);
 
     // A passenger's input clears the controls and reads nothing.
     Input(1);
@@ -152,27 +153,27 @@ TEST_F(CarInput, KeysOfTheDriversSeat)
 TEST_F(CarInput, UserRespawnByTheRules)
 {
     Key(u"RespawnKey").pressed = true;
-    car.condition.allowRespawnUser = 1;
-    car.carContactTime = -1.0f;
-    car.condition.ghostTime = -1.0f;
+    krCarInternals::Condition(car).allowRespawnUser = 1;
+    krCarInternals::Fields(car).carContactTime = -1.0f;
+    krCarInternals::Condition(car).ghostTime = -1.0f;
     rig.SetGameType(2);
     Input();
-    EXPECT_EQ(car.condition.respawnRequest, 0);
+    EXPECT_EQ(car.Condition().RespawnRequest(), 0);
     rig.SetGameType(1);
     Input();
     // Taken out of the controls as they arrive.
-    EXPECT_EQ(car.condition.respawnRequest, 1);
-    EXPECT_EQ(car.inputs.controls.Respawn, 0);
+    EXPECT_EQ(car.Condition().RespawnRequest(), 1);
+    EXPECT_EQ(car.Inputs().Controls().Respawn, 0);
 }
 
 TEST_F(CarInput, ACarWithoutPlayerSlotIgnoresInput)
 {
-    car.crew.playerIndex = -1;
+    krCarInternals::Crew(car).playerIndex = -1;
     Key(u"ForwardKey").value = 1.0f;
-    const krCarControls before = car.inputs.controls;
+    const krCarControls before = car.Inputs().Controls();
     Input();
-    EXPECT_EQ(std::memcmp(&before, &car.inputs.controls, sizeof(before)), 0);
-    EXPECT_EQ(car.inputs.inputReceived, 0);
+    EXPECT_EQ(std::memcmp(&before, &krCarInternals::Inputs(car).controls, sizeof(before)), 0);
+    EXPECT_EQ(car.Inputs().InputReceived(), 0);
 }
 
 TEST_F(CarInput, BlockedCarsBrake)
@@ -180,22 +181,22 @@ TEST_F(CarInput, BlockedCarsBrake)
     Key(u"ForwardKey").value = 1.0f;
     for (int blocker = 0; blocker < 4; ++blocker)
     {
-        car.condition.wreck = blocker == 0;
-        car.condition.dead = blocker == 1;
-        car.inputs.inputLocked = blocker == 2;
-        car.condition.ghostTime = blocker == 3 ? 1.5f : 0.0f;
-        car.aids.throttleValue = 1.0f;
+        krCarInternals::Condition(car).wreck = blocker == 0;
+        krCarInternals::Condition(car).dead = blocker == 1;
+        krCarInternals::Inputs(car).inputLocked = blocker == 2;
+        krCarInternals::Condition(car).ghostTime = blocker == 3 ? 1.5f : 0.0f;
+        krCarInternals::Aids(car).throttleValue = 1.0f;
         Input();
-        EXPECT_EQ(car.inputs.controls.Brake, 1.0f) << blocker;
-        EXPECT_EQ(car.inputs.controls.Throttle, 0.0f) << blocker;
-        EXPECT_EQ(car.aids.throttleValue, 0.0f) << blocker;
+        EXPECT_EQ(car.Inputs().Controls().Brake, 1.0f) << blocker;
+        EXPECT_EQ(car.Inputs().Controls().Throttle, 0.0f) << blocker;
+        EXPECT_EQ(car.Aids().ThrottleValue(), 0.0f) << blocker;
     }
 }
 
 TEST_F(CarInput, AnOccupantOutOfTheCarTakesTheInput)
 {
     auto* driver = krAddToScene(*rig.scene, std::make_unique<krTestOccupant>(&car, krString(u"Player1")));
-    car.crew.seats[0] = driver;
+    krCarInternals::Crew(car).seats[0] = driver;
     driver->launched = true;
     Key(u"ForwardKey").value = 1.0f;
     Key(u"RespawnKey").pressed = true;
@@ -203,12 +204,12 @@ TEST_F(CarInput, AnOccupantOutOfTheCarTakesTheInput)
     ASSERT_EQ(driver->inputs.size(), 1u);
     EXPECT_EQ(driver->inputs[0].seat, 0);
     // Out of a car without a trunk, the driver only asks for a respawn.
-    EXPECT_EQ(car.inputs.controls.Throttle, 0.0f);
-    EXPECT_EQ(car.condition.respawnRequest, 1);
+    EXPECT_EQ(car.Inputs().Controls().Throttle, 0.0f);
+    EXPECT_EQ(car.Condition().RespawnRequest(), 1);
 
     // The passenger's extra jump, in the stunt game only.
     auto* passenger = krAddToScene(*rig.scene, std::make_unique<krTestOccupant>(&car, krString(u"Player2")));
-    car.crew.seats[1] = passenger;
+    krCarInternals::Crew(car).seats[1] = passenger;
     Key(u"CarJumpKey").pressed = true;
     Input(1);
     EXPECT_FALSE(passenger->jumping);
@@ -221,19 +222,19 @@ TEST_F(CarInput, AnOccupantOutOfTheCarTakesTheInput)
 TEST_F(CarInput, PlayerZerosHornFiresEveryWeapon)
 {
     auto* driver = krAddToScene(*rig.scene, std::make_unique<krTestOccupant>(&car, krString(u"Player1")));
-    car.crew.seats[0] = driver;
-    car.settings->Weapons.resize(2);
-    car.settings->Weapons[1].AutoActivate = 3.0f;
-    car.settings->Weapons[1].VisibleTime = 2.0f;
+    krCarInternals::Crew(car).seats[0] = driver;
+    krCarInternals::Fields(car).settings->Weapons.resize(2);
+    krCarInternals::Fields(car).settings->Weapons[1].AutoActivate = 3.0f;
+    krCarInternals::Fields(car).settings->Weapons[1].VisibleTime = 2.0f;
     // The car of player 1 fires with player 0's horn, not its own.
-    car.crew.playerIndex = 1;
+    krCarInternals::Crew(car).playerIndex = 1;
     Key(u"HornKey", 1).pressed = true;
     Input();
     EXPECT_TRUE(driver->weapons.empty());
     Key(u"HornKey", 0).pressed = true;
     Input();
     EXPECT_EQ(driver->weapons, (std::vector<int32_t>{0, 1}));
-    EXPECT_EQ(car.weaponTime, 3.0f);
+    EXPECT_EQ(krCarInternals::Fields(car).weaponTime, 3.0f);
     // An entry the settings lack does nothing.
     car.FireWeapon(2);
     car.FireWeapon(-1);
@@ -243,20 +244,20 @@ TEST_F(CarInput, PlayerZerosHornFiresEveryWeapon)
 TEST_F(CarInput, UsingTheArmedItemFiresItAndMakesItTheLastWeapon)
 {
     auto* driver = krAddToScene(*rig.scene, std::make_unique<krTestOccupant>(&car, krString(u"Player1")));
-    car.crew.seats[0] = driver;
-    car.settings->Weapons.resize(2);
-    car.weapon = 1;
+    krCarInternals::Crew(car).seats[0] = driver;
+    krCarInternals::Fields(car).settings->Weapons.resize(2);
+    krCarInternals::Fields(car).weapon = 1;
     car.UseItem(1);
     EXPECT_EQ(driver->weapons, std::vector<int32_t>{1});
-    EXPECT_EQ(car.weapon, -1);
-    EXPECT_EQ(car.lastWeapon, 1);
+    EXPECT_EQ(car.Weapon(), -1);
+    EXPECT_EQ(krCarInternals::Fields(car).lastWeapon, 1);
     // An item the settings lack is not used.
-    car.weapon = 2;
+    krCarInternals::Fields(car).weapon = 2;
     car.UseItem(2);
     car.UseItem(-1);
     EXPECT_EQ(driver->weapons.size(), 1u);
-    EXPECT_EQ(car.weapon, 2);
-    EXPECT_EQ(car.lastWeapon, 1);
+    EXPECT_EQ(car.Weapon(), 2);
+    EXPECT_EQ(krCarInternals::Fields(car).lastWeapon, 1);
 }
 
 TEST_F(CarInput, AnUnchangedRecordIsNotSentAgain)
@@ -279,7 +280,7 @@ TEST_F(CarInput, AnUnchangedRecordIsNotSentAgain)
     }
 
     // A dead car sends its braking record once.
-    car.condition.health = 0.0f;
+    krCarInternals::Condition(car).health = 0.0f;
     Input();
     Input();
     ASSERT_EQ(sent.packets.size(), 4u);
@@ -329,10 +330,10 @@ TEST_F(CarInput, PublishingByKindOfGame)
         rig.session.kind = c.kind;
         SteamSendRecorder sent;
         NetCallLines calls;
-        car.inputs.inputAge = 5.0f;
-        Key(u"ForwardKey").value = car.inputs.controls.Throttle == 1.0f ? 0.5f : 1.0f;
+        krCarInternals::Inputs(car).inputAge = 5.0f;
+        Key(u"ForwardKey").value = car.Inputs().Controls().Throttle == 1.0f ? 0.5f : 1.0f;
         Input();
-        EXPECT_EQ(car.inputs.inputAge == 0.0f, c.takenHere) << int(c.kind);
+        EXPECT_EQ(car.Inputs().InputAge() == 0.0f, c.takenHere) << int(c.kind);
         EXPECT_EQ(sent.packets.size(), c.steamPackets) << int(c.kind);
         if (c.kind == SessionKind::SteamHost)
         {
@@ -392,13 +393,13 @@ TEST_F(CarInput, TheDeveloperKeyPutsTheCarPastItsFirstCheckpoint)
     {
         debugMode = c.debug;
         input.pressed = c.key;
-        car.race.checkpointTargets.clear();
-        if (c.listed) car.race.checkpointTargets = {checkpoint->GetEntityId(), 0};
-        car.condition.respawned = 0;
-        car.chassisBody.SetPosition({0.0f, 1.0f, 0.0f, 0.0f});
+        krCarInternals::Race(car).checkpointTargets.clear();
+        if (c.listed) krCarInternals::Race(car).checkpointTargets = {checkpoint->GetEntityId(), 0};
+        krCarInternals::Condition(car).respawned = 0;
+        krCarInternals::Body(car).SetPosition({0.0f, 1.0f, 0.0f, 0.0f});
         Input();
-        EXPECT_EQ(car.condition.respawned, c.placed ? 1 : 0) << c.debug << c.key << c.listed;
-        const krVertex at = car.chassisBody.GetPosition();
+        EXPECT_EQ(car.Condition().Respawned(), c.placed ? 1 : 0) << c.debug << c.key << c.listed;
+        const krVertex at = car.Body().GetPosition();
         EXPECT_NEAR(at.x, c.placed ? 70.0f : 0.0f, 1e-3f);
         EXPECT_NEAR(at.z, c.placed ? 50.0f : 0.0f, 1e-3f);
     }
@@ -423,13 +424,13 @@ private:
 
 TEST_F(CarInput, AFiredWeaponsEffectsKnowTheirOwner)
 {
-    car.settings->Weapons.resize(1);
-    car.settings->Weapons[0].AttachedEffect = krString(u"FX\\GunA.xml");
-    car.settings->Weapons[0].Effect = krString(u"FX\\Gun.xml");
-    car.chassisBody.SetPosition({3.0f, 4.0f, 5.0f, 0.0f});
-    const size_t attached = car.model->GetAttachments().size();
+    krCarInternals::Fields(car).settings->Weapons.resize(1);
+    krCarInternals::Fields(car).settings->Weapons[0].AttachedEffect = krString(u"FX\\GunA.xml");
+    krCarInternals::Fields(car).settings->Weapons[0].Effect = krString(u"FX\\Gun.xml");
+    krCarInternals::Body(car).SetPosition({3.0f, 4.0f, 5.0f, 0.0f});
+    const size_t attached = car.Model()->GetAttachments().size();
     car.FireWeapon(0);
-    EXPECT_EQ(car.model->GetAttachments().size(), attached + 1);
+    EXPECT_EQ(car.Model()->GetAttachments().size(), attached + 1);
     // The other effect is placed in the scene where the chassis is.
     auto* effect =
         dynamic_cast<krEffectSystem*>(rig.scene->GetEntity(int32_t(rig.scene->GetNextEntityId()) - 1));

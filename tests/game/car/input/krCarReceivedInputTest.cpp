@@ -6,6 +6,7 @@
 #include "engine/runtime/krEngine.h"
 #include "game/base/messages/krDamageMessages.h"
 #include "game/car/krCarMessageClasses.h"
+#include "tests/game/car/krCarInternals.h"
 #include "tests/game/car/krCarSessionRig.h"
 #include "tests/support/krSceneTestEntity.h"
 #include "tests/support/krSessionStandInRecorders.h"
@@ -110,28 +111,28 @@ TEST_F(ReceivedInput, ControlsAreTakenAndTheRespawnTakenOut)
 {
     krCarControls record = Controls(0.5f);
     record.Respawn = 1;
-    car.inputs.inputAge = 3.0f;
+    krCarInternals::Inputs(car).inputAge = 3.0f;
     Send(car, record);
-    EXPECT_EQ(car.inputs.controls.Throttle, 0.5f);
-    EXPECT_EQ(car.inputs.controls.Respawn, 0);
-    EXPECT_EQ(car.condition.respawnRequest, 1);
-    EXPECT_EQ(car.inputs.inputReceived, 1);
-    EXPECT_EQ(car.inputs.inputAge, 0.0f);
+    EXPECT_EQ(car.Inputs().Controls().Throttle, 0.5f);
+    EXPECT_EQ(car.Inputs().Controls().Respawn, 0);
+    EXPECT_EQ(car.Condition().RespawnRequest(), 1);
+    EXPECT_EQ(car.Inputs().InputReceived(), 1);
+    EXPECT_EQ(car.Inputs().InputAge(), 0.0f);
 }
 
 TEST_F(ReceivedInput, AKillMoveStartsAndRestarts)
 {
     krCarControls record = Controls(1.0f);
     record.KillMove = 1;
-    const size_t effects = car.model->GetAttachments().size();
+    const size_t effects = car.Model()->GetAttachments().size();
     Send(car, record);
-    EXPECT_EQ(car.killMoveTime, -1.5f);
-    EXPECT_EQ(car.model->GetAttachments().size(), effects + 1);
+    EXPECT_EQ(krCarInternals::Fields(car).killMoveTime, -1.5f);
+    EXPECT_EQ(car.Model()->GetAttachments().size(), effects + 1);
     EXPECT_EQ(krEngine::Global().GetTimeFactor(), 0.5f);
     EXPECT_EQ(rig.Script("return table.concat(events, ' ')"), "Start");
-    car.killMoveTime = 0.7f;
+    krCarInternals::Fields(car).killMoveTime = 0.7f;
     Send(car, record);
-    EXPECT_EQ(car.killMoveTime, -1.5f);
+    EXPECT_EQ(krCarInternals::Fields(car).killMoveTime, -1.5f);
 
     // No slow motion in a session.
     krEngine::Global().SetTimeFactor(1.0f);
@@ -145,57 +146,57 @@ TEST_F(ReceivedInput, KillHitsWreckTheVictimAndRefillTheBoost)
     auto* victim = krAddToScene(
         *rig.scene, std::make_unique<DamageCountingCar>(*rig.running, krString(u"Test"), 0,
                                                         krString(u"PC.XML"), std::vector<int32_t>{}));
-    car.killMoveTime = -1.0f;
-    car.aids.boostAmount = 0.5f;
+    krCarInternals::Fields(car).killMoveTime = -1.0f;
+    krCarInternals::Aids(car).boostAmount = 0.5f;
     krContact contact;
-    contact.geometry = &car.chassisBox;
-    contact.otherGeometry = &victim->chassisBox;
-    contact.body = &car.chassisBody;
-    contact.otherBody = &victim->chassisBody;
+    contact.geometry = &krCarInternals::Fields(car).chassisBox;
+    contact.otherGeometry = &krCarInternals::Fields(*victim).chassisBox;
+    contact.body = &krCarInternals::Body(car);
+    contact.otherBody = &krCarInternals::Body(*victim);
     contact.otherReceiver = victim;
-    const size_t effects = victim->model->GetAttachments().size();
+    const size_t effects = victim->Model()->GetAttachments().size();
     car.KillMoveContact(contact);
     // Only the victim is pushed.
     EXPECT_EQ(contact.body, nullptr);
-    EXPECT_EQ(victim->condition.destroyRequested, 1);
+    EXPECT_EQ(victim->Condition().DestroyRequested(), 1);
     ASSERT_EQ(victim->hits, 1);
     EXPECT_EQ(victim->last.amount, 5000.0f);
     EXPECT_EQ(victim->last.source, car.GetEntityId());
     EXPECT_EQ(victim->last.kind, 1);
     EXPECT_EQ(victim->last.unconditional, 0);
     EXPECT_EQ(victim->last.reserved, -1);
-    EXPECT_EQ(victim->model->GetAttachments().size(), effects + 1);
+    EXPECT_EQ(victim->Model()->GetAttachments().size(), effects + 1);
     // What the victim left of the damage is reported and refills the boost.
     EXPECT_EQ(rig.Script("return table.concat(events, ' ')"), "Kill Damage 12.5");
-    EXPECT_FLOAT_EQ(car.aids.boostAmount, 0.6f);
-    EXPECT_EQ(car.aids.boostGainPulse, 1.0f);
-    EXPECT_EQ(car.condition.damageDealt, 0.25f);
+    EXPECT_FLOAT_EQ(car.Aids().BoostAmount(), 0.6f);
+    EXPECT_EQ(car.Aids().BoostGainPulse(), 1.0f);
+    EXPECT_EQ(car.Condition().DamageDealt(), 0.25f);
     // Every contact is a hit of its own.
     car.KillMoveContact(contact);
     EXPECT_EQ(victim->hits, 2);
 
     // In the after-phase the car still leaves its body out, but hits no one.
     rig.Script("events = {}");
-    car.killMoveTime = 1.0f;
-    contact.body = &car.chassisBody;
+    krCarInternals::Fields(car).killMoveTime = 1.0f;
+    contact.body = &krCarInternals::Body(car);
     car.KillMoveContact(contact);
     EXPECT_EQ(contact.body, nullptr);
     EXPECT_EQ(victim->hits, 2);
     EXPECT_EQ(rig.Script("return table.concat(events, ' ')"), "");
     // Done: the body takes part again.
-    car.killMoveTime = 1.5f;
-    contact.body = &car.chassisBody;
+    krCarInternals::Fields(car).killMoveTime = 1.5f;
+    contact.body = &krCarInternals::Body(car);
     car.KillMoveContact(contact);
-    EXPECT_EQ(contact.body, &car.chassisBody);
+    EXPECT_EQ(contact.body, &car.Body());
 }
 
 TEST_F(ServerInput, ThePlayersControlsAreRelayedToTheOthersOnly)
 {
     for (int32_t connection : {5, 6, 7})
         AddTestNetClient(*rig.connections, connection);
-    car.netState.ownerConnection[0] = 6;
+    krCarInternals::NetState(car).ownerConnection[0] = 6;
     Send(car, Controls(0.25f), 6, 0);
-    EXPECT_EQ(car.inputs.controls.Throttle, 0.25f);
+    EXPECT_EQ(car.Inputs().Controls().Throttle, 0.25f);
     for (const int32_t connection : {5, 7})
     {
         const std::vector<krTestPacket> relayed = TestUnreliablePackets(*rig.connections, connection);
@@ -223,7 +224,7 @@ TEST_F(ServerInput, ASteamClientsLocalControlsGoToTheHostAsInput)
         rig.session.kind = kind;
         SteamSendRecorder sent;
         Send(car, Controls(kind == SessionKind::SteamClient ? 0.25f : 0.5f));
-        EXPECT_EQ(car.inputs.controls.Throttle, kind == SessionKind::SteamClient ? 0.25f : 0.5f);
+        EXPECT_EQ(car.Inputs().Controls().Throttle, kind == SessionKind::SteamClient ? 0.25f : 0.5f);
         ASSERT_EQ(sent.packets.size(), 1u) << int(kind);
         EXPECT_EQ(sent.packets[0].messageId, messageId) << int(kind);
         EXPECT_EQ(sent.packets[0].target, car.GetEntityId()) << int(kind);
@@ -242,7 +243,7 @@ TEST_F(ClientState, ADirectClientsLocalControlsGoToTheServer)
     NetCallLines calls;
     car.TakeControls(Controls(0.25f), krNewCar::krControlsFrom::RaceDriver);
     car.TakeControls(Controls(0.25f), krNewCar::krControlsFrom::RaceDriver);
-    EXPECT_EQ(car.inputs.controls.Throttle, 0.25f);
+    EXPECT_EQ(car.Inputs().Controls().Throttle, 0.25f);
     krCarControls relayed = Controls(0.5f);
     krSendMessage<krNewCar::krServerCarInput>(car, relayed);
     const std::string sent = "Send " + std::to_string(car.GetEntityId()) + " " +
@@ -255,7 +256,7 @@ TEST_F(ServerInput, HostileControlsAndStateChangeNothing)
 {
     AddTestNetClient(*rig.connections, 6);
     AddTestNetClient(*rig.connections, 9);
-    car.netState.ownerConnection[0] = 6;
+    krCarInternals::NetState(car).ownerConnection[0] = 6;
     krCarControls unique = Controls(1.0f);
     unique.KillMove = 1;
     krCarControls notFinite = Controls(std::numeric_limits<float>::quiet_NaN());
@@ -286,25 +287,25 @@ TEST_F(ServerInput, HostileControlsAndStateChangeNothing)
         {"state with a zero orientation", SessionKind::DirectClient, true, {}, zeroTurn, 0},
         {"state that is not finite", SessionKind::SteamClient, true, {}, infinite, 0},
     };
-    car.crew.occupantSteamIds[0] = 43;
+    krCarInternals::Crew(car).occupantSteamIds[0] = 43;
     for (const Case& c : cases)
     {
         rig.session.kind = c.kind;
         SteamSendRecorder sent;
         NetCallLines calls;
-        const krCarControls controls = car.inputs.controls;
-        const krVertex position = car.chassisBody.GetPosition();
-        const float health = car.condition.health;
+        const krCarControls controls = car.Inputs().Controls();
+        const krVertex position = car.Body().GetPosition();
+        const float health = car.Condition().Health();
         if (c.state)
             SendState(car, c.carState, c.connection);
         else
             Send(car, c.controls, c.connection);
-        EXPECT_TRUE(SameControls(controls, car.inputs.controls)) << c.name;
-        EXPECT_EQ(car.killMoveTime, 10000.0f) << c.name;
-        EXPECT_EQ(car.chassisBody.GetPosition().x, position.x) << c.name;
-        EXPECT_EQ(car.netState.positionCorrection.LengthSquared(), 0.0f) << c.name;
-        EXPECT_EQ(car.condition.health, health) << c.name;
-        EXPECT_EQ(car.inputs.inputReceived, 0) << c.name;
+        EXPECT_TRUE(SameControls(controls, car.Inputs().Controls())) << c.name;
+        EXPECT_EQ(krCarInternals::Fields(car).killMoveTime, 10000.0f) << c.name;
+        EXPECT_EQ(car.Body().GetPosition().x, position.x) << c.name;
+        EXPECT_EQ(car.NetState().PositionCorrection().LengthSquared(), 0.0f) << c.name;
+        EXPECT_EQ(car.Condition().Health(), health) << c.name;
+        EXPECT_EQ(car.Inputs().InputReceived(), 0) << c.name;
         EXPECT_TRUE(sent.packets.empty()) << c.name;
         EXPECT_TRUE(calls.Lines().empty()) << c.name;
         EXPECT_EQ(TestNetPacketCount(*rig.connections), 0u) << c.name;
@@ -312,7 +313,7 @@ TEST_F(ServerInput, HostileControlsAndStateChangeNothing)
     // The driver's own Steam user is heard.
     rig.session.kind = SessionKind::SteamHost;
     Send(car, Controls(0.5f), 43, 0);
-    EXPECT_EQ(car.inputs.controls.Throttle, 0.5f);
+    EXPECT_EQ(car.Inputs().Controls().Throttle, 0.5f);
 }
 
 TEST_F(ClientState, TheHostsStateArrivesOverTheConnection)
@@ -324,54 +325,54 @@ TEST_F(ClientState, TheHostsStateArrivesOverTheConnection)
     joined.SetConnection(connection.get());
     rig.session.scene = &joined;
     DeclareCarDeliveryRules();
-    car.chassisBody.SetPosition({0.0f, 1.0f, 0.0f, 0.0f});
+    krCarInternals::Body(car).SetPosition({0.0f, 1.0f, 0.0f, 0.0f});
     const auto fromServer = [&](const krVertex& at, int32_t connection1)
     {
         return DeliverFromPeer(&car, krNewCar::krCarData::ClassId, EncodeCarState(State(at)),
                                krDeliveryHostToClient, connection1, 0);
     };
     EXPECT_EQ(fromServer({300.0f, 1.0f, 0.0f, 0.0f}, 0), 1);
-    EXPECT_EQ(car.chassisBody.GetPosition().x, 300.0f);
-    EXPECT_EQ(car.condition.health, 400.0f);
+    EXPECT_EQ(car.Body().GetPosition().x, 300.0f);
+    EXPECT_EQ(car.Condition().Health(), 400.0f);
     // A client hears its server alone: a record with a connection pair came
     // from no machine of its session.
     fromServer({900.0f, 1.0f, 0.0f, 0.0f}, 7);
-    EXPECT_EQ(car.chassisBody.GetPosition().x, 300.0f);
+    EXPECT_EQ(car.Body().GetPosition().x, 300.0f);
     rig.session.scene = rig.scene.get();
 }
 
 TEST_F(ClientState, NearStateIsWorkedOffFarStateJumps)
 {
-    car.chassisBody.SetPosition({0.0f, 1.0f, 0.0f, 0.0f});
+    krCarInternals::Body(car).SetPosition({0.0f, 1.0f, 0.0f, 0.0f});
     // 100 across and a turn of a quarter about y: corrected over the next steps.
     krCarState near = State({100.0f, 1.0f, 0.0f, 0.0f});
     const float s = std::sqrt(0.5f);
     near.Orientation = {0.0f, s, 0.0f, s};
     SendState(car, near);
-    EXPECT_FLOAT_EQ(car.netState.positionCorrection.x, 100.0f);
-    EXPECT_EQ(car.chassisBody.GetPosition().x, 0.0f);
-    const krQuaternion corrected = car.chassisBody.GetQuaternion() * car.netState.orientationCorrection;
+    EXPECT_FLOAT_EQ(car.NetState().PositionCorrection().x, 100.0f);
+    EXPECT_EQ(car.Body().GetPosition().x, 0.0f);
+    const krQuaternion corrected = car.Body().GetQuaternion() * car.NetState().OrientationCorrection();
     EXPECT_NEAR(corrected.y, s, 1e-6f);
     EXPECT_NEAR(corrected.w, s, 1e-6f);
-    EXPECT_FLOAT_EQ(car.chassisBody.GetLinearVelocity().z, 3.0f);
-    EXPECT_EQ(car.condition.health, 400.0f);
+    EXPECT_FLOAT_EQ(car.Body().GetLinearVelocity().z, 3.0f);
+    EXPECT_EQ(car.Condition().Health(), 400.0f);
 
     // 200 across, or 40 too low, is as far as a jump.
     for (const krVertex& far : {krVertex{200.0f, 1.0f, 0.0f, 0.0f}, krVertex{0.0f, -39.0f, 0.0f, 0.0f}})
     {
-        car.chassisBody.SetPosition({0.0f, 1.0f, 0.0f, 0.0f});
+        krCarInternals::Body(car).SetPosition({0.0f, 1.0f, 0.0f, 0.0f});
         SendState(car, State(far));
-        EXPECT_EQ(car.netState.positionCorrection.LengthSquared(), 0.0f);
-        EXPECT_EQ(car.chassisBody.GetPosition().x, far.x);
-        EXPECT_EQ(car.chassisBody.GetPosition().y, far.y);
+        EXPECT_EQ(car.NetState().PositionCorrection().LengthSquared(), 0.0f);
+        EXPECT_EQ(car.Body().GetPosition().x, far.x);
+        EXPECT_EQ(car.Body().GetPosition().y, far.y);
     }
     // A respawned car jumps however near, and passes through cars for two seconds.
-    car.chassisBody.SetPosition({0.0f, 1.0f, 0.0f, 0.0f});
+    krCarInternals::Body(car).SetPosition({0.0f, 1.0f, 0.0f, 0.0f});
     krCarState respawned = State({1.0f, 1.0f, 0.0f, 0.0f});
     respawned.Respawned = 1;
     SendState(car, respawned);
-    EXPECT_EQ(car.chassisBody.GetPosition().x, 1.0f);
-    EXPECT_EQ(car.condition.ghostTime.load(), 2.0f);
+    EXPECT_EQ(car.Body().GetPosition().x, 1.0f);
+    EXPECT_EQ(car.Condition().GhostTime().load(), 2.0f);
 }
 
 TEST_F(ClientState, OrientationIsNormalisedAndHealthClamped)
@@ -380,20 +381,20 @@ TEST_F(ClientState, OrientationIsNormalisedAndHealthClamped)
     state.Orientation = {0.0f, 0.0f, 0.0f, 3.0f};
     state.Health = -5.0f;
     SendState(car, state);
-    const krQuaternion corrected = car.chassisBody.GetQuaternion() * car.netState.orientationCorrection;
+    const krQuaternion corrected = car.Body().GetQuaternion() * car.NetState().OrientationCorrection();
     EXPECT_FLOAT_EQ(corrected.w, 1.0f);
-    EXPECT_EQ(car.condition.health, 0.0f);
+    EXPECT_EQ(car.Condition().Health(), 0.0f);
     state.Health = 1e30f;
     SendState(car, state);
-    EXPECT_EQ(car.condition.health, car.settings->HP);
+    EXPECT_EQ(car.Condition().Health(), car.Settings()->HP);
 
     // A client takes the server's relayed controls, and relays nothing.
     NetCallLines calls;
     krCarControls relayed = Controls(0.5f);
     relayed.Steering = 7.0f;
     krSendMessage<krNewCar::krServerCarInput>(car, relayed);
-    EXPECT_EQ(car.inputs.controls.Throttle, 0.5f);
-    EXPECT_EQ(car.inputs.controls.Steering, 1.0f);
+    EXPECT_EQ(car.Inputs().Controls().Throttle, 0.5f);
+    EXPECT_EQ(car.Inputs().Controls().Steering, 1.0f);
     EXPECT_TRUE(calls.Lines().empty());
 }
 

@@ -5,9 +5,10 @@
 #include "engine/core/math/krMathOrientation.h"
 #include "game/camera/krEntityCamera.h"
 #include "game/car/math/krCarMath.h"
-#include "tests/support/krTestOccupant.h"
 #include "tests/game/car/krCarDrivingRig.h"
+#include "tests/game/car/krCarInternals.h"
 #include "tests/game/car/krCarSlotGame.h"
+#include "tests/support/krTestOccupant.h"
 
 #include <gtest/gtest.h>
 
@@ -55,15 +56,15 @@ class CarCameraAnswers : public ::testing::Test
 protected:
     CarCameraAnswers() : slots(rig), car(rig.AddCar(kCameraAt))
     {
-        car.settings->Cameras = {CameraRecord(1.0f), CameraRecord(0.5f)};
-        car.settings->CameraVelDir = 1.0f;
-        car.allGrounded = 1;
+        krCarInternals::Fields(car).settings->Cameras = {CameraRecord(1.0f), CameraRecord(0.5f)};
+        krCarInternals::Fields(car).settings->CameraVelDir = 1.0f;
+        krCarInternals::Fields(car).allGrounded = 1;
         for (auto& figure : drivers)
             figure = std::make_unique<krTestOccupant>(&car, krString(u"Driver"));
     }
     ~CarCameraAnswers() override
     {
-        for (krMessageReceiver*& seat : car.crew.seats)
+        for (krMessageReceiver*& seat : krCarInternals::Crew(car).seats)
             seat = nullptr;
     }
     krCamOrientationData Orientation(int32_t mode, krEntityCamera* camera = nullptr)
@@ -87,7 +88,7 @@ protected:
         krTestOccupant& figure = *drivers[size_t(seat)];
         figure.Launch(transform);
         figure.velocity = velocity;
-        car.crew.seats[seat] = &figure;
+        krCarInternals::Crew(car).seats[seat] = &figure;
     }
 
     DrivingRig rig;
@@ -108,9 +109,9 @@ TEST_F(CarCameraAnswers, TheAnswerIsTheChassisPoseAndAboveSpeed30ItsVelocityTheD
                  {{0.0f, 0.0f, -31.0f, 0.0f}, true}};
     for (const auto& c : cases)
     {
-        car.chassisBody.SetLinearVelocity(c.velocity);
+        krCarInternals::Body(car).SetLinearVelocity(c.velocity);
         // Record 0 turns with the car; no swing to measure here.
-        car.settings->Cameras[0].Attached = 1;
+        krCarInternals::Fields(car).settings->Cameras[0].Attached = 1;
         const krCamOrientationData answer = Orientation(0);
         ExpectNear(answer.targetPosition, kCameraAt + offset);
         EXPECT_EQ(answer.targetPosition.w, 0.0f);
@@ -118,27 +119,28 @@ TEST_F(CarCameraAnswers, TheAnswerIsTheChassisPoseAndAboveSpeed30ItsVelocityTheD
         ExpectNear(answer.spectatorDirection, c.travels ? c.velocity : krVertex::UnitZ);
         EXPECT_EQ(answer.flag, 0);
         EXPECT_NEAR(answer.chaseOrientation.w, 1.0f, 1e-5f);
-        EXPECT_EQ(car.camOrientation.spectatorDirection.z, answer.spectatorDirection.z);
+        EXPECT_EQ(krCarInternals::Fields(car).camOrientation.spectatorDirection.z,
+                  answer.spectatorDirection.z);
     }
 }
 
 TEST_F(CarCameraAnswers, WithoutCamSteerTheViewStillSwingsTowardsTheTravel)
 {
     // 20 sideways and 20 forward: beyond 10 on the flat.
-    car.chassisBody.SetLinearVelocity({20.0f, 0.0f, -20.0f, 0.0f});
+    krCarInternals::Body(car).SetLinearVelocity({20.0f, 0.0f, -20.0f, 0.0f});
     const float half = std::sqrt(0.5f);
     const krCamOrientationData swung = Orientation(0);
     ExpectNear(AxisOf(swung.chaseOrientation, 2), {half, 0.0f, half, 0.0f});
     ExpectNear(AxisOf(swung.attachedOrientation, 2), {half, 0.0f, half, 0.0f});
     // Steering turns it further once "CamSteer" is set.
     krVariables.Set(krString(u"CamSteer"), krString(u"1"));
-    car.aids.steerValue = 1.0f;
+    krCarInternals::Aids(car).steerValue = 1.0f;
     EXPECT_GT(std::fabs(AxisOf(Orientation(0).chaseOrientation, 2).x - half), 1e-3f);
     // Slow, or an attached record, or one beyond the records: no swing.
     for (auto [velocity, mode] :
          {std::pair{krVertex{5.0f, 0.0f, -5.0f, 0.0f}, 0}, std::pair{krVertex{20.0f, 0.0f, -20.0f, 0.0f}, 5}})
     {
-        car.chassisBody.SetLinearVelocity(velocity);
+        krCarInternals::Body(car).SetLinearVelocity(velocity);
         ExpectNear(AxisOf(Orientation(mode).chaseOrientation, 2), krVertex::UnitZ);
     }
 }
@@ -146,13 +148,13 @@ TEST_F(CarCameraAnswers, WithoutCamSteerTheViewStillSwingsTowardsTheTravel)
 TEST_F(CarCameraAnswers, InTheAirTheViewNeverLooksDown)
 {
     // The nose down: the body's Z axis points below the horizon.
-    car.chassisBody.SetQuaternion(QuaternionFromAxisAngle(krVertex::UnitX, 0.5f));
-    const krVertex z = car.chassisBody.GetRotation().GetColumn(2);
+    krCarInternals::Body(car).SetQuaternion(QuaternionFromAxisAngle(krVertex::UnitX, 0.5f));
+    const krVertex z = car.Body().GetRotation().GetColumn(2);
     ASSERT_LT(z.y, -0.1f);
     // A mode beyond the records skips the swing, not the horizon.
-    car.allGrounded = 1;
+    krCarInternals::Fields(car).allGrounded = 1;
     ExpectNear(AxisOf(Orientation(7).chaseOrientation, 2), z);
-    car.allGrounded = 0;
+    krCarInternals::Fields(car).allGrounded = 0;
     const krVertex level = AxisOf(Orientation(7).chaseOrientation, 2);
     EXPECT_NEAR(level.y, 0.0f, 1e-6f);
     ExpectNear(level, UnitOr(krVertex{z.x, 0.0f, z.z, 0.0f}, krVertex::UnitZ));
@@ -162,13 +164,13 @@ TEST_F(CarCameraAnswers, InTheAirTheViewNeverLooksDown)
 
 TEST_F(CarCameraAnswers, ASideRamHoldsTheSidewaysPlaceThenFadesItOut)
 {
-    car.settings->RamForce = 100.0f;
-    car.settings->RamTimer = 2.0f;
+    krCarInternals::Fields(car).settings->RamForce = 100.0f;
+    krCarInternals::Fields(car).settings->RamTimer = 2.0f;
     const float x = (kCameraAt + car.ModelOffset()).x;
     // No ram yet: nothing to hold.
-    car.aids.ramStartPosition = {x + 5.0f, 0.0f, 0.0f, 0.0f};
+    krCarInternals::Aids(car).ramStartPosition = {x + 5.0f, 0.0f, 0.0f, 0.0f};
     EXPECT_NEAR(Orientation(0).targetPosition.x, x, 1e-5f);
-    car.aids.ramStarted = 1;
+    krCarInternals::Aids(car).ramStarted = 1;
     const struct
     {
         float time;
@@ -176,14 +178,14 @@ TEST_F(CarCameraAnswers, ASideRamHoldsTheSidewaysPlaceThenFadesItOut)
     } steps[] = {{1.0f, x + 5.0f}, {2.4f, x + 2.5f}, {2.6f, x + 0.625f}, {3.0f, x}};
     for (const auto& step : steps)
     {
-        car.aids.ramTime = step.time;
+        krCarInternals::Aids(car).ramTime = step.time;
         const krCamOrientationData answer = Orientation(0);
         EXPECT_NEAR(answer.targetPosition.x, step.x, 1e-4f) << step.time;
         EXPECT_NEAR(answer.targetPosition.y, kCameraAt.y + car.ModelOffset().y, 1e-4f) << step.time;
         EXPECT_EQ(answer.targetPosition.w, 0.0f);
     }
     // The fade moved the start along with it.
-    EXPECT_NEAR(car.aids.ramStartPosition.x, x + 0.625f, 1e-4f);
+    EXPECT_NEAR(car.Aids().RamStartPosition().x, x + 0.625f, 1e-4f);
 }
 
 TEST_F(CarCameraAnswers, InTheStuntGameThePlayersCameraFollowsItsThrownDriver)
@@ -197,7 +199,7 @@ TEST_F(CarCameraAnswers, InTheStuntGameThePlayersCameraFollowsItsThrownDriver)
     EXPECT_EQ(before.flag, 0);
 
     slots.options.gameType = 2;
-    car.camOrientation.mode = 42;
+    krCarInternals::Fields(car).camOrientation.mode = 42;
     const krCamOrientationData answer = Orientation(0, &camera);
     EXPECT_EQ(answer.flag, 1);
     ExpectNear(answer.targetPosition, {7.0f, 8.0f, 9.0f, 0.0f});
@@ -207,7 +209,7 @@ TEST_F(CarCameraAnswers, InTheStuntGameThePlayersCameraFollowsItsThrownDriver)
     ExpectNear(AxisOf(answer.chaseOrientation, 2), thrown.GetRotation().GetColumn(2));
     EXPECT_EQ(answer.attachedOrientation.y, answer.chaseOrientation.y);
     // Nothing is kept of it.
-    EXPECT_EQ(car.camOrientation.mode, 42);
+    EXPECT_EQ(krCarInternals::Fields(car).camOrientation.mode, 42);
     // A camera that is no player's asks for slot 0, whose seat is empty.
     EXPECT_EQ(Orientation(0, nullptr).flag, 0);
 
@@ -237,8 +239,8 @@ TEST_F(CarCameraAnswers, WithoutPlayerSlotsNoThrownDriverIsFollowed)
 TEST_F(CarCameraAnswers, WhileTheInputIsLockedTheLastAnswerHolds)
 {
     const krCamOrientationData last = Orientation(0);
-    car.inputs.inputLocked = 1;
-    car.chassisBody.SetPosition({50.0f, 5.0f, 0.0f, 0.0f});
+    krCarInternals::Inputs(car).inputLocked = 1;
+    krCarInternals::Body(car).SetPosition({50.0f, 5.0f, 0.0f, 0.0f});
     const krCamOrientationData held = Orientation(1);
     EXPECT_EQ(held.targetPosition.x, last.targetPosition.x);
     EXPECT_EQ(held.mode, 0);
@@ -246,11 +248,11 @@ TEST_F(CarCameraAnswers, WhileTheInputIsLockedTheLastAnswerHolds)
 
 TEST_F(CarCameraAnswers, TheModesSettingsBlendBySpeedRollWithTheSteeringAndWidenWhileBoosting)
 {
-    car.chassisBody.SetLinearVelocity({0.0f, 0.0f, -30.0f, 0.0f});
-    car.aids.steerValue = 0.5f;
-    car.groundedBlend = 0.5f;
-    car.aids.boostFovScale = 1.1f;
-    car.aids.boostFovBlend = 1.0f;
+    krCarInternals::Body(car).SetLinearVelocity({0.0f, 0.0f, -30.0f, 0.0f});
+    krCarInternals::Aids(car).steerValue = 0.5f;
+    krCarInternals::Fields(car).groundedBlend = 0.5f;
+    krCarInternals::Aids(car).boostFovScale = 1.1f;
+    krCarInternals::Aids(car).boostFovBlend = 1.0f;
     // The index wraps: record 0.
     const krCamMode mode = Mode(2);
     EXPECT_FLOAT_EQ(mode.blend, 0.5f);
@@ -268,7 +270,7 @@ TEST_F(CarCameraAnswers, TheModesSettingsBlendBySpeedRollWithTheSteeringAndWiden
     EXPECT_EQ(Mode(-1).Data[0].FOV, 0.5f * 1.485f);
 
     // At exactly the low speed the blend is 0.
-    car.chassisBody.SetLinearVelocity({0.0f, 0.0f, -10.0f, 0.0f});
+    krCarInternals::Body(car).SetLinearVelocity({0.0f, 0.0f, -10.0f, 0.0f});
     EXPECT_EQ(Mode(0).blend, 0.0f);
     // With the driver thrown out both views are the low one, not widened.
     Launch(0, krMatrix34::Identity, krVertex::Zero);
@@ -278,7 +280,7 @@ TEST_F(CarCameraAnswers, TheModesSettingsBlendBySpeedRollWithTheSteeringAndWiden
     EXPECT_EQ(thrown.blurRequest, 0.7f);
 
     // A car without camera records leaves the record as it was asked.
-    car.settings->Cameras.clear();
+    krCarInternals::Fields(car).settings->Cameras.clear();
     const krCamMode none = Mode(3);
     EXPECT_EQ(none.mode, 3);
     EXPECT_EQ(none.Data[0].FOV, krCamMode().Data[0].FOV);
@@ -295,5 +297,5 @@ TEST_F(CarCameraAnswers, TheEditorsIndexBeyondTheRecordsLeavesItsPayload)
     }
     krCamEditData edit{1, &other};
     krSendMessage<krCamEdit>(car, edit);
-    EXPECT_EQ(edit.settings, &car.settings->Cameras[1]);
+    EXPECT_EQ(edit.settings, &krCarInternals::Fields(car).settings->Cameras[1]);
 }

@@ -7,6 +7,7 @@
 #include "game/camera/krEntityCamera.h"
 #include "tests/game/car/krCarDrivingRig.h"
 #include "tests/game/car/krCarEffectVarLog.h"
+#include "tests/game/car/krCarInternals.h"
 #include "tests/game/car/krCarSlotGame.h"
 
 #include <gtest/gtest.h>
@@ -51,13 +52,14 @@ TEST(CarDamageStage, TheStageFollowsTheHealthAndSwitchesItsVariablesInOrder)
     rig.PutCar(files);
     krNewCar& car = rig.AddSceneCar(kLooksAt);
     CarEffectVarLog& log = LogEffectVars(car);
-    const size_t attached = car.model->GetAttachments().size();
-    car.settings->DamageRanges = {{1000.0f, 0, {}, {}, {}},
-                                  {600.0f, 1, krString(u"Smoke"), krString(u"FX\\Smoke.xml"), {}},
-                                  {300.0f, 5, krString(u"Fire"), {}, {}}};
+    const size_t attached = car.Model()->GetAttachments().size();
+    krCarInternals::Fields(car).settings->DamageRanges = {
+        {1000.0f, 0, {}, {}, {}},
+        {600.0f, 1, krString(u"Smoke"), krString(u"FX\\Smoke.xml"), {}},
+        {300.0f, 5, krString(u"Fire"), {}, {}}};
     const auto level = [&car]
     {
-        for (krSubMesh& node : car.chassisMesh->GetSubMeshes())
+        for (krSubMesh& node : krCarInternals::Fields(car).chassisMesh->GetSubMeshes())
             for (const krMeshBatch& batch : node.batches)
                 return batch.currentLevel;
         return -1;
@@ -70,9 +72,9 @@ TEST(CarDamageStage, TheStageFollowsTheHealthAndSwitchesItsVariablesInOrder)
     } steps[] = {{450.0f, 1, 1}, {300.0f, 2, 2}, {600.5f, 0, 0}};
     for (const auto& step : steps)
     {
-        car.condition.health = step.health;
+        krCarInternals::Condition(car).health = step.health;
         car.UpdateDamageStage();
-        EXPECT_EQ(car.condition.damageStage, step.stage) << step.health;
+        EXPECT_EQ(car.Condition().DamageStage(), step.stage) << step.health;
         // "DamageModel" 5 of 3 shows the last.
         EXPECT_EQ(level(), step.level) << step.health;
     }
@@ -86,25 +88,25 @@ TEST(CarDamageStage, TheStageFollowsTheHealthAndSwitchesItsVariablesInOrder)
         if (id == smoke || id == fire) order.push_back(value == u"1" ? id : -id);
     EXPECT_EQ(order, (std::vector<int32_t>{smoke, -smoke, fire, -fire}));
     // Stage 1's effect on the model.
-    EXPECT_EQ(car.model->GetAttachments().size(), attached + 1);
+    EXPECT_EQ(car.Model()->GetAttachments().size(), attached + 1);
 
     // A destroyed car shows the last damage model once its stage changes.
-    car.condition.wreck = 1;
-    car.condition.health = 500.0f;
+    krCarInternals::Condition(car).wreck = 1;
+    krCarInternals::Condition(car).health = 500.0f;
     car.UpdateDamageStage();
     EXPECT_EQ(level(), 2);
     // A stage the list has not, from "ShaderIndex", changes nothing; one it
     // has replaces the health's.
     krVariables.Set(krString(u"ShaderIndex"), krString(u"9"));
     car.UpdateDamageStage();
-    EXPECT_EQ(car.condition.damageStage, 1);
+    EXPECT_EQ(car.Condition().DamageStage(), 1);
     krVariables.Set(krString(u"ShaderIndex"), krString(u"2"));
     car.UpdateDamageStage();
-    EXPECT_EQ(car.condition.damageStage, 2);
+    EXPECT_EQ(car.Condition().DamageStage(), 2);
     // Without damage models the level stays 0.
     krVariables.Set(krString(u"ShaderIndex"), krString(u"0"));
-    car.condition.wreck = 0;
-    car.settings->DamageModelCount = 0;
+    krCarInternals::Condition(car).wreck = 0;
+    krCarInternals::Fields(car).settings->DamageModelCount = 0;
     car.UpdateDamageStage();
     EXPECT_EQ(level(), 0);
 }
@@ -113,9 +115,9 @@ TEST(CarDamageStage, ACarWithoutStagesKeepsNone)
 {
     DrivingRig rig;
     krNewCar& car = rig.AddCar(kLooksAt);
-    car.settings->DamageRanges.clear();
+    krCarInternals::Fields(car).settings->DamageRanges.clear();
     car.UpdateDamageStage();
-    EXPECT_EQ(car.condition.damageStage, -1);
+    EXPECT_EQ(car.Condition().DamageStage(), -1);
 }
 
 class CarVisibility : public ::testing::Test
@@ -146,7 +148,7 @@ TEST_F(CarVisibility, AViewerSeesTheBodyInItsFrustum)
 
 TEST_F(CarVisibility, AGhostBlinksThreeFramesOfSixUnlessAFreePartIsInView)
 {
-    car.condition.ghostTime = 2.0f;
+    krCarInternals::Condition(car).ghostTime = 2.0f;
     for (int32_t n = 0; n < 12; ++n)
     {
         const bool blinked = krEngine::Global().GetFrameCounter() % 6 >= 3;
@@ -154,9 +156,9 @@ TEST_F(CarVisibility, AGhostBlinksThreeFramesOfSixUnlessAFreePartIsInView)
         krEngine::Global().Frame();
     }
     // A bumper flying off stays in view of the blinking car.
-    car.aliveTime = 10.0f;
-    car.damageObjects[0].Break(car, 0);
-    ASSERT_TRUE(car.damageObjects[0].IsFlying());
+    krCarInternals::Fields(car).aliveTime = 10.0f;
+    krCarInternals::Fields(car).damageObjects[0].Break(car, 0);
+    ASSERT_TRUE(car.DamageObjects()[0].IsFlying());
     while (krEngine::Global().GetFrameCounter() % 6 < 3)
         krEngine::Global().Frame();
     const krVisTest test = VisTestOf(car, &all);
@@ -175,15 +177,15 @@ TEST_F(CarVisibility, TheOwnCockpitViewHidesTheBodyAndTheLights)
         camera->entityVisible = false;
     }
     slots.slots = {{&own, 0}};
-    car.looks.headlightsOn = 1;
+    krCarInternals::Looks(car).headlightsOn = 1;
 
     const krVisTest inside = VisTestOf(car, &own);
     EXPECT_EQ(inside.visible, 0);
-    EXPECT_EQ(car.looks.ownCamera, 1);
+    EXPECT_EQ(car.Looks().OwnCamera(), 1);
     car.UpdateLights(1.0f);
     for (int32_t slot : {krCarVarHeadLight, krCarVarBrakeLight})
-        EXPECT_EQ(car.looks.effectVars[size_t(slot)].value, 0.0f) << slot;
-    EXPECT_EQ(car.looks.lightLevels[0], 1.0f);
+        EXPECT_EQ(car.Looks().EffectVars()[size_t(slot)].value, 0.0f) << slot;
+    EXPECT_EQ(car.Looks().LightLevels()[0], 1.0f);
 
     // A camera that is no player's, one that shows the car, one on another
     // car: all see it with its lights.
@@ -194,46 +196,46 @@ TEST_F(CarVisibility, TheOwnCockpitViewHidesTheBodyAndTheLights)
         camera->entityVisible = visible;
         camera->targetId = target;
         EXPECT_EQ(VisTestOf(car, camera).visible, 1);
-        EXPECT_EQ(car.looks.ownCamera, 0);
+        EXPECT_EQ(car.Looks().OwnCamera(), 0);
     }
     car.UpdateLights(1.0f);
-    EXPECT_EQ(car.looks.effectVars[krCarVarHeadLight].value, 1.0f);
+    EXPECT_EQ(car.Looks().EffectVars()[krCarVarHeadLight].value, 1.0f);
 }
 
 TEST(CarLights, LightsRiseAndFallAtTheirRatesAndADeadCarsGoOut)
 {
     DrivingRig rig;
     krNewCar& car = rig.AddCar(kLooksAt);
-    car.looks.headlightsOn = 0;
-    const auto brakeLight = [&car] { return car.looks.effectVars[krCarVarBrakeLight].value; };
-    car.inputs.controls.Brake = 1.0f;
+    krCarInternals::Looks(car).headlightsOn = 0;
+    const auto brakeLight = [&car] { return car.Looks().EffectVars()[krCarVarBrakeLight].value; };
+    krCarInternals::Inputs(car).controls.Brake = 1.0f;
     car.UpdateLights(0.05f);
     EXPECT_FLOAT_EQ(brakeLight(), 0.5f);
     car.UpdateLights(0.05f);
     EXPECT_EQ(brakeLight(), 1.0f);
     // The real brake light needs an input record.
-    EXPECT_EQ(car.looks.effectVars[krCarVarRealBrakeLight].value, 0.0f);
-    car.inputs.controls.Brake = 0.0f;
+    EXPECT_EQ(car.Looks().EffectVars()[krCarVarRealBrakeLight].value, 0.0f);
+    krCarInternals::Inputs(car).controls.Brake = 0.0f;
     car.UpdateLights(0.1f);
     EXPECT_FLOAT_EQ(brakeLight(), 0.5f);
     car.UpdateLights(0.1f);
     EXPECT_EQ(brakeLight(), 0.0f);
 
-    car.inputs.inputReceived = 1;
-    car.inputs.controls.Brake = 1.0f;
-    car.inputs.controls.Gear = -1;
-    car.looks.collisionEffectLevel = 0.25f;
+    krCarInternals::Inputs(car).inputReceived = 1;
+    krCarInternals::Inputs(car).controls.Brake = 1.0f;
+    krCarInternals::Inputs(car).controls.Gear = -1;
+    krCarInternals::Looks(car).collisionEffectLevel = 0.25f;
     car.UpdateLights(1.0f);
-    EXPECT_EQ(car.looks.effectVars[krCarVarRealBrakeLight].value, 1.0f);
-    EXPECT_EQ(car.looks.effectVars[krCarVarRearLight].value, 1.0f);
-    EXPECT_EQ(car.looks.effectVars[krCarVarCollisionFader].value, 0.25f);
-    EXPECT_EQ(car.looks.effectVars[krCarVarAlive].value, 1.0f);
+    EXPECT_EQ(car.Looks().EffectVars()[krCarVarRealBrakeLight].value, 1.0f);
+    EXPECT_EQ(car.Looks().EffectVars()[krCarVarRearLight].value, 1.0f);
+    EXPECT_EQ(car.Looks().EffectVars()[krCarVarCollisionFader].value, 0.25f);
+    EXPECT_EQ(car.Looks().EffectVars()[krCarVarAlive].value, 1.0f);
 
-    car.condition.health = 0.0f;
+    krCarInternals::Condition(car).health = 0.0f;
     car.UpdateLights(1.0f);
     for (int32_t slot : {krCarVarHeadLight, krCarVarBrakeLight, krCarVarRealBrakeLight, krCarVarRearLight,
                          krCarVarCollisionFader, krCarVarAlive})
-        EXPECT_EQ(car.looks.effectVars[size_t(slot)].value, 0.0f) << slot;
+        EXPECT_EQ(car.Looks().EffectVars()[size_t(slot)].value, 0.0f) << slot;
 }
 
 TEST(CarLights, PlayersCarsGetThePlayerVariablesEveryStepAndSparksGoOutOnce)
@@ -243,7 +245,7 @@ TEST(CarLights, PlayersCarsGetThePlayerVariablesEveryStepAndSparksGoOutOnce)
                            {int32_t(HashStringW(u"Empty")), krString()}};
     krNewCar& player = rig.AddSceneCar(kLooksAt);
     krNewCar& ai = rig.AddSceneCar({20.0f, 5.0f, 0.0f, 0.0f});
-    ai.inputs.aiHandling = 1;
+    krCarInternals::Inputs(ai).aiHandling = 1;
     CarEffectVarLog& playerLog = LogEffectVars(player);
     CarEffectVarLog& aiLog = LogEffectVars(ai);
     for (int i = 0; i < 2; ++i)
@@ -261,8 +263,8 @@ TEST(CarLights, PlayersCarsGetThePlayerVariablesEveryStepAndSparksGoOutOnce)
         EXPECT_EQ(aiLog.ValuesOf(spark), VarTexts({u"0.000000"}));
     }
     // A level that something raised decays by 5 per second.
-    player.looks.lightLevels[4] = 1.0f;
+    krCarInternals::Looks(player).lightLevels[4] = 1.0f;
     player.UpdateSparks(0.1f);
     EXPECT_EQ(playerLog.ValuesOf(u"SparksLeft").back(), u"1.000000");
-    EXPECT_FLOAT_EQ(player.looks.lightLevels[4], 0.5f);
+    EXPECT_FLOAT_EQ(player.Looks().LightLevels()[4], 0.5f);
 }

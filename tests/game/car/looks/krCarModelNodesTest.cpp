@@ -2,6 +2,7 @@
 // the boost sub-meshes, the damage objects' sub-meshes, the low-detail pairs
 // and the weapons' show lists.
 #include "engine/mesh/krMesh.h"
+#include "tests/game/car/krCarInternals.h"
 #include "tests/game/car/krCarTestRig.h"
 
 #include <gtest/gtest.h>
@@ -57,7 +58,9 @@ krSubMesh& Sub(krMesh* mesh, const char16_t* name)
 
 bool IsBoost(const krNewCar& car, const krSubMesh& sub)
 {
-    return std::find(car.boostNodes.begin(), car.boostNodes.end(), &sub) != car.boostNodes.end();
+    return std::find(krCarInternals::Fields(car).boostNodes.begin(),
+                     krCarInternals::Fields(car).boostNodes.end(),
+                     &sub) != krCarInternals::Fields(car).boostNodes.end();
 }
 
 void ExpectAt(const krVertex& v, float x, float y, float z, const char* what)
@@ -96,7 +99,7 @@ TEST(CarModelNodes, EachPartFollowsItsNode)
     for (const char* name : {"Part_A", "Part_B", "Part_C"})
         boxes.push_back({name, {}});
     const auto car = rig.Build(settings, Model(boxes));
-    krMesh* mesh = car->chassisMesh;
+    krMesh* mesh = krCarInternals::Fields(*car).chassisMesh;
     const std::pair<const char16_t*, int32_t> nodes[] = {
         {u"Hood", 0},   {u"RealInterior", 1}, {u"Wheel_1", 2}, {u"Wheel_4", 5},
         {u"Fake_1", 6}, {u"Fake_2", 7},       {u"Part_A", 8},  {u"Part_C", 10}};
@@ -109,7 +112,7 @@ TEST(CarModelNodes, EachPartFollowsItsNode)
     EXPECT_EQ(wheel.deform, 0.25f);
     ExpectAt(Sub(mesh, u"Fake_2").position, 0.0f, 0.0f, 0.0f, "fake wheel");
     EXPECT_EQ(Sub(mesh, u"Hood").deform, 1.0f);
-    EXPECT_EQ(car->damageObjects[1].subMesh, &Sub(mesh, u"Part_B"));
+    EXPECT_EQ(car->DamageObjects()[1].subMesh, &Sub(mesh, u"Part_B"));
 }
 
 TEST(CarModelNodes, NamesArePrefixesWithoutRegardToCase)
@@ -129,7 +132,7 @@ TEST(CarModelNodes, NamesArePrefixesWithoutRegardToCase)
                                                 {"Wheel_1_Door", {}},
                                                 {"Boost_Shown", {}},
                                                 {"Boost_Hidden", {}}}));
-    krMesh* mesh = car->chassisMesh;
+    krMesh* mesh = krCarInternals::Fields(*car).chassisMesh;
     EXPECT_TRUE(IsBoost(*car, Sub(mesh, u"Boost_Flame")));
     EXPECT_EQ(Sub(mesh, u"Boost_Flame").instanceIndex, 0);
     EXPECT_TRUE(IsBoost(*car, Sub(mesh, u"boostpipe")));
@@ -142,7 +145,7 @@ TEST(CarModelNodes, NamesArePrefixesWithoutRegardToCase)
     const krSubMesh& door = Sub(mesh, u"Wheel_1_Door");
     EXPECT_EQ(door.instanceIndex, 4);
     EXPECT_EQ(door.deform, 0.25f);
-    EXPECT_EQ(car->damageObjects[0].subMesh, &door);
+    EXPECT_EQ(car->DamageObjects()[0].subMesh, &door);
     // A sub-mesh hidden by the part variations is skipped entirely.
     EXPECT_TRUE(IsBoost(*car, Sub(mesh, u"Boost_Shown")));
     EXPECT_TRUE(Sub(mesh, u"Boost_Hidden").hidden);
@@ -156,11 +159,13 @@ TEST(CarModelNodes, ADamageObjectsSubMeshesArePlacedFromItsPivot)
     settings.Add("DamageObject", {{"Name", "Door_L"}});
     const auto car = rig.Build(settings, Model({{"Door_L", {1.2f, 0.7f, -2.5f, 0.0f}},
                                                 {"Door_L_Handle", {1.0f, 0.5f, -2.0f, 0.0f}}}));
-    ExpectAt(car->settings->DamageObjects[0].Position, 1.0f, 0.5f, -2.0f, "pivot");
-    ExpectAt(Sub(car->chassisMesh, u"Door_L").position, 0.2f, 0.2f, -0.5f, "door");
-    ExpectAt(Sub(car->chassisMesh, u"Door_L_Handle").position, 0.0f, 0.0f, 0.0f, "handle");
-    EXPECT_EQ(Sub(car->chassisMesh, u"Door_L").instanceIndex, 2);
-    EXPECT_EQ(car->damageObjects[0].subMesh, &Sub(car->chassisMesh, u"Door_L_Handle"));
+    ExpectAt(car->Settings()->DamageObjects[0].Position, 1.0f, 0.5f, -2.0f, "pivot");
+    ExpectAt(Sub(krCarInternals::Fields(*car).chassisMesh, u"Door_L").position, 0.2f, 0.2f, -0.5f, "door");
+    ExpectAt(Sub(krCarInternals::Fields(*car).chassisMesh, u"Door_L_Handle").position, 0.0f, 0.0f, 0.0f,
+             "handle");
+    EXPECT_EQ(Sub(krCarInternals::Fields(*car).chassisMesh, u"Door_L").instanceIndex, 2);
+    EXPECT_EQ(car->DamageObjects()[0].subMesh,
+              &Sub(krCarInternals::Fields(*car).chassisMesh, u"Door_L_Handle"));
 }
 
 TEST(CarModelNodes, TheLowDetailModelIsPairedAndAligned)
@@ -182,25 +187,27 @@ TEST(CarModelNodes, TheLowDetailModelIsPairedAndAligned)
                                   false);
     // Variation 0 shows "Wheel_2" and hides "Wheel_3"; selection 1 swaps them.
     auto car = rig.Build(settings, chassis, lod, {1});
-    krMesh* low = car->lodMesh.get();
+    krMesh* low = krCarInternals::Fields(*car).lodMesh.get();
     ASSERT_NE(low, nullptr);
-    ASSERT_EQ(car->lodPairs.size(), 4u);
-    EXPECT_EQ(car->lodPairs[0], krCarLodPair(&Sub(car->chassisMesh, u"Chassis"), &Sub(low, u"Chassis")));
+    ASSERT_EQ(krCarInternals::Fields(*car).lodPairs.size(), 4u);
+    EXPECT_EQ(
+        krCarInternals::Fields(*car).lodPairs[0],
+        krCarLodPair(&Sub(krCarInternals::Fields(*car).chassisMesh, u"Chassis"), &Sub(low, u"Chassis")));
     ExpectAt(Sub(low, u"Chassis").position, 0.0f, 0.5f, 0.0f, "low chassis");
     ExpectAt(Sub(low, u"Character").position, 0.0f, 1.2f, -0.5f, "character");
-    EXPECT_EQ(car->lodCharacter, &Sub(low, u"Character"));
-    EXPECT_TRUE(car->lodCharacter->hidden);
+    EXPECT_EQ(krCarInternals::Fields(*car).lodCharacter, &Sub(low, u"Character"));
+    EXPECT_TRUE(krCarInternals::Fields(*car).lodCharacter->hidden);
     EXPECT_EQ(Sub(low, u"Wheel_1").instanceIndex, 1);
     EXPECT_EQ(Sub(low, u"Wheel_4").instanceIndex, 4);
     ExpectAt(Sub(low, u"Wheel_4").position, 0.0f, 0.0f, 0.0f, "low wheel");
     EXPECT_TRUE(Sub(low, u"Wheel_1").hidden);
     // The chassis's hidden "Wheel_2" shows again, as the classification left it.
-    const krSubMesh& shown = Sub(car->chassisMesh, u"Wheel_2");
+    const krSubMesh& shown = Sub(krCarInternals::Fields(*car).chassisMesh, u"Wheel_2");
     EXPECT_FALSE(shown.hidden);
     EXPECT_EQ(shown.instanceIndex, 0);
     ExpectAt(shown.position, -1.0f, 0.3f, 2.0f, "shown wheel");
     // Without a low-detail pair "Wheel_3" keeps its flag.
-    EXPECT_FALSE(Sub(car->chassisMesh, u"Wheel_3").hidden);
+    EXPECT_FALSE(Sub(krCarInternals::Fields(*car).chassisMesh, u"Wheel_3").hidden);
 
     // Without a low-detail "Chassis" the character keeps its place. (Meshes of
     // one file share what was read while one lives.)
@@ -208,8 +215,8 @@ TEST(CarModelNodes, TheLowDetailModelIsPairedAndAligned)
     NodesRig second;
     const auto other =
         second.Build(Settings(), chassis, Model({{"Character", {0.0f, 1.0f, -0.5f, 0.0f}}}, false));
-    ExpectAt(other->lodCharacter->position, 0.0f, 1.0f, -0.5f, "unmoved character");
-    EXPECT_TRUE(other->lodPairs.empty());
+    ExpectAt(krCarInternals::Fields(*other).lodCharacter->position, 0.0f, 1.0f, -0.5f, "unmoved character");
+    EXPECT_TRUE(krCarInternals::Fields(*other).lodPairs.empty());
 }
 
 TEST(CarModelNodes, WeaponsShowTheirSubMeshes)
@@ -220,9 +227,9 @@ TEST(CarModelNodes, WeaponsShowTheirSubMeshes)
     settings.Add("Weapon", {});
     AddPart(settings, "Shield", "Gun");
     const auto car = rig.Build(settings, Model({{"Gun", {}}, {"Gun", {}}, {"Shield", {}}}));
-    ASSERT_EQ(car->weaponShowLists.size(), 2u);
+    ASSERT_EQ(krCarInternals::Fields(*car).weaponShowLists.size(), 2u);
     // Both guns, the one the part variation hid too.
-    EXPECT_EQ(car->weaponShowLists[0].size(), 2u);
-    EXPECT_TRUE(car->weaponShowLists[0][0]->hidden);
-    EXPECT_TRUE(car->weaponShowLists[1].empty());
+    EXPECT_EQ(krCarInternals::Fields(*car).weaponShowLists[0].size(), 2u);
+    EXPECT_TRUE(krCarInternals::Fields(*car).weaponShowLists[0][0]->hidden);
+    EXPECT_TRUE(krCarInternals::Fields(*car).weaponShowLists[1].empty());
 }

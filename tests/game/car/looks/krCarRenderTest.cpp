@@ -9,6 +9,7 @@
 #include "game/car/looks/krCarDebugOverlay.h"
 #include "game/roadnets/krNetNode.h"
 #include "tests/game/car/krCarDrivingRig.h"
+#include "tests/game/car/krCarInternals.h"
 #include "tests/support/krRecordingLines.h"
 #include "tests/support/krShaderParamValue.h"
 
@@ -64,8 +65,8 @@ protected:
     // One dent pushing two units up at the chassis origin.
     static void Dent(krNewCar& car)
     {
-        car.looks.deformCount = 1;
-        car.looks.dents[0] = {{0.0f, 0.0f, 0.0f}, 1.0f, {0.0f, 2.0f, 0.0f}, 1.0f};
+        krCarInternals::Looks(car).deformCount = 1;
+        krCarInternals::Looks(car).dents[0] = {{0.0f, 0.0f, 0.0f}, 1.0f, {0.0f, 2.0f, 0.0f}, 1.0f};
     }
     size_t DrawnLines(krNewCar& car, krRenderContext render)
     {
@@ -99,7 +100,7 @@ TEST_F(CarRender, TheViewOwnerWordSkipsTheCarAndAICarsShadowsFollowTheQuality)
     for (const auto& c : cases)
     {
         SetSwitch(u"ShadowQuality", c.quality);
-        car.inputs.aiHandling = c.ai;
+        krCarInternals::Inputs(car).aiHandling = c.ai;
         krRenderContext render = OverlayPass();
         render.viewOwnerId = c.viewOwner;
         render.shadowTag = c.shadowTag;
@@ -112,8 +113,8 @@ TEST_F(CarRender, DentsScaleWithTheDamageAndAWreckShowsThemFull)
 {
     krNewCar& car = rig->AddCar(kRenderAt);
     Dent(car);
-    const float hp = car.settings->HP;
-    car.settings->DeformMult = 3.0f;
+    const float hp = car.Settings()->HP;
+    krCarInternals::Fields(car).settings->DeformMult = 3.0f;
     const struct
     {
         float health;
@@ -126,15 +127,15 @@ TEST_F(CarRender, DentsScaleWithTheDamageAndAWreckShowsThemFull)
     };
     for (const auto& c : cases)
     {
-        car.condition.health = c.health;
-        car.condition.wreck = c.wreck;
+        krCarInternals::Condition(car).health = c.health;
+        krCarInternals::Condition(car).wreck = c.wreck;
         SetSwitch(u"Deform", c.deform);
         car.PrepareModelForViewer(OverlayPass());
-        EXPECT_NEAR(car.looks.shownDents[0].push[1], c.push, 1e-5f) << &c - cases;
+        EXPECT_NEAR(car.Looks().ShownDents()[0].push[1], c.push, 1e-5f) << &c - cases;
         // The car's own dents stay as they are.
-        EXPECT_EQ(car.looks.dents[0].push[1], 2.0f);
+        EXPECT_EQ(car.Looks().Dents()[0].push[1], 2.0f);
     }
-    EXPECT_EQ(ShaderParamValue(car.model->GetParams(), u"DeformCount"), std::vector<float>{1.0f});
+    EXPECT_EQ(ShaderParamValue(car.Model()->GetParams(), u"DeformCount"), std::vector<float>{1.0f});
 
     // With "Deform" 0 the dent lines still show the whole push.
     SetSwitch(u"ShowDeform", u"1");
@@ -143,13 +144,13 @@ TEST_F(CarRender, DentsScaleWithTheDamageAndAWreckShowsThemFull)
     EXPECT_NEAR(line.to.y - line.from.y, 2.0f, 1e-4f);
 
     // Without a maximum health: no dents, no wobble, nothing that is not a number.
-    car.settings->HP = 0.0f;
-    car.condition.wreck = 1;
+    krCarInternals::Fields(car).settings->HP = 0.0f;
+    krCarInternals::Condition(car).wreck = 1;
     car.PrepareModelForViewer(OverlayPass());
-    EXPECT_EQ(car.looks.shownDents[0].push[1], 0.0f);
+    EXPECT_EQ(car.Looks().ShownDents()[0].push[1], 0.0f);
     krStepData still{0.0f, 0.0f, 1};
     car.OnPostUpdate(still);
-    for (const krMatrix34& node : car.nodeMatrices)
+    for (const krMatrix34& node : krCarInternals::Fields(car).nodeMatrices)
         for (const auto& row : node.m)
             for (float value : row)
                 EXPECT_TRUE(std::isfinite(value));
@@ -158,12 +159,12 @@ TEST_F(CarRender, DentsScaleWithTheDamageAndAWreckShowsThemFull)
 TEST_F(CarRender, TheViewersFlagsReachTheNodesAndAFreePartBeyondTheListIsHidden)
 {
     krNewCar& car = rig->AddCar(kRenderAt);
-    krDamageObjectState& bumper = car.damageObjects[0];
-    car.aliveTime = 10.0f;
+    krDamageObjectState& bumper = krCarInternals::Fields(car).damageObjects[0];
+    krCarInternals::Fields(car).aliveTime = 10.0f;
     bumper.Break(car, 0);
     ASSERT_TRUE(bumper.IsFlying());
     ASSERT_NE(bumper.subMesh, nullptr);
-    krSubMesh* body = &car.chassisMesh->GetSubMeshes()[0];
+    krSubMesh* body = &krCarInternals::Fields(car).chassisMesh->GetSubMeshes()[0];
     ASSERT_NE(body, bumper.subMesh);
     const struct
     {
@@ -181,10 +182,10 @@ TEST_F(CarRender, TheViewersFlagsReachTheNodesAndAFreePartBeyondTheListIsHidden)
     }
 
     // A weapon's show objects are hidden; a damage object without a box is not drawn.
-    krSubMesh* other = &car.chassisMesh->GetSubMeshes()[1];
-    car.settings->Weapons.resize(2);
-    car.settings->Weapons[0].ShowObject = krString(u"Gun");
-    car.weaponShowLists = {{body}, {other}};
+    krSubMesh* other = &krCarInternals::Fields(car).chassisMesh->GetSubMeshes()[1];
+    krCarInternals::Fields(car).settings->Weapons.resize(2);
+    krCarInternals::Fields(car).settings->Weapons[0].ShowObject = krString(u"Gun");
+    krCarInternals::Fields(car).weaponShowLists = {{body}, {other}};
     other->hidden = false;
     krRenderContext render;
     render.subItems = {1};
@@ -193,7 +194,7 @@ TEST_F(CarRender, TheViewersFlagsReachTheNodesAndAFreePartBeyondTheListIsHidden)
     EXPECT_FALSE(other->hidden);
     const auto unplaced = rig->Build();
     unplaced->PrepareModelForViewer(render);
-    EXPECT_FALSE(unplaced->damageObjects[0].subMesh->enabled);
+    EXPECT_FALSE(unplaced->DamageObjects()[0].subMesh->enabled);
 }
 
 TEST_F(CarRender, TheOverlaysDrawOnlyInTheirPassForPlayersCars)
@@ -202,8 +203,8 @@ TEST_F(CarRender, TheOverlaysDrawOnlyInTheirPassForPlayersCars)
     SetSwitch(u"ShowLines", u"1");
     const size_t lines = DrawnLines(car, OverlayPass());
     // The box with its twelve edges, four lines per wheel, the bumper's box.
-    EXPECT_EQ(lines, 1 + 12 * 3 + 4 * car.wheels.size() + 12);
-    EXPECT_EQ(Count(video->lines, krColor::Cyan), car.wheels.size());
+    EXPECT_EQ(lines, 1 + 12 * 3 + 4 * car.Wheels().size() + 12);
+    EXPECT_EQ(Count(video->lines, krColor::Cyan), car.Wheels().size());
     EXPECT_EQ(Count(video->lines, krColor::Magenta), 12u);
 
     krRenderContext otherPass = OverlayPass();
@@ -212,17 +213,17 @@ TEST_F(CarRender, TheOverlaysDrawOnlyInTheirPassForPlayersCars)
     otherStyle.style = 1;
     EXPECT_EQ(DrawnLines(car, otherPass), 0u);
     EXPECT_EQ(DrawnLines(car, otherStyle), 0u);
-    car.inputs.aiHandling = 1;
+    krCarInternals::Inputs(car).aiHandling = 1;
     EXPECT_EQ(DrawnLines(car, OverlayPass()), 0u);
 }
 
 TEST_F(CarRender, TheReadoutAndLabelsSayWhatTheyShow)
 {
     krNewCar& car = rig->AddCar(kRenderAt);
-    car.forwardSpeed = 100.0f;
-    car.inputs.controls.Gear = 3;
+    krCarInternals::Fields(car).forwardSpeed = 100.0f;
+    krCarInternals::Inputs(car).controls.Gear = 3;
     const std::vector<krCarDebugText> readout = CarReadoutTexts(car);
-    ASSERT_EQ(readout.size(), 4 + 7 + car.wheels.size());
+    ASSERT_EQ(readout.size(), 4 + 7 + car.Wheels().size());
     EXPECT_EQ(readout[0].text.View(), u"Speed = 27.00KM/h");
     EXPECT_EQ(readout[1].text.View(), u"HP = 1000.00");
     EXPECT_TRUE(readout[2].text.StartsWithW(u"RPM = "));
@@ -230,7 +231,7 @@ TEST_F(CarRender, TheReadoutAndLabelsSayWhatTheyShow)
     EXPECT_TRUE(readout[4].text.StartsWithW(u"RPM0 = "));
     EXPECT_EQ(readout[11].text.View(),
               u"WheelT0 = " +
-                  std::u16string(krString::Format(u"%.2f", double(car.wheels[0].compression)).View()));
+                  std::u16string(krString::Format(u"%.2f", double(car.Wheels()[0].compression)).View()));
     const float ys[] = {12.0f, 32.0f, 52.0f, 72.0f, 92.0f};
     for (size_t i = 0; i < 5; ++i)
         EXPECT_EQ(readout[i].position[1], ys[i]);
@@ -241,7 +242,7 @@ TEST_F(CarRender, TheReadoutAndLabelsSayWhatTheyShow)
     EXPECT_TRUE(CarLabelTexts(car, camera).empty());
     SetSwitch(u"ShowHP", u"1");
     SetSwitch(u"ShowVelocity", u"1");
-    car.condition.invulnerable = 1;
+    krCarInternals::Condition(car).invulnerable = 1;
     const std::vector<krCarDebugText> labels = CarLabelTexts(car, camera);
     ASSERT_EQ(labels.size(), 2u);
     EXPECT_EQ(labels[0].text.View(), u"HP: 1000");
@@ -257,9 +258,9 @@ TEST_F(CarRender, TheTrunkAndThePathDrawWhatIsNearTheView)
     data->GetVertices() = {{0, 0, 0, 0}, {1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}};
     data->GetIndices() = {{{0, 1, 2}}, {{0, 2, 3}}};
     data->Build();
-    car.trunkGeometry = std::make_unique<krTriMeshGeometry>(data);
+    krCarInternals::Fields(car).trunkGeometry = std::make_unique<krTriMeshGeometry>(data);
     --data->referenceCount;
-    car.hasTrunk = 1;
+    krCarInternals::Fields(car).hasTrunk = 1;
     SetSwitch(u"ShowTrunk", u"1");
     krCamera all;
     krCamera none;
@@ -290,7 +291,7 @@ TEST_F(CarRender, TheTrunkAndThePathDrawWhatIsNearTheView)
     auto track = std::make_shared<krCarTrackLines>(1);
     for (const krNetNode& node : nodes)
         (*track)[0].push_back(&node);
-    car.race.offRouteTrack = track;
+    krCarInternals::Race(car).offRouteTrack = track;
     SetSwitch(u"ShowPath", u"1");
     DrawnLines(car, OverlayPass());
     EXPECT_EQ(Count(video->lines, krColor::White), 1u);

@@ -5,6 +5,7 @@
 #include "game/base/krScriptGame.h"
 #include "game/car/script/krCarScriptTypes.h"
 #include "tests/game/car/krCarDrivingRig.h"
+#include "tests/game/car/krCarInternals.h"
 #include "tests/game/car/krCarSlotGame.h"
 #include "tests/support/krTestOccupant.h"
 
@@ -26,14 +27,14 @@ protected:
     }
     ~CarGameRules() override
     {
-        for (krMessageReceiver*& seat : car.crew.seats)
+        for (krMessageReceiver*& seat : krCarInternals::Crew(car).seats)
             seat = nullptr;
     }
     void SetGameType(int32_t type) { slots.options.gameType = type; }
     void Seat(int32_t seat, bool launched)
     {
         drivers[size_t(seat)]->launched = launched;
-        car.crew.seats[seat] = drivers[size_t(seat)].get();
+        krCarInternals::Crew(car).seats[seat] = drivers[size_t(seat)].get();
     }
 
     DrivingRig rig;
@@ -67,7 +68,7 @@ public:
 
 TEST_F(CarGameRules, TheCameraEditorEditsTheThrownDriversCameraInTheStuntGame)
 {
-    ASSERT_GE(car.settings->Cameras.size(), 2u);
+    ASSERT_GE(car.Settings()->Cameras.size(), 2u);
     Seat(0, true);
     const struct
     {
@@ -75,8 +76,8 @@ TEST_F(CarGameRules, TheCameraEditorEditsTheThrownDriversCameraInTheStuntGame)
         int32_t index;
         const krCamMode* edited;
     } cases[] = {
-        {1, 1, &car.settings->Cameras[1]},
-        {1, int32_t(car.settings->Cameras.size()), nullptr},
+        {1, 1, &krCarInternals::Fields(car).settings->Cameras[1]},
+        {1, int32_t(car.Settings()->Cameras.size()), nullptr},
         {1, -1, nullptr},
         {2, 1, &drivers[0]->cameraSettings},
         {2, 99, &drivers[0]->cameraSettings},
@@ -92,7 +93,7 @@ TEST_F(CarGameRules, TheCameraEditorEditsTheThrownDriversCameraInTheStuntGame)
     Seat(0, false);
     krCamEditData edit{0, nullptr};
     krSendMessage<krCamEdit>(car, edit);
-    EXPECT_EQ(edit.settings, &car.settings->Cameras[0]);
+    EXPECT_EQ(edit.settings, &krCarInternals::Fields(car).settings->Cameras[0]);
 }
 
 TEST_F(CarGameRules, SavingCamerasWritesTheCarsFilesOrTheThrownDriversFile)
@@ -101,7 +102,7 @@ TEST_F(CarGameRules, SavingCamerasWritesTheCarsFilesOrTheThrownDriversFile)
     Seat(0, true);
     const std::u16string carFile = u"Vehicles\\Test\\1.CAM";
     const std::string before = rig.files.Get(carFile);
-    car.settings->Cameras[0].offset = {1.0f, 2.0f, 3.0f, 0.0f};
+    krCarInternals::Fields(car).settings->Cameras[0].offset = {1.0f, 2.0f, 3.0f, 0.0f};
 
     SetGameType(2);
     krSignalData none;
@@ -155,8 +156,8 @@ TEST_F(CarGameRules, TheCameraFollowsAThrownDriver)
     {
         SetGameType(c.gameType);
         drivers[2]->launched = c.launched;
-        car.condition.health = c.health;
-        car.condition.destroyed = c.destroyed;
+        krCarInternals::Condition(car).health = c.health;
+        krCarInternals::Condition(car).destroyed = c.destroyed;
         krCamModeOverrideData wanted{const_cast<krEntityCamera*>(c.camera), 3, 0, 1, 1, 0.5f};
         EXPECT_EQ(krSendMessage<krCamModeOverride>(car, wanted), 1);
         EXPECT_EQ(wanted.mode, c.mode) << c.gameType << c.launched << c.health;
@@ -169,7 +170,7 @@ TEST_F(CarGameRules, TheCameraFollowsAThrownDriver)
 
 TEST_F(CarGameRules, WithoutASlotOrWithASeatTheCarHasNotTheOverrideChangesNothing)
 {
-    car.condition.health = 0.0f;
+    krCarInternals::Condition(car).health = 0.0f;
     Seat(0, true);
     for (auto slotList : {std::vector<std::pair<const krEntityCamera*, int32_t>>{},
                           std::vector<std::pair<const krEntityCamera*, int32_t>>{{nullptr, 7}},
@@ -186,21 +187,21 @@ TEST_F(CarGameRules, WithoutASlotOrWithASeatTheCarHasNotTheOverrideChangesNothin
 
 TEST_F(CarGameRules, QueriesAnswerFromTheChassis)
 {
-    car.chassisBody.SetPosition({1.0f, 2.0f, 3.0f, 0.0f});
-    car.chassisBody.SetLinearVelocity({4.0f, 5.0f, 6.0f, 0.0f});
-    car.chassisBox.SetHalfExtents({1.0f, 1.0f, 2.0f, 0.0f});
-    car.condition.health = 420.0f;
+    krCarInternals::Body(car).SetPosition({1.0f, 2.0f, 3.0f, 0.0f});
+    krCarInternals::Body(car).SetLinearVelocity({4.0f, 5.0f, 6.0f, 0.0f});
+    krCarInternals::Fields(car).chassisBox.SetHalfExtents({1.0f, 1.0f, 2.0f, 0.0f});
+    krCarInternals::Condition(car).health = 420.0f;
 
     krOrientationData pose;
     EXPECT_EQ(krSendMessage<krOrientation>(car, pose), 1);
     EXPECT_EQ(pose.position.y, 2.0f);
     EXPECT_EQ(pose.linearVelocity.z, 6.0f);
-    EXPECT_EQ(pose.orientation.w, car.chassisBody.GetQuaternion().w);
+    EXPECT_EQ(pose.orientation.w, car.Body().GetQuaternion().w);
 
     krTargetMessageData target;
     target.team = 77;
     EXPECT_EQ(krSendMessage<krTargetMessage>(car, target), 1);
-    EXPECT_EQ(target.geometry, &car.chassisBox);
+    EXPECT_EQ(target.geometry, &krCarInternals::Fields(car).chassisBox);
     EXPECT_EQ(target.position.x, 1.0f);
     EXPECT_EQ(target.velocity.y, 5.0f);
     EXPECT_EQ(target.health, 420.0f);
@@ -209,13 +210,13 @@ TEST_F(CarGameRules, QueriesAnswerFromTheChassis)
     EXPECT_EQ(target.alive, 1.0f);
     EXPECT_EQ(target.factor, 0.15f);
     EXPECT_EQ(target.team, 77);
-    car.chassisBox.SetHalfExtents({0.001f, 0.001f, 0.001f, 0.0f});
+    krCarInternals::Fields(car).chassisBox.SetHalfExtents({0.001f, 0.001f, 0.001f, 0.0f});
     krSendMessage<krTargetMessage>(car, target);
     EXPECT_EQ(target.radius, 0.0f);
 
     krGetGeometryData geometry;
     EXPECT_EQ(krSendMessage<krGetGeometry>(car, geometry), 1);
-    EXPECT_EQ(geometry.geometry, &car.chassisBox);
+    EXPECT_EQ(geometry.geometry, &krCarInternals::Fields(car).chassisBox);
 }
 
 TEST_F(CarGameRules, TheHUDMarkerShowsTheDamageStagesTextureAndTheFirstBeforeAnyStage)
@@ -224,18 +225,18 @@ TEST_F(CarGameRules, TheHUDMarkerShowsTheDamageStagesTextureAndTheFirstBeforeAny
     EXPECT_EQ(krSendMessage<krGetHUDData>(car, marker), 1);
     EXPECT_EQ(marker.texture, nullptr);
 
-    car.looks.damageTextures.clear();
+    krCarInternals::Looks(car).damageTextures.clear();
     for (int i = 0; i < 3; ++i)
-        car.looks.damageTextures.push_back(std::make_unique<MarkerTexture>());
+        krCarInternals::Looks(car).damageTextures.push_back(std::make_unique<MarkerTexture>());
     for (auto [stage, shown] : {std::pair{-1, 0}, {0, 0}, {2, 2}, {9, 2}})
     {
-        car.condition.damageStage = stage;
+        krCarInternals::Condition(car).damageStage = stage;
         krHUDMarkerData answer;
         answer.colour = {0.0f, 0.0f, 0.0f, 0.0f};
         krSendMessage<krGetHUDData>(car, answer);
-        EXPECT_EQ(answer.texture, car.looks.damageTextures[size_t(shown)].get()) << stage;
+        EXPECT_EQ(answer.texture, car.Looks().DamageTextures()[size_t(shown)].get()) << stage;
         EXPECT_EQ(answer.colour.a, 1.0f);
-        EXPECT_EQ(answer.position.y, car.chassisBody.GetPosition().y);
+        EXPECT_EQ(answer.position.y, car.Body().GetPosition().y);
     }
 }
 
@@ -245,7 +246,7 @@ TEST(CarCheckpoints, CheckpointsAreCountedAndTheDriverTold)
     krNewCar& car = rig.AddSceneCar({0.0f, 5.0f, 0.0f, 0.0f});
     auto driverOwned = std::make_unique<TargetDriver>();
     auto* driver = driverOwned.get();
-    car.crew.driverId = rig.scene->AddEntity(std::move(driverOwned));
+    krCarInternals::Crew(car).driverId = rig.scene->AddEntity(std::move(driverOwned));
 
     const struct
     {
@@ -275,21 +276,21 @@ TEST(CarCheckpoints, CheckpointsAreCountedAndTheDriverTold)
             EXPECT_EQ(krSendMessage<krDelCheckpoint>(car, checkpoint), 1);
         }
         told.push_back(step.add ? step.id : -step.id);
-        EXPECT_EQ(car.race.checkpointTargets, step.targets) << step.id;
-        EXPECT_EQ(car.race.passedCheckpoints, step.passed) << step.id;
-        EXPECT_EQ(car.race.checkpointTime, step.time) << step.id;
-        EXPECT_EQ(car.race.checkpointTimed, step.timed) << step.id;
+        EXPECT_EQ(car.Race().CheckpointTargets(), step.targets) << step.id;
+        EXPECT_EQ(car.Race().PassedCheckpoints(), step.passed) << step.id;
+        EXPECT_EQ(car.Race().CheckpointTime(), step.time) << step.id;
+        EXPECT_EQ(car.Race().CheckpointTimed(), step.timed) << step.id;
     }
     EXPECT_EQ(driver->told, told);
 
     // The update runs the time down while checkpoints wait.
     rig.Step(30);
-    EXPECT_NEAR(car.race.checkpointTime, 3.5f, 1e-4f);
+    EXPECT_NEAR(car.Race().CheckpointTime(), 3.5f, 1e-4f);
     // A driver id that names nobody: the lists change, nobody is told.
-    car.crew.driverId = 4242;
+    krCarInternals::Crew(car).driverId = 4242;
     krEntityIdData gone{12};
     krSendMessage<krDelCheckpoint>(car, gone);
-    EXPECT_EQ(car.race.checkpointTargets, (std::vector<int32_t>{11, 13}));
+    EXPECT_EQ(car.Race().CheckpointTargets(), (std::vector<int32_t>{11, 13}));
     EXPECT_EQ(driver->told.size(), told.size());
 }
 
@@ -307,7 +308,7 @@ TEST(CarCheckpoints, ListenersAreKeptOnce)
         else
             krSendMessage<krDelEntityListener>(car, listener);
     }
-    EXPECT_EQ(car.condition.listeners, (std::vector<int32_t>{6, 5}));
+    EXPECT_EQ(car.Condition().Listeners(), (std::vector<int32_t>{6, 5}));
 }
 
 TEST(CarStunts, TheStuntsEndIsAnnouncedOnceAndAScriptErrorIsPrintedAsText)
@@ -321,7 +322,7 @@ TEST(CarStunts, TheStuntsEndIsAnnouncedOnceAndAScriptErrorIsPrintedAsText)
     host.RunUtf8(0, "function HUD_StuntFinished(c) error('stunt %d%s over') end");
     uint8_t none = 0;
     EXPECT_EQ(krSendMessage<krStuntFinished>(car, none), 1);
-    EXPECT_EQ(car.race.stuntFinished, 1);
+    EXPECT_EQ(car.Race().StuntFinished(), 1);
     EXPECT_EQ(rig.console.Count(u"stunt %d%s over"), 1);
 
     host.RunUtf8(0, "finished = 0 function HUD_StuntFinished(c) finished = finished + 1 end");
@@ -337,11 +338,11 @@ TEST(CarStunts, TheGamesResetDeletesTheCarThroughItsScene)
     DrivingRig rig;
     krNewCar& car = rig.AddSceneCar({0.0f, 5.0f, 0.0f, 0.0f});
     const int32_t id = car.GetEntityId();
-    car.race.stuntFinished = 1;
+    krCarInternals::Race(car).stuntFinished = 1;
     rig.scene->BeginIteration();
     krSignalData none;
     EXPECT_EQ(krSendMessage<krGameReset>(car, none), 1);
-    EXPECT_EQ(car.race.stuntFinished, 0);
+    EXPECT_EQ(car.Race().StuntFinished(), 0);
     EXPECT_EQ(rig.scene->GetEntity(id), nullptr);
     rig.scene->EndIteration();
     rig.Step(1);

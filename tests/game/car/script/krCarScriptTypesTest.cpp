@@ -1,6 +1,7 @@
 // The car and its occupants as scripts see them, and the car's events.
 #include "engine/core/scene/krScene.h"
 #include "engine/net/krSteamIdValue.h"
+#include "tests/game/car/krCarInternals.h"
 #include "tests/game/car/krCarSessionRig.h"
 #include "tests/support/krSceneTestEntity.h"
 #include "tests/support/krTestOccupant.h"
@@ -25,7 +26,7 @@ protected:
     krTestOccupant& Seat(int32_t seat, const char16_t* name)
     {
         auto* figure = krAddToScene(*rig.scene, std::make_unique<krTestOccupant>(&car, krString(name)));
-        car.crew.seats[seat] = figure;
+        krCarInternals::Crew(car).seats[seat] = figure;
         return *figure;
     }
 
@@ -36,13 +37,13 @@ protected:
 
 TEST_F(CarScript, ALiveCar)
 {
-    car.crew.playerName = krString(u"Ann");
-    car.crew.occupantSteamIds[0] = 0x0110000100000001ull;
-    car.aids.steerValue = -0.25f;
-    car.condition.health = 640.0f;
-    car.sounds.engineRpmValues[0] = 2500.0f;
+    krCarInternals::Crew(car).playerName = krString(u"Ann");
+    krCarInternals::Crew(car).occupantSteamIds[0] = 0x0110000100000001ull;
+    krCarInternals::Aids(car).steerValue = -0.25f;
+    krCarInternals::Condition(car).health = 640.0f;
+    krCarInternals::Sounds(car).engineRpmValues[0] = 2500.0f;
     // 100 km/h is about 370.37 units.
-    car.chassisBody.SetLinearVelocity({0.0f, 0.0f, -100.0f / 0.27f, 0.0f});
+    krCarInternals::Body(car).SetLinearVelocity({0.0f, 0.0f, -100.0f / 0.27f, 0.0f});
     EXPECT_EQ(rig.Script("return car:GetName()"), "Ann");
     EXPECT_EQ(rig.Script("return car:GetType()"), "Test");
     EXPECT_EQ(rig.Script("return string.format('%.2f', car:GetSpeed())"), "370.37");
@@ -62,7 +63,7 @@ TEST_F(CarScript, ALiveCar)
     EXPECT_EQ(rig.Script("return tostring(Car() == car)"), "false");
 
     rig.Script("car:Respawn()");
-    EXPECT_EQ(car.condition.respawnCountdown, 5.0f);
+    EXPECT_EQ(car.Condition().RespawnCountdown(), 5.0f);
 }
 
 TEST_F(CarScript, OccupantsAndTheirHandles)
@@ -90,13 +91,14 @@ TEST_F(CarScript, OccupantsAndTheirHandles)
     }
 
     // The driver is released and the controls brake.
-    car.crew.driverId = rig.scene->AddEntity(std::make_unique<krTestOccupant>(&car, krString(u"Driver")));
-    car.inputs.controls.Throttle = 1.0f;
-    car.inputs.controls.Brake = 0.0f;
+    krCarInternals::Crew(car).driverId =
+        rig.scene->AddEntity(std::make_unique<krTestOccupant>(&car, krString(u"Driver")));
+    krCarInternals::Inputs(car).controls.Throttle = 1.0f;
+    krCarInternals::Inputs(car).controls.Brake = 0.0f;
     rig.Script("car:KillDriver()");
-    EXPECT_EQ(rig.scene->GetEntity(car.crew.driverId), nullptr);
-    EXPECT_EQ(car.inputs.controls.Throttle, 0.0f);
-    EXPECT_EQ(car.inputs.controls.Brake, 1.0f);
+    EXPECT_EQ(rig.scene->GetEntity(car.Crew().DriverId()), nullptr);
+    EXPECT_EQ(car.Inputs().Controls().Throttle, 0.0f);
+    EXPECT_EQ(car.Inputs().Controls().Brake, 1.0f);
 }
 
 TEST_F(CarScript, EmptyAndDeletedHandles)

@@ -5,6 +5,7 @@
 #include "game/fx/lighting/krNewLighting.h"
 #include "tests/game/car/krCarDrivingRig.h"
 #include "tests/game/car/krCarEffectVarLog.h"
+#include "tests/game/car/krCarInternals.h"
 #include "tests/support/krSceneTestEntity.h"
 
 #include <gtest/gtest.h>
@@ -27,8 +28,9 @@ TEST(CarSoundGearbox, TheGearFollowsTheSpeedAndTheRpmItsRange)
     DrivingRig rig;
     krNewCar& car = rig.AddCar(kSoundsAt);
     // (MaxSpeed 40, MinRPM 1000, MaxRPM 6000) and (80, 3000, 7000).
-    car.sounds.fakeGearTable = {{0.0f, 1000.0f, 40.0f, 6000.0f}, {40.0f, 3000.0f, 80.0f, 7000.0f}};
-    car.sounds.fakeGear = 0;
+    krCarInternals::Sounds(car).fakeGearTable = {{0.0f, 1000.0f, 40.0f, 6000.0f},
+                                                 {40.0f, 3000.0f, 80.0f, 7000.0f}};
+    krCarInternals::Sounds(car).fakeGear = 0;
     float rpm = 1000.0f;
     const struct
     {
@@ -50,19 +52,19 @@ TEST(CarSoundGearbox, TheGearFollowsTheSpeedAndTheRpmItsRange)
     };
     for (const auto& step : steps)
     {
-        car.sounds.engineSound.gearClickDelay = 0.0f;
+        krCarInternals::Sounds(car).engineSound.gearClickDelay = 0.0f;
         car.UpdateSoundRpm(rpm, step.kmh, step.throttle);
-        EXPECT_EQ(car.sounds.fakeGear, step.gear) << step.kmh;
+        EXPECT_EQ(car.Sounds().FakeGear(), step.gear) << step.kmh;
         EXPECT_FLOAT_EQ(rpm, step.rpm) << step.kmh;
-        EXPECT_EQ(car.sounds.engineSound.gearClickDelay, step.click ? 0.1f : 0.0f) << step.kmh;
+        EXPECT_EQ(car.Sounds().EngineSound().gearClickDelay, step.click ? 0.1f : 0.0f) << step.kmh;
     }
     rpm = 5000.0f;
     car.UpdateSoundRpm(rpm, 50.0f, 0.0f);
     EXPECT_FLOAT_EQ(rpm, 4920.0f);
 
     // A gear whose speeds are one speed gives its top rpm, never NaN.
-    car.sounds.fakeGearTable = {{0.0f, 1000.0f, 0.0f, 6000.0f}};
-    car.sounds.fakeGear = 0;
+    krCarInternals::Sounds(car).fakeGearTable = {{0.0f, 1000.0f, 0.0f, 6000.0f}};
+    krCarInternals::Sounds(car).fakeGear = 0;
     car.UpdateSoundRpm(rpm, 0.0f, 1.0f);
     EXPECT_EQ(rpm, 6000.0f);
 }
@@ -72,11 +74,11 @@ TEST(CarSounds, TheCarVolumeAppliesEveryStepAndTheSkidNeedsGroundAndSpeed)
     DrivingRig rig;
     rig.WithAudio();
     krNewCar& car = rig.AddCar(kSoundsAt);
-    auto* skid = static_cast<RangedSound*>(car.sounds.skidSound);
+    const auto* skid = static_cast<const RangedSound*>(car.Sounds().SkidSound());
     const float dt = 0.1f;
     car.UpdateCarSounds(dt, kSoundsAt, {10.0f, 0.0f, 0.0f, 0.0f});
     // Unset, the car is silent.
-    EXPECT_EQ(car.sounds.volumeGroup.GetOwnVolume(), 0.0f);
+    EXPECT_EQ(car.Sounds().VolumeGroup().GetOwnVolume(), 0.0f);
     krVariables.Set(krString(u"CarVolume"), krString(u"0.7"));
 
     const struct
@@ -92,14 +94,14 @@ TEST(CarSounds, TheCarVolumeAppliesEveryStepAndTheSkidNeedsGroundAndSpeed)
     };
     for (const auto& step : steps)
     {
-        car.inAir = step.inAir;
-        car.aids.steerValue = step.steer;
-        car.inputs.controls.Brake = step.brake;
+        krCarInternals::Fields(car).inAir = step.inAir;
+        krCarInternals::Aids(car).steerValue = step.steer;
+        krCarInternals::Inputs(car).controls.Brake = step.brake;
         car.UpdateCarSounds(dt, kSoundsAt, {step.speed, 0.0f, 0.0f, 0.0f});
         EXPECT_FLOAT_EQ(skid->GetOwnVolume(), step.volume) << &step - steps;
-        EXPECT_EQ(car.sounds.burnoutSound->GetOwnVolume(), 0.0f);
+        EXPECT_EQ(car.Sounds().BurnoutSound()->GetOwnVolume(), 0.0f);
     }
-    EXPECT_EQ(car.sounds.volumeGroup.GetOwnVolume(), 0.7f);
+    EXPECT_EQ(car.Sounds().VolumeGroup().GetOwnVolume(), 0.7f);
 }
 
 TEST(CarSounds, TyreSmokeIsWrittenOnceThenOnChangeAndStopsWithTheCar)
@@ -110,8 +112,8 @@ TEST(CarSounds, TyreSmokeIsWrittenOnceThenOnChangeAndStopsWithTheCar)
     CarEffectVarLog& log = LogEffectVars(car);
     const auto smoke = [&log](int k) { return log.ValuesOf(krString::Format(u"TireSmoke%d", k).CStr()); };
     const krVertex skidding{101.0f, 0.0f, 0.0f, 0.0f};
-    car.aids.steerValue = 0.8f;
-    car.looks.tireSmokeIndex = 3;
+    krCarInternals::Aids(car).steerValue = 0.8f;
+    krCarInternals::Looks(car).tireSmokeIndex = 3;
 
     car.UpdateCarSounds(0.1f, kSoundsAt, krVertex::Zero);
     car.UpdateCarSounds(0.1f, kSoundsAt, krVertex::Zero);
@@ -121,16 +123,16 @@ TEST(CarSounds, TyreSmokeIsWrittenOnceThenOnChangeAndStopsWithTheCar)
     car.UpdateCarSounds(0.1f, kSoundsAt, skidding);
     EXPECT_EQ(smoke(3), (std::vector<std::u16string>{u"0.000000", u"1.000000"}));
     // Another surface's smoke.
-    car.looks.tireSmokeIndex = 5;
+    krCarInternals::Looks(car).tireSmokeIndex = 5;
     car.UpdateCarSounds(0.1f, kSoundsAt, skidding);
     EXPECT_EQ(smoke(3), (std::vector<std::u16string>{u"0.000000", u"1.000000", u"0.000000"}));
     EXPECT_EQ(smoke(5), (std::vector<std::u16string>{u"0.000000", u"1.000000"}));
 
     // A dead car's smoke goes out and its skid falls silent at once.
-    car.condition.health = 0.0f;
+    krCarInternals::Condition(car).health = 0.0f;
     car.UpdateCarSounds(0.1f, kSoundsAt, skidding);
     EXPECT_EQ(smoke(5), (std::vector<std::u16string>{u"0.000000", u"1.000000", u"0.000000"}));
-    EXPECT_EQ(car.sounds.skidSound->GetOwnVolume(), 0.0f);
+    EXPECT_EQ(car.Sounds().SkidSound()->GetOwnVolume(), 0.0f);
 }
 
 class CarKillMoveEffects : public ::testing::Test
@@ -142,7 +144,7 @@ protected:
         krVariables.Set(krString(u"MusicVolume"), krString(u"1"));
         MusicVolumeGroup().SetVolume(1.0f);
         krEngine::Global().SetTimeFactor(1.0f);
-        car.crew.playerIndex = 0;
+        krCarInternals::Crew(car).playerIndex = 0;
     }
     ~CarKillMoveEffects() override
     {
@@ -158,13 +160,13 @@ protected:
 TEST_F(CarKillMoveEffects, TheMusicSinksAndComesBackWithTheWorldsSpeedAndThePicture)
 {
     rig.game.singlePlayer = true;
-    car.killMoveTime = -0.75f;
+    krCarInternals::Fields(car).killMoveTime = -0.75f;
     car.UpdateKillMoveEffects(0.125f);
     // Half the way to half the volume; the picture cyan.
     EXPECT_FLOAT_EQ(MusicVolumeGroup().GetOwnVolume(), 0.75f);
     EXPECT_EQ(lighting->GetOverlayColor().r, 0.0f);
     EXPECT_EQ(lighting->GetOverlayColor().a, 1.0f);
-    car.killMoveTime = 0.0f;
+    krCarInternals::Fields(car).killMoveTime = 0.0f;
     const struct
     {
         float dt;
@@ -177,7 +179,7 @@ TEST_F(CarKillMoveEffects, TheMusicSinksAndComesBackWithTheWorldsSpeedAndThePict
     for (const auto& step : steps)
     {
         car.UpdateKillMoveEffects(step.dt);
-        EXPECT_EQ(car.killMoveTime, step.clock);
+        EXPECT_EQ(krCarInternals::Fields(car).killMoveTime, step.clock);
         EXPECT_FLOAT_EQ(krEngine::Global().GetTimeFactor(), step.speed) << step.clock;
         EXPECT_FLOAT_EQ(MusicVolumeGroup().GetOwnVolume(), step.music) << step.clock;
         EXPECT_FLOAT_EQ(lighting->GetOverlayColor().r, step.red) << step.clock;
@@ -185,15 +187,15 @@ TEST_F(CarKillMoveEffects, TheMusicSinksAndComesBackWithTheWorldsSpeedAndThePict
     // Over: the clock stops and nothing changes any more.
     MusicVolumeGroup().SetVolume(0.3f);
     car.UpdateKillMoveEffects(0.75f);
-    EXPECT_EQ(car.killMoveTime, 1.5f);
+    EXPECT_EQ(krCarInternals::Fields(car).killMoveTime, 1.5f);
     EXPECT_EQ(MusicVolumeGroup().GetOwnVolume(), 0.3f);
 }
 
 TEST_F(CarKillMoveEffects, ANetworkGameKeepsItsSpeedAndOtherCarsLeaveThePicture)
 {
-    car.crew.playerIndex = -1;
+    krCarInternals::Crew(car).playerIndex = -1;
     krEngine::Global().SetTimeFactor(0.5f);
-    car.killMoveTime = 0.0f;
+    krCarInternals::Fields(car).killMoveTime = 0.0f;
     car.UpdateKillMoveEffects(0.75f);
     EXPECT_EQ(krEngine::Global().GetTimeFactor(), 0.5f);
     EXPECT_FLOAT_EQ(MusicVolumeGroup().GetOwnVolume(), 0.75f);

@@ -1,4 +1,5 @@
 #include "game/roadnets/krLevelNets.h"
+#include "tests/game/car/krCarInternals.h"
 #include "tests/game/carattach/emitters/EmitterTestSupport.h"
 #include "tests/game/roadnets/krNetTestSupport.h"
 #include "tests/support/krNetsOnlyGame.h"
@@ -26,8 +27,8 @@ protected:
     krNewCar* Car(const krVertex& position, int32_t id = 0)
     {
         std::unique_ptr<krNewCar> made = NewBareCar(game);
-        made->chassisBody.Create(&owner->world);
-        made->chassisBody.SetPosition(position);
+        krCarInternals::Body(*made).Create(&owner->world);
+        krCarInternals::Body(*made).SetPosition(position);
         return id != 0 ? krAddToScene(*scene, std::move(made), id) : krAddToScene(*scene, std::move(made));
     }
 

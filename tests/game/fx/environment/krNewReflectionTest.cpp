@@ -8,6 +8,7 @@
 #include "engine/video/shaders/krShaderParamEntry.h"
 #include "game/fx/lighting/krNewLighting.h"
 #include "game/world/objects/krReflectionPass.h"
+#include "tests/game/car/krCarInternals.h"
 #include "tests/game/fx/environment/krEnvironmentTestRig.h"
 #include "tests/game/fx/environment/krReflectionRoom.h"
 #include "tests/support/krBareCar.h"
@@ -269,8 +270,8 @@ TEST(krNewReflection, EachLocalPlayerGetsACubeCentredOnItsOwnCar)
     for (float x : {10.0f, -40.0f})
     {
         krNewCar* car = rig.world->Add(NewBareCar(rig.world->game));
-        car->chassisBody.Create(&owner.world);
-        car->chassisBody.SetPosition({x, 2.0f, 3.0f, 0.0f});
+        krCarInternals::Body(*car).Create(&owner.world);
+        krCarInternals::Body(*car).SetPosition({x, 2.0f, 3.0f, 0.0f});
         cars.push_back(car);
     }
     rig.world->game.cameras = {&cameras[0], &cameras[1]};

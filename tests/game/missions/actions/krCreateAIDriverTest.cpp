@@ -48,9 +48,9 @@ TEST(krCreateAIDriver, DrivesTheLastCarOfEachTargetAndHandsItsSettingsOver)
         EXPECT_TRUE(driver->respawnUsed);
         EXPECT_NE(driver->GetSteering(), nullptr);
     }
-    EXPECT_EQ(second->looks.headlightsOn, 1);
-    EXPECT_EQ(third->looks.headlightsOn, 1);
-    EXPECT_EQ(second->crew.driverId, 0) << "the computer's driver is not recorded in the car";
+    EXPECT_EQ(second->Looks().HeadlightsOn(), 1);
+    EXPECT_EQ(third->Looks().HeadlightsOn(), 1);
+    EXPECT_EQ(second->Crew().DriverId(), 0) << "the computer's driver is not recorded in the car";
     EXPECT_EQ(relay->heard, std::vector<int32_t>{node->GetEntityId()});
     EXPECT_EQ(rig.Targets(*node, {7, 8}), node->drivenCars);
 }
@@ -91,7 +91,7 @@ TEST(krCreateAIDriver, FollowPathAndIdsOfOtherEntitiesAreRecordedWithoutADriver)
     rig.Fire(*node);
     EXPECT_EQ(node->drivenCars, (std::vector<int32_t>{car->GetEntityId(), prop->GetEntityId()}));
     EXPECT_TRUE(rig.All<krAIDriver>().empty());
-    EXPECT_EQ(car->looks.headlightsOn, 0) << "no car is touched";
+    EXPECT_EQ(car->Looks().HeadlightsOn(), 0) << "no car is touched";
     EXPECT_EQ(relay->heard.size(), 1u);
 
     node->followPath = 0;
@@ -110,14 +110,14 @@ TEST(krCreateAIDriver, TakesOverAPlayersCarAndASecondFiringAddsASecondDriver)
     human->carId = car->GetEntityId();
     const int32_t humanId = rig.scene.AddEntity(std::move(humanOwned));
     human->BindPlayerSlot();
-    ASSERT_EQ(car->crew.driverId, humanId);
+    ASSERT_EQ(car->Crew().DriverId(), humanId);
     krCreateAIDriver* node = rig.Add<krCreateAIDriver>();
     node->targetLinks = {rig.Source({car->GetEntityId()})->GetEntityId()};
 
     rig.Fire(*node);
     EXPECT_EQ(rig.scene.GetEntity(humanId), nullptr);
     EXPECT_EQ(rig.game.slots[0].car, car->GetEntityId()) << "the slot still names the car";
-    EXPECT_EQ(car->crew.driverId, humanId) << "the car's record is left as it was";
+    EXPECT_EQ(car->Crew().DriverId(), humanId) << "the car's record is left as it was";
     // Kept as designed: the second driver does not find the first.
     rig.Fire(*node);
     EXPECT_EQ(rig.All<krAIDriver>().size(), 2u);

@@ -217,11 +217,11 @@ TEST(krCreateCar, TheCarStandsAtTheNodesPoseLitAsTheSettingsSayWithItsSeatsTaken
 
     krNewCar* car = rig.Car(node.created[0]);
     ASSERT_NE(car, nullptr);
-    EXPECT_EQ(car->looks.headlightsOn, 1);
-    EXPECT_EQ(rig.Car(node.created[1])->looks.headlightsOn, 0);
+    EXPECT_EQ(car->Looks().HeadlightsOn(), 1);
+    EXPECT_EQ(rig.Car(node.created[1])->Looks().HeadlightsOn(), 0);
     // Turned a quarter about the vertical: forward along +x, raised off the
     // ground by its clearance.
-    const krMatrix34 body = car->chassisBody.GetTransform();
+    const krMatrix34 body = car->Body().GetTransform();
     EXPECT_NEAR(body.m[0][2], 1.0f, 1e-5f);
     EXPECT_NEAR(body.m[2][0], -1.0f, 1e-5f);
     EXPECT_NEAR(body.m[0][3], 10.0f, 1e-4f);
@@ -230,22 +230,22 @@ TEST(krCreateCar, TheCarStandsAtTheNodesPoseLitAsTheSettingsSayWithItsSeatsTaken
 
     // The driver's seat has a place and a name; seat 1 has no name, seats 2
     // and 3 have names but no place in this car.
-    const auto& seats = car->settings->DriverSeats;
+    const auto& seats = car->Settings()->DriverSeats;
     ASSERT_NE(seats[0].Position.x, 0.0f);
     for (const size_t seat : {size_t(2), size_t(3)})
         ASSERT_EQ(std::fabs(seats[seat].Position.x) + std::fabs(seats[seat].Position.y) +
                       std::fabs(seats[seat].Position.z),
                   0.0f);
-    auto* driver = dynamic_cast<krAnimatedDriver*>(car->crew.seats[0]);
+    auto* driver = dynamic_cast<krAnimatedDriver*>(car->Crew().Seats()[0]);
     ASSERT_NE(driver, nullptr);
     EXPECT_EQ(driver->characterFolder.View(), u"Driver");
     EXPECT_EQ(driver->seatIndex, 0);
     EXPECT_EQ(driver->Car(), car);
     EXPECT_EQ(driver->GetEntityId(), node.created[0] + 1) << "the id reserved for seat 0";
     for (size_t seat = 1; seat < 4; ++seat)
-        EXPECT_EQ(car->crew.seats[seat], nullptr) << seat;
+        EXPECT_EQ(car->Crew().Seats()[seat], nullptr) << seat;
     EXPECT_EQ(rig.scene.GetEntity(node.created[0] + 3), nullptr) << "seat 2's id stays free";
-    EXPECT_EQ(rig.Car(node.created[1])->crew.seats[0], nullptr) << "no name, no driver";
+    EXPECT_EQ(rig.Car(node.created[1])->Crew().Seats()[0], nullptr) << "no name, no driver";
 }
 
 TEST(krCreateCar, OneShadowRendererPerSceneWithAVideoDeviceAndNoneWithout)

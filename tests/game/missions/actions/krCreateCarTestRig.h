@@ -124,7 +124,7 @@ struct CarNodeRig
     std::u16string FolderOf(int32_t id)
     {
         krNewCar* car = Car(id);
-        return car && car->settings ? std::u16string(car->settings->Name.View()) : std::u16string();
+        return car && car->Settings() ? std::u16string(car->Settings()->Name.View()) : std::u16string();
     }
 
     ConsoleCapture console;

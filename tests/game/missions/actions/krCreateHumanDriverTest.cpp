@@ -35,7 +35,7 @@ TEST(krCreateHumanDriver, TheFirstCarFoundGetsThePlayerAndTheCameraSettles)
     EXPECT_EQ(driver.playerIndex, 0);
     EXPECT_EQ(driver.seatIndex, 0);
     EXPECT_EQ(node->driverId, driver.GetEntityId());
-    EXPECT_EQ(first->crew.driverId, driver.GetEntityId());
+    EXPECT_EQ(first->Crew().DriverId(), driver.GetEntityId());
     EXPECT_EQ(rig.game.slots[0].car, first->GetEntityId());
     EXPECT_EQ(rig.game.slots[0].driver, driver.GetEntityId());
     EXPECT_EQ(rig.Camera().targetId, first->GetEntityId());
@@ -138,7 +138,7 @@ TEST(krCreateHumanDriver, WithoutPlayerSlotZeroNoDriverAndWithoutACameraNoSettli
     player->targetLinks = {rig.Source({played->GetEntityId()})->GetEntityId()};
     rig.Fire(*player);
     EXPECT_EQ(rig.game.slots[0].car, played->GetEntityId());
-    EXPECT_EQ(played->crew.driverId, player->driverId);
+    EXPECT_EQ(played->Crew().DriverId(), player->driverId);
     EXPECT_EQ(rig.Camera().settles, 0);
 }
 

@@ -55,7 +55,7 @@ TEST(krDestroyAIDriver, RemovesRecordedDriversAndUnlessKeptTheirCars)
         EXPECT_EQ(cars.Has(cars.botCarId), keep == 1);
         if (keep)
         {
-            EXPECT_EQ(cars.botCar->crew.driverId, 0);
+            EXPECT_EQ(cars.botCar->Crew().DriverId(), 0);
         }
         EXPECT_TRUE(cars.Has(cars.computerId)) << "the computer's driver is not recorded in the car";
         EXPECT_TRUE(relay->heard.empty()) << "links are asked, never fired";

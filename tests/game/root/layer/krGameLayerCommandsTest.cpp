@@ -3,6 +3,7 @@
 #include "game/fx/environment/krSky.h"
 #include "game/fx/lighting/krNewLighting.h"
 #include "platform/ui/Application.h"
+#include "tests/game/car/krCarInternals.h"
 #include "tests/game/root/layer/krGameLayerTestRig.h"
 #include "tests/support/krFileTestMount.h"
 #include "tests/support/krGameStandInRecorders.h"
@@ -148,7 +149,7 @@ TEST(krGameLayerCommands, CarKillDestroysTheCarByItsIndexAlone)
     // With the second value 1 only a car with its set-up flag is destroyed.
     rig.Run("carkill(1, 1)");
     EXPECT_EQ(second->damages.size(), 1u);
-    second->crew.setupFlag = true;
+    krCarInternals::Crew(*second).setupFlag = true;
     rig.Run("carkill(1, 1)");
     EXPECT_EQ(second->damages.size(), 2u);
 }

@@ -10,6 +10,8 @@ public:
     struct krCarInput;
     krNewCar& operator=(const krNewCar&) = delete;
     void SetRaceGap(float gap) { race.gap = gap; }
+    const krCarRaceState& Race() const { return race; }
+    krCarRaceState& MutableRace() { return race; }
 
     float speed = 0.0f;
     krCarRaceState race;
