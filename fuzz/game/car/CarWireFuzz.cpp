@@ -15,7 +15,7 @@
 #include "game/base/krRunningGame.h"
 #include "game/base/wire/krRespawnWire.h"
 #include "game/car/krNewCar.h"
-#include "game/car/net/krCarPeerRecords.h"
+#include "game/car/state/net/krCarPeerCodecs.h"
 #include "game/car/state/net/krCarWireRecords.h"
 #include "tests/game/car/krCarInternals.h"
 #include "tools/car/CarWriter.h"

@@ -4,7 +4,7 @@
 #include "engine/core/console/krConsoleHub.h"
 #include "game/base/krGameSession.h"
 #include "game/car/krNewCar.h"
-#include "game/car/net/krCarPeerRecords.h"
+#include "game/car/state/net/krCarPeerCodecs.h"
 
 #include <algorithm>
 #include <cmath>

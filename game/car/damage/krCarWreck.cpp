@@ -7,7 +7,7 @@
 #include "game/car/crew/krCarOccupant.h"
 #include "game/car/krNewCar.h"
 #include "game/car/looks/krCarEffects.h"
-#include "game/car/net/krCarPeerRecords.h"
+#include "game/car/state/net/krCarPeerCodecs.h"
 
 #include <numbers>
 

@@ -12,7 +12,7 @@
 #include "game/base/krGameWorldAccess.h"
 #include "game/car/krNewCar.h"
 #include "game/car/math/krCarMath.h"
-#include "game/car/net/krCarPeerRecords.h"
+#include "game/car/state/net/krCarPeerCodecs.h"
 
 #include <algorithm>
 #include <cmath>

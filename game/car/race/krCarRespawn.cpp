@@ -12,8 +12,8 @@
 #include "game/car/crew/krCarOccupant.h"
 #include "game/car/krNewCar.h"
 #include "game/car/math/krCarMath.h"
-#include "game/car/net/krCarPeerRecords.h"
 #include "game/car/race/krTrafficCarQuery.h"
+#include "game/car/state/net/krCarPeerCodecs.h"
 
 #include <algorithm>
 #include <optional>
