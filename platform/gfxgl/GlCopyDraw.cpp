@@ -59,8 +59,10 @@ bool GlCopyDraw::Draw(GlPrograms& programs, const GlPlace& from, const gfx::Rect
     glUseProgram(program_);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, from.texture);
-    // The first level, whatever level an earlier draw sampled from.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+    // The first level, whatever level an earlier draw sampled from; that one is kept.
+    int32_t baseLevel = 0;
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, &baseLevel);
+    if (baseLevel != 0) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
     // A blit copies the stored channels, an unused alpha too: the fetch reads
     // them unswizzled.
     const std::array<int32_t, 4> stored = {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA};
@@ -81,6 +83,7 @@ bool GlCopyDraw::Draw(GlPrograms& programs, const GlPlace& from, const gfx::Rect
     glBindVertexArray(vertexArray_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     if (swizzled) glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, from.format->swizzle.data());
+    if (baseLevel != 0) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, baseLevel);
     return true;
 }
 
