@@ -4,6 +4,7 @@
 // back to the device's bytes whenever something reads them.
 #include "platform/gfx/DrawBackend.h"
 #include "platform/gfxgl/GlContext.h"
+#include "platform/gfxgl/GlCopyDraw.h"
 #include "platform/gfxgl/GlFixedFunction.h"
 #include "platform/gfxgl/GlMirrors.h"
 #include "platform/gfxgl/GlPipeline.h"
@@ -55,7 +56,7 @@ public:
     // Draws drawn here, and those left to the CPU or skipped.
     uint64_t Drawn() const { return drawn_; }
     uint64_t Declined() const { return declined_; }
-    // Copies made with framebuffer blits.
+    // Copies made on GL (framebuffer blits, or draws of the same size).
     uint64_t Blits() const { return blits_; }
     const GlVertices& Vertices() const { return *vertices_; }
 
@@ -149,6 +150,7 @@ private:
     bool boundComplete_ = false;
     uint32_t presentFramebuffer_ = 0;
     uint32_t copyFramebuffers_[2] = {}; // read, draw
+    GlCopyDraw copyDraw_;
     uint64_t blits_ = 0;
     // Fences by number; a done one is kept as null until forgotten.
     std::unordered_map<uint64_t, void*> fences_;

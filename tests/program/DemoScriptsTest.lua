@@ -4,7 +4,8 @@
 -- command line set none (the shadow cascades' size included), and the race
 -- points that fall due in a world step but run once, in the frame's update
 -- after it, outside the step; the mission raced and the racers' names; the
--- frames' report leaves no debug view on.
+-- frames' report leaves no debug view on; the finish's lit shot waits until
+-- no motion blur spans the camera's cut.
 local folder = arg[1]
 local vars = {}
 function getvar(name)
@@ -116,5 +117,27 @@ for _ = 1, 7 do
 end
 expect("the renamed racer's label", demoRacers[7].label, "Edited 7")
 expect("the others' labels", demoRacers[6].label, "AI 6")
+
+-- The finish: the end's camera cuts in the update that ends the race; the lit
+-- shot is asked for in the third update (that one counted), so that neither
+-- its frame's motion blur nor the frame's before it spans the cut, and the
+-- end menu's shot and the exit come three updates after it.
+calls = {}
+demoRacers = {}
+function gamescreenshot() table.insert(calls, "gamescreenshot") end
+function triggertarget(name) table.insert(calls, "triggertarget " .. name) end
+function exit() table.insert(calls, "exit") end
+function scriptload() end
+function createmenu() end
+function menuenabled() end
+function getmenuitem() end
+function translate(key) return key end
+DemoRaceOver()
+for _ = 1, 6 do
+    OnUpdate(1 / 60)
+    table.insert(calls, "update")
+end
+expect("the finish's shots", table.concat(calls, " "),
+       "triggertarget RaceEnd update update gamescreenshot update update update screenshot exit update")
 
 print("the demo's scripts keep the command line's settings and run their race points once, after the step")

@@ -303,9 +303,6 @@ function DemoRaceOver()
         return DemoMPRaceOver()
     end
     local lines = DemoStandings()
-    -- The course as the last car finishes ("Shot0005.png"), taken from the
-    -- next lit frame.
-    gamescreenshot()
     -- The visual script of the end: its camera node shows the finish line
     -- under the end menu.
     scriptload("Scripts\\FinishCam")
@@ -314,7 +311,16 @@ function DemoRaceOver()
     menuenabled(1)
     DemoSetTexts("Standing", lines)
     print("Demo: triggertarget('RaceEnd') ended the race")
-    DemoShowMenuThenExit()
+    -- The course as the last car finishes ("Shot0005.png"). The camera cut
+    -- to the finish camera in this update: the motion blur of the frame
+    -- drawn next reads the chase camera's last matrices, and that of the
+    -- frame after it the cut's velocities, which smear the picture into
+    -- ghost copies; the lit frame drawn after the third update (this one
+    -- counted) is the first the finish camera's own motion blurs alone.
+    DemoAfterUpdates(3, function()
+        gamescreenshot()
+        DemoShowMenuThenExit()
+    end)
 end
 
 -- A screenshot of the menu just made, then the program ends. The first frame

@@ -241,8 +241,6 @@ private:
     krTexture* alphaColor = nullptr;
     krTexture* alphaNormal = nullptr;
     krTexture* alphaDepth = nullptr;
-    // The motion blur's copy of rt0: it must not read the target it writes.
-    krTexture* blurSource = nullptr;
 
     std::unique_ptr<krVertexBuffer> vertexBuffer;
     std::unique_ptr<krIndexBuffer> indexBuffer;

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace
 {
@@ -236,30 +237,33 @@ void krNewLighting::DrawAlphaLayer(const krRenderContext& render, const FrameTar
 
 void krNewLighting::DrawMotionBlur(const FrameTargets& sizes)
 {
-    // The pass writes rt0, so it reads a copy of it.
-    blurSource = AcquireFrameTexture(*video, kColourFormat, sizes.width, sizes.height);
-    PrepareForSampling(blurSource);
-    if (blurSource)
-    {
-        const os::Rect whole{0, 0, sizes.width, sizes.height};
-        video->CopySurface(blurSource, whole, rt0, whole);
-    }
-    video->SetRenderTarget(rt0, 0);
+    // The pass cannot write the frame it reads: it draws into a fresh target,
+    // which then becomes the frame (a copy of the frame to read from would
+    // cost a full-screen pass more, and a software rasteriser waits for it).
+    // Without one the frame stays unblurred.
+    const size_t now = size_t(frameCounter % 2);
+    frameCounter += 1;
+    krTexture* blurred = AcquireFrameTexture(*video, kColourFormat, sizes.width, sizes.height);
+    if (!blurred) return;
+    PrepareForSampling(blurred);
+    video->SetRenderTarget(blurred, 0);
     BindGeometry();
     if (motionBlurShader)
     {
-        motionBlurShader->SetTexture(renderTexId, blurSource);
-        motionBlurShader->SetTexture(motionTexIds[0], velocityHistory[size_t(frameCounter % 2)]);
-        motionBlurShader->SetTexture(motionTexIds[1], velocityHistory[size_t((frameCounter + 1) % 2)]);
+        motionBlurShader->SetTexture(renderTexId, rt0);
+        motionBlurShader->SetTexture(motionTexIds[0], velocityHistory[now]);
+        motionBlurShader->SetTexture(motionTexIds[1], velocityHistory[1 - now]);
     }
     // The pass reads at texel centres and steps along the velocity, point-sampled.
-    const std::array<krTexture*, 3> read = {blurSource, velocityHistory[0], velocityHistory[1]};
+    const std::array<krTexture*, 3> read = {rt0, velocityHistory[0], velocityHistory[1]};
     SetPointSampling(read, true);
     DrawShape(motionBlurShader.get(), 0, quad);
     SetPointSampling(read, false);
     if (motionBlurShader) motionBlurShader->SetTexture(renderTexId, nullptr);
-    GiveBackFrameTexture(*video, blurSource);
-    frameCounter += 1;
+    std::swap(rt0, blurred);
+    worldParams->SetTexture(ids.rt0, rt0);
+    video->SetRenderTarget(rt0, 0);
+    GiveBackFrameTexture(*video, blurred);
 }
 
 void krNewLighting::CopyToOutput(const krRenderContext& render, const krViewSettings& view,

@@ -378,6 +378,21 @@ TEST(krNewLighting, TheVelocityHistoryKeepsTheFrameBeforeAndStartsAgainAfterADev
     EXPECT_EQ(motion(u"MotionTex1"), nullptr);
 }
 
+// The blur reads the lit frame and draws into a target of its own, which then
+// is the frame: nothing copies the frame (a software rasteriser finishes every
+// drawing queued before a copy, its threads idle meanwhile).
+TEST(krNewLighting, TheMotionBlurDrawsIntoATargetThatBecomesTheFrameWithoutCopyingIt)
+{
+    LightingRig rig;
+    rig.MakeLighting();
+    rig.lighting->PushViewSettings({0, 0, 0, 0, false, true, false, nullptr, nullptr});
+    rig.Frame();
+    rig.ClearCalls();
+    rig.Frame();
+    EXPECT_TRUE(rig.Calls({gfx::Call::StretchRect}).empty());
+    EXPECT_EQ(rig.lighting->GetFrameCounter(), 2);
+}
+
 TEST(krNewLighting, LightsDrawTheirShapesWithTheirRowsAndShadowModesFallBackToThePlainShader)
 {
     LightingRig rig;
