@@ -4,10 +4,10 @@
 // rasterised on one core and on all. The baseline is a copy of the whole target.
 #include "benchmarks/support/PairedReporter.h"
 #include "benchmarks/support/TargetCopy.h"
-#include "engine/video/d3d9/D3D9Video.h"
 #include "engine/fonts/krGdiFont.h"
-#include "engine/video/shaders/krShaderDefines.h"
 #include "engine/sprites/krSpriteRenderer.h"
+#include "engine/video/d3d9/D3D9Video.h"
+#include "engine/video/shaders/krShaderDefines.h"
 #include "platform/font/FontLibrary.h"
 #include "tests/engine/video/shaders/krShaderTestPrograms.h"
 #include "tests/support/krVideoTestRig.h"
@@ -97,7 +97,7 @@ void Console(benchmark::State& state, uint32_t threads)
 
 } // namespace
 
-const bool kRegistered = []
+const bool kSpriteTextRegistered = []
 {
     const auto ms = benchmark::kMillisecond;
     for (const char* name : {"sprite_console_one_core", "sprite_console_all_cores"})

@@ -22,10 +22,10 @@
 #include "game/ai/krAIDriver.h"
 #include "game/ai/krNewRaceDriver.h"
 #include "game/ai/krSmartRaceDriver.h"
+#include "game/roadnets/krCarNet.h"
 #include "game/root/context/krGameContext.h"
 #include "game/root/context/krGameLayerAccess.h"
 #include "game/root/layer/krGameLayer.h"
-#include "game/roadnets/krCarNet.h"
 #include "tests/game/ai/krRaceTrackRig.h"
 #include "tools/level/LevelFixtures.h"
 #include "tools/level/LevelWriter.h"
@@ -213,7 +213,8 @@ ControlRecord RecordDrivers(int32_t cars, Drivers drivers)
 }
 
 // replayed: the drivers' controls replayed in place of the drivers.
-void WorldStep(benchmark::State& state, int32_t cars, Drivers drivers, bool worldScale, bool replayed)
+void DriverStepWorldStep(benchmark::State& state, int32_t cars, Drivers drivers, bool worldScale,
+                         bool replayed)
 {
     for (auto _ : state)
     {
@@ -247,8 +248,9 @@ void RegisterCityStep(int32_t count, const std::string& label, Drivers drivers, 
                                      {
                                          // Cars at the world's scale drive: without drivers they
                                          // replay their drivers' controls.
-                                         WorldStep(state, count, on || worldScale ? drivers : Drivers::None,
-                                                   worldScale, !on && worldScale);
+                                         DriverStepWorldStep(state, count,
+                                                             on || worldScale ? drivers : Drivers::None,
+                                                             worldScale, !on && worldScale);
                                      })
             ->Unit(benchmark::kMillisecond)
             ->Iterations(4);
