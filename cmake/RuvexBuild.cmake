@@ -83,13 +83,25 @@ function(ruvex_collect_sources out)
   set(${out} ${sources} PARENT_SCOPE)
 endfunction()
 
+set(RUVEX_UNITY_BATCH 16 CACHE STRING "Sources per unity batch")
+
 # ruvex_unity_sources(<out> <target> <sources>...): with RUVEX_UNITY_BUILD, the sources in
-# batches of sixteen, each a generated file that includes them by their path from the root,
+# batches of RUVEX_UNITY_BATCH, each a generated file that includes them by their path from the root,
 # so that a batch reads the same in every clone; else the sources themselves. One compiler
 # run per batch parses the shared headers once, much of what a sanitizer build pays besides
-# code generation.
+# code generation. A source's own definitions (ruvex_unity_definitions) hold from its
+# #include in the batch to the next source.
 function(ruvex_unity_sources out target)
   if(NOT RUVEX_UNITY_BUILD)
+    foreach(source ${ARGN})
+      file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${source})
+      get_property(definitions GLOBAL PROPERTY RUVEX_UNITY_DEFINITIONS_${relative})
+      if(definitions AND TARGET ${target})
+        set_source_files_properties(${source} TARGET_DIRECTORY ${target} PROPERTIES COMPILE_DEFINITIONS "${definitions}")
+      elseif(definitions)
+        set_source_files_properties(${source} PROPERTIES COMPILE_DEFINITIONS "${definitions}")
+      endif()
+    endforeach()
     set(${out} ${ARGN} PARENT_SCOPE)
     return()
   endif()
@@ -99,9 +111,24 @@ function(ruvex_unity_sources out target)
   set(index 0)
   foreach(source ${ARGN})
     file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${source})
-    string(APPEND content "#include \"${relative}\"\n")
+    get_property(definitions GLOBAL PROPERTY RUVEX_UNITY_DEFINITIONS_${relative})
+    set(undefine "")
+    foreach(definition ${definitions})
+      string(FIND "${definition}" "=" equals)
+      if(equals EQUAL -1)
+        set(macro ${definition})
+        set(value "")
+      else()
+        string(SUBSTRING "${definition}" 0 ${equals} macro)
+        math(EXPR equals "${equals} + 1")
+        string(SUBSTRING "${definition}" ${equals} -1 value)
+      endif()
+      string(APPEND content "#define ${macro} ${value}\n")
+      string(APPEND undefine "#undef ${macro}\n")
+    endforeach()
+    string(APPEND content "#include \"${relative}\"\n${undefine}")
     math(EXPR count "${count} + 1")
-    if(count EQUAL 16)
+    if(count EQUAL RUVEX_UNITY_BATCH)
       set(batch ${CMAKE_CURRENT_BINARY_DIR}/unity/${target}_${index}.cpp)
       file(CONFIGURE OUTPUT ${batch} CONTENT "${content}" @ONLY)
       list(APPEND batches ${batch})
@@ -116,6 +143,13 @@ function(ruvex_unity_sources out target)
     list(APPEND batches ${batch})
   endif()
   set(${out} ${batches} PARENT_SCOPE)
+endfunction()
+
+# ruvex_unity_definitions(<source> <NAME or NAME=VALUE>...): definitions of the source's own,
+# around its #include in a unity batch; without RUVEX_UNITY_BUILD, on its command line.
+function(ruvex_unity_definitions source)
+  file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${source})
+  set_property(GLOBAL PROPERTY RUVEX_UNITY_DEFINITIONS_${relative} ${ARGN})
 endfunction()
 
 if(RUVEX_FUZZ)
@@ -215,15 +249,29 @@ function(ruvex_benchmarks)
     get_filename_component(stem ${source} NAME_WE)
     if(RUVEX_SANITIZE OR RUVEX_TSAN)
       # The sanitizer builds only compile them, warning-free: linked, each would be a
-      # hundred megabytes of the whole game that nobody runs.
-      add_library(${prefix}_${stem} OBJECT ${source})
-      target_link_libraries(${prefix}_${stem} PRIVATE ${ARG_DEPS} ruvex_benchmarks_support)
+      # hundred megabytes of the whole game that nobody runs. They join one object
+      # library (ruvex_benchmarks_compiled), in unity batches, each main renamed.
+      string(MAKE_C_IDENTIFIER "RuvexBenchmarkMain_${prefix}_${stem}" renamed)
+      ruvex_unity_definitions(${source} main=${renamed})
+      set_property(GLOBAL APPEND PROPERTY RUVEX_BENCHMARK_SOURCES ${source})
+      set_property(GLOBAL APPEND PROPERTY RUVEX_BENCHMARK_DEPS ${ARG_DEPS})
       continue()
     endif()
     add_executable(${prefix}_${stem} ${source})
     target_link_libraries(${prefix}_${stem} PRIVATE ${ARG_DEPS} ruvex_benchmarks_support)
     target_link_libraries(${prefix}_${stem} PRIVATE ruvex_source_root)
   endforeach()
+endfunction()
+
+# ruvex_benchmarks_compiled(): after every ruvex_benchmarks call of a sanitizer build, the
+# object library that compiles them all.
+function(ruvex_benchmarks_compiled)
+  get_property(sources GLOBAL PROPERTY RUVEX_BENCHMARK_SOURCES)
+  get_property(deps GLOBAL PROPERTY RUVEX_BENCHMARK_DEPS)
+  list(REMOVE_DUPLICATES deps)
+  ruvex_unity_sources(batches ruvex_benchmarks_compiled ${sources})
+  add_library(ruvex_benchmarks_compiled OBJECT ${batches})
+  target_link_libraries(ruvex_benchmarks_compiled PRIVATE ${deps} ruvex_benchmarks_support)
 endfunction()
 
 # ruvex_fuzz(<name> [SEEDS <generator.cpp>] [DEPS <targets>...])
@@ -252,7 +300,7 @@ function(ruvex_fuzz name)
     # Every harness linked on its own was seventy links of most of the game under the
     # sanitizers; as modes of one program they are one. Each file's entry points get
     # names of their own (fuzz/replay/FuzzHarnesses.h lists them).
-    ruvex_fuzz_replay_source(${name}.cpp "LLVMFuzzerTestOneInput=RuvexFuzzEntry_${name}")
+    ruvex_fuzz_replay_source(${name}.cpp LLVMFuzzerTestOneInput=RuvexFuzzEntry_${name})
     target_link_libraries(fuzz_replay PRIVATE ${ARG_DEPS})
     set(seeder "")
     if(ARG_SEEDS)
@@ -262,7 +310,7 @@ function(ruvex_fuzz name)
       get_property(seeders GLOBAL PROPERTY RUVEX_FUZZ_SEEDERS)
       if(NOT seeder IN_LIST seeders)
         set_property(GLOBAL APPEND PROPERTY RUVEX_FUZZ_SEEDERS ${seeder})
-        ruvex_fuzz_replay_source(${ARG_SEEDS} "RUVEX_SEEDS_IN_HARNESS;WriteFuzzSeeds=${seeder}")
+        ruvex_fuzz_replay_source(${ARG_SEEDS} WriteFuzzSeeds=${seeder})
       endif()
     endif()
     set_property(GLOBAL APPEND PROPERTY RUVEX_FUZZ_HARNESSES "${name}:${seeder}")
@@ -301,17 +349,19 @@ function(ruvex_fuzz name)
   endif()
 endfunction()
 
-# ruvex_fuzz_replay_source(<file> <definitions>): a harness's file (relative to the calling
-# folder) compiled into fuzz_replay with the definitions that rename its entry point.
-function(ruvex_fuzz_replay_source file definitions)
-  target_sources(fuzz_replay PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/${file})
-  set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/${file} TARGET_DIRECTORY fuzz_replay
-                              PROPERTIES COMPILE_DEFINITIONS "${definitions}")
+# ruvex_fuzz_replay_source(<file> <definitions>...): a harness's file (relative to the calling
+# folder) joins fuzz_replay with the definitions that rename its entry point.
+function(ruvex_fuzz_replay_source file)
+  ruvex_unity_definitions(${CMAKE_CURRENT_SOURCE_DIR}/${file} ${ARGN})
+  set_property(GLOBAL APPEND PROPERTY RUVEX_FUZZ_REPLAY_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/${file})
 endfunction()
 
-# ruvex_fuzz_replay_registry(): after every ruvex_fuzz call, the table of fuzz_replay's
-# harnesses (name, entry point, seed generator).
+# ruvex_fuzz_replay_registry(): after every ruvex_fuzz call, the harnesses' files in fuzz_replay
+# (in unity batches as a library's) and the table of them (name, entry point, seed generator).
 function(ruvex_fuzz_replay_registry)
+  get_property(sources GLOBAL PROPERTY RUVEX_FUZZ_REPLAY_SOURCES)
+  ruvex_unity_sources(batches fuzz_replay ${sources})
+  target_sources(fuzz_replay PRIVATE ${batches})
   get_property(harnesses GLOBAL PROPERTY RUVEX_FUZZ_HARNESSES)
   get_property(seeders GLOBAL PROPERTY RUVEX_FUZZ_SEEDERS)
   set(declarations "")

@@ -82,7 +82,7 @@ std::string CaseName(int32_t blocks, int32_t threads)
 }
 
 // Each threaded run follows a one-thread run of the same city, its baseline.
-const bool registered = []
+const bool visCompileRegistered = []
 {
     const int32_t cores = int32_t(std::max(1u, std::thread::hardware_concurrency()));
     for (const int32_t blocks : kCityBlocks)

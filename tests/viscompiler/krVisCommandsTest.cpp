@@ -1,12 +1,12 @@
 #include "viscompiler/krVisCommands.h"
-#include "engine/app/lua/krLuaHost.h"
 #include "engine/app/commands/krAppSettings.h"
+#include "engine/app/lua/krLuaHost.h"
 #include "engine/core/io/krFileSystem.h"
 #include "game/base/krScriptGame.h"
-#include "tests/viscompiler/krVisPlacementRig.h"
 #include "tests/support/krConsoleTestSink.h"
-#include "tests/support/krTestRunningGame.h"
 #include "tests/support/krTestFileSystem.h"
+#include "tests/support/krTestRunningGame.h"
+#include "tests/viscompiler/krVisPlacementRig.h"
 
 #include <gtest/gtest.h>
 
@@ -51,9 +51,9 @@ int32_t Int32At(const std::string& bytes, size_t offset)
     return value;
 }
 
-constexpr const char* kCommands[] = {"trafficvis", "gridvis",        "camvis",   "visenable",
-                                     "vissplit",   "viscompile",     "nodeviscompile", "vismerge",
-                                     "vissave",    "showvisnodes",   "visclear"};
+constexpr const char* kCommands[] = {"trafficvis", "gridvis",      "camvis",         "visenable",
+                                     "vissplit",   "viscompile",   "nodeviscompile", "vismerge",
+                                     "vissave",    "showvisnodes", "visclear"};
 
 TEST(krVisCommands, TheCommandsExistOnlyWithTheDebugSwitch)
 {
@@ -96,7 +96,10 @@ TEST(krVisCommands, UnusableArgumentsAndMissingPartsAreRefusedWithALine)
         ConsoleCapture console;
         rig.Run(c.line);
         EXPECT_EQ(console.Count(c.message), 1) << c.line;
-        if (c.level) EXPECT_EQ(rig.Count(), 1u) << c.line;
+        if (c.level)
+        {
+            EXPECT_EQ(rig.Count(), 1u) << c.line;
+        }
         EXPECT_FALSE(files.Has(u"Maps\\World.KRV")) << c.line;
     }
 }

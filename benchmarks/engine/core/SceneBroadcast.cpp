@@ -90,7 +90,7 @@ bool Holds(Populated& world)
     return world.scene.GetEntityCount() == kEntities && world.list.GetMembers().size() == size_t(kEntities);
 }
 
-void Broadcast(benchmark::State& state)
+void BroadcastToScene(benchmark::State& state)
 {
     Populated world;
     if (!Holds(world)) return state.SkipWithError("the scene does not hold every entity");
@@ -125,7 +125,7 @@ void PlainLoop(benchmark::State& state)
     }
 }
 
-BENCHMARK(Broadcast)->Name("scene broadcast to 10000/ours")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BroadcastToScene)->Name("scene broadcast to 10000/ours")->Unit(benchmark::kMicrosecond);
 BENCHMARK(PlainLoop)->Name("scene broadcast to 10000/baseline")->Unit(benchmark::kMicrosecond);
 BENCHMARK(ListenerSend)->Name("listener list send to 10000/ours")->Unit(benchmark::kMicrosecond);
 BENCHMARK(PlainLoop)->Name("listener list send to 10000/baseline")->Unit(benchmark::kMicrosecond);

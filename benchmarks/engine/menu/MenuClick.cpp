@@ -30,14 +30,14 @@ public:
     int64_t clicks = 0;
 };
 
-constexpr int kLinks = 4;
+constexpr int kMenuClickLinks = 4;
 
 struct MenuClickScene
 {
     MenuClickScene()
     {
         RegisterMenuFunc(&function);
-        for (int i = 0; i < kLinks; ++i)
+        for (int i = 0; i < kMenuClickLinks; ++i)
         {
             krPropertyTable properties;
             properties.Set(krString(u"Command"), krString::Format(u"Clicked(%d)", i));
@@ -56,13 +56,14 @@ void ClickThroughLinks(benchmark::State& state)
     krMenuCallData record;
     for (auto _ : state)
         krSendMessage<krMenuClicked>(scene.button, record);
-    if (scene.function.clicks != int64_t(state.iterations()) * kLinks) state.SkipWithError("links missed");
+    if (scene.function.clicks != int64_t(state.iterations()) * kMenuClickLinks)
+        state.SkipWithError("links missed");
 }
 
 void DirectCalls(benchmark::State& state)
 {
     MenuClickScene scene;
-    std::array<MenuBenchClick*, kLinks> functions;
+    std::array<MenuBenchClick*, kMenuClickLinks> functions;
     functions.fill(&scene.function);
     krMenuCallData record;
     record.properties = scene.button.clickedFuncs[0].properties;

@@ -20,7 +20,7 @@ constexpr char kChoice[] =
     "<krPanel><Pos x=\"10\" y=\"0\"/><Size x=\"380\" y=\"20\"/><krTextButton><Size x=\"380\" y=\"20\"/><Font "
     "Func=\"MenuBenchFont\"/><Text Key=\"Line of the standings\" Align=\"Left\"/></krTextButton></krPanel>";
 
-void Run(benchmark::State& state, bool itemsFunction)
+void ScriptListFrameRun(benchmark::State& state, bool itemsFunction)
 {
     MenuScriptRig script;
     script.Run("BenchNames = {} for i = 1, 100 do BenchNames[i] = 'Choice' .. i end");
@@ -37,12 +37,12 @@ void Run(benchmark::State& state, bool itemsFunction)
 
 void ScriptedChoices(benchmark::State& state)
 {
-    Run(state, true);
+    ScriptListFrameRun(state, true);
 }
 
 void FixedChoices(benchmark::State& state)
 {
-    Run(state, false);
+    ScriptListFrameRun(state, false);
 }
 
 } // namespace

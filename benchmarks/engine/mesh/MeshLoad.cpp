@@ -31,9 +31,9 @@ private:
     std::vector<uint8_t> bytes_;
 };
 
-struct Rig
+struct MeshLoadRig
 {
-    Rig() : video(MakeTestVideo()) { CreateTestRenderer(*video, window, 64, 64); }
+    MeshLoadRig() : video(MakeTestVideo()) { CreateTestRenderer(*video, window, 64, 64); }
     GridFile file;
     TestVideoWindow window;
     std::unique_ptr<D3D9Video> video;
@@ -48,7 +48,7 @@ bool LoadedWhole(const krMeshData& data)
 
 void FirstLoad(benchmark::State& state)
 {
-    Rig rig;
+    MeshLoadRig rig;
     if (!LoadedWhole(krMeshData(rig.video.get(), krString(u"Grid.KRM"), krString(), 1)))
         return state.SkipWithError("the grid did not load into video buffers");
     for (auto _ : state)
@@ -60,7 +60,7 @@ void FirstLoad(benchmark::State& state)
 
 void PlainRead(benchmark::State& state)
 {
-    Rig rig;
+    MeshLoadRig rig;
     if (OpenFileRead(krString(u"Grid.KRM"))->GetSize() <= 0)
         return state.SkipWithError("the grid file is empty");
     for (auto _ : state)

@@ -43,9 +43,9 @@ std::unique_ptr<krAnimation> Swing(const skeleton::SkeletonLayout& body, float p
     return std::make_unique<krAnimation>(stream, krString(u"Swing.KRA"));
 }
 
-struct Rig
+struct SkeletonUpdateRig
 {
-    Rig()
+    SkeletonUpdateRig()
         : body(skeleton::TreeSkeleton(kBones)), file(skeleton::WriteSkeleton(body)), walk(Swing(body, 1.0f)),
           wave(Swing(body, -2.0f)), skeleton(krString(u"Body.KRSK"), nullptr)
     {
@@ -65,7 +65,7 @@ struct Rig
 };
 
 // Both swings read and the skeleton's bones made.
-bool Ready(Rig& rig)
+bool Ready(SkeletonUpdateRig& rig)
 {
     rig.skeleton.Update(kStep);
     return rig.walk->GetTrackCount() == kBones - 1 && rig.wave->GetTrackCount() == kBones - 1 &&
@@ -74,7 +74,7 @@ bool Ready(Rig& rig)
 
 void Update(benchmark::State& state)
 {
-    Rig rig;
+    SkeletonUpdateRig rig;
     if (!Ready(rig)) return state.SkipWithError("the skeleton or its swings did not read");
     int64_t updates = 0;
     const int64_t before = allocations.load();
@@ -89,7 +89,7 @@ void Update(benchmark::State& state)
 
 void BareSamples(benchmark::State& state)
 {
-    Rig rig;
+    SkeletonUpdateRig rig;
     if (!Ready(rig)) return state.SkipWithError("the skeleton or its swings did not read");
     const int32_t tracks = rig.walk->GetTrackCount();
     const int32_t frames = rig.walk->GetFrameCount();

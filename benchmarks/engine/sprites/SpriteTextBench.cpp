@@ -98,7 +98,7 @@ void Console(benchmark::State& state, uint32_t threads)
 
 } // namespace
 
-const bool kRegistered = []
+const bool kSpriteTextRegistered = []
 {
     const auto ms = benchmark::kMillisecond;
     for (const char* name : {"sprite_console_one_core", "sprite_console_all_cores"})

@@ -20,9 +20,9 @@ namespace
 
 // A device, a filled 1280 x 720 render target, and files written below a
 // folder of their own.
-struct Scene
+struct ImageWriterScene
 {
-    Scene()
+    ImageWriterScene()
     {
         folder = std::filesystem::temp_directory_path() / "ruvex_image_writer_bench";
         std::filesystem::create_directories(folder);
@@ -39,7 +39,7 @@ struct Scene
         const float colour[4] = {0.2f, 0.5f, 0.8f, 1.0f};
         target->Fill(nullptr, colour);
     }
-    ~Scene()
+    ~ImageWriterScene()
     {
         StopImageWriter();
         target.reset();
@@ -52,9 +52,9 @@ struct Scene
     std::unique_ptr<krTexture> target;
 };
 
-Scene& TheScene()
+ImageWriterScene& TheScene()
 {
-    static Scene scene;
+    static ImageWriterScene scene;
     return scene;
 }
 
@@ -72,7 +72,7 @@ bool WaitForWorkers()
 
 void Ours(benchmark::State& state)
 {
-    Scene& scene = TheScene();
+    ImageWriterScene& scene = TheScene();
     if (!scene.target) return state.SkipWithError("the render target was refused");
     std::filesystem::remove(scene.folder / "Queued.png");
     scene.target->SaveImageQueued(krString(u"Queued.png"), krString(u"png"));
@@ -90,7 +90,7 @@ void Ours(benchmark::State& state)
 
 void Baseline(benchmark::State& state)
 {
-    Scene& scene = TheScene();
+    ImageWriterScene& scene = TheScene();
     if (!scene.target) return state.SkipWithError("the render target was refused");
     std::filesystem::remove(scene.folder / "Immediate.png");
     scene.target->SaveImage(krString(u"Immediate.png"), krString(u"png.immediate"));

@@ -59,7 +59,7 @@ Archive& TheArchive()
     return archive;
 }
 
-void Ours(benchmark::State& state)
+void TextureLoadOurs(benchmark::State& state)
 {
     TheArchive();
     RegisterTextureLoaders();
@@ -75,7 +75,7 @@ void Ours(benchmark::State& state)
     }
 }
 
-void Baseline(benchmark::State& state)
+void TextureLoadBaseline(benchmark::State& state)
 {
     TheArchive();
     if (!OpenFileRead(krString(u"Big.KRT")) || OpenFileRead(krString(u"Big.KRT"))->GetSize() <= 0)
@@ -91,7 +91,7 @@ void Baseline(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(Ours)->Name("load_2048_dxt5_from_data_bin/ours")->Unit(benchmark::kMillisecond);
-BENCHMARK(Baseline)->Name("load_2048_dxt5_from_data_bin/baseline")->Unit(benchmark::kMillisecond);
+BENCHMARK(TextureLoadOurs)->Name("load_2048_dxt5_from_data_bin/ours")->Unit(benchmark::kMillisecond);
+BENCHMARK(TextureLoadBaseline)->Name("load_2048_dxt5_from_data_bin/baseline")->Unit(benchmark::kMillisecond);
 
 RUVEX_BENCHMARK_MAIN();

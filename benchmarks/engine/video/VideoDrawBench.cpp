@@ -27,7 +27,7 @@ namespace
 
 constexpr int kDraws = 5000;
 
-class BenchWindow : public krVideoWindow
+class VideoDrawBenchWindow : public krVideoWindow
 {
 public:
     bool IsFullscreen() const override { return false; }
@@ -59,7 +59,7 @@ struct Frame
     // The shader's description and its two programs.
     ShaderTestMount shaderFiles;
     std::unique_ptr<D3D9Video> video = std::make_unique<D3D9Video>(gfx::raster::CreateFactory());
-    BenchWindow window;
+    VideoDrawBenchWindow window;
     std::unique_ptr<krVertexBuffer> vertices;
     std::unique_ptr<krIndexBuffer> indices;
     std::unique_ptr<krVertexFormat> format;
@@ -113,7 +113,7 @@ struct Frame
     }
 };
 
-void Ours(benchmark::State& state)
+void VideoDrawOurs(benchmark::State& state)
 {
     Frame frame;
     if (!frame.Ready()) return state.SkipWithError("the frame's resources were refused");
@@ -135,7 +135,7 @@ void Ours(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kDraws);
 }
 
-void Baseline(benchmark::State& state)
+void VideoDrawBaseline(benchmark::State& state)
 {
     Frame frame;
     if (!frame.Ready()) return state.SkipWithError("the frame's resources were refused");
@@ -171,7 +171,7 @@ void Baseline(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(Ours)->Name("frame_of_5000_redundant_draws/ours")->Unit(benchmark::kMillisecond);
-BENCHMARK(Baseline)->Name("frame_of_5000_redundant_draws/baseline")->Unit(benchmark::kMillisecond);
+BENCHMARK(VideoDrawOurs)->Name("frame_of_5000_redundant_draws/ours")->Unit(benchmark::kMillisecond);
+BENCHMARK(VideoDrawBaseline)->Name("frame_of_5000_redundant_draws/baseline")->Unit(benchmark::kMillisecond);
 
 RUVEX_BENCHMARK_MAIN();

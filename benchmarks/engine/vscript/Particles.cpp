@@ -18,7 +18,7 @@ constexpr int32_t kTicks = 600;
 constexpr int32_t kTtl = 100;
 constexpr std::array<int32_t, 3> kDelays = {0, 10, 20};
 
-void Count(void* counter, krScheduler&)
+void ParticlesCount(void* counter, krScheduler&)
 {
     ++*static_cast<int64_t*>(counter);
 }
@@ -43,7 +43,7 @@ void ScriptParticles(benchmark::State& state)
         krScriptMain* script = krScriptMain::Create();
         stage.Adopt(*script);
         script->LoadCompiledScript(krString(u"Particles.XSC"), scheduler);
-        script->BindCallOut(krString(u"Event"), &events, &Count);
+        script->BindCallOut(krString(u"Event"), &events, &ParticlesCount);
         for (int32_t tick = 0; tick < kTicks; ++tick)
         {
             for (int32_t i = 0; i < kSpawnsPerTick; ++i)
@@ -106,7 +106,9 @@ void PlainParticles(benchmark::State& state)
 }
 
 BENCHMARK(ScriptParticles)->Name("10000 live particles over 600 ticks/ours")->Unit(benchmark::kMillisecond);
-BENCHMARK(PlainParticles)->Name("10000 live particles over 600 ticks/baseline")->Unit(benchmark::kMillisecond);
+BENCHMARK(PlainParticles)
+    ->Name("10000 live particles over 600 ticks/baseline")
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

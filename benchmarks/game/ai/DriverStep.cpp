@@ -214,7 +214,8 @@ ControlRecord RecordDrivers(int32_t cars, Drivers drivers)
 }
 
 // replayed: the drivers' controls replayed in place of the drivers.
-void WorldStep(benchmark::State& state, int32_t cars, Drivers drivers, bool worldScale, bool replayed)
+void DriverStepWorldStep(benchmark::State& state, int32_t cars, Drivers drivers, bool worldScale,
+                         bool replayed)
 {
     for (auto _ : state)
     {
@@ -248,8 +249,9 @@ void RegisterCityStep(int32_t count, const std::string& label, Drivers drivers, 
                                      {
                                          // Cars at the world's scale drive: without drivers they
                                          // replay their drivers' controls.
-                                         WorldStep(state, count, on || worldScale ? drivers : Drivers::None,
-                                                   worldScale, !on && worldScale);
+                                         DriverStepWorldStep(state, count,
+                                                             on || worldScale ? drivers : Drivers::None,
+                                                             worldScale, !on && worldScale);
                                      })
             ->Unit(benchmark::kMillisecond)
             ->Iterations(4);

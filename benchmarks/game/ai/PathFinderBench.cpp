@@ -97,7 +97,7 @@ private:
     std::vector<uint8_t> closed_;
 };
 
-void Ours(benchmark::State& state, int32_t side)
+void PathFinderOurs(benchmark::State& state, int32_t side)
 {
     const std::unique_ptr<krCarNet> net = GridNet(side);
     krPathFinder finder;
@@ -125,11 +125,15 @@ void Textbook(benchmark::State& state, int32_t side)
     state.counters["nodes on path"] = double(path.size());
 }
 
-BENCHMARK_CAPTURE(Ours, 32, 32)->Name("FindPath, 1,024-node grid/ours")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(PathFinderOurs, 32, 32)
+    ->Name("FindPath, 1,024-node grid/ours")
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Textbook, 32, 32)
     ->Name("FindPath, 1,024-node grid/baseline")
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(Ours, 64, 64)->Name("FindPath, 4,096-node grid/ours")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(PathFinderOurs, 64, 64)
+    ->Name("FindPath, 4,096-node grid/ours")
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Textbook, 64, 64)
     ->Name("FindPath, 4,096-node grid/baseline")
     ->Unit(benchmark::kMicrosecond);

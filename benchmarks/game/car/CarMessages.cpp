@@ -11,13 +11,13 @@
 namespace
 {
 
-constexpr int32_t kCars = 64;
-constexpr float kStep = 1.0f / 60.0f;
+constexpr int32_t kCarMessagesCars = 64;
+constexpr float kCarMessagesStep = 1.0f / 60.0f;
 
 std::unique_ptr<DrivingRig> StandingCars()
 {
     auto rig = std::make_unique<DrivingRig>();
-    for (int32_t i = 0; i < kCars; ++i)
+    for (int32_t i = 0; i < kCarMessagesCars; ++i)
         rig->AddCar({float(i % 8) * 20.0f - 80.0f, 0.7f, float(i / 8) * 20.0f - 80.0f, 0.0f});
     rig->Step(30);
     return rig;
@@ -27,14 +27,15 @@ std::unique_ptr<DrivingRig> StandingCars()
 template <class Phases> void RunPhases(benchmark::State& state, Phases phases)
 {
     const std::unique_ptr<DrivingRig> rig = StandingCars();
-    if (rig->cars.size() != size_t(kCars)) return state.SkipWithError("the cars were not made");
-    krUpdateData update{{kStep, 1.0f / kStep, 1}, 0};
-    krStepData step{kStep, 1.0f / kStep, 1};
+    if (rig->cars.size() != size_t(kCarMessagesCars)) return state.SkipWithError("the cars were not made");
+    krUpdateData update{{kCarMessagesStep, 1.0f / kCarMessagesStep, 1}, 0};
+    krStepData step{kCarMessagesStep, 1.0f / kCarMessagesStep, 1};
     for (auto _ : state)
         for (const auto& car : rig->cars)
             phases(*car, update, step);
-    state.counters["per car"] = benchmark::Counter(
-        double(kCars), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per car"] =
+        benchmark::Counter(double(kCarMessagesCars),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void ThroughTables(benchmark::State& state)

@@ -23,7 +23,7 @@ namespace
 
 constexpr int kPhysicsMeshes = 512;
 constexpr int kHomingMeshes = 128;
-constexpr int kCars = 32;
+constexpr int kThrownMeshesCars = 32;
 
 // Cars far apart but for the last, which every homing mesh is close to, so
 // each homing mesh tests every car. Everything floats and lives for ever.
@@ -34,13 +34,13 @@ struct Thrown
         RegisterMeshObjectKinds();
         scene->SetSceneReceiver(&owner);
         scene->IndexClass(krNewCar::ClassId);
-        for (int i = 0; i < kCars; ++i)
+        for (int i = 0; i < kThrownMeshesCars; ++i)
         {
             std::unique_ptr<krNewCar> car = NewBareCar(NoRunningGame());
             krCarInternals::Body(*car).Create(&owner.world);
             krCarInternals::Body(*car).SetPosition(
-                i + 1 == kCars ? krVertex{128, 0, 128, 0}
-                               : krVertex{1000.0f + float(i % 8) * 60, 0, float(i / 8) * 60, 0});
+                i + 1 == kThrownMeshesCars ? krVertex{128, 0, 128, 0}
+                                           : krVertex{1000.0f + float(i % 8) * 60, 0, float(i / 8) * 60, 0});
             cars.push_back(krAddToScene(*scene, std::move(car)));
         }
         Throw(PhysicsMeshEmitter<krSphereGeometry>(game), kPhysicsMeshes);
@@ -50,7 +50,8 @@ struct Thrown
     // Every mesh thrown with its body in the world, every car made.
     bool Ready() const
     {
-        if (meshes.size() != size_t(kPhysicsMeshes + kHomingMeshes) || cars.size() != size_t(kCars))
+        if (meshes.size() != size_t(kPhysicsMeshes + kHomingMeshes) ||
+            cars.size() != size_t(kThrownMeshesCars))
             return false;
         for (krPhysicsMeshBase* mesh : meshes)
             if (!mesh || !mesh->HasBody()) return false;
@@ -104,7 +105,7 @@ void PlainPhysics(krBody& body, krAdvancedMesh& mesh)
     mesh.SetOrientation(&transform, 1, v, body.GetAngularVelocity());
 }
 
-void PlainLoop(benchmark::State& state)
+void ThrownMeshesPlainLoop(benchmark::State& state)
 {
     Thrown thrown;
     if (!thrown.Ready()) return state.SkipWithError("the meshes were not thrown into the world");
@@ -137,11 +138,11 @@ void PlainLoop(benchmark::State& state)
     }
 }
 
-const bool kRegistered = []
+const bool kThrownMeshesRegistered = []
 {
     benchmark::RegisterBenchmark("UpdateStep/512_physics_128_homing_32_cars/ours", UpdateStep)
         ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("UpdateStep/512_physics_128_homing_32_cars/baseline", PlainLoop)
+    benchmark::RegisterBenchmark("UpdateStep/512_physics_128_homing_32_cars/baseline", ThrownMeshesPlainLoop)
         ->Unit(benchmark::kMicrosecond);
     return true;
 }();

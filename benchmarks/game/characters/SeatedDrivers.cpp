@@ -19,7 +19,7 @@
 namespace
 {
 constexpr int32_t kDrivers = 32;
-constexpr float kStep = 1.0f / 60.0f;
+constexpr float kSeatedDriversStep = 1.0f / 60.0f;
 
 class SeatGame : public TestRunningGame
 {
@@ -62,7 +62,7 @@ void SeatedDrivers(benchmark::State& state)
         krCarInternals::Aids(*car).steerValue = steer;
         for (krAnimatedDriver* driver : drivers)
         {
-            driver->OnPostUpdate(krStepData{kStep, 1.0f / kStep, 1});
+            driver->OnPostUpdate(krStepData{kSeatedDriversStep, 1.0f / kSeatedDriversStep, 1});
             driver->OnPreRender(nullptr);
         }
     }

@@ -44,7 +44,7 @@ struct FoliageBench
     }
 };
 
-void Ours(benchmark::State& state)
+void FoliageCycleOurs(benchmark::State& state)
 {
     FoliageBench bench;
     int32_t count = GenerateFoliageInstances(bench.generator, bench.slot, bench.out);
@@ -57,7 +57,7 @@ void Ours(benchmark::State& state)
 }
 
 // Three generator steps and one record a instance, nothing else.
-void Baseline(benchmark::State& state)
+void FoliageCycleBaseline(benchmark::State& state)
 {
     FoliageBench bench;
     const int32_t count = GenerateFoliageInstances(bench.generator, bench.slot, bench.out);
@@ -80,8 +80,10 @@ void Baseline(benchmark::State& state)
     state.SetItemsProcessed(int64_t(state.iterations()) * count);
 }
 
-BENCHMARK(Ours)->Name("Foliage cycle, 1,024 x 1,024 map/ours")->Unit(benchmark::kMillisecond);
-BENCHMARK(Baseline)->Name("Foliage cycle, 1,024 x 1,024 map/baseline")->Unit(benchmark::kMillisecond);
+BENCHMARK(FoliageCycleOurs)->Name("Foliage cycle, 1,024 x 1,024 map/ours")->Unit(benchmark::kMillisecond);
+BENCHMARK(FoliageCycleBaseline)
+    ->Name("Foliage cycle, 1,024 x 1,024 map/baseline")
+    ->Unit(benchmark::kMillisecond);
 } // namespace
 
 RUVEX_BENCHMARK_MAIN();

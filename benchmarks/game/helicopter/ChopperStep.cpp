@@ -4,8 +4,8 @@
 #include "benchmarks/support/PairedReporter.h"
 #include "engine/net/krNetConnectionManager.h"
 #include "engine/net/krNetScene.h"
-#include "game/base/records/krCollisionCategories.h"
 #include "game/base/krRunningGame.h"
+#include "game/base/records/krCollisionCategories.h"
 #include "game/helicopter/krChopper.h"
 #include "game/helicopter/krChopperDefinition.h"
 #include "tests/game/helicopter/krChopperFolderWriter.h"
@@ -19,7 +19,7 @@ namespace
 
 constexpr int32_t kLevelPieces = 10000;
 constexpr int32_t kHelicopters = 10;
-constexpr float kStep = 1.0f / 60.0f;
+constexpr float kChopperStep = 1.0f / 60.0f;
 
 struct ChopperLevel
 {
@@ -63,10 +63,10 @@ struct ChopperLevel
     void Step()
     {
         krUpdateData update{};
-        update.stepTime = kStep;
+        update.stepTime = kChopperStep;
         scene.Broadcast<krUpdate>(update);
         owner.world.Collide();
-        owner.world.Step(kStep);
+        owner.world.Step(kChopperStep);
     }
 
     int32_t made = 0;

@@ -22,8 +22,8 @@
 namespace
 {
 
-constexpr int32_t kCars = 64;
-constexpr int32_t kLinks = 16;
+constexpr int32_t kHudMapItemsCars = 64;
+constexpr int32_t kHudMapItemsLinks = 16;
 constexpr int32_t kTargetsPerLink = 4;
 
 // A car as the map asks it, and a link's target node standing for it.
@@ -67,7 +67,7 @@ struct MapBenchRig
         hud.game.cars = {nullptr};
         hud.game.cameras = {&camera};
         map = krAddToScene(scene, std::make_unique<krHUDMap>(hud.game, krString(u"Levels\\Map.KRW")));
-        for (int32_t i = 0; i < kCars; ++i)
+        for (int32_t i = 0; i < kHudMapItemsCars; ++i)
         {
             auto* car = krAddToScene(scene, std::make_unique<BenchCar>());
             car->image = map->GetMapTexture();
@@ -75,7 +75,7 @@ struct MapBenchRig
             map->AddOnce(car->GetEntityId());
             cars.push_back(car);
         }
-        for (int32_t l = 0; l < kLinks; ++l)
+        for (int32_t l = 0; l < kHudMapItemsLinks; ++l)
         {
             links.push_back(std::make_unique<krHUDLink>());
             for (int32_t t = 0; t < kTargetsPerLink; ++t)
@@ -112,7 +112,7 @@ void ThroughTheMap(benchmark::State& state)
         krSendMessage<krMenuItemUpdateItems>(*rig.map, rig.items);
         benchmark::DoNotOptimize(rig.map->GetMarkers().data());
     }
-    if (rig.map->GetMarkers().size() != size_t(kCars + kLinks * kTargetsPerLink))
+    if (rig.map->GetMarkers().size() != size_t(kHudMapItemsCars + kHudMapItemsLinks * kTargetsPerLink))
         state.SkipWithError(
             ("the map placed " + std::to_string(rig.map->GetMarkers().size()) + " markers").c_str());
 }

@@ -15,7 +15,7 @@
 namespace
 {
 
-constexpr int32_t kCars = 8;
+constexpr int32_t kKeyBindingReadsCars = 8;
 
 enum class krRead
 {
@@ -68,7 +68,7 @@ struct krReadsRig
             if (binding.codes[0] < 0) binding.codes[0] = nextCode++;
             reads.push_back({&binding, binding.codes[0], read});
         };
-        for (int32_t car = 0; car < kCars; ++car)
+        for (int32_t car = 0; car < kKeyBindingReadsCars; ++car)
         {
             const int32_t player = car % kKeyPlayerCount;
             for (const krActionRead& r : kActionReads)

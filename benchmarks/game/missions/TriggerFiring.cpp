@@ -11,7 +11,7 @@
 namespace
 {
 
-constexpr int32_t kLinks = 1000;
+constexpr int32_t kTriggerFiringLinks = 1000;
 
 struct FiringScene
 {
@@ -19,7 +19,7 @@ struct FiringScene
     {
         source = krAddToScene(*scene, std::make_unique<BenchRelay>());
         source->context = &game;
-        for (int32_t i = 0; i < kLinks; ++i)
+        for (int32_t i = 0; i < kTriggerFiringLinks; ++i)
         {
             auto* relay = krAddToScene(*scene, std::make_unique<BenchRelay>());
             relay->context = &game;
@@ -36,7 +36,7 @@ void Firing(benchmark::State& state)
     FiringScene fixture;
     fixture.source->Fire(false);
     const auto* last = static_cast<const BenchRelay*>(fixture.scene->GetEntity(fixture.source->links.back()));
-    if (fixture.source->links.size() != size_t(kLinks) || !last || last->fired != 1)
+    if (fixture.source->links.size() != size_t(kTriggerFiringLinks) || !last || last->fired != 1)
         return state.SkipWithError("the firing did not reach the relays");
     for (auto _ : state)
         benchmark::DoNotOptimize(fixture.source->Fire(false));
@@ -45,7 +45,7 @@ void Firing(benchmark::State& state)
 void LookUpAndSend(benchmark::State& state)
 {
     FiringScene fixture;
-    if (fixture.source->links.size() != size_t(kLinks))
+    if (fixture.source->links.size() != size_t(kTriggerFiringLinks))
         return state.SkipWithError("the relays were not made");
     for (auto _ : state)
         for (const int32_t id : fixture.source->links)

@@ -22,7 +22,7 @@ namespace
 {
 
 constexpr size_t kDemoCars = 8;
-constexpr float kStep = 1.0f / 60.0f;
+constexpr float kDemoRaceStep = 1.0f / 60.0f;
 // More than three laps take; the race ends before.
 constexpr int kFrameLimit = 60 * 60 * 4;
 
@@ -52,14 +52,14 @@ RaceFigures RaceDemo(bool withPlayers, int frameCount)
     krGameLayer* layer = demo.rig.Layer();
     int frames = 0;
     for (; layer && frames < frameCount && (!withPlayers || !bench::DemoRaceOver(demo.host)); ++frames)
-        layer->Update(kStep);
+        layer->Update(kDemoRaceStep);
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     const bool over = bench::DemoRaceOver(demo.host);
-    return {demo.Cars().size(), double(frames) * double(kStep), wall, over,
+    return {demo.Cars().size(), double(frames) * double(kDemoRaceStep), wall, over,
             withPlayers && !over ? bench::FirstScriptError(demo.rig.console) : std::string()};
 }
 
-void Ours(benchmark::State& state)
+void DemoRaceOurs(benchmark::State& state)
 {
     for (auto _ : state)
     {
@@ -82,11 +82,11 @@ void Ours(benchmark::State& state)
 
 // The same mission and level without players, stepped as long as the race
 // lasted: what the world costs without the cars.
-void Baseline(benchmark::State& state)
+void DemoRaceBaseline(benchmark::State& state)
 {
     for (auto _ : state)
     {
-        const RaceFigures empty = RaceDemo(false, int(raceSeconds / double(kStep)));
+        const RaceFigures empty = RaceDemo(false, int(raceSeconds / double(kDemoRaceStep)));
         if (empty.simulated <= 0.0) return state.SkipWithError("the mission did not load");
         state.SetIterationTime(empty.wall);
         state.counters["sim s per wall s"] = empty.simulated / empty.wall;
@@ -95,8 +95,12 @@ void Baseline(benchmark::State& state)
     }
 }
 
-BENCHMARK(Ours)->Name("whole demo race/ours")->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(Baseline)
+BENCHMARK(DemoRaceOurs)
+    ->Name("whole demo race/ours")
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(DemoRaceBaseline)
     ->Name("whole demo race/baseline")
     ->UseManualTime()
     ->Iterations(1)

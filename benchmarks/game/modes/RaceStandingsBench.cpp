@@ -17,14 +17,14 @@
 namespace
 {
 
-constexpr int32_t kNodes = 5000;
-constexpr int32_t kMainNodes = kNodes / 5 * 4;
+constexpr int32_t kRaceStandingsNodes = 5000;
+constexpr int32_t kMainNodes = kRaceStandingsNodes / 5 * 4;
 constexpr int32_t kRacers = 8;
-constexpr int32_t kSteps = 600;
+constexpr int32_t kRaceStandingsSteps = 600;
 
-void Ours(benchmark::State& state)
+void RaceStandingsOurs(benchmark::State& state)
 {
-    bench::LoopAndForkCourse course(kNodes);
+    bench::LoopAndForkCourse course(kRaceStandingsNodes);
     for (krCheckpoint* gate : course.gates)
         krRacingPathBuilder(*gate, *course.net, krEngine::Global().GetFrameCounter()).Build();
     course.host.RunUtf8(0, "function HUD_UpdateRaceData(car, progress, distanceToGo, gap) end");
@@ -64,9 +64,9 @@ void Ours(benchmark::State& state)
     state.counters["racers"] = double(finish->racers.size());
 }
 
-void Baseline(benchmark::State& state)
+void RaceStandingsBaseline(benchmark::State& state)
 {
-    bench::LoopAndForkCourse course(kNodes);
+    bench::LoopAndForkCourse course(kRaceStandingsNodes);
     krPathFinder finder;
     finder.net = course.net.get();
     krNetNodeList route;
@@ -79,12 +79,12 @@ void Baseline(benchmark::State& state)
     state.counters["route nodes"] = double(route.size());
 }
 
-BENCHMARK(Ours)
+BENCHMARK(RaceStandingsOurs)
     ->Name("standings, 8 racers on 5,000 nodes, a step/ours")
     ->UseManualTime()
-    ->Iterations(kSteps)
+    ->Iterations(kRaceStandingsSteps)
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(Baseline)
+BENCHMARK(RaceStandingsBaseline)
     ->Name("standings, 8 racers on 5,000 nodes, a step/baseline")
     ->Unit(benchmark::kMicrosecond);
 

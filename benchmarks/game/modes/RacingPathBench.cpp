@@ -54,7 +54,7 @@ void BuildCourse(bench::LoopAndForkCourse& course)
         krRacingPathBuilder(*gate, *course.net, krEngine::Global().GetFrameCounter()).Build();
 }
 
-void Ours(benchmark::State& state, int32_t nodes)
+void RacingPathOurs(benchmark::State& state, int32_t nodes)
 {
     bench::LoopAndForkCourse course(nodes);
     BuildCourse(course);
@@ -69,7 +69,7 @@ void Ours(benchmark::State& state, int32_t nodes)
     state.counters["path records"] = double(records);
 }
 
-void Baseline(benchmark::State& state, int32_t nodes)
+void RacingPathBaseline(benchmark::State& state, int32_t nodes)
 {
     bench::LoopAndForkCourse course(nodes);
     std::vector<Search> searches;
@@ -84,12 +84,16 @@ void Baseline(benchmark::State& state, int32_t nodes)
     state.counters["searches"] = double(searches.size());
 }
 
-BENCHMARK_CAPTURE(Ours, 1000, 1000)->Name("racing paths, 1,000 nodes/ours")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Baseline, 1000, 1000)
+BENCHMARK_CAPTURE(RacingPathOurs, 1000, 1000)
+    ->Name("racing paths, 1,000 nodes/ours")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RacingPathBaseline, 1000, 1000)
     ->Name("racing paths, 1,000 nodes/baseline")
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Ours, 20000, 20000)->Name("racing paths, 20,000 nodes/ours")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Baseline, 20000, 20000)
+BENCHMARK_CAPTURE(RacingPathOurs, 20000, 20000)
+    ->Name("racing paths, 20,000 nodes/ours")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RacingPathBaseline, 20000, 20000)
     ->Name("racing paths, 20,000 nodes/baseline")
     ->Unit(benchmark::kMillisecond);
 

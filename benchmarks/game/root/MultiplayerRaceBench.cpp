@@ -268,7 +268,7 @@ double MsPerStep(const RaceRun& run)
     return run.frames > 0 ? 1000.0 * run.wall / double(run.frames) : 0.0;
 }
 
-void Baseline(benchmark::State& state)
+void MultiplayerRaceBaseline(benchmark::State& state)
 {
     for (auto _ : state)
     {
@@ -282,7 +282,7 @@ void Baseline(benchmark::State& state)
     }
 }
 
-void Ours(benchmark::State& state)
+void MultiplayerRaceOurs(benchmark::State& state)
 {
     for (auto _ : state)
     {
@@ -301,12 +301,16 @@ void Ours(benchmark::State& state)
     }
 }
 
-BENCHMARK(Baseline)
+BENCHMARK(MultiplayerRaceBaseline)
     ->Name("served demo race/baseline")
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(Ours)->Name("served demo race/ours")->UseManualTime()->Iterations(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(MultiplayerRaceOurs)
+    ->Name("served demo race/ours")
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -97,7 +97,7 @@ void Traffic(benchmark::State& state, int32_t count)
     state.counters["cars"] = double(city.Placed());
 }
 
-void PlainLoop(benchmark::State& state, int32_t count)
+void TrafficUpdatePlainLoop(benchmark::State& state, int32_t count)
 {
     // The same placement, its cars' boxes taken out for the loop's own.
     TrafficCity city(count);
@@ -127,13 +127,13 @@ void PlainLoop(benchmark::State& state, int32_t count)
 BENCHMARK_CAPTURE(Traffic, 1000, 1000)
     ->Name("Traffic update, 1,000 cars/ours")
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(PlainLoop, 1000, 1000)
+BENCHMARK_CAPTURE(TrafficUpdatePlainLoop, 1000, 1000)
     ->Name("Traffic update, 1,000 cars/baseline")
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Traffic, 5000, 5000)
     ->Name("Traffic update, 5,000 cars/ours")
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(PlainLoop, 5000, 5000)
+BENCHMARK_CAPTURE(TrafficUpdatePlainLoop, 5000, 5000)
     ->Name("Traffic update, 5,000 cars/baseline")
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Traffic, 5000, 5000)

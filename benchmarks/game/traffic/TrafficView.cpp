@@ -43,7 +43,7 @@ void MarkVisible(benchmark::State& state)
     state.counters["cars"] = double(scene.rig.traffic->cars.size());
 }
 
-void PlainLoop(benchmark::State& state)
+void TrafficViewPlainLoop(benchmark::State& state)
 {
     TrafficViewScene scene;
     if (scene.rig.traffic->cars.size() != 5000 || scene.cameras.size() != 4)
@@ -76,7 +76,9 @@ void PlainLoop(benchmark::State& state)
 }
 
 BENCHMARK(MarkVisible)->Name("Traffic seen by four slots, 5,000 cars/ours")->Unit(benchmark::kMicrosecond);
-BENCHMARK(PlainLoop)->Name("Traffic seen by four slots, 5,000 cars/baseline")->Unit(benchmark::kMicrosecond);
+BENCHMARK(TrafficViewPlainLoop)
+    ->Name("Traffic seen by four slots, 5,000 cars/baseline")
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

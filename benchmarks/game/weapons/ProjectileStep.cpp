@@ -20,11 +20,11 @@
 namespace
 {
 
-constexpr int32_t kCars = 8;
+constexpr int32_t kProjectileCars = 8;
 constexpr int32_t kBullets = 512;
 constexpr int32_t kRockets = 64;
 constexpr int32_t kLauncher = 5;
-constexpr float kStep = 1.0f / 60.0f;
+constexpr float kProjectileStep = 1.0f / 60.0f;
 
 class ProjectileWorld
 {
@@ -32,7 +32,7 @@ public:
     explicit ProjectileWorld(bool projectiles)
     {
         rig.scene->SetSceneReceiver(&door);
-        for (int32_t i = 0; i < kCars; ++i)
+        for (int32_t i = 0; i < kProjectileCars; ++i)
         {
             krNewCar& car = rig.AddSceneCar({float(i % 4) * 30.0f - 45.0f, 0.7f, float(i / 4) * 30.0f, 0.0f});
             krCarInternals::Inputs(car).controls.Brake = 0.0f;
@@ -57,9 +57,9 @@ public:
         for (int32_t i = 0; i < kRockets; ++i)
         {
             const krVertex at{float(i % 8) * 20.0f - 70.0f, 30.0f, float(i / 8) * 20.0f - 70.0f, 0.0f};
-            rig.scene->AddLocalEntity(SpawnRocket(rig.game, at, krQuaternion::Identity, 50.0f,
-                                                  {0.0f, 0.0f, 1.0f, 0.0f}, rig.sceneCars[size_t(i % kCars)],
-                                                  0, 1e6f, kLauncher, 0));
+            rig.scene->AddLocalEntity(
+                SpawnRocket(rig.game, at, krQuaternion::Identity, 50.0f, {0.0f, 0.0f, 1.0f, 0.0f},
+                            rig.sceneCars[size_t(i % kProjectileCars)], 0, 1e6f, kLauncher, 0));
         }
         UnregisterRocketParams(rig.game, &launcher);
         Refill();
@@ -70,7 +70,7 @@ public:
     // Every car made and, with projectiles, all of them in flight.
     bool Ready(bool withProjectiles) const
     {
-        return rig.sceneCars.size() == size_t(kCars) &&
+        return rig.sceneCars.size() == size_t(kProjectileCars) &&
                (!withProjectiles || projectiles.size() == size_t(kBullets + kRockets));
     }
     ProjectileWorld(const ProjectileWorld&) = delete;
@@ -79,11 +79,11 @@ public:
     void Step()
     {
         std::vector<int32_t> ids = projectiles;
-        krUpdateData update{{kStep, 1.0f / kStep, 1}, 0};
+        krUpdateData update{{kProjectileStep, 1.0f / kProjectileStep, 1}, 0};
         for (int32_t id : ids)
             if (krMessageReceiver* projectile = rig.scene->GetEntity(id))
                 krSendMessage<krUpdate>(*projectile, update);
-        rig.Step(1, kStep);
+        rig.Step(1, kProjectileStep);
         if (!projectiles.empty()) Refill();
     }
 
@@ -122,7 +122,7 @@ private:
     std::vector<int32_t> projectiles;
 };
 
-void Steps(benchmark::State& state, bool projectiles)
+void ProjectileSteps(benchmark::State& state, bool projectiles)
 {
     SeedRandom(7);
     auto world = std::make_unique<ProjectileWorld>(projectiles);
@@ -133,12 +133,12 @@ void Steps(benchmark::State& state, bool projectiles)
 
 void WithProjectiles(benchmark::State& state)
 {
-    Steps(state, true);
+    ProjectileSteps(state, true);
 }
 
 void CarsAlone(benchmark::State& state)
 {
-    Steps(state, false);
+    ProjectileSteps(state, false);
 }
 
 BENCHMARK(WithProjectiles)

@@ -18,8 +18,8 @@
 namespace
 {
 
-constexpr int32_t kLargeCity = 20000;
-constexpr int32_t kSmallCity = 1000;
+constexpr int32_t kLevelLoadLargeCity = 20000;
+constexpr int32_t kLevelLoadSmallCity = 1000;
 
 void LoadCity(benchmark::State& state, int32_t nodes, int32_t loads)
 {
@@ -46,18 +46,18 @@ void LoadCity(benchmark::State& state, int32_t nodes, int32_t loads)
         double(nodes) * loads, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void LargeCity(benchmark::State& state)
+void LevelLoadLargeCity(benchmark::State& state)
 {
-    LoadCity(state, kLargeCity, 1);
+    LoadCity(state, kLevelLoadLargeCity, 1);
 }
 
-void SmallCities(benchmark::State& state)
+void LevelLoadSmallCities(benchmark::State& state)
 {
-    LoadCity(state, kSmallCity, kLargeCity / kSmallCity);
+    LoadCity(state, kLevelLoadSmallCity, kLevelLoadLargeCity / kLevelLoadSmallCity);
 }
 
-BENCHMARK(LargeCity)->Name("level load of 20,000 objects/ours")->Unit(benchmark::kMillisecond);
-BENCHMARK(SmallCities)->Name("level load of 20,000 objects/baseline")->Unit(benchmark::kMillisecond);
+BENCHMARK(LevelLoadLargeCity)->Name("level load of 20,000 objects/ours")->Unit(benchmark::kMillisecond);
+BENCHMARK(LevelLoadSmallCities)->Name("level load of 20,000 objects/baseline")->Unit(benchmark::kMillisecond);
 
 } // namespace
 

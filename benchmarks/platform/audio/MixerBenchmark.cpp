@@ -62,12 +62,12 @@ std::vector<std::vector<int16_t>> MakeSamples(uint32_t rate)
 // listener at different distances and speeds, with a wobbling pitch. The
 // motion is worked out beforehand (it repeats every second); placing the
 // sounds for the listener is part of what is measured.
-class Scene
+class MixerScene
 {
 public:
     static constexpr int kCycle = 100;
 
-    explicit Scene(int voices) : voices_(voices), positioner_(2, audio::DefaultChannelMask(2))
+    explicit MixerScene(int voices) : voices_(voices), positioner_(2, audio::DefaultChannelMask(2))
     {
         for (int voice = 0; voice < voices; ++voice)
         {
@@ -120,7 +120,7 @@ private:
 class OurMixer
 {
 public:
-    OurMixer(const Scene& scene, uint32_t rate, const std::vector<std::vector<int16_t>>& samples,
+    OurMixer(const MixerScene& scene, uint32_t rate, const std::vector<std::vector<int16_t>>& samples,
              bool heard = true)
         : scene_(scene)
     {
@@ -146,7 +146,7 @@ public:
     {
         for (int v = 0; v < scene_.Voices(); ++v)
         {
-            const Scene::Voice now = scene_.At(v, pass);
+            const MixerScene::Voice now = scene_.At(v, pass);
             voices_[v]->SetOutputMatrix(1, 2, now.placement.gains.data());
             voices_[v]->SetFrequencyRatio(now.ratio);
         }
@@ -154,7 +154,7 @@ public:
     }
 
 private:
-    const Scene& scene_;
+    const MixerScene& scene_;
     std::unique_ptr<audio::Mixer> mixer_;
     std::vector<audio::SourceVoice*> voices_;
 };
@@ -162,7 +162,7 @@ private:
 class UnheardMixer : public OurMixer
 {
 public:
-    UnheardMixer(const Scene& scene, uint32_t rate, const std::vector<std::vector<int16_t>>& samples)
+    UnheardMixer(const MixerScene& scene, uint32_t rate, const std::vector<std::vector<int16_t>>& samples)
         : OurMixer(scene, rate, samples, false)
     {
     }
@@ -173,7 +173,7 @@ public:
 class NaiveMixer
 {
 public:
-    NaiveMixer(const Scene& scene, uint32_t rate, const std::vector<std::vector<int16_t>>& samples)
+    NaiveMixer(const MixerScene& scene, uint32_t rate, const std::vector<std::vector<int16_t>>& samples)
         : scene_(scene), rate_(rate)
     {
         for (int v = 0; v < scene.Voices(); ++v)
@@ -188,7 +188,7 @@ public:
     {
         for (int v = 0; v < scene_.Voices(); ++v)
         {
-            const Scene::Voice now = scene_.At(v, pass);
+            const MixerScene::Voice now = scene_.At(v, pass);
             voices_[v].step = double(now.ratio) * rate_ / kOutputRate;
             voices_[v].left = now.placement.gains[0];
             voices_[v].right = now.placement.gains[1];
@@ -224,7 +224,7 @@ private:
         float left;
         float right;
     };
-    const Scene& scene_;
+    const MixerScene& scene_;
     double rate_;
     std::vector<Voice> voices_;
 };
@@ -232,7 +232,7 @@ private:
 template <class Mixer> void Mix(benchmark::State& state, int voices, uint32_t rate)
 {
     const std::vector<std::vector<int16_t>> samples = MakeSamples(rate);
-    const Scene scene(voices);
+    const MixerScene scene(voices);
     Mixer mixer(scene, rate, samples);
     std::vector<float> out(kPassFrames * 2);
     int pass = 0;
@@ -265,7 +265,7 @@ void RegisterPair(const char* what, int voices, uint32_t rate, MixFunction ours,
         ->Unit(benchmark::kMillisecond);
 }
 
-const bool kRegistered = []
+const bool kMixerRegistered = []
 {
     for (int voices : {64, 256})
     {

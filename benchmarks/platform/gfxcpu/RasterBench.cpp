@@ -18,8 +18,8 @@ using namespace gfx;
 namespace
 {
 
-constexpr uint32_t kWidth = 1280;
-constexpr uint32_t kHeight = 720;
+constexpr uint32_t kRasterWidth = 1280;
+constexpr uint32_t kRasterHeight = 720;
 
 // The sprite renderer's vertex: position, colour as floats, texture coordinates.
 struct Vertex
@@ -38,7 +38,7 @@ const VertexElement kLayout[] = {
 
 // A device drawing the way the sprite shaders do: texture times vertex colour,
 // alpha blended, linear filtering, no depth.
-struct Scene
+struct RasterScene
 {
     Ref<Factory> factory = raster::CreateFactory();
     Ref<Device> device;
@@ -46,12 +46,12 @@ struct Scene
     std::vector<Vertex> vertices;
     std::vector<uint16_t> indices;
 
-    explicit Scene(uint32_t threads)
+    explicit RasterScene(uint32_t threads)
     {
         factory->SetRasterThreads(threads);
         PresentParameters p;
-        p.backBufferWidth = kWidth;
-        p.backBufferHeight = kHeight;
+        p.backBufferWidth = kRasterWidth;
+        p.backBufferHeight = kRasterHeight;
         p.backBufferFormat = Format::X8R8G8B8;
         p.presentationInterval = PresentInterval::Immediate;
         factory->CreateDevice(0, DeviceType::Hal, nullptr, CreateFlags::HardwareVertexProcessing, p, device);
@@ -59,8 +59,8 @@ struct Scene
         device->CreateVertexDeclaration(kLayout, layout);
         device->SetVertexDeclaration(layout.Get());
         Matrix4 world; // screen pixels to clip space
-        world.m[0] = 2.0f / kWidth;
-        world.m[5] = -2.0f / kHeight;
+        world.m[0] = 2.0f / kRasterWidth;
+        world.m[5] = -2.0f / kRasterHeight;
         world.m[12] = -1.0f;
         world.m[13] = 1.0f;
         device->SetTransform(TransformType::World, world);
@@ -133,7 +133,7 @@ const float kWhite[4] = {1, 1, 1, 1};
 // Sprites drawn one draw each, as the sprite renderer does, spread over the screen.
 void Sprites(benchmark::State& state, float scale)
 {
-    Scene scene(1);
+    RasterScene scene(1);
     if (!scene.Ready()) return state.SkipWithError("the device was refused");
     Ref<Texture> sprite = scene.MakeTexture(64, 1);
     if (!sprite) return state.SkipWithError("the texture was refused");
@@ -144,7 +144,8 @@ void Sprites(benchmark::State& state, float scale)
     {
         for (int i = 0; i < count; ++i)
         {
-            const float x = float((i * 97) % int(kWidth - size)), y = float((i * 53) % int(kHeight - size));
+            const float x = float((i * 97) % int(kRasterWidth - size)),
+                        y = float((i * 53) % int(kRasterHeight - size));
             scene.AddQuad(x, y, x + size, y + size, 0, 0, 64, 64, 64, kWhite);
             scene.Flush();
         }
@@ -157,9 +158,9 @@ void Sprites(benchmark::State& state, float scale)
 
 // 40 lines of 100 glyphs of about 8x16 pixels in colour runs, one draw a line,
 // over a translucent panel that covers the screen.
-void Console(benchmark::State& state, uint32_t threads)
+void RasterConsole(benchmark::State& state, uint32_t threads)
 {
-    Scene scene(threads);
+    RasterScene scene(threads);
     if (!scene.Ready()) return state.SkipWithError("the device was refused");
     Ref<Texture> font = scene.MakeTexture(256, 2);
     Ref<Texture> panel = scene.MakeTexture(1, 3);
@@ -170,7 +171,7 @@ void Console(benchmark::State& state, uint32_t threads)
     {
         scene.device->Clear(0, nullptr, ClearFlags::Target, 0xFF204060u, 1.0f, 0);
         scene.device->SetTexture(0, panel.Get());
-        scene.AddQuad(0, 0, kWidth, kHeight, 0, 0, 1, 1, 1, shade);
+        scene.AddQuad(0, 0, kRasterWidth, kRasterHeight, 0, 0, 1, 1, 1, shade);
         scene.Flush();
         scene.device->SetTexture(0, font.Get());
         for (int line = 0; line < 40; ++line)
@@ -196,7 +197,7 @@ void Console(benchmark::State& state, uint32_t threads)
 // the difference is what the rasteriser pays per draw.
 void GlyphDraws(benchmark::State& state, bool batched)
 {
-    Scene scene(1);
+    RasterScene scene(1);
     if (!scene.Ready()) return state.SkipWithError("the device was refused");
     std::vector<Ref<Texture>> pages;
     for (uint32_t i = 0; i < 4; ++i)
@@ -222,18 +223,18 @@ void GlyphDraws(benchmark::State& state, bool batched)
 
 } // namespace
 
-const bool kRegistered = []
+const bool kRasterRegistered = []
 {
     const auto ms = benchmark::kMillisecond;
     for (const char* name : {"sprites_1to1_one_core", "sprites_scaled_1_5_one_core", "console_frame_one_core",
                              "console_frame_all_cores"})
         benchmark::RegisterBenchmark((std::string(name) + "/baseline").c_str(), CopyTarget,
-                                     size_t(kWidth) * kHeight)
+                                     size_t(kRasterWidth) * kRasterHeight)
             ->Unit(ms);
     benchmark::RegisterBenchmark("sprites_1to1_one_core/ours", Sprites, 1.0f)->Unit(ms);
     benchmark::RegisterBenchmark("sprites_scaled_1_5_one_core/ours", Sprites, 1.5f)->Unit(ms);
-    benchmark::RegisterBenchmark("console_frame_one_core/ours", Console, 1u)->Unit(ms);
-    benchmark::RegisterBenchmark("console_frame_all_cores/ours", Console, 0u)->Unit(ms);
+    benchmark::RegisterBenchmark("console_frame_one_core/ours", RasterConsole, 1u)->Unit(ms);
+    benchmark::RegisterBenchmark("console_frame_all_cores/ours", RasterConsole, 0u)->Unit(ms);
     // The baseline draws the same glyphs a page at a time.
     benchmark::RegisterBenchmark("glyph_draws_one_core/baseline", GlyphDraws, true)->Unit(ms);
     benchmark::RegisterBenchmark("glyph_draws_one_core/ours", GlyphDraws, false)->Unit(ms);

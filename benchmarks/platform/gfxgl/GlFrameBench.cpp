@@ -17,8 +17,8 @@ using namespace gfx;
 namespace
 {
 
-constexpr uint32_t kWidth = 1280;
-constexpr uint32_t kHeight = 720;
+constexpr uint32_t kGlFrameWidth = 1280;
+constexpr uint32_t kGlFrameHeight = 720;
 constexpr int kGrid = 64; // ground cells a side, two triangles each
 
 struct GroundVertex
@@ -65,7 +65,7 @@ Ref<Texture> Noise(Device& device, uint32_t size, uint32_t seed)
     return t;
 }
 
-struct Frame
+struct GlFrame
 {
     Ref<Factory> factory = raster::CreateFactory();
     Ref<Device> device;
@@ -83,13 +83,13 @@ struct Frame
                drawsWithGl == gl;
     }
 
-    explicit Frame(bool gl)
+    explicit GlFrame(bool gl)
     {
         factory->SetRecording(false);
         drawsWithGl = gl && gfxgl::ChooseBackend(*factory, "gl").gl;
         PresentParameters p;
-        p.backBufferWidth = kWidth;
-        p.backBufferHeight = kHeight;
+        p.backBufferWidth = kGlFrameWidth;
+        p.backBufferHeight = kGlFrameHeight;
         p.backBufferFormat = Format::X8R8G8B8;
         p.enableAutoDepthStencil = true;
         p.autoDepthStencilFormat = Format::D24S8;
@@ -170,7 +170,7 @@ struct Frame
         device->SetTextureStageState(0, TextureStageState::AlphaOp, uint32_t(TextureOp::Modulate));
         device->SetVertexDeclaration(screen.Get());
         device->SetTexture(0, nullptr);
-        Glyph(0, 0, float(kWidth), 0x80102040u, 0, 0);
+        Glyph(0, 0, float(kGlFrameWidth), 0x80102040u, 0, 0);
         FlushGlyphs();
         device->SetTexture(0, font.Get());
         for (int line = 0; line < 60; ++line)
@@ -189,7 +189,7 @@ struct Frame
 
 void DrawFrames(benchmark::State& state, bool gl)
 {
-    Frame frame(gl);
+    GlFrame frame(gl);
     if (!frame.Ready(gl))
         return state.SkipWithError("the device, its resources or its OpenGL context were refused");
     frame.Draw(); // GL compiles its programs on the first frame
@@ -200,7 +200,7 @@ void DrawFrames(benchmark::State& state, bool gl)
 
 } // namespace
 
-const bool kRegistered = []
+const bool kGlFrameRegistered = []
 {
     benchmark::RegisterBenchmark("race_frame_fixed_function/baseline", DrawFrames, false)
         ->Unit(benchmark::kMillisecond);

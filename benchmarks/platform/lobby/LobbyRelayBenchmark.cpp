@@ -18,7 +18,7 @@ namespace
 {
 
 constexpr int kInstances = 3;
-constexpr int kCars = 8;
+constexpr int kLobbyRelayCars = 8;
 constexpr size_t kStateBytes = 96;
 
 int OwnerOf(int car)
@@ -65,12 +65,12 @@ void RelayStep(benchmark::State& state)
     lobby::ReceivedPacket packet;
     for (auto _ : state)
     {
-        for (int car = 0; car < kCars; ++car)
+        for (int car = 0; car < kLobbyRelayCars; ++car)
             for (int to = 0; to < kInstances; ++to)
                 if (to != OwnerOf(car))
                     instances[size_t(OwnerOf(car))]->SendP2PPacket(
                         instances[size_t(to)]->GetSteamID(), carState, lobby::SendType::UnreliableNoDelay);
-        for (int read = 0; read < kCars * (kInstances - 1);)
+        for (int read = 0; read < kLobbyRelayCars * (kInstances - 1);)
         {
             server.Pump();
             for (auto& instance : instances)
@@ -78,7 +78,7 @@ void RelayStep(benchmark::State& state)
                     ++read;
         }
     }
-    state.counters["packets"] = kCars * (kInstances - 1);
+    state.counters["packets"] = kLobbyRelayCars * (kInstances - 1);
 }
 
 // The baseline's instances: one loopback TCP connection between each pair.
@@ -130,7 +130,7 @@ void DirectStep(benchmark::State& state)
     std::array<uint8_t, 64 * 1024> buffer;
     for (auto _ : state)
     {
-        for (int car = 0; car < kCars; ++car)
+        for (int car = 0; car < kLobbyRelayCars; ++car)
             for (int to = 0; to < kInstances; ++to)
                 if (to != OwnerOf(car))
                 {
@@ -141,7 +141,7 @@ void DirectStep(benchmark::State& state)
                         .Finish();
                     sockets.Send(mesh.links[size_t(OwnerOf(car))][size_t(to)], frame);
                 }
-        for (int read = 0; read < kCars * (kInstances - 1);)
+        for (int read = 0; read < kLobbyRelayCars * (kInstances - 1);)
             for (int at = 0; at < kInstances; ++at)
                 for (int from = 0; from < kInstances; ++from)
                 {
@@ -159,7 +159,7 @@ void DirectStep(benchmark::State& state)
                     }
                 }
     }
-    state.counters["packets"] = kCars * (kInstances - 1);
+    state.counters["packets"] = kLobbyRelayCars * (kInstances - 1);
 }
 
 } // namespace

@@ -24,7 +24,7 @@ public:
 };
 
 // Kept for the whole run: the world outlives every car.
-FuzzGame& Game()
+FuzzGame& TheBuildGame()
 {
     static FuzzGame* game = new FuzzGame();
     return *game;
@@ -39,12 +39,12 @@ const std::string& Chassis()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    Game();
+    TheBuildGame();
     fuzz::FuzzFiles files;
     files.Put(u"Vehicles\\Fuzz\\PC.XML", fuzz::AsText(data, size));
     files.Put(u"Vehicles\\Fuzz\\Chassis1.KRM", Chassis());
 
-    krNewCar car(Game(), krString(u"Fuzz"), int32_t(size), krString(u"PC.XML"), {1, 0, 2});
+    krNewCar car(TheBuildGame(), krString(u"Fuzz"), int32_t(size), krString(u"PC.XML"), {1, 0, 2});
     const krCarSettings& settings = *car.Settings();
     FUZZ_CHECK(car.Wheels().size() == settings.Wheels.size());
     FUZZ_CHECK(car.DamageObjects().size() == settings.DamageObjects.size());

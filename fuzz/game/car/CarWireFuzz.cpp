@@ -29,7 +29,7 @@
 
 namespace
 {
-bool Finite(const krVertex& v)
+bool AllFinite(const krVertex& v)
 {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && std::isfinite(v.w);
 }
@@ -52,18 +52,18 @@ public:
     mutable krPhysicsWorld world;
 };
 
-WireGame& Game()
+WireGame& TheWireGame()
 {
     static WireGame* game = new WireGame();
     return *game;
 }
 
 // The demo car in the world, driven by connection (6, 0); kept for the run.
-krNewCar& Car()
+krNewCar& TheCar()
 {
     static krNewCar* car = []
     {
-        Game();
+        TheWireGame();
         carfile::Car files = carfile::DemoCar();
         std::map<std::u16string, std::string> written = carfile::WriteCar(files);
         for (const auto& [name, bytes] : files.archived)
@@ -71,7 +71,7 @@ krNewCar& Car()
         fuzz::FuzzFiles mounted;
         for (const auto& [name, bytes] : written)
             mounted.Put(name.c_str(), bytes);
-        auto* made = new krNewCar(Game(), krString(u"SkarDemo"), 0, krString(u"PC.XML"), {});
+        auto* made = new krNewCar(TheWireGame(), krString(u"SkarDemo"), 0, krString(u"PC.XML"), {});
         uint8_t sceneAdd = 0;
         krSendMessage<krSceneAdd>(*made, sceneAdd);
         krCarInternals::NetState(*made).ownerConnection[0] = 6;
@@ -101,27 +101,27 @@ void CheckCar(const krNewCar& car)
     const krCarControls& c = car.Inputs().Controls();
     FUZZ_CHECK(c.Throttle >= 0.0f && c.Throttle <= 1.0f && c.Brake >= 0.0f && c.Brake <= 1.0f);
     FUZZ_CHECK(c.Steering >= -1.0f && c.Steering <= 1.0f && c.Gear >= -1 && c.Gear <= 6);
-    FUZZ_CHECK(Finite(car.Body().GetPosition()) && Finite(car.Body().GetLinearVelocity()) &&
-               Finite(car.Body().GetAngularVelocity()));
+    FUZZ_CHECK(AllFinite(car.Body().GetPosition()) && AllFinite(car.Body().GetLinearVelocity()) &&
+               AllFinite(car.Body().GetAngularVelocity()));
     FUZZ_CHECK(UnitQuaternion(car.Body().GetQuaternion()));
-    FUZZ_CHECK(Finite(car.NetState().PositionCorrection()) &&
+    FUZZ_CHECK(AllFinite(car.NetState().PositionCorrection()) &&
                UnitQuaternion(car.NetState().OrientationCorrection()));
     FUZZ_CHECK(car.Condition().Health() >= 0.0f && car.Condition().Health() <= car.Settings()->HP);
 }
 
 void ApplyToCar(bool state, std::span<const uint8_t> payload)
 {
-    krNewCar& car = Car();
+    krNewCar& car = TheCar();
     if (state)
     {
-        Game().server = false;
+        TheWireGame().server = false;
         Deliver(car, krNewCar::krCarData::ClassId, payload, 0);
     }
     else
     {
-        Game().server = true;
+        TheWireGame().server = true;
         Deliver(car, krNewCar::krCarInput::ClassId, payload, 6);
-        Game().server = false;
+        TheWireGame().server = false;
         Deliver(car, krNewCar::krServerCarInput::ClassId, payload, 0);
     }
     CheckCar(car);
@@ -131,10 +131,10 @@ void ApplyToCar(bool state, std::span<const uint8_t> payload)
 // from the host to a client.
 void ApplyAuthorityRecord(int32_t messageId, std::span<const uint8_t> payload)
 {
-    krNewCar& car = Car();
-    Game().server = true;
+    krNewCar& car = TheCar();
+    TheWireGame().server = true;
     Deliver(car, messageId, payload, 6);
-    Game().server = false;
+    TheWireGame().server = false;
     Deliver(car, messageId, payload, 5);
     CheckCar(car);
 }
@@ -162,8 +162,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     case 1:
         if (const std::optional<krCarState> state = DecodeCarState(payload))
         {
-            FUZZ_CHECK(Finite(state->Position) && Finite(state->LinearVelocity) &&
-                       Finite(state->AngularVelocity));
+            FUZZ_CHECK(AllFinite(state->Position) && AllFinite(state->LinearVelocity) &&
+                       AllFinite(state->AngularVelocity));
             FUZZ_CHECK(std::isfinite(state->Health) && std::isfinite(state->BoostAmount));
             FUZZ_CHECK(SameBytes(*DecodeCarState(EncodeCarState(*state)), *state));
         }

@@ -25,7 +25,7 @@ public:
     bool IsPlayerCar(int32_t) const override { return true; }
 };
 
-bool Finite(const krVertex& v)
+bool FiniteDirection(const krVertex& v)
 {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && v.w == 0.0f;
 }
@@ -33,7 +33,7 @@ bool Finite(const krVertex& v)
 void CheckPart(krActionTrigger& part)
 {
     FUZZ_CHECK(std::isfinite(part.timeToLive) && std::isfinite(part.autoDestroy));
-    FUZZ_CHECK(std::isfinite(part.triggerDelay) && Finite(part.posOffset));
+    FUZZ_CHECK(std::isfinite(part.triggerDelay) && FiniteDirection(part.posOffset));
     const float radius = part.GetSphere().GetRadius();
     FUZZ_CHECK(std::isfinite(radius) && radius >= 0.0f);
     for (const krActionTrigger::ActionEntry& action : part.actions)

@@ -11,7 +11,7 @@ namespace
 {
 
 // Few colours, so that an 8-bit bitmap holds them; a transparent corner.
-gfx::Image Picture(uint32_t edge)
+gfx::Image FewColourPicture(uint32_t edge)
 {
     return gfxtest::MakeArgbImage(edge, edge,
                                   [](uint32_t x, uint32_t y)
@@ -32,10 +32,10 @@ FUZZ_SEEDS_MAIN(argc, argv)
                                                           {IconCoding::Bitmap24, "bitmap24"},
                                                           {IconCoding::Bitmap8, "bitmap8"}};
     for (const auto& [coding, name] : codings)
-        seeds.Add(std::string(name) + ".ico", gfxtest::WriteIcon({{Picture(16), coding}}));
-    seeds.Add("sizes.ico", gfxtest::WriteIcon({{Picture(16), IconCoding::Bitmap8},
-                                               {Picture(32), IconCoding::Bitmap32},
-                                               {Picture(48), IconCoding::Png},
-                                               {Picture(24), IconCoding::Bitmap24}}));
+        seeds.Add(std::string(name) + ".ico", gfxtest::WriteIcon({{FewColourPicture(16), coding}}));
+    seeds.Add("sizes.ico", gfxtest::WriteIcon({{FewColourPicture(16), IconCoding::Bitmap8},
+                                               {FewColourPicture(32), IconCoding::Bitmap32},
+                                               {FewColourPicture(48), IconCoding::Png},
+                                               {FewColourPicture(24), IconCoding::Bitmap24}}));
     return 0;
 }

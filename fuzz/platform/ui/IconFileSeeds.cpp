@@ -9,7 +9,7 @@
 namespace
 {
 
-gfx::Image Picture(uint32_t edge)
+gfx::Image DiagonalPicture(uint32_t edge)
 {
     return gfxtest::MakeArgbImage(edge, edge,
                                   [](uint32_t x, uint32_t y)
@@ -25,11 +25,11 @@ FUZZ_SEEDS_MAIN(argc, argv)
 {
     using gfxtest::IconCoding;
     const fuzz::SeedFolder seeds(argc, argv);
-    seeds.Add("png16.ico", gfxtest::WriteIcon({{Picture(16), IconCoding::Png}}));
-    seeds.Add("bitmap8.ico", gfxtest::WriteIcon({{Picture(16), IconCoding::Bitmap8}}));
-    seeds.Add("bitmap24.ico", gfxtest::WriteIcon({{Picture(20), IconCoding::Bitmap24}}));
-    seeds.Add("first-of-three.ico", gfxtest::WriteIcon({{Picture(32), IconCoding::Bitmap32},
-                                                        {Picture(16), IconCoding::Png},
-                                                        {Picture(48), IconCoding::Bitmap8}}));
+    seeds.Add("png16.ico", gfxtest::WriteIcon({{DiagonalPicture(16), IconCoding::Png}}));
+    seeds.Add("bitmap8.ico", gfxtest::WriteIcon({{DiagonalPicture(16), IconCoding::Bitmap8}}));
+    seeds.Add("bitmap24.ico", gfxtest::WriteIcon({{DiagonalPicture(20), IconCoding::Bitmap24}}));
+    seeds.Add("first-of-three.ico", gfxtest::WriteIcon({{DiagonalPicture(32), IconCoding::Bitmap32},
+                                                        {DiagonalPicture(16), IconCoding::Png},
+                                                        {DiagonalPicture(48), IconCoding::Bitmap8}}));
     return 0;
 }

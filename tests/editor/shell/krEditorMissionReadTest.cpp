@@ -105,7 +105,10 @@ TEST(krEditorMissionRead, HostileMissionsGiveALineAndNoNode)
         const EditorRead read(c.bytes);
         EXPECT_EQ(read.failed, c.says);
         EXPECT_EQ(!console.Lines().empty(), c.says);
-        if (!c.line.empty()) EXPECT_EQ(console.Count(c.line), 1);
+        if (!c.line.empty())
+        {
+            EXPECT_EQ(console.Count(c.line), 1);
+        }
         EXPECT_EQ(read.scene->GetEntityCount(), 0);
         EXPECT_TRUE(read.document.nodes.empty());
         // Lent for one read only.

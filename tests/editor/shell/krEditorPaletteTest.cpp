@@ -60,7 +60,10 @@ TEST(krEditorPalette, BuiltOnceWithTheToolsInTheirPlacesAndTheEmptyOnesNone)
         EXPECT_EQ(entry.iconId, 0);
         ASSERT_NE(entry.button, nullptr);
         EXPECT_EQ(entry.button->GetToolIndex(), tool.tool);
-        if (tool.tool <= 5) EXPECT_EQ(entry.factory, nullptr) << tool.tool;
+        if (tool.tool <= 5)
+        {
+            EXPECT_EQ(entry.factory, nullptr) << tool.tool;
+        }
         commands.insert(tool.button);
     }
     EXPECT_EQ(PaletteTools().size(), 60u);

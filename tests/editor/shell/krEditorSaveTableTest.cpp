@@ -240,7 +240,10 @@ TEST(krEditorSaves, HostileMissionsOpenWithConsoleLinesAndNoCrash)
                          leaf.find("beyond the end") != std::string::npos;
         damaged += cut ? 1 : 0;
         told += cut && rig.folder.console.lines.size() > lines ? 1 : 0;
-        if (cut) EXPECT_GT(rig.folder.console.lines.size(), lines) << leaf;
+        if (cut)
+        {
+            EXPECT_GT(rig.folder.console.lines.size(), lines) << leaf;
+        }
     }
     EXPECT_GT(damaged, 4u);
     EXPECT_EQ(told, damaged);

@@ -155,9 +155,14 @@ TEST(krLinkMatrix, EachPairOfKindsIsLinkedRefusedOrLeftAsItsRulesSay)
         rig.Link(source, target, row.kind);
         EXPECT_EQ(rig.driver.GetBeeps().size(), row.outcome == Outcome::Beep ? 1u : 0u) << what;
         if (row.outcome == Outcome::Beep)
+        {
             EXPECT_EQ(rig.driver.GetBeeps().front(), ui::kMbIconExclamation) << what;
+        }
         const int32_t expected = row.outcome == Outcome::Made ? 1 : 0;
-        if (&target != &source) EXPECT_EQ(LinkOccurrences(source, target, row.kind), expected) << what;
+        if (&target != &source)
+        {
+            EXPECT_EQ(LinkOccurrences(source, target, row.kind), expected) << what;
+        }
         EXPECT_EQ(rig.view->selection.nodes, std::vector<krEditNode*>{&target}) << what;
         EXPECT_EQ(rig.document.IsModified(), row.outcome == Outcome::Made || row.outcome == Outcome::Stored0)
             << what;
@@ -165,7 +170,9 @@ TEST(krLinkMatrix, EachPairOfKindsIsLinkedRefusedOrLeftAsItsRulesSay)
         // The same link again is never stored twice, and never beeps for that.
         rig.Link(source, target, row.kind);
         if (&target != &source)
+        {
             EXPECT_EQ(LinkOccurrences(source, target, row.kind), expected) << what << ", again";
+        }
         EXPECT_EQ(rig.driver.GetBeeps().size(), row.outcome == Outcome::Beep ? 2u : 0u) << what << ", again";
     }
 }

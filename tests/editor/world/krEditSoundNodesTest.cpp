@@ -399,7 +399,10 @@ TEST(krEditSoundNodes, OlderMissionsOpenWithWhatTheirVersionHolds)
         // The game drops music names of the older missions; a save keeps them dropped.
         EXPECT_EQ(SoundLines(*music), (std::vector<std::u16string>{version >= 85 ? u"Old.ogg" : u""}));
         EXPECT_EQ(music->volume, 0.5f);
-        if (version == kSoundVersion) EXPECT_EQ(read.Save(), dump.Bytes());
+        if (version == kSoundVersion)
+        {
+            EXPECT_EQ(read.Save(), dump.Bytes());
+        }
     }
 }
 

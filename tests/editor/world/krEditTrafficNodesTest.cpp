@@ -324,8 +324,14 @@ TEST(krEditTrafficNodes, DumpsOfTheGamesWriterOpenWithTheirLinesAndKeepTheirValu
             EXPECT_EQ(parameters.spawnOut, 400.0f);
             EXPECT_EQ(parameters.removeDistance, 2500.0f);
             EXPECT_EQ(parameters.references.size(), 2u);
-            if (traffic) EXPECT_EQ(read.Get<krEditSpawnTraffic>(0)->lights, version >= 70 ? 0 : 1);
-            if (version == kVersion) EXPECT_EQ(read.Save(), dump.Bytes());
+            if (traffic)
+            {
+                EXPECT_EQ(read.Get<krEditSpawnTraffic>(0)->lights, version >= 70 ? 0 : 1);
+            }
+            if (version == kVersion)
+            {
+                EXPECT_EQ(read.Save(), dump.Bytes());
+            }
         }
 }
 

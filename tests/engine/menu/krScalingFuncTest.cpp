@@ -49,7 +49,10 @@ TEST_F(ScalingFuncTest, GrowRunsOutOnTheEleventhUpdateAndTheNextDrawingStartsAga
     {
         Update(grow, 0.1f);
         ASSERT_NE(State(), nullptr) << update;
-        if (update <= 5) EXPECT_FLOAT_EQ(State()->scaleX, 0.1f * float(update)) << update;
+        if (update <= 5)
+        {
+            EXPECT_FLOAT_EQ(State()->scaleX, 0.1f * float(update)) << update;
+        }
     }
     EXPECT_LT(State()->timeLeft, 0.0f);
     EXPECT_GT(State()->scaleY, 1.0f);

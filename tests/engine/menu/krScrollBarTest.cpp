@@ -78,8 +78,10 @@ TEST_F(ScrollBarTest, TheKnobShowsTheVisiblePartAndKeepsItsNaturalLength)
         probe.track.ReadProperty(nullptr, "Element",
                                  Attributes{"CoordPercX1", "1", "CoordPercY1", "1"}.Get());
         if (c.knobHeight)
+        {
             EXPECT_TRUE(
                 probe.ReadProperty(nullptr, "scroll_element", Attributes{"CoordY1", c.knobHeight}.Get()));
+        }
         probe.scroll[1] = c.scroll;
         const krMenuRect knob = probe.KnobRect();
         EXPECT_FLOAT_EQ(knob.top, c.top) << c.scroll;

@@ -88,7 +88,10 @@ TEST_F(MenuFunctionsTest, PrototypesAreMadeInTheirOrderAndFoundByTheirClassNames
         const krMessageReceiver* found = FindMenuFunc(uint32_t(named.id));
         const bool built = std::find(std::begin(kBuilt), std::end(kBuilt), named.name) != std::end(kBuilt);
         ASSERT_EQ(found != nullptr, built) << named.name;
-        if (found) EXPECT_EQ(found->GetClassName().ToUtf8(), named.name);
+        if (found)
+        {
+            EXPECT_EQ(found->GetClassName().ToUtf8(), named.name);
+        }
     }
     const krMessageReceiver* lua = FindMenuFuncByName(krString(u"krLuaFunc"));
     RegisterMenuFunctions(rig.host);

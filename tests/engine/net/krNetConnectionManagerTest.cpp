@@ -272,8 +272,13 @@ TEST(krNetConnectionManager, HostileStreams)
         EXPECT_EQ(rig.entity->heard.size(), c.heard) << c.name;
         EXPECT_EQ(connection.IsOpen(), c.open) << c.name;
         if (c.heard)
+        {
             EXPECT_EQ(rig.entity->heard[0], (NetProbe::Heard{NetTestReport::ClassId, 1, 3, 0, 9})) << c.name;
-        if (c.heard == 2) EXPECT_EQ(rig.entity->heard[1].first, 4) << c.name;
+        }
+        if (c.heard == 2)
+        {
+            EXPECT_EQ(rig.entity->heard[1].first, 4) << c.name;
+        }
         // Refused packets keep nobody alive.
         EXPECT_EQ(connection.silence, c.heard  ? 0.0f
                                       : c.open ? 1.0f

@@ -176,7 +176,10 @@ TEST(krReplication, EachAudienceGoesTheWayItsSideAndSessionKindAllow)
         EXPECT_EQ(link.sent[0].messageId, 99);
         EXPECT_EQ(link.sent[0].bytes, std::vector<uint8_t>({1, 2, 3}));
         // The loopback is reliable whatever was asked.
-        if (c.expected != Call::Self) EXPECT_EQ(link.sent[0].reliability, krReliability::Unreliable);
+        if (c.expected != Call::Self)
+        {
+            EXPECT_EQ(link.sent[0].reliability, krReliability::Unreliable);
+        }
     }
 }
 

@@ -271,7 +271,10 @@ TEST_F(AnimatedDriver, TheLaunchIsRoutedByTheNetworkMode)
         driver.Launch(krMatrix34::Identity);
         EXPECT_EQ(driver.launched, c.launched) << c.client << c.steam;
         EXPECT_EQ(sent().size(), c.packets) << c.client << c.steam;
-        if (!sent().empty()) EXPECT_EQ(sent()[0], krLaunchMessage::ClassId);
+        if (!sent().empty())
+        {
+            EXPECT_EQ(sent()[0], krLaunchMessage::ClassId);
+        }
     }
     // The host ejects and passes the launch on.
     game.client = false;

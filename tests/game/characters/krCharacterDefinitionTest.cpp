@@ -3,8 +3,8 @@
 // no definition should have.
 #include "game/characters/krCharacterDefinition.h"
 #include "engine/mesh/krSkeleton.h"
-#include "tools/characters/CharacterWriter.h"
 #include "tests/support/krConsoleTestSink.h"
+#include "tools/characters/CharacterWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -187,8 +187,14 @@ TEST_F(CharacterDefinition, HostileDefinitionsAreReadSafely)
         EXPECT_EQ(usable, c.usableJoints) << c.name;
         for (const krRagdollBone& bone : d.bones)
             EXPECT_TRUE(std::isfinite(bone.mass) && bone.mass > 0.0f) << c.name;
-        if (c.line) EXPECT_TRUE(Printed(c.line)) << c.name;
-        if (!c.line) EXPECT_TRUE(console.lines.empty()) << c.name;
+        if (c.line)
+        {
+            EXPECT_TRUE(Printed(c.line)) << c.name;
+        }
+        if (!c.line)
+        {
+            EXPECT_TRUE(console.lines.empty()) << c.name;
+        }
     }
     // "1,5" reads as far as the C library's number goes.
     EXPECT_EQ(Read(R"(<c><Bone Name="Head" Mass="1,5"/><LaunchForce Default="2,5"/></c>)").launchForce.y,

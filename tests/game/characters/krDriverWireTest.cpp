@@ -108,7 +108,10 @@ TEST_F(AnimatedDriver, ContactsShowAnImpactGradedByThePause)
         game.owner.world.Collide();
         const std::vector<std::u16string> effects = Effects();
         ASSERT_EQ(effects.size(), effectsBefore + (c.effect ? 1 : 0)) << c.pause;
-        if (c.effect) EXPECT_EQ(effects.back(), c.effect);
+        if (c.effect)
+        {
+            EXPECT_EQ(effects.back(), c.effect);
+        }
         EXPECT_EQ(events.Events(), c.events);
     }
     // Each contact point damages the level, whatever the pause.

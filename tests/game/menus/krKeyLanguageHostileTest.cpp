@@ -51,7 +51,10 @@ TEST(KeyLanguageHostileInputs, KeyTextsAndItemNames)
     for (const Case& c : cases)
     {
         krVariables.Set(krString(u"Keyboard_ForwardKey_1"), krString(std::u16string_view(c.text)));
-        if (c.code != kAnyCode) EXPECT_EQ(forward.codes[1], c.code) << c.text.size();
+        if (c.code != kAnyCode)
+        {
+            EXPECT_EQ(forward.codes[1], c.code) << c.text.size();
+        }
         EXPECT_FALSE(forward.IsDown());
         forward.WasPressed();
     }

@@ -102,7 +102,10 @@ TEST(krMultiListSelectFunc, AListChangeMakesTheEntryCurrentAndMayClickIt)
         EXPECT_EQ(buttons.spy.clicked, c.clicked ? std::vector<krGameMenuItem*>{&buttons.Entry(1)}
                                                  : std::vector<krGameMenuItem*>{})
             << which;
-        if (c.clicked) EXPECT_EQ(buttons.spy.attributeCounts[0], 0u) << "a click of the entry's own";
+        if (c.clicked)
+        {
+            EXPECT_EQ(buttons.spy.attributeCounts[0], 0u) << "a click of the entry's own";
+        }
     }
 }
 

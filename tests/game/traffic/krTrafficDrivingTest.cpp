@@ -109,7 +109,10 @@ TEST(TrafficDriving, TheStateTableAtACruiseSpeedOf200)
         const float before = c.state == 8 && c.aheadAt == 0.0f ? 7.0f : c.acceleration;
         rig.traffic->RunState(car, c.blocked, 0.02f);
         EXPECT_EQ(car.state, c.nextState);
-        if (c.state != 2 && c.state != 3) EXPECT_FLOAT_EQ(car.acceleration, before);
+        if (c.state != 2 && c.state != 3)
+        {
+            EXPECT_FLOAT_EQ(car.acceleration, before);
+        }
         EXPECT_FLOAT_EQ(car.speed, c.newSpeed);
     }
 }

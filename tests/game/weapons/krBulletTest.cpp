@@ -159,7 +159,10 @@ TEST_F(BulletTest, ContactsOfOwnerSideRocketGroundAndCarAsOneTable)
         EXPECT_FALSE(contact.createJoint) << row.what;
         EXPECT_EQ(contact.keepOffering, !row.spent) << row.what;
         EXPECT_EQ(bullet.dead, row.spent) << row.what;
-        if (row.effect) EXPECT_EQ(Effects(row.effect), effects + 1) << row.what;
+        if (row.effect)
+        {
+            EXPECT_EQ(Effects(row.effect), effects + 1) << row.what;
+        }
     }
     EXPECT_TRUE(rocket->explodeRequested);
     EXPECT_EQ(rocket->hitId, 0);

@@ -168,7 +168,10 @@ TEST(TurretDefinition, HostileKeysGiveAConsoleLineOrDefaults)
                     EXPECT_TRUE(std::isfinite(turret->yaw) && std::isfinite(turret->pitch)) << row.keys;
                 }
         }
-        if (row.line) EXPECT_GE(console.Count(row.line), 1) << row.keys;
+        if (row.line)
+        {
+            EXPECT_GE(console.Count(row.line), 1) << row.keys;
+        }
     }
 }
 

@@ -466,9 +466,13 @@ TEST(UnheardMix, MovesOnExactlyAsFarAsAHeardOneAndAddsNothing)
             ASSERT_EQ(compared.Played(), reference.Played()) << "pump " << pump;
             const std::vector<float> samples(actual.begin(), actual.end());
             if (pump >= kUnheardPumps + (bySink ? 0 : 1))
+            {
                 EXPECT_EQ(samples, std::vector<float>(expected.begin(), expected.end())) << "pump " << pump;
+            }
             else if (pump < kUnheardPumps && (bySink || pump > 0))
+            {
                 EXPECT_EQ(samples, std::vector<float>(samples.size(), 0.0f)) << "pump " << pump;
+            }
         }
         std::vector<uintptr_t> ended = reference.log.Contexts();
         std::ranges::sort(ended);

@@ -51,7 +51,10 @@ TEST(GlTargets, SmallerTargetThanEachDepthKindIsDrawn)
             const std::vector<uint32_t> pixels = SurfacePixels(*small->Level(0));
             EXPECT_EQ(pixels[3 * 16 + 4] & 0xFFFFFFu, 0x30C050u) << k.name;
             EXPECT_EQ(pixels[7 * 16 + 14] & 0xFFFFFFu, 0u) << k.name;
-            if (c.gl) EXPECT_EQ(c.gl->Declined(), 0u) << k.name;
+            if (c.gl)
+            {
+                EXPECT_EQ(c.gl->Declined(), 0u) << k.name;
+            }
         }
 }
 
@@ -200,7 +203,8 @@ TEST(GlTargets, OnlyTheStagesAProgramReadsCountAsDrawingIntoWhatItSamples)
     ASSERT_EQ(gl->CreateTexture(16, 8, 1, gfx::Usage::RenderTarget, gfx::Format::A8R8G8B8, gfx::Pool::Default,
                                 target),
               gfx::Result::Ok);
-    ASSERT_EQ(gl->CreateTexture(4, 4, 1, 0, gfx::Format::A8R8G8B8, gfx::Pool::Managed, green), gfx::Result::Ok);
+    ASSERT_EQ(gl->CreateTexture(4, 4, 1, 0, gfx::Format::A8R8G8B8, gfx::Pool::Managed, green),
+              gfx::Result::Ok);
     gfx::Surface& level = *green->Level(0);
     for (uint32_t y = 0; y < 4; ++y)
         for (uint32_t x = 0; x < 4; ++x)

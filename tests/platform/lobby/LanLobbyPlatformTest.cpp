@@ -97,7 +97,10 @@ TEST(LanLobbyPlatform, TheServiceGoneEveryInstanceIsKickedAndLosesItsPeers)
         const EventLog& log = *peers.logs[i];
         EXPECT_EQ(log.Count(kLobbyChatUpdate), 2u) << "both others lost";
         for (const Event& event : log.events)
-            if (event.id == kLobbyChatUpdate) EXPECT_EQ(event.bits, kMemberDisconnected);
+            if (event.id == kLobbyChatUpdate)
+            {
+                EXPECT_EQ(event.bits, kMemberDisconnected);
+            }
         ASSERT_EQ(log.Count(kLobbyKicked), 1u);
         EXPECT_EQ(user.GetNumLobbyMembers(lobby), 0);
         EXPECT_FALSE(user.SendLobbyChatMsg(lobby, Bytes("x")));

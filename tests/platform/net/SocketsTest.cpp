@@ -202,8 +202,10 @@ TEST(SystemSockets, ReadsMadeTogetherAnswerEachOnItsOwn)
         if (i == 4)
             sockets.Close(clients[i]);
         else if (!idle(i))
+        {
             EXPECT_EQ(sockets.Send(clients[i], std::vector<uint8_t>(i + 1, uint8_t(i))).bytes,
                       int32_t(i + 1));
+        }
     }
     std::vector<uint8_t> expected(kStreams);
     for (size_t i = 0; i < kStreams; ++i)

@@ -69,7 +69,9 @@ TEST(WebPage, MissingHandlerFailsWithReasonAndLeavesNoChild)
     // posix_spawnp may report a missing program either way: as a failure, or
     // as a child that exits at once.
     if (!opener.Open("https://example.org/", why))
+    {
         EXPECT_NE(why.find("ruvex-no-such-handler-program"), std::string::npos);
+    }
     EXPECT_TRUE(ReapAll(opener));
 }
 

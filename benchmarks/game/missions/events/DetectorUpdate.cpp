@@ -18,23 +18,23 @@ namespace
 {
 
 constexpr int32_t kDetectors = 100;
-constexpr int32_t kCars = 8;
+constexpr int32_t kDetectorUpdateCars = 8;
 
 // A car as the detector sees it: a box that answers the geometry question.
-class BenchCar : public krMessageReceiver
+class DetectorUpdateBenchCar : public krMessageReceiver
 {
-    KR_CLASS(BenchCar, krMessageReceiver)
+    KR_CLASS(DetectorUpdateBenchCar, krMessageReceiver)
 public:
-    static void DeclareMessages(krMessageDeclarer<BenchCar>& messages)
+    static void DeclareMessages(krMessageDeclarer<DetectorUpdateBenchCar>& messages)
     {
-        messages.Handle<krGetGeometry, &BenchCar::OnGeometry>();
+        messages.Handle<krGetGeometry, &DetectorUpdateBenchCar::OnGeometry>();
     }
-    BenchCar(krPhysicsWorld* world, const krVertex& at) : world_(world)
+    DetectorUpdateBenchCar(krPhysicsWorld* world, const krVertex& at) : world_(world)
     {
         box.SetPosition(at);
         box.AddToWorld(world_);
     }
-    ~BenchCar() override { box.RemoveFromWorld(world_); }
+    ~DetectorUpdateBenchCar() override { box.RemoveFromWorld(world_); }
     krBoxGeometry box{krVertex{1.0f, 0.75f, 2.0f, 0.0f}};
 
 private:
@@ -57,11 +57,11 @@ struct DetectorField
     {
         game.world = &owner.world;
         std::vector<int32_t> carIds;
-        for (int32_t i = 0; i < kCars; ++i)
+        for (int32_t i = 0; i < kDetectorUpdateCars; ++i)
         {
             cars.push_back(krAddToScene(
-                *scene, std::make_unique<BenchCar>(&owner.world,
-                                                   krVertex{10.0f + 25.0f * float(i), 0.0f, 12.0f, 0.0f})));
+                *scene, std::make_unique<DetectorUpdateBenchCar>(
+                            &owner.world, krVertex{10.0f + 25.0f * float(i), 0.0f, 12.0f, 0.0f})));
             carIds.push_back(cars.back()->GetEntityId());
         }
         for (int32_t i = 0; i < kDetectors; ++i)
@@ -82,7 +82,7 @@ struct DetectorField
     TestWorldOwner owner;
     WorldGame game;
     std::unique_ptr<krNetScene> scene = mission::MakeMissionScene();
-    std::vector<BenchCar*> cars;
+    std::vector<DetectorUpdateBenchCar*> cars;
     std::vector<krEntityDetector*> detectors;
 
     // The first update tested every pair, and some cars are inside a sphere.
@@ -113,7 +113,7 @@ void DirectPairTests(benchmark::State& state)
     if (!field.Tested()) return state.SkipWithError("the detectors did not test their cars");
     for (auto _ : state)
         for (krEntityDetector* detector : field.detectors)
-            for (BenchCar* car : field.cars)
+            for (DetectorUpdateBenchCar* car : field.cars)
                 benchmark::DoNotOptimize(
                     krPhysicsWorld::CollideGeometries(&field.owner.world, &detector->GetSphere(), &car->box));
 }

@@ -13,7 +13,7 @@
 namespace
 {
 
-constexpr int32_t kEntities = 10000;
+constexpr int32_t kTimeTriggerUpdateEntities = 10000;
 
 class EmptyUpdate : public krMessageReceiver
 {
@@ -32,9 +32,10 @@ template <class T> void SendUpdates(benchmark::State& state)
     krListenerList updates;
     updates.AddMessageId(krUpdate::ClassId);
     scene->AddListener(&updates);
-    for (int32_t i = 0; i < kEntities; ++i)
+    for (int32_t i = 0; i < kTimeTriggerUpdateEntities; ++i)
         scene->AddEntity(std::make_unique<T>());
-    if (updates.GetMembers().size() != size_t(kEntities)) state.SkipWithError("not every entity listens");
+    if (updates.GetMembers().size() != size_t(kTimeTriggerUpdateEntities))
+        state.SkipWithError("not every entity listens");
     krUpdateData step{};
     step.stepTime = 1.0f / 60.0f;
     for (auto _ : state)

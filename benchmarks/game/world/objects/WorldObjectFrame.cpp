@@ -23,8 +23,8 @@
 namespace
 {
 
-constexpr int32_t kLargeCity = 20000;
-constexpr int32_t kSmallCity = 1000;
+constexpr int32_t kWorldObjectFrameLargeCity = 20000;
+constexpr int32_t kWorldObjectFrameSmallCity = 1000;
 
 // A loaded city on a windowed recording device and a camera before it looking
 // across it over a wide field, which sees every object.
@@ -97,17 +97,19 @@ void Frames(benchmark::State& state, int32_t objects, int32_t frames)
                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void LargeCity(benchmark::State& state)
+void WorldObjectFrameLargeCity(benchmark::State& state)
 {
-    Frames(state, kLargeCity, 1);
+    Frames(state, kWorldObjectFrameLargeCity, 1);
 }
 
 void SmallCity(benchmark::State& state)
 {
-    Frames(state, kSmallCity, kLargeCity / kSmallCity);
+    Frames(state, kWorldObjectFrameSmallCity, kWorldObjectFrameLargeCity / kWorldObjectFrameSmallCity);
 }
 
-BENCHMARK(LargeCity)->Name("world objects frame of 20,000 objects/ours")->Unit(benchmark::kMillisecond);
+BENCHMARK(WorldObjectFrameLargeCity)
+    ->Name("world objects frame of 20,000 objects/ours")
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(SmallCity)->Name("world objects frame of 20,000 objects/baseline")->Unit(benchmark::kMillisecond);
 
 } // namespace

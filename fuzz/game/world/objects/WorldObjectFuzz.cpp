@@ -14,13 +14,13 @@
 #include "engine/physics/world/krShapeGeometries.h"
 #include "engine/runtime/krEngine.h"
 #include "fuzz/support/FuzzCheck.h"
-#include "game/base/messages/krDamageMessages.h"
 #include "game/base/krRunningGame.h"
+#include "game/base/messages/krDamageMessages.h"
 #include "game/camera/krCamera.h"
+#include "game/level/krLevelReader.h"
 #include "game/root/context/krGameContext.h"
 #include "game/root/layer/krGameLayer.h"
 #include "game/world/krWorldScene.h"
-#include "game/level/krLevelReader.h"
 #include "game/world/objects/krTram.h"
 #include "game/world/objects/krWorldObject.h"
 #include "game/world/objects/krWorldRender.h"
@@ -57,10 +57,10 @@ constexpr const char* kClasses[] = {"krWorldObject",  "krCollisionObject", "krDe
                                     "krSeaMine",      "krOcean",           "krPhysicsPlatform"};
 
 // Answers with the physics world of the context's layer.
-class FuzzGame : public krNoRunningGame
+class ObjectGame : public krNoRunningGame
 {
 public:
-    explicit FuzzGame(krGameContext& context) : context_(context) {}
+    explicit ObjectGame(krGameContext& context) : context_(context) {}
     krPhysicsWorld* GetPhysicsWorld() const override
     {
         return context_.gameLayer ? context_.gameLayer->PhysicsWorld : nullptr;
@@ -80,7 +80,7 @@ struct Rig
     MemoryFileSystem files;
     krEngine engine;
     krGameContext context{engine};
-    FuzzGame game{context};
+    ObjectGame game{context};
 };
 
 krPropertyTable TableOf(const krLevelProperties& properties)

@@ -87,11 +87,15 @@ TEST(krCullRules, FlagsAloneAgreeWithTheFullRule)
                     const bool passes = PairPassesCullRules(first, second);
                     answers.insert(passes);
                     if (verdict != krCullByFlags::NeedsBodies)
+                    {
                         EXPECT_EQ(passes, verdict == krCullByFlags::Passes)
                             << int(a) << " against " << int(b);
+                    }
                 }
             if (verdict == krCullByFlags::NeedsBodies)
+            {
                 EXPECT_EQ(answers.size(), 2u) << int(a) << " against " << int(b);
+            }
         }
 }
 

@@ -207,7 +207,10 @@ TEST_F(ScriptLoadTest, DamagedFilesAreReportedAndNeverReadPastTheirBytes)
         script.LoadCompiledScript(krString(u"Test.XSC"), scheduler);
         EXPECT_EQ(heard.Count(damage.line), 1);
         EXPECT_EQ(heard.Count(u"Allocated"), damage.loads ? 1 : 0);
-        if (!damage.loads) EXPECT_EQ(script.GetRecordCount(), 1);
+        if (!damage.loads)
+        {
+            EXPECT_EQ(script.GetRecordCount(), 1);
+        }
         // Whatever loaded still runs.
         ScriptCallLog& finished = Hear(script, u"Finished");
         Call(script, u"Entry");

@@ -231,7 +231,10 @@ TEST_F(ScriptFlowNodesTest, ASubScriptLoaderLoadsItsFileEachCall)
         Tick(40);
         EXPECT_EQ(done.Count(), 2u);
         EXPECT_EQ(heard.Count(u"Allocated"), test.allocated);
-        if (test.line) EXPECT_EQ(heard.Count(test.line), 2);
+        if (test.line)
+        {
+            EXPECT_EQ(heard.Count(test.line), 2);
+        }
     }
 }
 

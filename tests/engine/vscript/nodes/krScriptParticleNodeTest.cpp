@@ -153,7 +153,10 @@ TEST_F(ScriptParticleNodeTest, DelaysAndLifetimesThatGoBackOrFarStillEndInADeath
         EXPECT_EQ(delivered.Count(), 1000u);
         // The last target came at 30 ticks after the spawn.
         Tick(30);
-        if (ttl != INT32_MAX) EXPECT_EQ(LiveParticles(script), 0u);
+        if (ttl != INT32_MAX)
+        {
+            EXPECT_EQ(LiveParticles(script), 0u);
+        }
     }
 }
 

@@ -317,7 +317,10 @@ TEST(krEffectFileTest, HostileFilesGiveALineOrAHarmlessEffect)
         }
         for (int step = 0; step < 60; ++step)
             rig.Step();
-        if (c.line) EXPECT_EQ(rig.console.Count(c.line), 1) << c.name;
+        if (c.line)
+        {
+            EXPECT_EQ(rig.console.Count(c.line), 1) << c.name;
+        }
         EXPECT_EQ(rig.console.Count(u"nan"), 0) << c.name;
     }
     EffectRig rig;

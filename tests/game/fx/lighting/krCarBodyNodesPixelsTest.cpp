@@ -38,7 +38,10 @@ std::vector<uint32_t> CarBodyNodesPixels(bool byNodes, const char* golden)
     scene.rig.owner.scene.AddBorrowedEntity(*body);
     const std::unique_ptr<krFastLight> sun = scene.rig.AddSun();
     const gfx::Surface& frame = scene.Draw({0.15f, 0.17f, 0.25f, 1.0f});
-    if (golden) EXPECT_EQ(CompareWithGolden(frame, golden, 3), "");
+    if (golden)
+    {
+        EXPECT_EQ(CompareWithGolden(frame, golden, 3), "");
+    }
     std::vector<uint32_t> pixels = SurfacePixels(frame);
     scene.rig.owner.scene.RemoveEntity(body.get(), 0);
     return pixels;

@@ -64,7 +64,10 @@ TEST(krEntityEmitterTest, TheAccumulatorSpawnsOnTheRateAndItsEdges)
         SCOPED_TRACE(c.emitter);
         EntityEmitterRig rig;
         EXPECT_EQ(rig.Counts(c.emitter, int(c.counts.size()), c.variable), c.counts);
-        if (c.line) EXPECT_EQ(rig.console.Count(c.line), 1);
+        if (c.line)
+        {
+            EXPECT_EQ(rig.console.Count(c.line), 1);
+        }
     }
 }
 

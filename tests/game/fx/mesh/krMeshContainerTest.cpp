@@ -85,8 +85,14 @@ TEST(krMeshContainerTest, HostilePatternsAndFilesLoadNothingOutsideOrNothingAtAl
         rig.Put("Readme.txt", "text");
         const char* attributes[] = {"Name", "Hostile", "FileName", c.pattern, nullptr};
         std::unique_ptr<krMeshContainer> container = ReadContainer(rig.game, attributes);
-        if (c.meshes != kAny) EXPECT_EQ(container->GetMeshes().size(), c.meshes);
-        if (c.line) EXPECT_EQ(rig.console.Count(c.line), 1);
+        if (c.meshes != kAny)
+        {
+            EXPECT_EQ(container->GetMeshes().size(), c.meshes);
+        }
+        if (c.line)
+        {
+            EXPECT_EQ(rig.console.Count(c.line), 1);
+        }
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(container->CreateRandomMesh() != nullptr, !container->GetMeshes().empty());
     }

@@ -148,7 +148,10 @@ TEST(krEffectRingTest, TrimsLeaveTheMiddleAndRunsPastTheEndDrawInTwo)
                       row.draws[d])
                 << "draw " << d;
         }
-        if (row.draws.empty()) EXPECT_EQ(rig.Calls(), 0u) << "no device state touched";
+        if (row.draws.empty())
+        {
+            EXPECT_EQ(rig.Calls(), 0u) << "no device state touched";
+        }
     }
 }
 

@@ -250,7 +250,10 @@ TEST(krParticleEmitterTest, HostileSettingsNeitherCrashNorHang)
                 EXPECT_LE(ring.Size(), ring.Capacity()) << attributes;
                 ring.ForEach([](const krParticleRecord& p) { EXPECT_LE(p.lifetime, 480000000); });
             }
-            if (c.line) EXPECT_GE(rig.console.Count(c.line), 1) << kind.pool << attributes;
+            if (c.line)
+            {
+                EXPECT_GE(rig.console.Count(c.line), 1) << kind.pool << attributes;
+            }
         }
 }
 

@@ -160,7 +160,10 @@ TEST(krEffectSound, HostileFilesPlayNothingUnsafe)
         if (std::string(row.what) == "container left the scene") rig.DeleteContainers(*rig.Global(bank));
         rig.Play(row.sound);
         rig.Step(0.25f);
-        if (row.line) EXPECT_EQ(rig.console.Count(row.line), 1);
+        if (row.line)
+        {
+            EXPECT_EQ(rig.console.Count(row.line), 1);
+        }
         EXPECT_EQ(rig.audio->oneShots.size(), row.oneShots);
         ASSERT_EQ(rig.Voices().size(), row.voices);
         if (row.voices == 1)

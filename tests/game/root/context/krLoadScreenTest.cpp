@@ -195,7 +195,10 @@ TEST(krLoadScreen, TheHostWaitsForTheSessionThenCompletesOnceAndParksItsTimer)
     // The host's own reports go to its own root, never to the clients.
     ASSERT_FALSE(rig.Reports(0).empty());
     for (const SteamSendRecorder::Packet& packet : rig.Session().steam.packets)
-        if (packet.target == 0) EXPECT_EQ(packet.steamId, 1u);
+        if (packet.target == 0)
+        {
+            EXPECT_EQ(packet.steamId, 1u);
+        }
 
     rig.Root().loadProgress = 1.0f;
     rig.Run(1, 0.0f);
