@@ -24,7 +24,7 @@ public:
     {
         messages.Handle<krMenuFont, &krTextButtonGridFontFunc::OnFont>();
     }
-    void OnFont(krMenuFontData* record) { record->font = font; }
+    void OnFont(krMenuFontData& record) { record.font = font; }
 
     krFont* font = nullptr;
 };

@@ -38,17 +38,17 @@ public:
         messages.Handle<krMenuText, &krTextButtonFuncSpy::OnText>();
         messages.Handle<krMenuPos, &krTextButtonFuncSpy::OnPos>();
     }
-    void OnFont(krMenuFontData* record) { record->font = record->highlighted ? selected : normal; }
-    void OnText(krMenuTextData* record)
+    void OnFont(krMenuFontData& record) { record.font = record.highlighted ? selected : normal; }
+    void OnText(krMenuTextData& record)
     {
         ++textQueries;
-        refreshes.push_back(record->refresh);
-        if (!answer.empty()) record->text = krString(answer);
+        refreshes.push_back(record.refresh);
+        if (!answer.empty()) record.text = krString(answer);
     }
-    void OnPos(krMenuPosData* record)
+    void OnPos(krMenuPosData& record)
     {
-        record->x += 100.0f;
-        record->y += 200.0f;
+        record.x += 100.0f;
+        record.y += 200.0f;
     }
 
     krFont* normal = nullptr;
