@@ -31,6 +31,6 @@ public:
     krGeometry* targetGeometry = nullptr;
 
 private:
-    void OnCollisionCull(krCollisionCullData* cull);
+    void OnCollisionCull(const krCollisionCullData& cull);
     void OnContact(krContact* contact);
 };

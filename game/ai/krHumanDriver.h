@@ -62,9 +62,9 @@ public:
     virtual void OnSceneDel();
     // A remote player's controls reach the car itself; nothing to do here.
     virtual void OnCarInput() {}
-    virtual void OnUserInput(krUserInputData* input);
-    virtual void OnUpdate(krUpdateData* step);
-    virtual void OnRender(krRenderContext* render);
+    virtual void OnUserInput(krUserInputData& input);
+    virtual void OnUpdate(const krUpdateData& step);
+    virtual void OnRender(const krRenderContext& render);
     virtual void OnDelTarget() {}
     virtual void OnAddTarget() {}
     virtual void OnMPAction() {}

@@ -91,11 +91,11 @@ bool krSmartRaceDriver::ChooseNodes(const krNewCar& car)
     return true;
 }
 
-void krSmartRaceDriver::OnUpdate(krUpdateData* step)
+void krSmartRaceDriver::OnUpdate(const krUpdateData& step)
 {
     krNewCar* car = GetNewCar();
     if (!IsEnabled() || !car || car->condition.health == 0.0f || car->condition.destroyed) return;
-    const float dt = step->stepTime;
+    const float dt = step.stepTime;
     const krVertex position = car->chassisBody.GetPosition();
     const float speed = RaceSpeed(car->chassisBody.GetLinearVelocity());
     if (!ChooseNodes(*car)) return;

@@ -79,9 +79,9 @@ public:
     void ObstacleAvoidanceOn();
     void ObstacleAvoidanceOff();
 
-    virtual void OnCollision(krCollisionData* collision);
+    virtual void OnCollision(krCollisionData& collision);
     virtual void OnContact(krContact* contact);
-    virtual void OnRender(krRenderContext* render);
+    virtual void OnRender(const krRenderContext& render);
 
     // The car as the driver's scene holds it now; null when gone.
     krNewCar* GetCar() const;

@@ -111,28 +111,28 @@ public:
     void OnPostUpdate(const krStepData& step);
     // The skeleton's matrices of the bones with bodies follow the bodies.
     void PoseSkeletonFromBodies();
-    void OnHumanInput(krHumanInputData* input);
+    void OnHumanInput(const krHumanInputData& input);
     void OnVisTest(krVisTest* test);
     // The seated pose of the frame; the feet go on the pedals after it.
-    void OnPreRender(krRenderPhaseData* phase);
-    void OnRender(krRenderContext* render);
+    void OnPreRender(const krRenderPhaseData& phase);
+    void OnRender(const krRenderContext& render);
     // Read on collision workers: only the per-step copy of the flight time.
-    void OnCollisionCull(krCollisionCullData* cull);
+    void OnCollisionCull(krCollisionCullData& cull);
     // On a collision worker: effects, script calls and damage go to the main
     // thread.
     void OnContact(krContact* contact);
     // From a peer only exact, finite records sent by the host or the peer
     // that owns the car.
-    void OnSyncMessage(krSyncRecords* records, int32_t size, int32_t connection1, int32_t connection2);
-    void OnSteerMessage(krVertex* input, int32_t size, int32_t connection1, int32_t connection2);
+    void OnSyncMessage(const krSyncRecords& records, int32_t size, int32_t connection1, int32_t connection2);
+    void OnSteerMessage(const krVertex& input, int32_t size, int32_t connection1, int32_t connection2);
     // Ignored while seated or with no jump left.
-    void OnExtraJump(uint8_t* payload, int32_t size, int32_t connection1, int32_t connection2);
+    void OnExtraJump(const uint8_t& payload, int32_t size, int32_t connection1, int32_t connection2);
     // Requests outside the modes leave the answer as it came.
     void OnCamMode(krCamMode* answer);
-    void OnCamEdit(krCamEditData* answer);
+    void OnCamEdit(krCamEditData& answer);
     // From a peer only with exactly one finite record, sent by the host or
     // by the peer of the car's seat.
-    void OnLaunchMessage(krMatrix34* transform, int32_t size, int32_t connection1, int32_t connection2);
+    void OnLaunchMessage(const krMatrix34& transform, int32_t size, int32_t connection1, int32_t connection2);
     // The messages whose work comes with the flight and the drawing.
     void Ignore() {}
 

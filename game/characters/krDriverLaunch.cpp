@@ -58,17 +58,17 @@ template <class Joint> void SetAxisValues(Joint& joint, int which, const krRagdo
 }
 } // namespace
 
-void krAnimatedDriver::OnLaunchMessage(krMatrix34* transform, int32_t size, int32_t connection1,
+void krAnimatedDriver::OnLaunchMessage(const krMatrix34& transform, int32_t size, int32_t connection1,
                                        int32_t connection2)
 {
-    if (game.Replication().SenderOf(transform, connection1, connection2).IsLocal())
+    if (game.Replication().SenderOf(&transform, connection1, connection2).IsLocal())
     {
-        Eject(*transform);
+        Eject(transform);
         return;
     }
     const std::optional<krMatrix34> decoded =
-        DecodeLaunch({reinterpret_cast<const uint8_t*>(transform), size_t(std::max(size, 0))});
-    if (decoded && Heard(transform, connection1, connection2)) Eject(*decoded);
+        DecodeLaunch({reinterpret_cast<const uint8_t*>(&transform), size_t(std::max(size, 0))});
+    if (decoded && Heard(&transform, connection1, connection2)) Eject(*decoded);
 }
 
 void krAnimatedDriver::Eject(const krMatrix34& placement)

@@ -70,12 +70,12 @@ void krAnimatedDriver::SendInput(int32_t messageId, std::span<const uint8_t> pay
     HandleMessage(messageId, record, int32_t(payload.size()), 0, 0);
 }
 
-void krAnimatedDriver::OnSyncMessage(krSyncRecords* records, int32_t size, int32_t connection1,
+void krAnimatedDriver::OnSyncMessage(const krSyncRecords& records, int32_t size, int32_t connection1,
                                      int32_t connection2)
 {
-    const std::optional<krSyncStates> states = DecodeSync(PayloadBytes(records, size));
+    const std::optional<krSyncStates> states = DecodeSync(PayloadBytes(&records, size));
     if (!states) return;
-    if (!Heard(records, connection1, connection2)) return;
+    if (!Heard(&records, connection1, connection2)) return;
     // The local player's ragdoll, and one this peer simulates, keep their own states.
     if (!localPlayer && !SimulatedHere())
     {
@@ -92,25 +92,25 @@ void krAnimatedDriver::OnSyncMessage(krSyncRecords* records, int32_t size, int32
         }
     }
     if (game.IsServer())
-        game.Replication().Send(GetEntityId(), krSyncMessage::ClassId, PayloadBytes(records, size),
+        game.Replication().Send(GetEntityId(), krSyncMessage::ClassId, PayloadBytes(&records, size),
                                 krAudience::Clients, krReliability::Reliable, krOver::LobbyOnly);
 }
 
-void krAnimatedDriver::OnSteerMessage(krVertex* input, int32_t size, int32_t connection1, int32_t connection2)
+void krAnimatedDriver::OnSteerMessage(const krVertex& input, int32_t size, int32_t connection1, int32_t connection2)
 {
-    const std::optional<krVertex> steer = DecodeSteer(PayloadBytes(input, size));
+    const std::optional<krVertex> steer = DecodeSteer(PayloadBytes(&input, size));
     if (!steer) return;
-    if (!Heard(input, connection1, connection2)) return;
+    if (!Heard(&input, connection1, connection2)) return;
     if (game.IsServer())
         game.Replication().Send(GetEntityId(), krSteerMessage::ClassId, EncodeSteer(*steer),
                                 krAudience::Clients, krReliability::Reliable, krOver::LobbyOnly);
     steerInput = *steer;
 }
 
-void krAnimatedDriver::OnExtraJump(uint8_t* payload, int32_t size, int32_t connection1, int32_t connection2)
+void krAnimatedDriver::OnExtraJump(const uint8_t& payload, int32_t size, int32_t connection1, int32_t connection2)
 {
-    if (!payload || size != kExtraJumpWireSize) return;
-    if (!Heard(payload, connection1, connection2)) return;
+    if (size != kExtraJumpWireSize) return;
+    if (!Heard(&payload, connection1, connection2)) return;
     // Only a flight with a jump left takes one.
     if (!launched || definition.extraLaunchCount <= 0) return;
     if (game.IsServer())

@@ -68,7 +68,7 @@ public:
     std::vector<krHumanInputData> steps;
 
 private:
-    void OnHumanInput(krHumanInputData* step) { steps.push_back(*step); }
+    void OnHumanInput(const krHumanInputData& step) { steps.push_back(step); }
 };
 
 class HumanRig : public AIRig

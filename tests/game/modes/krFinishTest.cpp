@@ -244,9 +244,9 @@ TEST(krFinish, AHumanCarWreckedWhileItsLapCountsGetsNoRaceDriver)
     class Wrecker : public TestRelay
     {
     public:
-        void OnTriggerMessage(int32_t* instigator) override
+        void OnTriggerMessage(const int32_t& instigator) override
         {
-            if (auto* wrecked = dynamic_cast<krNewCar*>(GetOwnerScene()->GetEntity(*instigator)))
+            if (auto* wrecked = dynamic_cast<krNewCar*>(GetOwnerScene()->GetEntity(instigator)))
                 wrecked->condition.health = 0.0f;
         }
     };

@@ -31,8 +31,8 @@ public:
     std::vector<krDamageMessageData> damage;
 
 private:
-    void OnKilled(krEntityKilledData* kill) { kills.push_back(*kill); }
-    void OnDamage(krDamageMessageData* data) { damage.push_back(*data); }
+    void OnKilled(const krEntityKilledData& kill) { kills.push_back(kill); }
+    void OnDamage(const krDamageMessageData& data) { damage.push_back(data); }
 };
 
 std::vector<TrafficTestNode> SeenRoad()

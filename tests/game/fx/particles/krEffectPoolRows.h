@@ -105,9 +105,9 @@ void AgeHalfASecond(krFastParticleRenderer& puffs, krFastQuadRenderer& quads, kr
     step.speedMultiplier = 1;
     for (int i = 0; i < 30; ++i)
     {
-        puffs.Update(&step);
+        puffs.Update(step);
         quads.Update();
-        sparks.Update(&step);
+        sparks.Update(step);
         others(step);
     }
 }

@@ -27,7 +27,7 @@ public:
     {
         messages.Handle<krGetTriggerTarget, &Lender::OnTargets>();
     }
-    void OnTargets(krTriggerTargets* targets) { targets->insert(targets->end(), ids.begin(), ids.end()); }
+    void OnTargets(krTriggerTargets& targets) { targets.insert(targets.end(), ids.begin(), ids.end()); }
     std::vector<int32_t> ids;
 };
 
@@ -89,10 +89,10 @@ TEST(krGiveItem, LendsItsTargetsToTheNodesBehindIt)
     class Asker : public TestRelay
     {
     public:
-        void OnTriggerMessage(int32_t* instigator) override
+        void OnTriggerMessage(const int32_t& instigator) override
         {
             TestRelay::OnTriggerMessage(instigator);
-            if (krMessageReceiver* source = GetOwnerScene()->GetEntity(*instigator))
+            if (krMessageReceiver* source = GetOwnerScene()->GetEntity(instigator))
                 krSendMessage<krGetTriggerTarget>(*source, asked);
         }
         krTriggerTargets asked;

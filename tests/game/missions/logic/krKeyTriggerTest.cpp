@@ -71,7 +71,7 @@ public:
     {
         messages.Handle<krTriggerMessage, &Listener::OnFiring>();
     }
-    void OnFiring(int32_t* instigator) { heard.push_back(*instigator); }
+    void OnFiring(const int32_t& instigator) { heard.push_back(instigator); }
     std::vector<int32_t> heard;
 };
 

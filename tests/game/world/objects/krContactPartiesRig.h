@@ -55,7 +55,7 @@ public:
     bool AllowsActionObjectRespawn() const override { return allowRespawn; }
     void RequestActionRespawn() override { ++respawns; }
     bool IsAiHandled() const override { return aiHandled; }
-    void OnDamage(krDamageMessageData* damage) { damages.push_back(*damage); }
+    void OnDamage(const krDamageMessageData& damage) { damages.push_back(damage); }
 
     // The events of that name.
     std::vector<CarEvent> Events(const std::string& name) const
@@ -85,10 +85,10 @@ public:
         messages.Handle<krDamageMessage, &Listener::OnDamage>();
         messages.Handle<krUpdateEffectVar, &Listener::OnVariable>();
     }
-    void OnDamage(krDamageMessageData* damage) { damages.push_back(*damage); }
-    void OnVariable(krUpdateEffectVarData* variable)
+    void OnDamage(const krDamageMessageData& damage) { damages.push_back(damage); }
+    void OnVariable(const krUpdateEffectVarData& variable)
     {
-        variables.emplace_back(variable->variableId, std::u16string(variable->value));
+        variables.emplace_back(variable.variableId, std::u16string(variable.value));
     }
 
     std::vector<krDamageMessageData> damages;
