@@ -170,8 +170,7 @@ void krGameMenuItem::OnUpdate(krGameMenuUpdateData& record)
     {
         const krMenuFuncEntry& entry = updateFuncs[i];
         record.properties = &entry.properties;
-        if (krMessageReceiver* function = entry.Resolve())
-            krSendMessage<krGameMenuUpdate>(*function, record);
+        if (krMessageReceiver* function = entry.Resolve()) krSendMessage<krGameMenuUpdate>(*function, record);
     }
     record.item = nullptr;
     record.updatedItem = nullptr;

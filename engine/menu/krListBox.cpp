@@ -232,8 +232,7 @@ void krListBox::Render(krGameMenuRenderData& record)
     if (IsOpen(record.stack) && !relaying_)
     {
         relaying_ = true;
-        if (krGameMenuItem* below = EntryBelow(record.stack))
-            krSendMessage<krGameMenuRender>(*below, record);
+        if (krGameMenuItem* below = EntryBelow(record.stack)) krSendMessage<krGameMenuRender>(*below, record);
         relaying_ = false;
         list.x -= openOffset[0];
         list.y -= openOffset[1];

@@ -1,9 +1,9 @@
 #include "engine/menu/krMultiList.h"
 
 #include "engine/core/math/krFastInverseSqrt.h"
+#include "engine/menu/krPanelContent.h"
 #include "engine/menu/krPanelScroll.h"
 #include "engine/runtime/krEngine.h"
-#include "engine/menu/krPanelContent.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,10 +2,10 @@
 
 #include "engine/core/base/krMessageNameRegistry.h"
 #include "engine/core/math/krTruncate.h"
+#include "engine/fonts/krFontSystem.h"
 #include "engine/menu/krMenuText.h"
 #include "engine/menu/krMenuVirtualSize.h"
 #include "engine/runtime/krEngine.h"
-#include "engine/fonts/krFontSystem.h"
 #include "engine/video/shaders/krShader.h"
 
 #include <string>

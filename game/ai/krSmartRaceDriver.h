@@ -14,8 +14,8 @@
 #include "game/ai/krDriver.h"
 #include "game/ai/krRaceDriving.h"
 #include "game/ai/krSteeringHolder.h"
-#include "game/base/records/krCarPath.h"
 #include "game/base/messages/krPlayMessages.h"
+#include "game/base/records/krCarPath.h"
 
 #include <cstdint>
 #include <memory>

@@ -15,9 +15,9 @@
 #include "engine/core/math/krMatrix.h"
 #include "engine/core/math/krVertex.h"
 #include "engine/core/scene/krPhaseMessages.h"
+#include "engine/physics/krPhysicsMessages.h"
 #include "engine/physics/world/krRayGeometry.h"
 #include "engine/physics/world/krShapeGeometries.h"
-#include "engine/physics/krPhysicsMessages.h"
 #include "game/base/records/krCollisionCategories.h"
 #include "platform/os/SpinLock.h"
 

@@ -6,8 +6,8 @@
 // the free-flying mode. Main thread only.
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/devices/audio/krAudioListener.h"
-#include "engine/physics/world/krRayGeometry.h"
 #include "engine/physics/krPhysicsMessages.h"
+#include "engine/physics/world/krRayGeometry.h"
 #include "game/camera/krCamera.h"
 #include "game/camera/krCameraMessages.h"
 #include "game/camera/krCameraVariables.h"

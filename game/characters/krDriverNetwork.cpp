@@ -96,7 +96,8 @@ void krAnimatedDriver::OnSyncMessage(const krSyncRecords& records, int32_t size,
                                 krAudience::Clients, krReliability::Reliable, krOver::LobbyOnly);
 }
 
-void krAnimatedDriver::OnSteerMessage(const krVertex& input, int32_t size, int32_t connection1, int32_t connection2)
+void krAnimatedDriver::OnSteerMessage(const krVertex& input, int32_t size, int32_t connection1,
+                                      int32_t connection2)
 {
     const std::optional<krVertex> steer = DecodeSteer(PayloadBytes(&input, size));
     if (!steer) return;
@@ -107,7 +108,8 @@ void krAnimatedDriver::OnSteerMessage(const krVertex& input, int32_t size, int32
     steerInput = *steer;
 }
 
-void krAnimatedDriver::OnExtraJump(const uint8_t& payload, int32_t size, int32_t connection1, int32_t connection2)
+void krAnimatedDriver::OnExtraJump(const uint8_t& payload, int32_t size, int32_t connection1,
+                                   int32_t connection2)
 {
     if (size != kExtraJumpWireSize) return;
     if (!Heard(&payload, connection1, connection2)) return;

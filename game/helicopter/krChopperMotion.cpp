@@ -2,8 +2,8 @@
 // collided, the floor and ceiling pushes), what it tells others of its pose,
 // and its drawing.
 #include "engine/mesh/krMesh.h"
-#include "game/base/messages/krDamageMessages.h"
 #include "game/base/krRunningGame.h"
+#include "game/base/messages/krDamageMessages.h"
 #include "game/base/messages/krVisibilityMessages.h"
 #include "game/camera/krCamera.h"
 #include "game/helicopter/krChopper.h"

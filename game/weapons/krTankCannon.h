@@ -9,8 +9,8 @@
 #include "engine/core/math/krVertex.h"
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/core/scene/krScene.h"
-#include "engine/physics/world/krRayGeometry.h"
 #include "engine/physics/krPhysicsMessages.h"
+#include "engine/physics/world/krRayGeometry.h"
 #include "game/base/messages/krTurretMessages.h"
 
 #include <cstdint>

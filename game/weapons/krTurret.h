@@ -16,8 +16,8 @@
 #include "engine/core/scene/krKeptEntity.h"
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/mesh/krMeshEntityMessages.h"
-#include "game/base/messages/krDamageMessages.h"
 #include "game/base/krRunningGame.h"
+#include "game/base/messages/krDamageMessages.h"
 #include "game/base/messages/krTurretMessages.h"
 #include "game/camera/krCameraMessages.h"
 

@@ -16,9 +16,9 @@
 #include "engine/core/scene/krKeptEntity.h"
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/core/scene/krScene.h"
-#include "game/base/messages/krEntityMessages.h"
 #include "game/base/krGameMember.h"
 #include "game/base/krRunningGame.h"
+#include "game/base/messages/krEntityMessages.h"
 #include "game/base/messages/krVisibilityMessages.h"
 
 #include <cstdint>

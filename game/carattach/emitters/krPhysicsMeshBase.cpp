@@ -6,8 +6,8 @@
 #include "engine/mesh/krMesh.h"
 #include "engine/physics/world/krGeometry.h"
 #include "engine/physics/world/krPhysicsWorld.h"
-#include "game/base/records/krCollisionCategories.h"
 #include "game/base/krRunningGame.h"
+#include "game/base/records/krCollisionCategories.h"
 #include "game/camera/krCamera.h"
 #include "game/fx/core/krEffectSystem.h"
 

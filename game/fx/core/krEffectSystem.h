@@ -16,8 +16,8 @@
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/core/scene/krScene.h"
 #include "engine/mesh/krMeshEntityMessages.h"
-#include "game/base/messages/krEntityMessages.h"
 #include "game/base/krRunningGame.h"
+#include "game/base/messages/krEntityMessages.h"
 #include "game/fx/core/krEffectLineage.h"
 #include "game/fx/core/krXmlElementHandler.h"
 

@@ -164,8 +164,7 @@ void krFastSparks::Render(const krRenderContext& pass)
         [&](const krSparkRecord& s)
         {
             const int32_t slot = int32_t(&s - &ring_[0]);
-            return !pass.camera ||
-                   pass.camera->IsBoxVisible(GetSparkBounds(slot, clock_ - s.birthTime)) != 0;
+            return !pass.camera || pass.camera->IsBoxVisible(GetSparkBounds(slot, clock_ - s.birthTime)) != 0;
         });
     if (range.from == range.to || !geometry_.IsReady()) return;
     shader_->SetFloat(shader_->AddParam(krString(u"EffectTime"), krShaderParamFloat, false, false), clock_);

@@ -1,7 +1,7 @@
 #include "game/missions/logic/krStartTrigger.h"
 
-#include "game/base/records/krLevelSettings.h"
 #include "game/base/krRunningGame.h"
+#include "game/base/records/krLevelSettings.h"
 #include "game/missions/krNodeFields.h"
 #include "game/missions/krSerializeLoad.h"
 #include "game/missions/krSerializeSave.h"

@@ -2,8 +2,8 @@
 
 #include "engine/core/config/krPropertyTable.h"
 #include "engine/physics/world/krGeometry.h"
-#include "game/base/views/krContactCar.h"
 #include "game/base/messages/krDamageMessages.h"
+#include "game/base/views/krContactCar.h"
 #include "game/world/objects/krContactWork.h"
 
 void krTypedWorldObject::ReadParameters(const krPropertyTable& table)

@@ -13,8 +13,8 @@
 #include "engine/core/math/krVertex.h"
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/physics/krPhysicsMessages.h"
-#include "game/base/messages/krDamageMessages.h"
 #include "game/base/krRunningGame.h"
+#include "game/base/messages/krDamageMessages.h"
 #include "game/world/objects/krBoxBody.h"
 #include "game/world/objects/krWorldObject.h"
 

@@ -10,8 +10,8 @@
 #include "engine/physics/krPhysicsMessages.h"
 #include "engine/physics/world/krBody.h"
 #include "engine/physics/world/krShapeGeometries.h"
-#include "game/base/records/krCollisionCategories.h"
 #include "game/base/krGameWorldAccess.h"
+#include "game/base/records/krCollisionCategories.h"
 #include "game/world/objects/krWorldObject.h"
 
 #include <cstdint>

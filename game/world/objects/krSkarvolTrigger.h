@@ -8,8 +8,8 @@
 // them as with any world object.
 #include "engine/core/base/krString.h"
 #include "engine/physics/krPhysicsMessages.h"
-#include "game/base/records/krCollisionCategories.h"
 #include "game/base/messages/krEntityMessages.h"
+#include "game/base/records/krCollisionCategories.h"
 #include "game/world/objects/krWorldObject.h"
 
 #include <cstdint>

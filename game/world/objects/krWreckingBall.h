@@ -11,8 +11,8 @@
 #include "engine/physics/world/krBody.h"
 #include "engine/physics/world/krJointKinds.h"
 #include "engine/physics/world/krShapeGeometries.h"
-#include "game/base/records/krCollisionCategories.h"
 #include "game/base/krGameWorldAccess.h"
+#include "game/base/records/krCollisionCategories.h"
 #include "game/world/objects/krWorldObject.h"
 
 #include <memory>

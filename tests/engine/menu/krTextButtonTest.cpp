@@ -1,7 +1,7 @@
 #include "engine/menu/krTextButton.h"
 #include "engine/core/config/krVariables.h"
-#include "engine/menu/krMenuFunc.h"
 #include "engine/fonts/krFont.h"
+#include "engine/menu/krMenuFunc.h"
 #include "tests/support/krLanguageTestFile.h"
 
 #include <gtest/gtest.h>

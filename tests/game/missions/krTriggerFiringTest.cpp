@@ -221,7 +221,7 @@ TEST(krTrigger, ReplicatesOnlyFromTheHostOutsideReplaysAndClientScripts)
         if (c.broadcasts)
         {
             EXPECT_EQ(direct.Calls()[0], "Reliable " + std::to_string(node->GetEntityId()) + " " +
-                                           std::to_string(krTriggerMessage::ClassId) + " 4");
+                                             std::to_string(krTriggerMessage::ClassId) + " 4");
         }
     }
 }

@@ -169,7 +169,8 @@ inline std::unique_ptr<krAdvancedMesh> BuildTurretModel(MemoryFileSystem& files,
     parents.resize(nodes.size());
     std::vector<krTurret*> turrets;
     for (const krSubEntity& sub : model->GetSubEntities())
-        if (sub.object->IsKindOf(krTurret::ClassId)) turrets.push_back(static_cast<krTurret*>(sub.object.Get()));
+        if (sub.object->IsKindOf(krTurret::ClassId))
+            turrets.push_back(static_cast<krTurret*>(sub.object.Get()));
     for (size_t i = 0; i < turrets.size() && i < parents.size(); ++i)
     {
         turrets[i]->parentName = krString::FromUtf8(parents[i].c_str());

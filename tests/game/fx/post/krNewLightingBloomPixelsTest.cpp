@@ -2,8 +2,8 @@
 // box on black, bloomed with the default shaders, matches its golden image,
 // and the screenshot of the frame holds the same pixels.
 #include "engine/core/config/krVariables.h"
-#include "engine/video/shaders/krShaderStyleIds.h"
 #include "engine/sprites/krSpriteRenderer.h"
+#include "engine/video/shaders/krShaderStyleIds.h"
 #include "platform/gfximage/PictureDecoders.h"
 #include "tests/game/fx/lighting/krNewLightingRig.h"
 #include "tests/support/krGoldenImage.h"

@@ -77,7 +77,10 @@ TEST(krRelayNodes, WhoReachesTheLinksAndWhoReplicates)
             EXPECT_EQ(krSendMessage<krTriggerMessage>(*node, instigator), 1) << c.name;
             const bool fires = enabled && c.passes >= 0;
             ASSERT_EQ(next->heard.size(), fires ? 1u : 0u) << c.name << " " << int(enabled);
-            if (fires) { EXPECT_EQ(next->heard[0], c.passes == 1 ? node->GetEntityId() : 66) << c.name; }
+            if (fires)
+            {
+                EXPECT_EQ(next->heard[0], c.passes == 1 ? node->GetEntityId() : 66) << c.name;
+            }
             EXPECT_EQ(steam.packets.size(), enabled && c.replicates ? 1u : 0u)
                 << c.name << " " << int(enabled);
         }
@@ -185,7 +188,10 @@ TEST(krRelayNodes, DefaultRecordsAreByteForByte)
             EXPECT_EQ(bytes.size(), 19u + 8u + c.size) << c.name;
             MissionRig other;
             if (!swap) other.Load(bytes);
-            if (!swap) { EXPECT_EQ(other.Save({0x10000}), bytes) << c.name; }
+            if (!swap)
+            {
+                EXPECT_EQ(other.Save({0x10000}), bytes) << c.name;
+            }
         }
 }
 

@@ -44,7 +44,10 @@ public:
     }
     ~TouchCar() override { world_.RemoveGeometry(&box); }
 
-    void OnAction(const krActionMessageData& action) { actions.push_back({int32_t(action.type), action.owner}); }
+    void OnAction(const krActionMessageData& action)
+    {
+        actions.push_back({int32_t(action.type), action.owner});
+    }
     void OnHit(const krEntityIdData& hit) { hits.push_back(hit.entity); }
 
     krPhysicsWorld& world_;

@@ -294,7 +294,10 @@ TEST(krTriggerTarget, ReadsTheFieldsOfItsVersion)
         EXPECT_EQ(target->orientation.w, c.orientation.w) << c.version;
         EXPECT_EQ(target->parentEntity, 0x10001);
         EXPECT_EQ(target->name.View(), std::u16string_view(c.name)) << c.version;
-        if (c.version == 86) { EXPECT_EQ(rig.Save({0x10000}), dump.Bytes()); }
+        if (c.version == 86)
+        {
+            EXPECT_EQ(rig.Save({0x10000}), dump.Bytes());
+        }
     }
 }
 
