@@ -128,9 +128,9 @@ void krEditVolumeTrigger::UpdateTexts()
     SetFillColor(kLogicFill);
 }
 
-void krEditVolumeTrigger::SetPositionFromMessage(krTriggerSendOrientationData* pose)
+void krEditVolumeTrigger::SetPositionFromMessage(const krTriggerSendOrientationData& pose)
 {
     // A camera that lost its way sends what no volume could be found at.
-    const krVertex& p = pose->position;
+    const krVertex& p = pose.position;
     if (std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z) && std::isfinite(p.w)) offset = p;
 }

@@ -29,7 +29,7 @@ public:
 
     // The first four values of the camera's pose: its position; a pose with a
     // value that is no finite number is ignored.
-    void SetPositionFromMessage(krTriggerSendOrientationData* pose);
+    void SetPositionFromMessage(const krTriggerSendOrientationData& pose);
 
 private:
     // The list a link of that kind to that trigger belongs in; null for none.

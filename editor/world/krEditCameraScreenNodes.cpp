@@ -65,11 +65,11 @@ bool krEditCreateCameraTrigger::ShowSettings(ui::WindowId /*parent*/)
                        });
 }
 
-void krEditCreateCameraTrigger::OnSendOrientation(krTriggerSendOrientationData* pose)
+void krEditCreateCameraTrigger::OnSendOrientation(const krTriggerSendOrientationData& pose)
 {
-    krCameraPose& kept = pose->keyState != 0 ? track.end : track.start;
-    kept.position = pose->position;
-    const krQuaternion& sent = pose->orientation;
+    krCameraPose& kept = pose.keyState != 0 ? track.end : track.start;
+    kept.position = pose.position;
+    const krQuaternion& sent = pose.orientation;
     kept.orientation = {-sent.x, -sent.y, -sent.z, sent.w};
 }
 

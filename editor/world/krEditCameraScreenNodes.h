@@ -28,7 +28,7 @@ public:
     bool ShowSettings(ui::WindowId parent) override;
     // The end pose for a pose sent to the end, else the start pose; the
     // orientation arrives negated in x, y and z.
-    void OnSendOrientation(krTriggerSendOrientationData* pose);
+    void OnSendOrientation(const krTriggerSendOrientationData& pose);
 
     // The field of view as the dialog shows it, and a typed one as stored.
     static float Degrees(float radians) { return radians * (180.0f / 3.1415927f); }

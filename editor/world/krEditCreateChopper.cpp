@@ -45,8 +45,8 @@ void krEditCreateChopper::RefreshTexts()
     textLines.SetLine(0, spawn.type);
 }
 
-void krEditCreateChopper::OnSendOrientation(krTriggerSendOrientationData* pose)
+void krEditCreateChopper::OnSendOrientation(const krTriggerSendOrientationData& pose)
 {
-    spawn.position = pose->position;
-    spawn.orientation = pose->orientation;
+    spawn.position = pose.position;
+    spawn.orientation = pose.orientation;
 }

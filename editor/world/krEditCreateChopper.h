@@ -25,5 +25,5 @@ private:
     // The type as the line.
     void RefreshTexts() override;
     // The first 32 bytes: position, then orientation.
-    void OnSendOrientation(krTriggerSendOrientationData* pose);
+    void OnSendOrientation(const krTriggerSendOrientationData& pose);
 };

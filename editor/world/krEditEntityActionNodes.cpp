@@ -85,10 +85,10 @@ bool krEditShowModel::ShowSettings(ui::WindowId /*parent*/)
                        });
 }
 
-void krEditShowModel::OnSendOrientation(krTriggerSendOrientationData* pose)
+void krEditShowModel::OnSendOrientation(const krTriggerSendOrientationData& pose)
 {
-    position = pose->position;
-    rotation = pose->orientation;
+    position = pose.position;
+    rotation = pose.orientation;
 }
 
 void krEditShowModel::RefreshTexts()

@@ -54,7 +54,7 @@ public:
 
     bool ShowSettings(ui::WindowId parent) override;
     // The placement as sent; no line shows it.
-    void OnSendOrientation(krTriggerSendOrientationData* pose);
+    void OnSendOrientation(const krTriggerSendOrientationData& pose);
 
 private:
     void RefreshTexts() override;

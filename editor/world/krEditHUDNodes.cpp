@@ -52,7 +52,7 @@ bool krEditCreateHUD::ShowSettings(ui::WindowId /*parent*/)
                        });
 }
 
-void krEditCreateHUD::OnSendOrientation(krTriggerSendOrientationData* /*pose*/) {}
+void krEditCreateHUD::OnSendOrientation(const krTriggerSendOrientationData& /*pose*/) {}
 
 void krEditCreateHUD::RefreshTexts()
 {
@@ -137,7 +137,7 @@ bool krEditHUDLink::ShowSettings(ui::WindowId /*parent*/)
                        });
 }
 
-void krEditHUDLink::OnSendOrientation(krTriggerSendOrientationData* /*pose*/) {}
+void krEditHUDLink::OnSendOrientation(const krTriggerSendOrientationData& /*pose*/) {}
 
 void krEditHUDLink::RefreshTexts()
 {

@@ -23,7 +23,7 @@ public:
     krEditCreateHUD(const krEditCreateHUD& source);
 
     bool ShowSettings(ui::WindowId parent) override;
-    void OnSendOrientation(krTriggerSendOrientationData* pose);
+    void OnSendOrientation(const krTriggerSendOrientationData& pose);
 
 private:
     void RefreshTexts() override;
@@ -55,7 +55,7 @@ public:
     krEditHUDLink(const krEditHUDLink& source);
 
     bool ShowSettings(ui::WindowId parent) override;
-    void OnSendOrientation(krTriggerSendOrientationData* pose);
+    void OnSendOrientation(const krTriggerSendOrientationData& pose);
 
     // "Space 1" to "Custom", and "Increment" to "Inc/Max+1": filled by the first node.
     static krChoiceList typeNames, modeNames;

@@ -87,17 +87,17 @@ void krEditFastLight::UpdateLiveLight()
     }
 }
 
-void krEditFastLight::OnSendOrientation(krTriggerSendOrientationData* pose)
+void krEditFastLight::OnSendOrientation(const krTriggerSendOrientationData& pose)
 {
-    templateLight.position = pose->position;
-    templateLight.rotation = LightConjugate(pose->orientation);
+    templateLight.position = pose.position;
+    templateLight.rotation = LightConjugate(pose.orientation);
     UpdateLiveLight();
 }
 
-void krEditFastLight::OnOrientation(krTriggerOrientationData* pose)
+void krEditFastLight::OnOrientation(krTriggerOrientationData& pose)
 {
-    pose->position = templateLight.position;
-    pose->orientation = LightConjugate(templateLight.rotation);
+    pose.position = templateLight.position;
+    pose.orientation = LightConjugate(templateLight.rotation);
 }
 
 void krEditLightingSettings::DeclareMessages(krMessageDeclarer<krEditLightingSettings>& messages)

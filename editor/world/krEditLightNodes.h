@@ -44,8 +44,8 @@ public:
     // carries its stamp (the kind first when it differs).
     void UpdateLiveLight();
 
-    void OnSendOrientation(krTriggerSendOrientationData* pose);
-    void OnOrientation(krTriggerOrientationData* pose);
+    void OnSendOrientation(const krTriggerSendOrientationData& pose);
+    void OnOrientation(krTriggerOrientationData& pose);
 
     krFastLightDialog* attachedDialog = nullptr;
 };
@@ -66,8 +66,8 @@ public:
     void OnCopied() override { openDialogs.clear(); }
 
     // The free camera's poses mean nothing to lighting.
-    void OnSendOrientation(krTriggerSendOrientationData*) {}
-    void OnOrientation(krTriggerOrientationData*) {}
+    void OnSendOrientation(const krTriggerSendOrientationData&) {}
+    void OnOrientation(const krTriggerOrientationData&) {}
 
     std::vector<krLightingSettingsDialog*> openDialogs;
 };

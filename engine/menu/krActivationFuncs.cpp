@@ -2,12 +2,12 @@
 
 #include "engine/menu/krGameMenuItem.h"
 
-void krActivateFunc::OnClicked(krMenuCallData* record)
+void krActivateFunc::OnClicked(krMenuCallData& record)
 {
-    if (record->item != nullptr) record->item->Activate(record->stack);
+    if (record.item != nullptr) record.item->Activate(record.stack);
 }
 
-void krDeactivateFunc::OnClicked(krMenuCallData* record)
+void krDeactivateFunc::OnClicked(krMenuCallData& record)
 {
-    if (record->item != nullptr) record->item->Deactivate(record->stack);
+    if (record.item != nullptr) record.item->Deactivate(record.stack);
 }

@@ -15,7 +15,7 @@ public:
         messages.Handle<krMenuClicked, &krActivateFunc::OnClicked>();
     }
 
-    virtual void OnClicked(krMenuCallData* record);
+    virtual void OnClicked(krMenuCallData& record);
 };
 
 class krDeactivateFunc : public krMenuFunction
@@ -27,5 +27,5 @@ public:
         messages.Handle<krMenuClicked, &krDeactivateFunc::OnClicked>();
     }
 
-    virtual void OnClicked(krMenuCallData* record);
+    virtual void OnClicked(krMenuCallData& record);
 };

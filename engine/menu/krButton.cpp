@@ -126,10 +126,10 @@ void krButton::InitFunctions()
         SendItemInit(*list);
 }
 
-void krButton::OnUpdate(krGameMenuUpdateData* record)
+void krButton::OnUpdate(krGameMenuUpdateData& record)
 {
     krGameMenuItem::OnUpdate(record);
-    fadeClock += record->dt;
+    fadeClock += record.dt;
 }
 
 bool krButton::HasFunctions() const
@@ -145,31 +145,31 @@ void krButton::LeaveHover(krMenuElementStack* stack)
     Deactivate(stack);
 }
 
-void krButton::HandleInput(krGameMenuInputData* input)
+void krButton::HandleInput(krGameMenuInputData& input)
 {
     const bool enabled = IsEnabled();
-    if ((!enabled && total) || input->depth != 1) return LeaveHover(input->stack);
+    if ((!enabled && total) || input.depth != 1) return LeaveHover(input.stack);
     if (!HasFunctions()) return;
-    if (!HitTest(TruncateToInt32(input->cursorX), TruncateToInt32(input->cursorY)))
-        return LeaveHover(input->stack);
-    if (hoverActivation && IsSelectable()) Activate(input->stack);
+    if (!HitTest(TruncateToInt32(input.cursorX), TruncateToInt32(input.cursorY)))
+        return LeaveHover(input.stack);
+    if (hoverActivation && IsSelectable()) Activate(input.stack);
     if (!enabled) return;
 
     krInput* device = krEngine::Global().GetInput();
     if (MenuKeyPressed(device, kMenuClickKey))
     {
-        if (input->time - lastClickTime < kMenuDoubleClickTime && !doubleClickedFuncs.empty())
-            RunDoubleClick(input->stack);
+        if (input.time - lastClickTime < kMenuDoubleClickTime && !doubleClickedFuncs.empty())
+            RunDoubleClick(input.stack);
         else
         {
-            lastClickTime = input->time;
+            lastClickTime = input.time;
             EnterMessageNameOnce<krMenuClicked>();
             krMenuCallData clicked;
-            clicked.stack = input->stack;
+            clicked.stack = input.stack;
             krSendMessage<krMenuClicked>(*this, clicked);
         }
     }
-    if (MenuKeyPressed(device, kMenuAltClickKey)) RunAltClick(input->stack);
+    if (MenuKeyPressed(device, kMenuAltClickKey)) RunAltClick(input.stack);
 }
 
 // The enabled answer is not set back between the functions: one that does not
@@ -205,48 +205,48 @@ void krButton::RunAltClick(krMenuElementStack* stack)
         SendToEntry<krMenuClicked>(altClickedFuncs[i], clicked);
 }
 
-void krButton::AddMenuFunc(krAddMenuFuncData* record)
+void krButton::AddMenuFunc(const krAddMenuFuncData& record)
 {
     krMenuFuncList* list = nullptr;
-    if (record->listName.EqualsW(u"Clicked"))
+    if (record.listName.EqualsW(u"Clicked"))
         list = &clickedFuncs;
-    else if (record->listName.EqualsW(u"AltClicked"))
+    else if (record.listName.EqualsW(u"AltClicked"))
         list = &altClickedFuncs;
-    else if (record->listName.EqualsW(u"DoubleClicked"))
+    else if (record.listName.EqualsW(u"DoubleClicked"))
         list = &doubleClickedFuncs;
-    if (list != nullptr) list->push_back({record->function, 0, {}});
+    if (list != nullptr) list->push_back({record.function, 0, {}});
 }
 
-void krButton::OnClicked(krMenuCallData* record)
+void krButton::OnClicked(krMenuCallData& record)
 {
-    record->item = this;
+    record.item = this;
     for (size_t i = 0; i < clickedFuncs.size(); ++i)
-        SendToEntry<krMenuClicked>(clickedFuncs[i], *record);
+        SendToEntry<krMenuClicked>(clickedFuncs[i], record);
     PlayMenuSound(clickSound);
 }
 
-void krButton::GetColor(krMenuColorData* record)
+void krButton::GetColor(krMenuColorData& record)
 {
-    record->item = this;
+    record.item = this;
     if (!IsEnabled())
-        BlendMenuColor(*record, colorFunc.properties.Get(u"DisabledColor").GetValue(), 1.0f);
+        BlendMenuColor(record, colorFunc.properties.Get(u"DisabledColor").GetValue(), 1.0f);
     else
     {
         const krColor& target = active && hoverActivation ? selectedColor : color;
-        record->colour[0] = target.r;
-        record->colour[1] = target.g;
-        record->colour[2] = target.b;
-        record->colour[3] = target.a;
+        record.colour[0] = target.r;
+        record.colour[1] = target.g;
+        record.colour[2] = target.b;
+        record.colour[3] = target.a;
     }
-    record->highlighted = active;
-    SendToEntry<krMenuColor>(colorFunc, *record);
+    record.highlighted = active;
+    SendToEntry<krMenuColor>(colorFunc, record);
 
     float* shown[4] = {&currentColor.r, &currentColor.g, &currentColor.b, &currentColor.a};
     const int state = active ? kSelected : kNormal;
     if (resetColor)
     {
         for (int i = 0; i < 4; ++i)
-            *shown[i] = record->colour[i];
+            *shown[i] = record.colour[i];
         fadeClock = 0.0f;
         resetColor = false;
     }
@@ -257,13 +257,13 @@ void krButton::GetColor(krMenuColorData* record)
         const float share = step > 0.0f ? std::min(step, 1.0f) : 0.0f;
         for (int i = 0; i < 4; ++i)
         {
-            *shown[i] += share * (record->colour[i] - *shown[i]);
-            record->colour[i] = *shown[i];
+            *shown[i] += share * (record.colour[i] - *shown[i]);
+            record.colour[i] = *shown[i];
         }
         fadeClock = 0.0f;
     }
     if (clampColor)
-        for (float& component : record->colour)
+        for (float& component : record.colour)
             component = std::min(component, 1.0f);
 }
 

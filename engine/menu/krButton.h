@@ -38,21 +38,21 @@ public:
     // The base's, then krMenuItemInit to every click function of the three lists.
     void InitFunctions() override;
     // The base's update, then the fade clock grows by the frame time.
-    void OnUpdate(krGameMenuUpdateData* record) override;
+    void OnUpdate(krGameMenuUpdateData& record) override;
 
     // Hover activation, and clicks of both mouse buttons on the button.
-    virtual void HandleInput(krGameMenuInputData* input);
+    virtual void HandleInput(krGameMenuInputData& input);
     // Appends the function to the click list the record names ("Clicked",
     // "AltClicked" or "DoubleClicked"); any other name changes nothing.
-    virtual void AddMenuFunc(krAddMenuFuncData* record);
+    virtual void AddMenuFunc(const krAddMenuFuncData& record);
     // Nothing detaches a function.
-    virtual void DelMenuFunc(krAddMenuFuncData*) {}
+    virtual void DelMenuFunc(const krAddMenuFuncData&) {}
     // Runs the click functions with the record, then plays the click sound.
-    virtual void OnClicked(krMenuCallData* record);
+    virtual void OnClicked(krMenuCallData& record);
     // The colour to draw with: the state's colour (or, disabled, the record's
     // colour blended with "DisabledColor"), what the colour function makes of
     // it, faded from the colour shown before.
-    virtual void GetColor(krMenuColorData* record);
+    virtual void GetColor(krMenuColorData& record);
     // Inside GetRect(1): left <= x < right, top <= y < bottom.
     virtual bool HitTest(int32_t pointX, int32_t pointY) const;
 

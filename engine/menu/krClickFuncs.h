@@ -16,7 +16,7 @@ public:
         messages.Handle<krMenuClicked, &krPanelClick::OnClicked>();
     }
     // Items that are no panel (dialogs are) have no children to click.
-    virtual void OnClicked(krMenuCallData* record);
+    virtual void OnClicked(krMenuCallData& record);
 };
 
 class krAutoClick : public krMenuFunction
@@ -27,5 +27,5 @@ public:
     {
         messages.Handle<krGameMenuUpdate, &krAutoClick::Update>();
     }
-    virtual void Update(krGameMenuUpdateData* record);
+    virtual void Update(krGameMenuUpdateData& record);
 };

@@ -18,20 +18,20 @@ std::optional<krCursorPosition> CursorOf(const krPropertyTable& properties)
 
 } // namespace
 
-void krCursorPos::OnPos(krMenuPosData* record)
+void krCursorPos::OnPos(krMenuPosData& record)
 {
-    if (const auto cursor = CursorOf(record->properties))
+    if (const auto cursor = CursorOf(record.properties))
     {
-        record->x += float(cursor->x);
-        record->y += float(cursor->y);
+        record.x += float(cursor->x);
+        record.y += float(cursor->y);
     }
 }
 
-void krCursorPos::OnText(krMenuTextData* record)
+void krCursorPos::OnText(krMenuTextData& record)
 {
-    const krString& value = record->properties.Get(u"Value").GetValue();
+    const krString& value = record.properties.Get(u"Value").GetValue();
     const bool x = WStrEqualNoCase(value.CStr(), u"x");
     if (!x && !WStrEqualNoCase(value.CStr(), u"y")) return;
-    if (const auto cursor = CursorOf(record->properties))
-        record->text = krString::Format(u"%d", x ? cursor->x : cursor->y);
+    if (const auto cursor = CursorOf(record.properties))
+        record.text = krString::Format(u"%d", x ? cursor->x : cursor->y);
 }

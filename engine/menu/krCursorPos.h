@@ -16,6 +16,6 @@ public:
         messages.Handle<krMenuText, &krCursorPos::OnText>();
     }
 
-    virtual void OnPos(krMenuPosData* record);
-    virtual void OnText(krMenuTextData* record);
+    virtual void OnPos(krMenuPosData& record);
+    virtual void OnText(krMenuTextData& record);
 };

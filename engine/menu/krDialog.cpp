@@ -42,46 +42,46 @@ krGameMenuItem* krDialog::Below(const krMenuElementStack* stack) const
     return found == stack->end() || found == stack->begin() ? nullptr : *(found - 1);
 }
 
-void krDialog::OnUpdate(krGameMenuUpdateData* record)
+void krDialog::OnUpdate(krGameMenuUpdateData& record)
 {
-    if (krGameMenuItem* below = Below(record->stack))
+    if (krGameMenuItem* below = Below(record.stack))
     {
         const int32_t overlap = overlapping ? 1 : 0;
         const int32_t block = overlapping || updateBlock ? 1 : 0;
         const int32_t modality = modal ? 1 : 0;
-        record->overlapCount += overlap;
-        record->blockCount += block;
-        record->modalCount += modality;
-        krSendMessage<krGameMenuUpdate>(*below, *record);
-        record->overlapCount -= overlap;
-        record->blockCount -= block;
-        record->modalCount -= modality;
+        record.overlapCount += overlap;
+        record.blockCount += block;
+        record.modalCount += modality;
+        krSendMessage<krGameMenuUpdate>(*below, record);
+        record.overlapCount -= overlap;
+        record.blockCount -= block;
+        record.modalCount -= modality;
     }
-    if (record->modalCount == 0)
-        Activate(record->stack);
+    if (record.modalCount == 0)
+        Activate(record.stack);
     else
-        Deactivate(record->stack);
-    visibility = record->overlapCount == 0 ? 1.0f : 0.0f;
-    if (record->blockCount <= 0) krPanel::OnUpdate(record);
+        Deactivate(record.stack);
+    visibility = record.overlapCount == 0 ? 1.0f : 0.0f;
+    if (record.blockCount <= 0) krPanel::OnUpdate(record);
 }
 
-void krDialog::HandleInput(krGameMenuInputData* record)
+void krDialog::HandleInput(krGameMenuInputData& record)
 {
     if (!modal)
-        if (krGameMenuItem* below = Below(record->stack)) krSendMessage<krGameMenuInput>(*below, *record);
+        if (krGameMenuItem* below = Below(record.stack)) krSendMessage<krGameMenuInput>(*below, record);
     if (IsEnabled()) krPanel::HandleInput(record);
 }
 
-void krDialog::Render(krGameMenuRenderData* record)
+void krDialog::Render(krGameMenuRenderData& record)
 {
-    if (krGameMenuItem* below = Below(record->stack)) krSendMessage<krGameMenuRender>(*below, *record);
-    if (record->colour[3] != 0.0f && visibility != 0.0f) krPanel::Render(record);
+    if (krGameMenuItem* below = Below(record.stack)) krSendMessage<krGameMenuRender>(*below, record);
+    if (record.colour[3] != 0.0f && visibility != 0.0f) krPanel::Render(record);
 }
 
-void krDialog::OnMenuSwitch(krMenuSwitchData* record)
+void krDialog::OnMenuSwitch(krMenuSwitchData& record)
 {
-    if (!active) visibility = record->factors[0];
-    if (overlapping) ++record->overlapCount;
+    if (!active) visibility = record.factors[0];
+    if (overlapping) ++record.overlapCount;
 }
 
 bool MenuStackHidesWorld(const krMenuElementStack& stack)

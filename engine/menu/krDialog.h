@@ -27,14 +27,14 @@ public:
     // The dialog below first (with this one's settings counted), then
     // activation by the modal count, visibility by the overlap count and the
     // panel's update unless something above blocks it.
-    void OnUpdate(krGameMenuUpdateData* record) override;
+    void OnUpdate(krGameMenuUpdateData& record) override;
     // The dialog below first unless Modal, then the panel's input when enabled.
-    void HandleInput(krGameMenuInputData* record) override;
+    void HandleInput(krGameMenuInputData& record) override;
     // The dialog below first, then the panel while visible and not transparent.
-    void Render(krGameMenuRenderData* record) override;
+    void Render(krGameMenuRenderData& record) override;
     // An inactive dialog takes the record's first factor as its visibility; an
     // Overlapping one raises the overlap count.
-    virtual void OnMenuSwitch(krMenuSwitchData* record);
+    virtual void OnMenuSwitch(krMenuSwitchData& record);
 
     // 1 while no dialog above it overlaps; drawn only while not 0.
     float visibility = 0.0f;

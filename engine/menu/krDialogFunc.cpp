@@ -2,12 +2,12 @@
 
 #include "engine/core/console/krConsoleHub.h"
 
-void krDialogFunc::OnActivate(krMenuCallData*)
+void krDialogFunc::OnActivate(krMenuCallData&)
 {
     krConsoleHub::Printf("Activate");
 }
 
-void krDialogFunc::OnDeactivate(krMenuCallData*)
+void krDialogFunc::OnDeactivate(krMenuCallData&)
 {
     krConsoleHub::Printf("Deactivate");
 }

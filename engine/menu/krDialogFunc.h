@@ -14,6 +14,6 @@ public:
         messages.Handle<krMenuDeactivate, &krDialogFunc::OnDeactivate>();
     }
 
-    virtual void OnActivate(krMenuCallData* record);
-    virtual void OnDeactivate(krMenuCallData* record);
+    virtual void OnActivate(krMenuCallData& record);
+    virtual void OnDeactivate(krMenuCallData& record);
 };

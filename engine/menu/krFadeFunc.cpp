@@ -71,24 +71,24 @@ void Smooth(krFadeReference& reference, const krPropertyTable& properties, float
 
 } // namespace
 
-void krFadeFunc::GetColor(krMenuColorData* record)
+void krFadeFunc::GetColor(krMenuColorData& record)
 {
-    krFadeReference* reference = FadeReferences().Find(AnimationName(record->properties));
+    krFadeReference* reference = FadeReferences().Find(AnimationName(record.properties));
     if (reference == nullptr) return;
     if (reference->valid)
     {
         const krChannels channels = ChannelsOf(reference->color);
-        std::copy(channels.begin(), channels.end(), record->colour);
+        std::copy(channels.begin(), channels.end(), record.colour);
         return;
     }
-    reference->color = {record->colour[0], record->colour[1], record->colour[2], record->colour[3]};
+    reference->color = {record.colour[0], record.colour[1], record.colour[2], record.colour[3]};
     reference->valid = true;
 }
 
-void krFadeFunc::Update(krGameMenuUpdateData* record)
+void krFadeFunc::Update(krGameMenuUpdateData& record)
 {
-    if (record->properties == nullptr) return;
-    const krPropertyTable& properties = *record->properties;
+    if (record.properties == nullptr) return;
+    const krPropertyTable& properties = *record.properties;
     const krString& name = AnimationName(properties);
     krFadeReference* reference = FadeReferences().Find(name);
     if (reference == nullptr)
@@ -101,13 +101,13 @@ void krFadeFunc::Update(krGameMenuUpdateData* record)
     switch (ReadInterpolator(properties))
     {
     case krInterpolator::Linear:
-        Linear(*reference, properties, record->dt);
+        Linear(*reference, properties, record.dt);
         break;
     case krInterpolator::Lerp:
-        Lerp(*reference, properties, *record);
+        Lerp(*reference, properties, record);
         break;
     case krInterpolator::Smooth:
-        Smooth(*reference, properties, record->dt);
+        Smooth(*reference, properties, record.dt);
         break;
     case krInterpolator::None:
         break;

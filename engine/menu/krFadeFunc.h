@@ -24,13 +24,13 @@ public:
 
     krFadeFunc() = default;
 
-    virtual void OnActivate(krMenuCallData* record) { RunCommand(record->properties); }
-    virtual void OnDeactivate(krMenuCallData* record) { RunCommand(record->properties); }
-    virtual void OnClicked(krMenuCallData* record) { RunCommand(record->properties); }
+    virtual void OnActivate(krMenuCallData& record) { RunCommand(record.properties); }
+    virtual void OnDeactivate(krMenuCallData& record) { RunCommand(record.properties); }
+    virtual void OnClicked(krMenuCallData& record) { RunCommand(record.properties); }
     // The reference's colour when it holds one; never makes a reference.
-    virtual void GetColor(krMenuColorData* record);
+    virtual void GetColor(krMenuColorData& record);
     // Moves the name's reference, made now when missing.
-    virtual void Update(krGameMenuUpdateData* record);
+    virtual void Update(krGameMenuUpdateData& record);
 
     static void RunCommand(const krPropertyTable& properties);
 };

@@ -129,62 +129,61 @@ krMenuRect krGameMenuItem::GetRect(int32_t) const
     return {};
 }
 
-void krGameMenuItem::OnActivate(krMenuCallData* record)
+void krGameMenuItem::OnActivate(krMenuCallData& record)
 {
     if (active) return;
     active = true;
     // Whoever sent it, the functions hear of this item.
-    record->item = this;
+    record.item = this;
     for (size_t i = 0; i < activateFuncs.size(); ++i)
-        SendToEntry<krMenuActivate>(activateFuncs[i], *record);
+        SendToEntry<krMenuActivate>(activateFuncs[i], record);
     PlayMenuSound(activateSound);
 }
 
-void krGameMenuItem::OnDeactivate(krMenuCallData* record)
+void krGameMenuItem::OnDeactivate(krMenuCallData& record)
 {
     if (!active) return;
     active = false;
-    record->item = this;
+    record.item = this;
     for (size_t i = 0; i < deactivateFuncs.size(); ++i)
-        SendToEntry<krMenuDeactivate>(deactivateFuncs[i], *record);
+        SendToEntry<krMenuDeactivate>(deactivateFuncs[i], record);
     PlayMenuSound(deactivateSound);
 }
 
-void krGameMenuItem::OnEnabled(krMenuEnabledData* record)
+void krGameMenuItem::OnEnabled(krMenuEnabledData& record)
 {
-    record->enabled = true;
-    for (size_t i = 0; i < enabledFuncs.size() && record->enabled; ++i)
+    record.enabled = true;
+    for (size_t i = 0; i < enabledFuncs.size() && record.enabled; ++i)
     {
-        if (!SendToEntry<krMenuEnabled>(enabledFuncs[i], *record)) continue;
+        if (!SendToEntry<krMenuEnabled>(enabledFuncs[i], record)) continue;
         // The template properties' "Not" counts too.
-        const krProperty& invert = record->properties.Get(u"Not");
-        if (invert.IsPresent() && invert.GetInt(0) == 1) record->enabled = !record->enabled;
+        const krProperty& invert = record.properties.Get(u"Not");
+        if (invert.IsPresent() && invert.GetInt(0) == 1) record.enabled = !record.enabled;
     }
 }
 
-void krGameMenuItem::OnUpdate(krGameMenuUpdateData* record)
+void krGameMenuItem::OnUpdate(krGameMenuUpdateData& record)
 {
-    record->item = this;
-    record->updatedItem = this;
+    record.item = this;
+    record.updatedItem = this;
     for (size_t i = 0; i < updateFuncs.size(); ++i)
     {
         const krMenuFuncEntry& entry = updateFuncs[i];
-        record->properties = &entry.properties;
-        if (krMessageReceiver* function = entry.Resolve())
-            krSendMessage<krGameMenuUpdate>(*function, *record);
+        record.properties = &entry.properties;
+        if (krMessageReceiver* function = entry.Resolve()) krSendMessage<krGameMenuUpdate>(*function, record);
     }
-    record->item = nullptr;
-    record->updatedItem = nullptr;
+    record.item = nullptr;
+    record.updatedItem = nullptr;
 }
 
-void krGameMenuItem::OnBeginRender(krMenuRenderBracketData* record)
+void krGameMenuItem::OnBeginRender(krMenuRenderBracketData& record)
 {
-    SendToEntry<krMenuBeginRender>(renderSetupFunc, *record);
+    SendToEntry<krMenuBeginRender>(renderSetupFunc, record);
 }
 
-void krGameMenuItem::OnEndRender(krMenuRenderBracketData* record)
+void krGameMenuItem::OnEndRender(krMenuRenderBracketData& record)
 {
-    SendToEntry<krMenuEndRender>(renderSetupFunc, *record);
+    SendToEntry<krMenuEndRender>(renderSetupFunc, record);
 }
 
 void krGameMenuItem::AdoptTemplateProps(krPropertyTable& properties) const

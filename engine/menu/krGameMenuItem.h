@@ -81,14 +81,14 @@ public:
     // Edge-triggered: an active item ignores a second activation. Runs the
     // functions in order, with the item in the record whoever sent it, then
     // plays the sound (PlayMenuSound).
-    virtual void OnActivate(krMenuCallData* record);
-    virtual void OnDeactivate(krMenuCallData* record);
+    virtual void OnActivate(krMenuCallData& record);
+    virtual void OnDeactivate(krMenuCallData& record);
     // A short-circuit AND of the conditions; a condition whose properties hold
     // "Not" = 1 counts inverted. No conditions: enabled.
-    virtual void OnEnabled(krMenuEnabledData* record);
-    virtual void OnUpdate(krGameMenuUpdateData* record);
-    virtual void OnBeginRender(krMenuRenderBracketData* record);
-    virtual void OnEndRender(krMenuRenderBracketData* record);
+    virtual void OnEnabled(krMenuEnabledData& record);
+    virtual void OnUpdate(krGameMenuUpdateData& record);
+    virtual void OnBeginRender(krMenuRenderBracketData& record);
+    virtual void OnEndRender(krMenuRenderBracketData& record);
     // One child element of the item's element; attributes are UTF-8 name and
     // value pairs ending with a null name. False for a name the item does not
     // know.

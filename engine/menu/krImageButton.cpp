@@ -183,13 +183,13 @@ krMenuRect krImageButton::GetRect(int32_t) const
     return {px, py, px + Side(size[0], own.Width), py + Side(size[1], own.Height)};
 }
 
-void krImageButton::OnUpdate(krGameMenuUpdateData* record)
+void krImageButton::OnUpdate(krGameMenuUpdateData& record)
 {
     krButton::OnUpdate(record);
     RefreshImage(StateIndex());
 }
 
-void krImageButton::HandleInput(krGameMenuInputData* input)
+void krImageButton::HandleInput(krGameMenuInputData& input)
 {
     krButton::HandleInput(input);
     for (const krPanelShortcut& shortcut : shortcuts)
@@ -199,7 +199,7 @@ void krImageButton::HandleInput(krGameMenuInputData* input)
         krSendMessage<krMenuEnabled>(*this, asked);
         if (!asked.enabled) continue;
         krMenuCallData clicked;
-        clicked.stack = input->stack;
+        clicked.stack = input.stack;
         krSendMessage<krMenuClicked>(*this, clicked);
     }
 }
@@ -228,12 +228,12 @@ float krImageButton::ValueOf(const krMenuFuncEntry& entry) const
     return value.value;
 }
 
-void krImageButton::Render(krGameMenuRenderData* record)
+void krImageButton::Render(krGameMenuRenderData& record)
 {
     EnterMessageNameOnce<krMenuColor>();
     krMenuColorData query;
     krSendMessage<krMenuColor>(*this, query);
-    const float* tint = record->colour;
+    const float* tint = record.colour;
     const krColor colour{query.colour[0] * tint[0], query.colour[1] * tint[1], query.colour[2] * tint[2],
                          query.colour[3] * tint[3]};
     if (colour.a < 0.01f) return;
@@ -294,6 +294,6 @@ void krImageButton::Render(krGameMenuRenderData* record)
         const float identity[12] = {1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f};
         sprites->SetTransform(identity);
     }
-    DrawMenuHighlight(*record, *this, placed);
+    DrawMenuHighlight(record, *this, placed);
     SendEndRender();
 }

@@ -34,11 +34,11 @@ public:
     // The current image of the active (or normal) state at the position; empty
     // without one.
     krMenuRect GetRect(int32_t mode) const override;
-    void OnUpdate(krGameMenuUpdateData* record) override;
-    void HandleInput(krGameMenuInputData* input) override;
+    void OnUpdate(krGameMenuUpdateData& record) override;
+    void HandleInput(krGameMenuInputData& input) override;
     // The rectangle, then the mask (in image pixels from the position).
     bool HitTest(int32_t pointX, int32_t pointY) const override;
-    virtual void Render(krGameMenuRenderData* record);
+    virtual void Render(krGameMenuRenderData& record);
 
     // 0 normal, 1 active, 2 disabled by the item's state.
     int32_t StateIndex();

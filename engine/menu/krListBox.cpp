@@ -95,15 +95,15 @@ void krListBox::InitFunctions()
     list.InitFunctions();
 }
 
-void krListBox::OnActivate(krMenuCallData* record)
+void krListBox::OnActivate(krMenuCallData& record)
 {
-    if (!active) krSendMessage<krMenuActivate>(box, *record);
+    if (!active) krSendMessage<krMenuActivate>(box, record);
     krGameMenuItem::OnActivate(record);
 }
 
-void krListBox::OnDeactivate(krMenuCallData* record)
+void krListBox::OnDeactivate(krMenuCallData& record)
 {
-    if (active) krSendMessage<krMenuDeactivate>(box, *record);
+    if (active) krSendMessage<krMenuDeactivate>(box, record);
     krGameMenuItem::OnDeactivate(record);
 }
 
@@ -129,23 +129,23 @@ krGameMenuItem* krListBox::EntryBelow(const krMenuElementStack* stack) const
     return found == stack->end() || found == stack->begin() ? nullptr : *(found - 1);
 }
 
-void krListBox::HandleInput(krGameMenuInputData* input)
+void krListBox::HandleInput(krGameMenuInputData& input)
 {
-    if (!box.IsEnabled() || input->depth != 1 || input->stack == nullptr) return;
-    krMenuElementStack* stack = input->stack;
+    if (!box.IsEnabled() || input.depth != 1 || input.stack == nullptr) return;
+    krMenuElementStack* stack = input.stack;
     if (IsOpen(stack))
     {
         Deactivate(stack);
         list.x -= openOffset[0];
         list.y -= openOffset[1];
-        krSendMessage<krGameMenuInput>(list, *input);
+        krSendMessage<krGameMenuInput>(list, input);
         list.x += openOffset[0];
         list.y += openOffset[1];
-        if (Inside(list.GetRect(1), input->cursorX + openOffset[0], input->cursorY + openOffset[1])) return;
+        if (Inside(list.GetRect(1), input.cursorX + openOffset[0], input.cursorY + openOffset[1])) return;
         if (FirstButtonPressed() && IsOpen(stack)) stack->pop_back();
         return;
     }
-    if (!Inside(box.GetRect(1), input->cursorX, input->cursorY))
+    if (!Inside(box.GetRect(1), input.cursorX, input.cursorY))
     {
         Deactivate(stack);
         return;
@@ -154,8 +154,8 @@ void krListBox::HandleInput(krGameMenuInputData* input)
     if (FirstButtonPressed())
     {
         if (krGameMenuItem* selected = GetSelectedEntry()) selected->Activate(stack);
-        openOffset[0] = input->cursorX - input->absoluteX;
-        openOffset[1] = input->cursorY - input->absoluteY;
+        openOffset[0] = input.cursorX - input.absoluteX;
+        openOffset[1] = input.cursorY - input.absoluteY;
         stack->push_back(this);
     }
     StepByWheel(stack, Wheel());
@@ -175,31 +175,31 @@ void krListBox::StepByWheel(krMenuElementStack* stack, float wheel)
     krSendMessage<krMenuClicked>(entry, record);
 }
 
-void krListBox::OnClicked(krMenuCallData* record)
+void krListBox::OnClicked(krMenuCallData& record)
 {
     krGameMenuItem* selected = GetSelectedEntry();
-    if (record->item != selected)
+    if (record.item != selected)
     {
         krMenuItemSelectionChangedData changed;
-        changed.stack = record->stack;
+        changed.stack = record.stack;
         changed.item = this;
-        changed.entry = record->item;
+        changed.entry = record.item;
         SendToEntry<krMenuItemSelectionChanged>(box.refFunc, changed);
     }
-    if (IsOpen(record->stack)) record->stack->pop_back();
+    if (IsOpen(record.stack)) record.stack->pop_back();
 }
 
-void krListBox::OnUpdate(krGameMenuUpdateData* record)
+void krListBox::OnUpdate(krGameMenuUpdateData& record)
 {
     // The entry below updates the closed box through us again: once a frame is enough.
     if (relaying_) return;
-    if (krGameMenuItem* below = EntryBelow(record->stack))
+    if (krGameMenuItem* below = EntryBelow(record.stack))
     {
         relaying_ = true;
-        krSendMessage<krGameMenuUpdate>(*below, *record);
+        krSendMessage<krGameMenuUpdate>(*below, record);
         relaying_ = false;
     }
-    krSendMessage<krGameMenuUpdate>(list, *record);
+    krSendMessage<krGameMenuUpdate>(list, record);
     krMenuItemUpdateItemsData items;
     items.item = this;
     items.list = &list.children;
@@ -226,25 +226,24 @@ void krListBox::UpdateListScrollRange()
     }
 }
 
-void krListBox::Render(krGameMenuRenderData* record)
+void krListBox::Render(krGameMenuRenderData& record)
 {
-    if (record->stack == nullptr || record->stack->empty()) return;
-    if (IsOpen(record->stack) && !relaying_)
+    if (record.stack == nullptr || record.stack->empty()) return;
+    if (IsOpen(record.stack) && !relaying_)
     {
         relaying_ = true;
-        if (krGameMenuItem* below = EntryBelow(record->stack))
-            krSendMessage<krGameMenuRender>(*below, *record);
+        if (krGameMenuItem* below = EntryBelow(record.stack)) krSendMessage<krGameMenuRender>(*below, record);
         relaying_ = false;
         list.x -= openOffset[0];
         list.y -= openOffset[1];
-        krSendMessage<krGameMenuRender>(list, *record);
+        krSendMessage<krGameMenuRender>(list, record);
         list.x += openOffset[0];
         list.y += openOffset[1];
         return;
     }
-    box.active = active || IsOpen(record->stack);
-    krSendMessage<krGameMenuRender>(box, *record);
-    DrawBoxText(*record);
+    box.active = active || IsOpen(record.stack);
+    krSendMessage<krGameMenuRender>(box, record);
+    DrawBoxText(record);
 }
 
 void krListBox::DrawBoxText(const krGameMenuRenderData& record)

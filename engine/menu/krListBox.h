@@ -30,15 +30,15 @@ public:
     void InitFunctions() override;
     // Passed to the box panel on the change only (an open list deactivates
     // itself every input frame).
-    void OnActivate(krMenuCallData* record) override;
-    void OnDeactivate(krMenuCallData* record) override;
+    void OnActivate(krMenuCallData& record) override;
+    void OnDeactivate(krMenuCallData& record) override;
     // Relays to the entry below while open, then the list panel, the items
     // function and the list's scroll range.
-    void OnUpdate(krGameMenuUpdateData* record) override;
-    virtual void HandleInput(krGameMenuInputData* input);
-    virtual void Render(krGameMenuRenderData* record);
+    void OnUpdate(krGameMenuUpdateData& record) override;
+    virtual void HandleInput(krGameMenuInputData& input);
+    virtual void Render(krGameMenuRenderData& record);
     // Reports a changed selection and closes the list.
-    virtual void OnClicked(krMenuCallData* record);
+    virtual void OnClicked(krMenuCallData& record);
 
     // The entry the selection function names; null when none matches.
     krGameMenuItem* GetSelectedEntry();

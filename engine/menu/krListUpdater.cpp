@@ -49,13 +49,13 @@ bool AtEnd(const krPropertyTable& properties)
 
 } // namespace
 
-void krListUpdater::Update(krGameMenuUpdateData* record)
+void krListUpdater::Update(krGameMenuUpdateData& record)
 {
-    if (record->item == nullptr || !record->item->IsKindOf(krMultiList::ClassId) ||
-        record->properties == nullptr)
+    if (record.item == nullptr || !record.item->IsKindOf(krMultiList::ClassId) ||
+        record.properties == nullptr)
         return;
-    auto& list = static_cast<krMultiList&>(*record->item);
-    const krPropertyTable& properties = *record->properties;
+    auto& list = static_cast<krMultiList&>(*record.item);
+    const krPropertyTable& properties = *record.properties;
     const krString key = ListName(properties, list.GetIntName());
     const bool wrap = properties.Get(u"Wrap").GetInt(1) != 0;
 
@@ -65,13 +65,13 @@ void krListUpdater::Update(krGameMenuUpdateData* record)
     {
         found = table.emplace(key, krListUpdaterSelection{}).first;
         found->second.frameStamp = CurrentFrame();
-        list.MoveSelection(record->stack, 0, wrap);
+        list.MoveSelection(record.stack, 0, wrap);
     }
     else if (found->second.frameStamp == CurrentFrame())
     {
         const int32_t steps = found->second.pendingStep;
         found->second.pendingStep = 0;
-        list.MoveSelection(record->stack, steps, wrap);
+        list.MoveSelection(record.stack, steps, wrap);
     }
     // The selection function may have touched the table; look the entry up again.
     krListUpdaterSelection& entry = table[key];
@@ -84,30 +84,30 @@ void krListUpdater::Update(krGameMenuUpdateData* record)
     const float offset[2] = {Number(properties, u"OffsetX", 0.0f) * index,
                              (Number(properties, u"OffsetY", 0.0f) + Number(properties, u"Offset", 0.0f)) *
                                  index};
-    const float dt = record->dt;
+    const float dt = record.dt;
     list.ScrollTowards(target, offset, properties.Get(u"Interpolator").GetValue(),
                        Number(properties, u"InterpolatorMult", 0.0f) * dt,
                        Number(properties, u"Min", 10.0f) * dt, Number(properties, u"Max", 1000000.0f) * dt);
 }
 
-void krListUpdater::OnClicked(krMenuCallData* record)
+void krListUpdater::OnClicked(krMenuCallData& record)
 {
-    const krString fallback = record->item != nullptr ? record->item->GetIntName() : krString();
-    RequestStep(record->properties, ListName(record->properties, fallback));
+    const krString fallback = record.item != nullptr ? record.item->GetIntName() : krString();
+    RequestStep(record.properties, ListName(record.properties, fallback));
 }
 
-void krListUpdater::OnActivate(krMenuCallData* record)
+void krListUpdater::OnActivate(krMenuCallData& record)
 {
-    RequestStep(record->properties, ListName(record->properties, krString()));
+    RequestStep(record.properties, ListName(record.properties, krString()));
 }
 
-void krListUpdater::OnEnabled(krMenuEnabledData* record)
+void krListUpdater::OnEnabled(krMenuEnabledData& record)
 {
-    if (AtEnd(record->properties)) record->enabled = false;
+    if (AtEnd(record.properties)) record.enabled = false;
 }
 
-void krListUpdater::OnColor(krMenuColorData* record)
+void krListUpdater::OnColor(krMenuColorData& record)
 {
-    if (AtEnd(record->properties))
-        BlendMenuColor(*record, record->properties.Get(u"DisabledColor").GetValue(), 1.0f);
+    if (AtEnd(record.properties))
+        BlendMenuColor(record, record.properties.Get(u"DisabledColor").GetValue(), 1.0f);
 }

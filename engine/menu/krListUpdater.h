@@ -24,14 +24,14 @@ public:
     krListUpdater() = default;
 
     // Only for a multi-choice list's Update link.
-    virtual void Update(krGameMenuUpdateData* record);
+    virtual void Update(krGameMenuUpdateData& record);
     // One step ("Action" "Next": forward, else back) for this frame; the
     // last request of a frame wins. Without "Name" the clicked item's name.
-    virtual void OnClicked(krMenuCallData* record);
+    virtual void OnClicked(krMenuCallData& record);
     // As a click, but without "Name" the empty name.
-    virtual void OnActivate(krMenuCallData* record);
+    virtual void OnActivate(krMenuCallData& record);
     // Disabled while the selection stands at the button's end.
-    virtual void OnEnabled(krMenuEnabledData* record);
+    virtual void OnEnabled(krMenuEnabledData& record);
     // Blended fully to "DisabledColor" at the button's end.
-    virtual void OnColor(krMenuColorData* record);
+    virtual void OnColor(krMenuColorData& record);
 };

@@ -43,38 +43,38 @@ void krPushLinkFunc::PushLink(const krPropertyTable& properties, krMenuElementSt
     PushMenuFile(link, *menu, options);
 }
 
-void krPushLinkFunc::OnMenuItemInit(krMenuItemInitData*) {}
+void krPushLinkFunc::OnMenuItemInit(const krMenuItemInitData&) {}
 
-void krPushLinkFunc::OnMenuActivate(krMenuCallData* record)
+void krPushLinkFunc::OnMenuActivate(const krMenuCallData& record)
 {
-    PushLink(record->properties, record->stack);
+    PushLink(record.properties, record.stack);
 }
 
-void krPushLinkFunc::OnMenuClicked(krMenuCallData* record)
+void krPushLinkFunc::OnMenuClicked(krMenuCallData& record)
 {
-    if (krMenuElementStack* stack = LinkStack(*record)) PushLink(record->properties, stack);
+    if (krMenuElementStack* stack = LinkStack(record)) PushLink(record.properties, stack);
 }
 
-void krPopLinkFunc::Pop(krMenuCallData* record)
+void krPopLinkFunc::Pop(const krMenuCallData& record)
 {
-    if (krMenuElementStack* stack = LinkStack(*record)) PopMenuTop(*stack);
+    if (krMenuElementStack* stack = LinkStack(record)) PopMenuTop(*stack);
 }
 
-void krSelectPopLinkFunc::PopByName(krMenuCallData* record)
+void krSelectPopLinkFunc::PopByName(const krMenuCallData& record)
 {
-    if (record->stack != nullptr) PopMenuByName(*record->stack, record->properties.Get(u"Name").GetValue());
+    if (record.stack != nullptr) PopMenuByName(*record.stack, record.properties.Get(u"Name").GetValue());
 }
 
-void krStackSwapFunc::Swap(krMenuCallData* record)
+void krStackSwapFunc::Swap(const krMenuCallData& record)
 {
-    krMenuElementStack* stack = LinkStack(*record);
+    krMenuElementStack* stack = LinkStack(record);
     if (stack == nullptr) return;
     const int32_t n = int32_t(stack->size());
-    SwapMenuStackEntries(*stack, record->properties.Get(u"CurIndex").GetInt(n - 1),
-                         record->properties.Get(u"ToIndex").GetInt(n - 2));
+    SwapMenuStackEntries(*stack, record.properties.Get(u"CurIndex").GetInt(n - 1),
+                         record.properties.Get(u"ToIndex").GetInt(n - 2));
 }
 
-void krClearStackFunc::Clear(krMenuCallData* record)
+void krClearStackFunc::Clear(const krMenuCallData& record)
 {
-    if (krMenuElementStack* stack = LinkStack(*record)) ClearMenuStack(*stack);
+    if (krMenuElementStack* stack = LinkStack(record)) ClearMenuStack(*stack);
 }

@@ -22,9 +22,9 @@ public:
         messages.Handle<krMenuDeactivate, &krPushLinkFunc::OnMenuActivate>();
     }
 
-    virtual void OnMenuItemInit(krMenuItemInitData* record);
-    virtual void OnMenuActivate(krMenuCallData* record);
-    virtual void OnMenuClicked(krMenuCallData* record);
+    virtual void OnMenuItemInit(const krMenuItemInitData& record);
+    virtual void OnMenuActivate(const krMenuCallData& record);
+    virtual void OnMenuClicked(krMenuCallData& record);
 
     // Opens the linked menu on the stack's menu; the popup waiting for it
     // follows with the defaults.
@@ -42,7 +42,7 @@ public:
         messages.Handle<krMenuActivate, &krPopLinkFunc::Pop>();
         messages.Handle<krMenuDeactivate, &krPopLinkFunc::Pop>();
     }
-    virtual void Pop(krMenuCallData* record);
+    virtual void Pop(const krMenuCallData& record);
 };
 
 // Takes the dialogs of the menu files "Name" begins off the message's stack.
@@ -56,7 +56,7 @@ public:
         messages.Handle<krMenuActivate, &krSelectPopLinkFunc::PopByName>();
         messages.Handle<krMenuDeactivate, &krSelectPopLinkFunc::PopByName>();
     }
-    virtual void PopByName(krMenuCallData* record);
+    virtual void PopByName(const krMenuCallData& record);
 };
 
 // Exchanges the entries at "CurIndex" and "ToIndex" (the top two by default).
@@ -70,7 +70,7 @@ public:
         messages.Handle<krMenuActivate, &krStackSwapFunc::Swap>();
         messages.Handle<krMenuDeactivate, &krStackSwapFunc::Swap>();
     }
-    virtual void Swap(krMenuCallData* record);
+    virtual void Swap(const krMenuCallData& record);
 };
 
 // Empties the stack without a message.
@@ -84,5 +84,5 @@ public:
         messages.Handle<krMenuActivate, &krClearStackFunc::Clear>();
         messages.Handle<krMenuDeactivate, &krClearStackFunc::Clear>();
     }
-    virtual void Clear(krMenuCallData* record);
+    virtual void Clear(const krMenuCallData& record);
 };

@@ -1,9 +1,9 @@
 #include "engine/menu/krMultiList.h"
 
 #include "engine/core/math/krFastInverseSqrt.h"
+#include "engine/menu/krPanelContent.h"
 #include "engine/menu/krPanelScroll.h"
 #include "engine/runtime/krEngine.h"
-#include "engine/menu/krPanelContent.h"
 
 #include <algorithm>
 #include <cmath>
@@ -75,15 +75,15 @@ void krMultiList::InitFunctions()
     Refresh();
 }
 
-void krMultiList::OnUpdate(krGameMenuUpdateData* record)
+void krMultiList::OnUpdate(krGameMenuUpdateData& record)
 {
     krGameMenuItem::OnUpdate(record);
     if (!limitedUpdate) RequestItems();
-    krSendMessage<krGameMenuUpdate>(panel, *record);
+    krSendMessage<krGameMenuUpdate>(panel, record);
     UpdateScrollRange();
 }
 
-void krMultiList::HandleInput(krGameMenuInputData* input)
+void krMultiList::HandleInput(krGameMenuInputData& input)
 {
     if (limitedUpdate)
     {
@@ -93,32 +93,32 @@ void krMultiList::HandleInput(krGameMenuInputData* input)
         krGameMenuItem* match = FirstMatch(answer);
         if (match != nullptr && match != CurrentItem()) Select(match, nullptr);
     }
-    krSendMessage<krGameMenuInput>(panel, *input);
+    krSendMessage<krGameMenuInput>(panel, input);
 }
 
-void krMultiList::Render(krGameMenuRenderData* record)
+void krMultiList::Render(krGameMenuRenderData& record)
 {
     if (!limitedUpdate) RequestItems();
-    krSendMessage<krGameMenuRender>(panel, *record);
+    krSendMessage<krGameMenuRender>(panel, record);
 }
 
-void krMultiList::OnClicked(krMenuCallData* record)
+void krMultiList::OnClicked(krMenuCallData& record)
 {
     const int32_t count = ItemCount();
     const int32_t index = CurrentIndex();
-    if (NonZeroInt(record->properties, u"Prev"))
+    if (NonZeroInt(record.properties, u"Prev"))
     {
-        if (index >= 1) Select(panel.children[size_t(index - 1)].get(), record->stack);
+        if (index >= 1) Select(panel.children[size_t(index - 1)].get(), record.stack);
         return;
     }
-    if (NonZeroInt(record->properties, u"Next"))
+    if (NonZeroInt(record.properties, u"Next"))
     {
-        if (index < count - 1) Select(panel.children[size_t(index + 1)].get(), record->stack);
+        if (index < count - 1) Select(panel.children[size_t(index + 1)].get(), record.stack);
         return;
     }
-    if (record->item == nullptr) return;
-    Select(record->item, record->stack);
-    krMenuElementStack* stack = record->stack;
+    if (record.item == nullptr) return;
+    Select(record.item, record.stack);
+    krMenuElementStack* stack = record.stack;
     if (stack != nullptr && !stack->empty() && stack->back() == this) stack->pop_back();
 }
 

@@ -30,12 +30,12 @@ public:
     // windowless nothing.
     void InitFunctions() override;
     krMenuRect GetRect(int32_t mode) const override { return panel.GetRect(mode); }
-    void OnUpdate(krGameMenuUpdateData* record) override;
-    virtual void HandleInput(krGameMenuInputData* input);
-    virtual void Render(krGameMenuRenderData* record);
+    void OnUpdate(krGameMenuUpdateData& record) override;
+    virtual void HandleInput(krGameMenuInputData& input);
+    virtual void Render(krGameMenuRenderData& record);
     // "Prev" and "Next" properties step; otherwise the clicked choice becomes
     // current and the list leaves the top of the click's stack.
-    virtual void OnClicked(krMenuCallData* record);
+    virtual void OnClicked(krMenuCallData& record);
 
     // Refresh, then the current choice's index (0 without one).
     int32_t GetSelectionIndex();

@@ -41,24 +41,24 @@ bool krOffset::ReadProperty(krMenuReader* reader, const char* name, const char**
     return true;
 }
 
-void krOffset::OnUpdate(krGameMenuUpdateData* record)
+void krOffset::OnUpdate(krGameMenuUpdateData& record)
 {
-    ForEachChild([record](krGameMenuItem& child) { krSendMessage<krGameMenuUpdate>(child, *record); });
+    ForEachChild([&record](krGameMenuItem& child) { krSendMessage<krGameMenuUpdate>(child, record); });
 }
 
-void krOffset::HandleInput(krGameMenuInputData* record)
+void krOffset::HandleInput(krGameMenuInputData& record)
 {
-    record->cursorX -= offset[0];
-    record->cursorY -= offset[1];
-    ForEachChild([record](krGameMenuItem& child) { krSendMessage<krGameMenuInput>(child, *record); });
-    record->cursorX += offset[0];
-    record->cursorY += offset[1];
+    record.cursorX -= offset[0];
+    record.cursorY -= offset[1];
+    ForEachChild([&record](krGameMenuItem& child) { krSendMessage<krGameMenuInput>(child, record); });
+    record.cursorX += offset[0];
+    record.cursorY += offset[1];
 }
 
-void krOffset::Render(krGameMenuRenderData* record)
+void krOffset::Render(krGameMenuRenderData& record)
 {
     krSpriteRenderer* sprites = krEngine::Global().GetSpriteRenderer();
     if (sprites != nullptr) sprites->MoveDrawOffset(offset[0], offset[1]);
-    ForEachChild([record](krGameMenuItem& child) { krSendMessage<krGameMenuRender>(child, *record); });
+    ForEachChild([&record](krGameMenuItem& child) { krSendMessage<krGameMenuRender>(child, record); });
     if (sprites != nullptr) sprites->MoveDrawOffset(-offset[0], -offset[1]);
 }

@@ -24,11 +24,11 @@ public:
     // name); nothing else, not even the base's other elements.
     bool ReadProperty(krMenuReader* reader, const char* name, const char** attributes) override;
     // Every child's update; the group's own Update functions do not run.
-    void OnUpdate(krGameMenuUpdateData* record) override;
+    void OnUpdate(krGameMenuUpdateData& record) override;
     // To every child with the pointer moved by minus the offset, put back after.
-    virtual void HandleInput(krGameMenuInputData* record);
+    virtual void HandleInput(krGameMenuInputData& record);
     // To every child with the sprite renderer's drawing moved by the offset.
-    virtual void Render(krGameMenuRenderData* record);
+    virtual void Render(krGameMenuRenderData& record);
 
     // Calls f with every child in order: the file items stand before the
     // nested child that followed their "File" element.

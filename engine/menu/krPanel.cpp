@@ -143,24 +143,24 @@ krMenuRect krPanel::GetRect(int32_t mode) const
     return {x + dx, y + dy, x + dx + w, y + dy + h};
 }
 
-void krPanel::OnActivate(krMenuCallData* record)
+void krPanel::OnActivate(krMenuCallData& record)
 {
     if (autoActivateChildren)
         for (size_t i = 0; i < children.size(); ++i)
         {
-            krMenuCallData forChild = *record;
+            krMenuCallData forChild = record;
             forChild.item = children[i].get();
             krSendMessage<krMenuActivate>(*children[i], forChild);
         }
     krGameMenuItem::OnActivate(record);
 }
 
-void krPanel::OnDeactivate(krMenuCallData* record)
+void krPanel::OnDeactivate(krMenuCallData& record)
 {
     if (active)
         for (size_t i = 0; i < children.size(); ++i)
         {
-            krMenuCallData forChild = *record;
+            krMenuCallData forChild = record;
             forChild.item = children[i].get();
             krSendMessage<krMenuDeactivate>(*children[i], forChild);
         }
@@ -180,17 +180,17 @@ void krPanel::ScrollByWheel(float wheel)
     scrollBar.scroll[1] = std::isfinite(s) && std::isfinite(limit) ? std::clamp(s, 0.0f, limit) : 0.0f;
 }
 
-void krPanel::HandleInput(krGameMenuInputData* record)
+void krPanel::HandleInput(krGameMenuInputData& record)
 {
     if (!inputEnabled) return;
     krButton::HandleInput(record);
     const krMenuRect rect = GetRect(1);
     krInput* device = krEngine::Global().GetInput();
     const auto Hits = [&]
-    { return HitTest(TruncateToInt32(record->cursorX), TruncateToInt32(record->cursorY)); };
+    { return HitTest(TruncateToInt32(record.cursorX), TruncateToInt32(record.cursorY)); };
     if (hasScrollBar)
     {
-        krSendMessage<krGameMenuInput>(scrollBar, *record);
+        krSendMessage<krGameMenuInput>(scrollBar, record);
         if (mouseScrolling && device != nullptr && Hits()) ScrollByWheel(device->GetMouseDelta(0).z);
     }
     const float originX = rect.left + margins[0];
@@ -198,23 +198,23 @@ void krPanel::HandleInput(krGameMenuInputData* record)
     const bool inside = Hits();
     if (!inside)
     {
-        --record->depth;
-        Deactivate(record->stack);
+        --record.depth;
+        Deactivate(record.stack);
     }
-    else if (record->depth == 1 && IsSelectable())
-        Activate(record->stack);
-    const float cursorX = record->cursorX;
-    const float cursorY = record->cursorY;
-    const int32_t depth = record->depth;
-    record->cursorX = cursorX - (originX - scrollBar.scroll[0]);
-    record->cursorY = cursorY - (originY - scrollBar.scroll[1]);
+    else if (record.depth == 1 && IsSelectable())
+        Activate(record.stack);
+    const float cursorX = record.cursorX;
+    const float cursorY = record.cursorY;
+    const int32_t depth = record.depth;
+    record.cursorX = cursorX - (originX - scrollBar.scroll[0]);
+    record.cursorY = cursorY - (originY - scrollBar.scroll[1]);
     // By index: a child may change the list.
     for (size_t i = 0; i < children.size(); ++i)
-        krSendMessage<krGameMenuInput>(*children[i], *record);
-    record->cursorX = cursorX;
-    record->cursorY = cursorY;
-    record->depth = inside ? depth : depth + 1;
-    RunShortcuts(record->stack);
+        krSendMessage<krGameMenuInput>(*children[i], record);
+    record.cursorX = cursorX;
+    record.cursorY = cursorY;
+    record.depth = inside ? depth : depth + 1;
+    RunShortcuts(record.stack);
 }
 
 void krPanel::RunShortcuts(krMenuElementStack* stack)
@@ -234,21 +234,21 @@ void krPanel::RunShortcuts(krMenuElementStack* stack)
     }
 }
 
-void krPanel::OnUpdate(krGameMenuUpdateData* record)
+void krPanel::OnUpdate(krGameMenuUpdateData& record)
 {
     krButton::OnUpdate(record);
     // By index: a child's update may change the list.
     for (size_t i = 0; i < children.size(); ++i)
-        krSendMessage<krGameMenuUpdate>(*children[i], *record);
-    if (hasScrollBar) krSendMessage<krGameMenuUpdate>(scrollBar, *record);
+        krSendMessage<krGameMenuUpdate>(*children[i], record);
+    if (hasScrollBar) krSendMessage<krGameMenuUpdate>(scrollBar, record);
 }
 
-void krPanel::Render(krGameMenuRenderData* record)
+void krPanel::Render(krGameMenuRenderData& record)
 {
     SendBeginRender();
     krMenuColorData query;
     krSendMessage<krMenuColor>(*this, query);
-    float* tint = record->colour;
+    float* tint = record.colour;
     const krColor colour{query.colour[0] * tint[0], query.colour[1] * tint[1], query.colour[2] * tint[2],
                          query.colour[3] * tint[3]};
     const krMenuRect rect = GetRect(1);
@@ -272,7 +272,7 @@ void krPanel::Render(krGameMenuRenderData* record)
         tint[3] = colour.a;
     }
     for (size_t i = 0; i < children.size(); ++i)
-        krSendMessage<krGameMenuRender>(*children[i], *record);
+        krSendMessage<krGameMenuRender>(*children[i], record);
     std::copy(before, before + 4, tint);
     if (sprites != nullptr)
     {
@@ -285,16 +285,16 @@ void krPanel::Render(krGameMenuRenderData* record)
         scrollBar.Render(record);
     }
     const float area[4] = {rect.left, rect.top, rect.right, rect.bottom};
-    DrawMenuHighlight(*record, *this, area);
+    DrawMenuHighlight(record, *this, area);
     SendEndRender();
 }
 
-void krPanel::OnText(krMenuTextData* record)
+void krPanel::OnText(krMenuTextData& record)
 {
     for (size_t i = 0; i < children.size(); ++i)
         if (children[i]->HandlesMessage(krMenuText::ClassId))
         {
-            krSendMessage<krMenuText>(*children[i], *record);
+            krSendMessage<krMenuText>(*children[i], record);
             return;
         }
 }

@@ -33,20 +33,20 @@ public:
     // Position and size, shrunk to the children by AutoSize; without a "Size"
     // the menu's virtual screen; mode other than 0 adds the panel alignment.
     krMenuRect GetRect(int32_t mode) const override;
-    void OnActivate(krMenuCallData* record) override;
-    void OnDeactivate(krMenuCallData* record) override;
+    void OnActivate(krMenuCallData& record) override;
+    void OnDeactivate(krMenuCallData& record) override;
     // The button's, the scroll bar and the wheel, the children in content
     // coordinates (a level lower while the pointer is off the panel), then
     // the shortcuts.
-    void HandleInput(krGameMenuInputData* record) override;
+    void HandleInput(krGameMenuInputData& record) override;
     // The button's update, then every child's, then the scroll bar's.
-    void OnUpdate(krGameMenuUpdateData* record) override;
+    void OnUpdate(krGameMenuUpdateData& record) override;
     // Inside the panel's rectangle, and then on its border.
     bool HitTest(int32_t pointX, int32_t pointY) const override;
     // The border, the children clipped to the content, the scroll bar.
-    virtual void Render(krGameMenuRenderData* record);
+    virtual void Render(krGameMenuRenderData& record);
     // To the children in order, up to the first that handles it.
-    virtual void OnText(krMenuTextData* record);
+    virtual void OnText(krMenuTextData& record);
 
     // {left, top, right, bottom}
     float margins[4] = {};

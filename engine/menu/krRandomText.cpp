@@ -15,10 +15,10 @@ int32_t PickInRange(int32_t start, int32_t end, int32_t random)
         std::clamp<int64_t>(pick, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
-void krRandomText::OnReference(krMenuCallData* record)
+void krRandomText::OnReference(const krMenuCallData& record)
 {
-    if (record->properties.Get(u"ClearReference").GetInt(0) == 0) return;
-    const krString& name = record->properties.Get(u"Name").GetValue();
+    if (record.properties.Get(u"ClearReference").GetInt(0) == 0) return;
+    const krString& name = record.properties.Get(u"Name").GetValue();
     if (name.IsEmpty())
         choices_.clear();
     else
@@ -37,7 +37,7 @@ int32_t krRandomText::Choose(const krPropertyTable& properties)
     return number;
 }
 
-void krRandomText::OnText(krMenuTextData* record)
+void krRandomText::OnText(krMenuTextData& record)
 {
-    record->text = GetLanguageTextByNumber(Choose(record->properties));
+    record.text = GetLanguageTextByNumber(Choose(record.properties));
 }

@@ -22,8 +22,8 @@ public:
         messages.Handle<krMenuText, &krRandomText::OnText>();
     }
 
-    virtual void OnReference(krMenuCallData* record);
-    virtual void OnText(krMenuTextData* record);
+    virtual void OnReference(const krMenuCallData& record);
+    virtual void OnText(krMenuTextData& record);
 
     // The number the name's items show; draws it when none is remembered.
     int32_t Choose(const krPropertyTable& properties);

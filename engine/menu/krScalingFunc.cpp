@@ -30,15 +30,15 @@ void ApplyScale(krScalingState& state, float scale, bool withOffset, float sizeX
 
 } // namespace
 
-void krScalingFunc::OnPos(krMenuPosData* record)
+void krScalingFunc::OnPos(krMenuPosData& record)
 {
-    states_.try_emplace(AnimationName(record->properties));
+    states_.try_emplace(AnimationName(record.properties));
 }
 
-void krScalingFunc::Update(krGameMenuUpdateData* record)
+void krScalingFunc::Update(krGameMenuUpdateData& record)
 {
-    if (record->properties == nullptr) return;
-    const krPropertyTable& properties = *record->properties;
+    if (record.properties == nullptr) return;
+    const krPropertyTable& properties = *record.properties;
     const auto found = states_.find(AnimationName(properties));
     if (found == states_.end()) return;
     krScalingState& state = found->second;
@@ -57,7 +57,7 @@ void krScalingFunc::Update(krGameMenuUpdateData* record)
     // A length that is not a number runs out at once, as 0 does.
     const float time = std::isfinite(rawTime) ? rawTime : 0.0f;
     const float left = state.timeLeft == krScalingState::kUntouched ? time : state.timeLeft;
-    StoreFinite(state.timeLeft, left - record->dt);
+    StoreFinite(state.timeLeft, left - record.dt);
 
     const krString& offset = properties.Get(u"Offset").GetValue();
     const bool withOffset = offset.EqualsW(u"true");
@@ -69,9 +69,9 @@ void krScalingFunc::Update(krGameMenuUpdateData* record)
     if (state.shrink) ApplyScale(state, ScaleOf(state, time, false), withOffset, sizeX, sizeY);
 }
 
-void krScalingFunc::BeginRender(krMenuRenderBracketData* record)
+void krScalingFunc::BeginRender(const krMenuRenderBracketData& record)
 {
-    const krScalingState* state = FindState(AnimationName(record->properties));
+    const krScalingState* state = FindState(AnimationName(record.properties));
     krSpriteRenderer* sprites = krEngine::Global().GetSpriteRenderer();
     if (state == nullptr || sprites == nullptr) return;
     // Translation x scale, with depth flattened to 0.
@@ -80,7 +80,7 @@ void krScalingFunc::BeginRender(krMenuRenderBracketData* record)
     sprites->SetTransform(transform);
 }
 
-void krScalingFunc::EndRender(krMenuRenderBracketData*)
+void krScalingFunc::EndRender(const krMenuRenderBracketData&)
 {
     if (krSpriteRenderer* sprites = krEngine::Global().GetSpriteRenderer())
         sprites->SetTransform(kIdentityTransform);

@@ -40,17 +40,17 @@ public:
     krScalingFunc() = default;
 
     // Makes the name's state when it has none; the position stays.
-    virtual void OnPos(krMenuPosData* record);
+    virtual void OnPos(krMenuPosData& record);
     // "Time", "Type" ("Grow" or "Shrink"), "Offset" ("true": scale and move
     // by "ImageSizeX" and "ImageSizeY", "false": scale only).
-    virtual void Update(krGameMenuUpdateData* record);
+    virtual void Update(krGameMenuUpdateData& record);
     // The name's translation x scale into the sprite renderer.
-    virtual void BeginRender(krMenuRenderBracketData* record);
-    virtual void OnEndRender(krMenuRenderBracketData* record) { EndRender(record); }
+    virtual void BeginRender(const krMenuRenderBracketData& record);
+    virtual void OnEndRender(krMenuRenderBracketData& record) { EndRender(record); }
 
     // The identity transform, whatever the record: the end of every scaled
     // drawing, which the HUD's menu functions answer krMenuEndRender with too.
-    static void EndRender(krMenuRenderBracketData* record);
+    static void EndRender(const krMenuRenderBracketData& record);
 
     // Null when the name has no state.
     const krScalingState* FindState(const krString& name) const;

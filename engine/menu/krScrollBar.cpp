@@ -78,19 +78,19 @@ krMenuRect krScrollBar::KnobRect() const
     return {b.left, top, b.right, top + length};
 }
 
-void krScrollBar::Render(krGameMenuRenderData*)
+void krScrollBar::Render(krGameMenuRenderData&)
 {
     track.Draw(area, krColor::White, false);
     knob.Draw(KnobRect(), krColor::White, false);
 }
 
-void krScrollBar::HandleInput(krGameMenuInputData* input)
+void krScrollBar::HandleInput(krGameMenuInputData& input)
 {
-    const float px = input->cursorX;
-    const float py = input->cursorY;
+    const float px = input.cursorX;
+    const float py = input.cursorY;
     const krMenuRect b = track.GetBounds(area);
-    if (!dragging && !Holds(b, px, py)) return Deactivate(input->stack);
-    Activate(input->stack);
+    if (!dragging && !Holds(b, px, py)) return Deactivate(input.stack);
+    Activate(input.stack);
     krInput* device = krEngine::Global().GetInput();
     const bool pressed = device != nullptr && device->WasPressed(kMenuClickKey);
     const bool released = device != nullptr && device->WasReleased(kMenuClickKey);

@@ -24,11 +24,11 @@ public:
     // Its position, with no size.
     krMenuRect GetRect(int32_t mode) const override;
     // No update functions run.
-    void OnUpdate(krGameMenuUpdateData*) override {}
+    void OnUpdate(krGameMenuUpdateData&) override {}
     // Hover over the track, the arrows and the track once per press, the knob drag.
-    void HandleInput(krGameMenuInputData* input) override;
+    void HandleInput(krGameMenuInputData& input) override;
     // The track over area, then the knob, in their normal colours.
-    virtual void Render(krGameMenuRenderData* record);
+    virtual void Render(krGameMenuRenderData& record);
 
     // (t - v) x f, kept within the scroll range.
     void SetScrollFraction(float fraction);

@@ -205,19 +205,19 @@ float krSlider::LimitAndSnap(float f)
     return std::isfinite(f) ? f : 0.0f;
 }
 
-void krSlider::OnUpdate(krGameMenuUpdateData* record)
+void krSlider::OnUpdate(krGameMenuUpdateData& record)
 {
     krGameMenuItem::OnUpdate(record);
     fraction = FractionOf(AskValue());
 }
 
-void krSlider::HandleInput(krGameMenuInputData* input)
+void krSlider::HandleInput(krGameMenuInputData& input)
 {
     krInput* device = krEngine::Global().GetInput();
     // Without a track (no video device) there is nothing to hit.
-    if (!IsEnabled() || input->depth != 1 || background.Get() == nullptr || device == nullptr)
+    if (!IsEnabled() || input.depth != 1 || background.Get() == nullptr || device == nullptr)
     {
-        Deactivate(input->stack);
+        Deactivate(input.stack);
         return;
     }
     const krMenuRect r = GetRect(0);
@@ -231,29 +231,29 @@ void krSlider::HandleInput(krGameMenuInputData* input)
     }
     if (!active)
     {
-        const bool inside = hit.left <= input->cursorX && input->cursorX < hit.right &&
-                            hit.top <= input->cursorY && input->cursorY < hit.bottom;
-        if (inside && device->WasPressed(kMenuClickKey)) Activate(input->stack);
+        const bool inside = hit.left <= input.cursorX && input.cursorX < hit.right &&
+                            hit.top <= input.cursorY && input.cursorY < hit.bottom;
+        if (inside && device->WasPressed(kMenuClickKey)) Activate(input.stack);
         return;
     }
     // Dragging: the pointer is followed wherever it is. A track no wider than
     // the bar (or than nothing) has no span and keeps fraction 0.
     const float span = style == 0 ? r.right - r.left : hit.right - r.left;
-    const float along = style == 0 ? input->cursorX - r.left : input->cursorX - r.left - barWidth * 0.5f;
+    const float along = style == 0 ? input.cursorX - r.left : input.cursorX - r.left - barWidth * 0.5f;
     fraction = LimitAndSnap(span > 0.0f ? along / span : 0.0f);
     const float g = std::clamp(fraction, 0.0f, 1.0f);
     const float value = rangeMin + (rangeMax - rangeMin) * g;
     TellValue(std::isfinite(value) ? value : rangeMin);
-    if (device->WasReleased(kMenuClickKey)) Deactivate(input->stack);
+    if (device->WasReleased(kMenuClickKey)) Deactivate(input.stack);
 }
 
-void krSlider::Render(krGameMenuRenderData* record)
+void krSlider::Render(krGameMenuRenderData& record)
 {
     fraction = LimitAndSnap(fraction);
     krSpriteRenderer* sprites = krEngine::Global().GetSpriteRenderer();
     krTexture* track = background.Get();
     if (sprites == nullptr || track == nullptr) return;
-    const float* tint = record->colour;
+    const float* tint = record.colour;
     const krColor shade{colour[0] * tint[0], colour[1] * tint[1], colour[2] * tint[2], colour[3] * tint[3]};
     krShader* used = shader != nullptr ? shader.get() : sprites->GetShader(krSpriteShader::Alpha);
     const krMenuRect r = GetRect(0);

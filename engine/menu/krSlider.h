@@ -36,10 +36,10 @@ public:
     // without a track image.
     krMenuRect GetRect(int32_t mode) const override;
     // The Update functions, then the fraction from the function's value.
-    void OnUpdate(krGameMenuUpdateData* record) override;
-    virtual void HandleInput(krGameMenuInputData* input);
-    virtual void Render(krGameMenuRenderData* record);
-    void OnClicked(krMenuCallData*) {}
+    void OnUpdate(krGameMenuUpdateData& record) override;
+    virtual void HandleInput(krGameMenuInputData& input);
+    virtual void Render(krGameMenuRenderData& record);
+    void OnClicked(const krMenuCallData&) {}
 
     // The fraction limited by the range functions (or PercRange) and snapped to
     // the precision; NaN becomes the lower limit.

@@ -83,43 +83,43 @@ void Smooth(krSlidingReference& reference, const krPropertyTable& properties,
 
 } // namespace
 
-void krSlidingFunc::OnPos(krMenuPosData* record)
+void krSlidingFunc::OnPos(krMenuPosData& record)
 {
-    const krString& name = AnimationName(record->properties);
+    const krString& name = AnimationName(record.properties);
     krSlidingReference* reference = SlidingReferences().Find(name);
     if (reference == nullptr)
         SlidingReferences().Records().try_emplace(name.Hash(),
-                                                  krSlidingReference{record->x, record->y, -1, true, 0.0f});
+                                                  krSlidingReference{record.x, record.y, -1, true, 0.0f});
     else if (reference->valid)
     {
-        record->x = reference->x;
-        record->y = reference->y;
+        record.x = reference->x;
+        record.y = reference->y;
     }
     else
     {
-        reference->x = record->x;
-        reference->y = record->y;
+        reference->x = record.x;
+        reference->y = record.y;
         reference->valid = true;
     }
 }
 
-void krSlidingFunc::Update(krGameMenuUpdateData* record)
+void krSlidingFunc::Update(krGameMenuUpdateData& record)
 {
-    if (record->properties == nullptr) return;
-    const krPropertyTable& properties = *record->properties;
+    if (record.properties == nullptr) return;
+    const krPropertyTable& properties = *record.properties;
     krSlidingReference* reference = SlidingReferences().Find(AnimationName(properties));
     if (reference == nullptr) return;
     const bool widescreen = Widescreen();
     switch (ReadInterpolator(properties))
     {
     case krInterpolator::Linear:
-        Linear(*reference, properties, *record, widescreen);
+        Linear(*reference, properties, record, widescreen);
         break;
     case krInterpolator::Lerp:
-        Lerp(*reference, properties, *record, widescreen);
+        Lerp(*reference, properties, record, widescreen);
         break;
     case krInterpolator::Smooth:
-        Smooth(*reference, properties, *record, widescreen);
+        Smooth(*reference, properties, record, widescreen);
         break;
     case krInterpolator::None:
         break;

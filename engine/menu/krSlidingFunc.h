@@ -25,14 +25,14 @@ public:
 
     krSlidingFunc() = default;
 
-    virtual void OnActivate(krMenuCallData* record) { RunCommand(record->properties); }
-    virtual void OnDeactivate(krMenuCallData* record) { RunCommand(record->properties); }
-    virtual void OnClicked(krMenuCallData* record) { RunCommand(record->properties); }
+    virtual void OnActivate(krMenuCallData& record) { RunCommand(record.properties); }
+    virtual void OnDeactivate(krMenuCallData& record) { RunCommand(record.properties); }
+    virtual void OnClicked(krMenuCallData& record) { RunCommand(record.properties); }
     // The reference's position when it holds one; the first question of a name
     // makes its reference at the item's own position.
-    virtual void OnPos(krMenuPosData* record);
+    virtual void OnPos(krMenuPosData& record);
     // Moves the name's reference, once there is one.
-    virtual void Update(krGameMenuUpdateData* record);
+    virtual void Update(krGameMenuUpdateData& record);
 
     // "ClearReference", "SetIndex", "IncIndex" or "DecIndex" of the link.
     static void RunCommand(const krPropertyTable& properties);

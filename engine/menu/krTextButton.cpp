@@ -2,10 +2,10 @@
 
 #include "engine/core/base/krMessageNameRegistry.h"
 #include "engine/core/math/krTruncate.h"
+#include "engine/fonts/krFontSystem.h"
 #include "engine/menu/krMenuText.h"
 #include "engine/menu/krMenuVirtualSize.h"
 #include "engine/runtime/krEngine.h"
-#include "engine/fonts/krFontSystem.h"
 #include "engine/video/shaders/krShader.h"
 
 #include <string>
@@ -106,13 +106,13 @@ krMenuRect krTextButton::GetRect(int32_t mode) const
     return {rect.left + dx, rect.top + dy, rect.right + dx, rect.bottom + dy};
 }
 
-void krTextButton::OnUpdate(krGameMenuUpdateData* record)
+void krTextButton::OnUpdate(krGameMenuUpdateData& record)
 {
     krButton::OnUpdate(record);
     Refresh(true);
 }
 
-void krTextButton::OnMenuText(krMenuTextData* record)
+void krTextButton::OnMenuText(krMenuTextData& record)
 {
     EnterMessageNameOnce<krMenuFont>();
     krMenuFontData query;
@@ -121,11 +121,11 @@ void krTextButton::OnMenuText(krMenuTextData* record)
     query.highlighted = active;
     query.font = krFontSystem::Global().FindFont(active ? selectedFontName : fontName);
     if (krMessageReceiver* function = fontFunc.Resolve()) krSendMessage<krMenuFont>(*function, query);
-    record->font = query.font;
+    record.font = query.font;
     krMessageReceiver* function = textFunc.Resolve();
     if (function == nullptr) return;
-    record->properties = textFunc.properties;
-    krSendMessage<krMenuText>(*function, *record);
+    record.properties = textFunc.properties;
+    krSendMessage<krMenuText>(*function, record);
 }
 
 void krTextButton::Refresh(bool fromFrame)
@@ -172,14 +172,14 @@ void krTextButton::Layout(const krMenuTextData& record)
     rect.bottom = rect.top + textSize.height;
 }
 
-void krTextButton::Render(krGameMenuRenderData* record)
+void krTextButton::Render(krGameMenuRenderData& record)
 {
     Refresh(true);
     EnterMessageNameOnce<krMenuColor>();
     krMenuColorData query;
     krSendMessage<krMenuColor>(*this, query);
-    const krColor colour{query.colour[0] * record->colour[0], query.colour[1] * record->colour[1],
-                         query.colour[2] * record->colour[2], query.colour[3] * record->colour[3]};
+    const krColor colour{query.colour[0] * record.colour[0], query.colour[1] * record.colour[1],
+                         query.colour[2] * record.colour[2], query.colour[3] * record.colour[3]};
     if (colour.a < 0.01f) return;
     krSpriteRenderer* sprites = krEngine::Global().GetSpriteRenderer();
     if (sprites == nullptr) return;

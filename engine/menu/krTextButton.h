@@ -42,10 +42,10 @@ public:
     // The laid-out block; mode other than 0 adds the panel alignment.
     krMenuRect GetRect(int32_t mode) const override;
     // The button's update, then the text is asked for and laid out.
-    void OnUpdate(krGameMenuUpdateData* record) override;
-    virtual void Render(krGameMenuRenderData* record);
+    void OnUpdate(krGameMenuUpdateData& record) override;
+    virtual void Render(krGameMenuRenderData& record);
     // Serves any sender: the font query, then the text function.
-    virtual void OnMenuText(krMenuTextData* record);
+    virtual void OnMenuText(krMenuTextData& record);
 
     // Shown until something replaces it; the key stays.
     void SetText(const krString& text);

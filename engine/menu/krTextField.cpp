@@ -39,29 +39,29 @@ std::u16string DropLast(const krString& text)
 
 } // namespace
 
-void krTextFieldEntry::OnInput(krGameMenuInputData* record)
+void krTextFieldEntry::OnInput(krGameMenuInputData& record)
 {
-    krSendMessage<krGameMenuInput>(field_, *record);
+    krSendMessage<krGameMenuInput>(field_, record);
 }
 
-void krTextFieldEntry::OnUpdate(krGameMenuUpdateData* record)
+void krTextFieldEntry::OnUpdate(krGameMenuUpdateData& record)
 {
-    krSendMessage<krGameMenuUpdate>(field_, *record);
+    krSendMessage<krGameMenuUpdate>(field_, record);
 }
 
-void krTextFieldEntry::OnRender(krGameMenuRenderData* record)
+void krTextFieldEntry::OnRender(krGameMenuRenderData& record)
 {
-    krSendMessage<krGameMenuRender>(field_, *record);
+    krSendMessage<krGameMenuRender>(field_, record);
 }
 
-void krTextFieldEntry::OnActivate(krMenuCallData* record)
+void krTextFieldEntry::OnActivate(krMenuCallData& record)
 {
-    krSendMessage<krMenuActivate>(field_, *record);
+    krSendMessage<krMenuActivate>(field_, record);
 }
 
-void krTextFieldEntry::OnDeactivate(krMenuCallData* record)
+void krTextFieldEntry::OnDeactivate(krMenuCallData& record)
 {
-    krSendMessage<krMenuDeactivate>(field_, *record);
+    krSendMessage<krMenuDeactivate>(field_, record);
 }
 
 krInput* krTextField::GetInputDevice() const
@@ -107,7 +107,7 @@ void krTextField::Submit()
     krSendMessage<krTextChanged>(*this, changed);
 }
 
-void krTextField::OnMenuInput(krGameMenuInputData* input)
+void krTextField::OnMenuInput(krGameMenuInputData& input)
 {
     CutToMaxChars();
     if (listener_.text.Length() < minChars) return;
@@ -134,44 +134,44 @@ void krTextField::OnMenuInput(krGameMenuInputData* input)
     if (!autoFocus)
     {
         krMenuCallData leave;
-        leave.stack = input->stack;
-        OnMenuDeactivate(&leave);
+        leave.stack = input.stack;
+        OnMenuDeactivate(leave);
     }
     Submit();
 }
 
-void krTextField::OnMenuUpdate(krGameMenuUpdateData* record)
+void krTextField::OnMenuUpdate(krGameMenuUpdateData& record)
 {
-    const float grown = caretClock + 10.0f * record->dt;
+    const float grown = caretClock + 10.0f * record.dt;
     // A clock that ran away would blink no more; it starts again instead.
     caretClock = std::isfinite(grown) && grown < 1e6f ? grown : 0.0f;
-    const int32_t at = FindOnStack(record->stack);
-    if (at > 0) krSendMessage<krGameMenuUpdate>(*(*record->stack)[size_t(at) - 1], *record);
+    const int32_t at = FindOnStack(record.stack);
+    if (at > 0) krSendMessage<krGameMenuUpdate>(*(*record.stack)[size_t(at) - 1], record);
 }
 
-void krTextField::OnMenuRender(krGameMenuRenderData* record)
+void krTextField::OnMenuRender(krGameMenuRenderData& record)
 {
-    const int32_t at = FindOnStack(record->stack);
-    if (at > 0) krSendMessage<krGameMenuRender>(*(*record->stack)[size_t(at) - 1], *record);
+    const int32_t at = FindOnStack(record.stack);
+    if (at > 0) krSendMessage<krGameMenuRender>(*(*record.stack)[size_t(at) - 1], record);
 }
 
-void krTextField::OnMenuText(krMenuTextData* text)
+void krTextField::OnMenuText(krMenuTextData& text)
 {
-    if (text->font != nullptr)
+    if (text.font != nullptr)
         // Stops at the empty text, whatever MaxSize is.
-        while (!listener_.text.IsEmpty() && text->font->MeasureWidth(listener_.text, maxSize) > maxSize)
+        while (!listener_.text.IsEmpty() && text.font->MeasureWidth(listener_.text, maxSize) > maxSize)
             listener_.text = krString(DropLast(listener_.text));
     CutToMaxChars();
-    text->text = listener_.text;
-    if (!editing_ || !text->refresh) return;
+    text.text = listener_.text;
+    if (!editing_ || !text.refresh) return;
     std::u16string shown(listener_.text.View());
     shown.insert(size_t(listener_.cursor), 1, std::sin(caretClock) > 0.0f ? u'_' : u' ');
-    text->text = krString(shown);
+    text.text = krString(shown);
 }
 
-void krTextField::OnClicked(krMenuCallData* record)
+void krTextField::OnClicked(krMenuCallData& record)
 {
-    const krPropertyTable& properties = record->properties;
+    const krPropertyTable& properties = record.properties;
     SetLimits(FieldAttribute(properties, u"MinChars", minChars),
               FieldAttribute(properties, u"MaxChars", maxChars));
     maxSize = float(FieldAttribute(properties, u"MaxSize", int32_t(std::clamp(maxSize, -2e9f, 2e9f))));
@@ -179,15 +179,15 @@ void krTextField::OnClicked(krMenuCallData* record)
     autoChanged = FieldAttribute(properties, u"AutoChanged", autoChanged) != 0;
     autoDeactivate = FieldAttribute(properties, u"AutoDeactivate", 1) != 0;
     krMenuCallData own;
-    own.stack = record->stack;
+    own.stack = record.stack;
     if (FieldAttribute(properties, u"Deselect", 0) != 0)
-        OnMenuDeactivate(&own);
+        OnMenuDeactivate(own);
     else if (FieldAttribute(properties, u"Toggle", 0) != 0)
     {
         if (editing_)
-            OnMenuDeactivate(&own);
+            OnMenuDeactivate(own);
         else
-            OnMenuActivate(&own);
+            OnMenuActivate(own);
     }
     else if (FieldAttribute(properties, u"Submit", 0) != 0)
         Submit();
@@ -197,12 +197,12 @@ void krTextField::OnClicked(krMenuCallData* record)
         listener_.cursor = 0;
     }
     else
-        OnMenuActivate(&own);
+        OnMenuActivate(own);
 }
 
-void krTextField::OnMenuActivate(krMenuCallData* record)
+void krTextField::OnMenuActivate(const krMenuCallData& record)
 {
-    krMenuElementStack* stack = record->stack;
+    krMenuElementStack* stack = record.stack;
     if (FindOnStack(stack) >= 0) return;
     if (stack != nullptr && autoDeactivate)
     {
@@ -234,9 +234,9 @@ void krTextField::OnMenuActivate(krMenuCallData* record)
     editing_ = true;
 }
 
-void krTextField::OnMenuDeactivate(krMenuCallData* record)
+void krTextField::OnMenuDeactivate(const krMenuCallData& record)
 {
-    if (krMenuElementStack* stack = record->stack)
+    if (krMenuElementStack* stack = record.stack)
     {
         const auto found = std::find(stack->rbegin(), stack->rend(), &entry_);
         if (found != stack->rend()) stack->erase(std::next(found).base());
@@ -248,11 +248,11 @@ void krTextField::OnMenuDeactivate(krMenuCallData* record)
 void krTextField::OnActivate()
 {
     krMenuCallData record;
-    OnMenuActivate(&record);
+    OnMenuActivate(record);
 }
 
 void krTextField::OnDeactivate()
 {
     krMenuCallData record;
-    OnMenuDeactivate(&record);
+    OnMenuDeactivate(record);
 }

@@ -31,11 +31,11 @@ public:
 
     explicit krTextFieldEntry(krTextField& field) : field_(field) {}
 
-    void OnInput(krGameMenuInputData* record);
-    void OnUpdate(krGameMenuUpdateData* record) override;
-    void OnRender(krGameMenuRenderData* record);
-    void OnActivate(krMenuCallData* record) override;
-    void OnDeactivate(krMenuCallData* record) override;
+    void OnInput(krGameMenuInputData& record);
+    void OnUpdate(krGameMenuUpdateData& record) override;
+    void OnRender(krGameMenuRenderData& record);
+    void OnActivate(krMenuCallData& record) override;
+    void OnDeactivate(krMenuCallData& record) override;
 
     krTextField& GetField() const { return field_; }
 
@@ -69,21 +69,21 @@ public:
 
     // Cuts to MaxChars, then (unless the text is shorter than MinChars) the
     // editing keys, Escape and the submit.
-    virtual void OnMenuInput(krGameMenuInputData* input);
+    virtual void OnMenuInput(krGameMenuInputData& input);
     // The caret clock, then the update to the stack entry below the field.
-    virtual void OnMenuUpdate(krGameMenuUpdateData* record);
+    virtual void OnMenuUpdate(krGameMenuUpdateData& record);
     // The drawing to the stack entry below the field.
-    virtual void OnMenuRender(krGameMenuRenderData* record);
+    virtual void OnMenuRender(krGameMenuRenderData& record);
     // Cuts to MaxSize in the record's font and to MaxChars, then answers the
     // text, with the blinking caret mark while editing and drawing.
-    virtual void OnMenuText(krMenuTextData* text);
+    virtual void OnMenuText(krMenuTextData& text);
     // Reads the attributes, then deselects, toggles, submits, clears or activates.
-    virtual void OnClicked(krMenuCallData* record);
+    virtual void OnClicked(krMenuCallData& record);
     // Onto the record's stack (other non-dialog entries leave it first with
     // AutoDeactivate) and the device's newest text listener.
-    virtual void OnMenuActivate(krMenuCallData* record);
+    virtual void OnMenuActivate(const krMenuCallData& record);
     // Off the record's stack; no longer listening.
-    virtual void OnMenuDeactivate(krMenuCallData* record);
+    virtual void OnMenuDeactivate(const krMenuCallData& record);
     // The same without a stack.
     void OnActivate();
     void OnDeactivate();

@@ -36,17 +36,17 @@ krMessageReceiver* NamedFunction(const krPropertyTable& properties, const char16
 
 } // namespace
 
-void krTextKey::OnText(krMenuTextData* record)
+void krTextKey::OnText(krMenuTextData& record)
 {
-    record->text = GetLanguageText(LanguageKey(record->properties));
-    if (krMessageReceiver* next = NamedFunction(record->properties, u"TextFunc"))
-        krSendMessage<krMenuText>(*next, *record);
+    record.text = GetLanguageText(LanguageKey(record.properties));
+    if (krMessageReceiver* next = NamedFunction(record.properties, u"TextFunc"))
+        krSendMessage<krMenuText>(*next, record);
 }
 
-void krTextKey::OnImage(krMenuImageData* record)
+void krTextKey::OnImage(krMenuImageData& record)
 {
-    const krString path = krString::Format(u"%ls%ls", GetLanguageText(LanguageKey(record->properties)),
-                                           record->properties.Get(u"Name").GetValue());
+    const krString path = krString::Format(u"%ls%ls", GetLanguageText(LanguageKey(record.properties)),
+                                           record.properties.Get(u"Name").GetValue());
     auto& images = TextKeyImages();
     auto found = images.find(path);
     if (found == images.end())
@@ -55,12 +55,12 @@ void krTextKey::OnImage(krMenuImageData* record)
         auto texture = std::make_unique<krTextureRef>(video != nullptr ? video->LoadTexture(path) : nullptr);
         found = images.emplace(path, std::move(texture)).first;
     }
-    record->texture = found->second->Get();
-    if (krMessageReceiver* next = NamedFunction(record->properties, u"ImageFunc"))
-        krSendMessage<krMenuImage>(*next, *record);
+    record.texture = found->second->Get();
+    if (krMessageReceiver* next = NamedFunction(record.properties, u"ImageFunc"))
+        krSendMessage<krMenuImage>(*next, record);
 }
 
-void krTextKey::OnClicked(krMenuCallData*)
+void krTextKey::OnClicked(krMenuCallData&)
 {
     ClearTextKeyImages();
 }

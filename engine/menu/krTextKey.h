@@ -20,9 +20,9 @@ public:
         messages.Handle<krMenuClicked, &krTextKey::OnClicked>();
     }
 
-    virtual void OnText(krMenuTextData* record);
-    virtual void OnImage(krMenuImageData* record);
-    virtual void OnClicked(krMenuCallData* record);
+    virtual void OnText(krMenuTextData& record);
+    virtual void OnImage(krMenuImageData& record);
+    virtual void OnClicked(krMenuCallData& record);
 };
 
 // The paths the image cache holds now.

@@ -14,11 +14,11 @@ os::Window* krWebLink::TargetWindow() const
     return window != nullptr ? window->GetDeviceWindow() : nullptr;
 }
 
-void krWebLink::OnClicked(krMenuCallData* record)
+void krWebLink::OnClicked(krMenuCallData& record)
 {
-    const krProperty& url = record->properties.Get(u"URL");
+    const krProperty& url = record.properties.Get(u"URL");
     const krString page = url.IsPresent() ? url.GetValue() : cachedUrl_;
-    if (record->properties.Get(u"Cache").GetInt(0) != 0)
+    if (record.properties.Get(u"Cache").GetInt(0) != 0)
     {
         cachedUrl_ = page;
         return;

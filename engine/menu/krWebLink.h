@@ -25,7 +25,7 @@ public:
     // Null minimises the engine's window at the time of the click.
     explicit krWebLink(os::Window* window = nullptr) : window_(window) {}
 
-    virtual void OnClicked(krMenuCallData* record);
+    virtual void OnClicked(krMenuCallData& record);
 
     const krString& GetCachedUrl() const { return cachedUrl_; }
 

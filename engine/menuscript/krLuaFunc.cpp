@@ -204,136 +204,136 @@ void krLuaFunc::RunCommand(const krMenuCallData& record)
     Tell(Attribute(record.properties, u"Command"), {NameOf(record.item)});
 }
 
-void krLuaFunc::OnEnabled(krMenuEnabledData* record)
+void krLuaFunc::OnEnabled(krMenuEnabledData& record)
 {
-    Ask(record->properties, record->item,
-        [record](lua_State* state, int result)
+    Ask(record.properties, record.item,
+        [&record](lua_State* state, int result)
         {
             if (result != 0 && lua_isboolean(state, result))
-                record->enabled = lua_toboolean(state, result) != 0;
+                record.enabled = lua_toboolean(state, result) != 0;
             else
                 krConsoleHub::Printf("krLuaFunc::OnEnabled: Boolean return value expected");
         });
 }
 
-void krLuaFunc::OnPos(krMenuPosData* record)
+void krLuaFunc::OnPos(krMenuPosData& record)
 {
     krLuaHost* host = GetMenuScriptHost();
     if (host == nullptr) return;
     const krMenuScriptStack stack(*host);
-    const int result = RunPlainForResult(*host, stack, Attribute(record->properties, u"Command"));
+    const int result = RunPlainForResult(*host, stack, Attribute(record.properties, u"Command"));
     lua_State* state = stack.GetState();
     if (result == 0 || !lua_istable(state, result))
     {
         krConsoleHub::Printf("krLuaFunc::OnPos: table return value expected");
         return;
     }
-    record->x = WholeField(state, result, "x");
-    record->y = WholeField(state, result, "y");
+    record.x = WholeField(state, result, "x");
+    record.y = WholeField(state, result, "y");
 }
 
-void krLuaFunc::InitSelection(krMenuItemInitSelectionData* record)
+void krLuaFunc::InitSelection(krMenuItemInitSelectionData& record)
 {
-    Ask(record->properties, record->item,
-        [record](lua_State* state, int result)
+    Ask(record.properties, record.item,
+        [&record](lua_State* state, int result)
         {
-            if (std::optional<krString> selection = ResultText(state, result)) record->selection = *selection;
+            if (std::optional<krString> selection = ResultText(state, result)) record.selection = *selection;
         });
 }
 
-void krLuaFunc::OnItems(krMenuItemUpdateItemsData* record)
+void krLuaFunc::OnItems(const krMenuItemUpdateItemsData& record)
 {
     krLuaHost* host = GetMenuScriptHost();
-    if (host == nullptr || record->list == nullptr) return;
+    if (host == nullptr || record.list == nullptr) return;
     std::vector<krString> names;
     {
         const krMenuScriptStack stack(*host);
-        const krString line = FillMenuLine(Attribute(record->properties, u"Command"), {NameOf(record->item)});
+        const krString line = FillMenuLine(Attribute(record.properties, u"Command"), {NameOf(record.item)});
         const int result = RunPlainForResult(*host, stack, line);
         if (result != 0 && lua_istable(stack.GetState(), result))
             names = ResultNames(stack.GetState(), result);
         else
             krConsoleHub::Printf("krLuaFunc::OnItems: table return value expected");
     }
-    krMenuItemList& entries = *record->list;
+    krMenuItemList& entries = *record.list;
     while (entries.size() > names.size())
         entries.pop_back();
     while (entries.size() < names.size())
     {
         const auto n = int32_t(entries.size());
-        std::unique_ptr<krGameMenuItem> entry = MakeEntry(*host, record->properties, names[size_t(n)]);
+        std::unique_ptr<krGameMenuItem> entry = MakeEntry(*host, record.properties, names[size_t(n)]);
         if (entry == nullptr) break;
-        PlaceEntry(*entry, record->properties, n);
-        krGameMenuItem* added = AppendMenuItem(entries, record->container, std::move(entry));
-        if (record->item == nullptr) continue;
-        krAddMenuFuncData attach{krString(u"Clicked"), record->item};
+        PlaceEntry(*entry, record.properties, n);
+        krGameMenuItem* added = AppendMenuItem(entries, record.container, std::move(entry));
+        if (record.item == nullptr) continue;
+        krAddMenuFuncData attach{krString(u"Clicked"), record.item};
         krSendMessage<krAddMenuFunc>(*added, attach);
     }
     for (size_t i = 0; i < entries.size() && i < names.size(); ++i)
         NameEntry(*entries[i], names[i]);
 }
 
-void krLuaFunc::SetValue(krMenuItemValueChangedData* record)
+void krLuaFunc::SetValue(const krMenuItemValueChangedData& record)
 {
-    Tell(Attribute(record->properties, u"Callback"), {NameOf(record->item), double(record->value)});
+    Tell(Attribute(record.properties, u"Callback"), {NameOf(record.item), double(record.value)});
 }
 
-void krLuaFunc::OnSelectionChanged(krMenuItemSelectionChangedData* record)
+void krLuaFunc::OnSelectionChanged(const krMenuItemSelectionChangedData& record)
 {
-    Tell(Attribute(record->properties, u"Callback"), {NameOf(record->entry)});
+    Tell(Attribute(record.properties, u"Callback"), {NameOf(record.entry)});
 }
 
-void krLuaFunc::GetValue(krMenuValueData* record)
+void krLuaFunc::GetValue(krMenuValueData& record)
 {
-    Ask(record->properties, record->item,
-        [record](lua_State* state, int result)
+    Ask(record.properties, record.item,
+        [&record](lua_State* state, int result)
         {
-            if (std::optional<double> value = ResultNumber(state, result)) record->value = float(*value);
+            if (std::optional<double> value = ResultNumber(state, result)) record.value = float(*value);
         });
 }
 
-void krLuaFunc::OnColor(krMenuColorData* record)
+void krLuaFunc::OnColor(krMenuColorData& record)
 {
-    Ask(record->properties, record->item,
-        [record](lua_State* state, int result)
+    Ask(record.properties, record.item,
+        [&record](lua_State* state, int result)
         {
             // Only a colour value holds four colour components.
             const auto* color =
                 result != 0 ? static_cast<const krColor*>(TestScriptObject(state, result, kScriptColorType))
                             : nullptr;
             if (color == nullptr) return;
-            record->colour[0] = color->r;
-            record->colour[1] = color->g;
-            record->colour[2] = color->b;
-            record->colour[3] = color->a;
+            record.colour[0] = color->r;
+            record.colour[1] = color->g;
+            record.colour[2] = color->b;
+            record.colour[3] = color->a;
         });
 }
 
-void krLuaFunc::OnText(krMenuTextData* record)
+void krLuaFunc::OnText(krMenuTextData& record)
 {
-    const bool translate = record->properties.Get(u"NoTranslate").GetInt(0) == 0;
-    Ask(record->properties, record->item,
-        [record, translate](lua_State* state, int result)
+    const bool translate = record.properties.Get(u"NoTranslate").GetInt(0) == 0;
+    Ask(record.properties, record.item,
+        [&record, translate](lua_State* state, int result)
         {
             if (std::optional<krString> text = ResultText(state, result))
-                record->text = translate ? GetLanguageText(*text) : *text;
+                record.text = translate ? GetLanguageText(*text) : *text;
             else
                 krConsoleHub::Printf("krLuaFunc::OnText: string return value expected");
         });
 }
 
-void krLuaFunc::OnImage(krMenuImageData* record)
+void krLuaFunc::OnImage(krMenuImageData& record)
 {
-    Ask(record->properties, record->item,
-        [record](lua_State* state, int result)
+    Ask(record.properties, record.item,
+        [&record](lua_State* state, int result)
         {
             // Only a texture value holds a texture.
             krTexture* texture = nullptr;
-            if (result != 0 && TestScriptTexture(state, result, texture)) record->texture = texture;
+            if (result != 0 && TestScriptTexture(state, result, texture)) record.texture = texture;
         });
 }
 
-void krLuaFunc::OnUpdate(krGameMenuUpdateData* record)
+void krLuaFunc::OnUpdate(krGameMenuUpdateData& record)
 {
-    if (record->properties != nullptr) Tell(Attribute(*record->properties, u"Command"), {double(record->dt)});
+    if (record.properties != nullptr) Tell(Attribute(*record.properties, u"Command"), {double(record.dt)});
 }

@@ -33,35 +33,35 @@ public:
     }
 
     // "Command" with the item's name, no result.
-    virtual void OnClicked(krMenuCallData* record) { RunCommand(*record); }
-    virtual void OnActivate(krMenuCallData* record) { RunCommand(*record); }
-    virtual void OnDeactivate(krMenuCallData* record) { RunCommand(*record); }
+    virtual void OnClicked(krMenuCallData& record) { RunCommand(record); }
+    virtual void OnActivate(krMenuCallData& record) { RunCommand(record); }
+    virtual void OnDeactivate(krMenuCallData& record) { RunCommand(record); }
     // A boolean result is the answer; without an item the name is empty.
-    virtual void OnEnabled(krMenuEnabledData* record);
+    virtual void OnEnabled(krMenuEnabledData& record);
     // The fields x and y of a table result, each cut toward zero ("Command"
     // runs as it stands).
-    virtual void OnPos(krMenuPosData* record);
+    virtual void OnPos(krMenuPosData& record);
     // A text (or number) result names the selection.
-    virtual void InitSelection(krMenuItemInitSelectionData* record);
+    virtual void InitSelection(krMenuItemInitSelectionData& record);
     // A table of names: the container's entries become one per name, made from
     // the "Template" menu file and laid out by the offsets, each named after
     // its entry and attached to the list's clicks.
-    virtual void OnItems(krMenuItemUpdateItemsData* record);
+    virtual void OnItems(const krMenuItemUpdateItemsData& record);
     // "Callback" with the item's name and the value.
-    virtual void SetValue(krMenuItemValueChangedData* record);
+    virtual void SetValue(const krMenuItemValueChangedData& record);
     // "Callback" with the name of the entry now selected.
-    virtual void OnSelectionChanged(krMenuItemSelectionChangedData* record);
+    virtual void OnSelectionChanged(const krMenuItemSelectionChangedData& record);
     // A number (or a text that reads as one) is the value.
-    virtual void GetValue(krMenuValueData* record);
+    virtual void GetValue(krMenuValueData& record);
     // A ruvex.color result is the colour.
-    virtual void OnColor(krMenuColorData* record);
+    virtual void OnColor(krMenuColorData& record);
     // A text (or number) result, through the language table unless
     // "NoTranslate" is set.
-    virtual void OnText(krMenuTextData* record);
+    virtual void OnText(krMenuTextData& record);
     // A ruvex.texture result is the image.
-    virtual void OnImage(krMenuImageData* record);
+    virtual void OnImage(krMenuImageData& record);
     // "Command" with the frame time, no result.
-    virtual void OnUpdate(krGameMenuUpdateData* record);
+    virtual void OnUpdate(krGameMenuUpdateData& record);
 
 private:
     static void RunCommand(const krMenuCallData& record);

@@ -16,9 +16,9 @@ public:
         messages.Handle<krMenuClicked, &krRunCommandFunc::OnClicked>();
     }
 
-    virtual void OnClicked(krMenuCallData* record) { RunCommand(*record); }
-    virtual void OnDeactivate(krMenuCallData* record) { RunCommand(*record); }
-    virtual void OnActivate(krMenuCallData* record) { RunCommand(*record); }
+    virtual void OnClicked(krMenuCallData& record) { RunCommand(record); }
+    virtual void OnDeactivate(krMenuCallData& record) { RunCommand(record); }
+    virtual void OnActivate(krMenuCallData& record) { RunCommand(record); }
 
 private:
     static void RunCommand(const krMenuCallData& record);

@@ -127,7 +127,7 @@ void krAdvancedMesh::CreateSubEntities(krMessageReceiver* owner)
     box_ = mesh_->GetBounds();
 }
 
-void krAdvancedMesh::AddSubEntities(uint8_t*)
+void krAdvancedMesh::AddSubEntities(const uint8_t&)
 {
     krScene* scene = GetOwnerScene();
     if (!scene) return;
@@ -135,9 +135,9 @@ void krAdvancedMesh::AddSubEntities(uint8_t*)
         sub.object.Join(scene);
 }
 
-void krAdvancedMesh::RemoveSubEntities(uint8_t* payload)
+void krAdvancedMesh::RemoveSubEntities(const uint8_t& payload)
 {
-    const bool flag = payload && *payload != 0;
+    const bool flag = payload != 0;
     for (krSubEntity& sub : subEntities_)
         sub.object.Leave(flag);
 }

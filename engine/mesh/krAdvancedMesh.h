@@ -68,8 +68,8 @@ public:
                               int32_t levels);
 
     // The sub-entities join and leave the entity's scene with it.
-    virtual void AddSubEntities(uint8_t* payload);
-    virtual void RemoveSubEntities(uint8_t* payload);
+    virtual void AddSubEntities(const uint8_t& payload);
+    virtual void RemoveSubEntities(const uint8_t& payload);
 
     // Takes count instance matrices and the velocities, then places every
     // sub-entity and attached entity.
@@ -125,8 +125,8 @@ protected:
     void CreateSubEntities(krMessageReceiver* owner);
 
 private:
-    void OnSceneAdd(uint8_t* payload) { AddSubEntities(payload); }
-    void OnSceneDel(uint8_t* payload) { RemoveSubEntities(payload); }
+    void OnSceneAdd(const uint8_t& payload) { AddSubEntities(payload); }
+    void OnSceneDel(const uint8_t& payload) { RemoveSubEntities(payload); }
 
     void AddSubMeshKinds(krSubMesh* subMesh, const krPropertyTable& properties);
     void Append(krSubMesh* subMesh, std::unique_ptr<krMessageReceiver> object);

@@ -49,7 +49,7 @@ bool krViewRay::Cast(float length)
     return seen;
 }
 
-void krViewRay::OnCollisionCull(krCollisionCullData*)
+void krViewRay::OnCollisionCull(const krCollisionCullData&)
 {
     // Every pair is wanted.
 }

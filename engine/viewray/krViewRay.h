@@ -3,8 +3,8 @@
 // once against the whole space of the running game's physics world, keeping the
 // nearest hit. Main thread only.
 #include "engine/core/base/krClass.h"
-#include "engine/physics/world/krRayGeometry.h"
 #include "engine/physics/krPhysicsMessages.h"
+#include "engine/physics/world/krRayGeometry.h"
 
 class krViewRay : public krRayGeometry, public krMessageReceiver
 {
@@ -31,6 +31,6 @@ public:
     krGeometry* targetGeometry = nullptr;
 
 private:
-    void OnCollisionCull(krCollisionCullData* cull);
+    void OnCollisionCull(const krCollisionCullData& cull);
     void OnContact(krContact* contact);
 };

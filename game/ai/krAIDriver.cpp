@@ -48,13 +48,13 @@ void krAIDriver::OnSceneAdd()
     replan = true;
 }
 
-void krAIDriver::OnSceneDel(uint8_t* flag)
+void krAIDriver::OnSceneDel(const uint8_t& flag)
 {
     if (krSteeringBehaviours* steering = GetSteering()) steering->ObstacleAvoidanceOff();
-    steering_.Detach(*flag != 0);
+    steering_.Detach(flag != 0);
 }
 
-void krAIDriver::OnUpdate(krUpdateData* step)
+void krAIDriver::OnUpdate(const krUpdateData& step)
 {
     if (!IsEnabled() || !carNet) return;
     krNewCar* car = GetNewCar();
@@ -70,7 +70,7 @@ void krAIDriver::OnUpdate(krUpdateData* step)
     }
     krSteeringBehaviours* steering = GetSteering();
     if (!steering) return;
-    const float dt = step->stepTime;
+    const float dt = step.stepTime;
     SelectTarget(*car, dt);
     FollowPath(*car, dt);
     const float distance = krFastLength(targetPosition - car->Body().GetPosition());
@@ -97,7 +97,7 @@ void krAIDriver::OnUpdate(krUpdateData* step)
     car->TakeControls(DriveWithForce(steering->Calculate(), *car, dt));
 }
 
-void krAIDriver::OnRender(krRenderContext*)
+void krAIDriver::OnRender(const krRenderContext&)
 {
     if (Services().GetSettings().Get(u"ShowAIPath").GetInt(0) == 0) return;
     const krNewCar* car = GetNewCar();

@@ -62,9 +62,9 @@ public:
     static krAIDriver* Activate(std::unique_ptr<krAIDriver>&& made, int32_t id, const krRunningGame& game);
 
     virtual void OnSceneAdd();
-    virtual void OnSceneDel(uint8_t* flag);
-    virtual void OnUpdate(krUpdateData* step);
-    virtual void OnRender(krRenderContext* render);
+    virtual void OnSceneDel(const uint8_t& flag);
+    virtual void OnUpdate(const krUpdateData& step);
+    virtual void OnRender(const krRenderContext& render);
 
     // The steering while this driver has it; null once the scene deleted it.
     krSteeringBehaviours* GetSteering() const;

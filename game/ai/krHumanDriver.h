@@ -12,8 +12,8 @@
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/core/scene/krScene.h"
 #include "game/ai/krDriver.h"
-#include "game/base/records/krCarPath.h"
 #include "game/base/messages/krPlayMessages.h"
+#include "game/base/records/krCarPath.h"
 #include "game/car/krCarMessageClasses.h"
 #include "game/car/state/input/krDrivingOptions.h"
 #include "game/car/state/input/krPlayerKeys.h"
@@ -62,9 +62,9 @@ public:
     virtual void OnSceneDel();
     // A remote player's controls reach the car itself; nothing to do here.
     virtual void OnCarInput() {}
-    virtual void OnUserInput(krUserInputData* input);
-    virtual void OnUpdate(krUpdateData* step);
-    virtual void OnRender(krRenderContext* render);
+    virtual void OnUserInput(krUserInputData& input);
+    virtual void OnUpdate(const krUpdateData& step);
+    virtual void OnRender(const krRenderContext& render);
     virtual void OnDelTarget() {}
     virtual void OnAddTarget() {}
     virtual void OnMPAction() {}

@@ -22,11 +22,11 @@ bool Switched(const krGameServices& game, const char16_t* variable)
 }
 } // namespace
 
-void krHumanDriver::OnRender(krRenderContext* render)
+void krHumanDriver::OnRender(const krRenderContext& render)
 {
-    if (render->pass == kTrailPass && Switched(game_, u"CarPath"))
+    if (render.pass == kTrailPass && Switched(game_, u"CarPath"))
         if (const krNewCar* car = GetNewCar()) DrawTrail(car->Body().GetPosition());
-    if (render->pass == kRacePathPass && Switched(game_, u"ShowNewPath"))
+    if (render.pass == kRacePathPass && Switched(game_, u"ShowNewPath"))
         if (const krNewCar* car = GetNewCar(); car && car->Race().LastCheckpoint().nodes)
             DrawRacingPath(*car->Race().LastCheckpoint().nodes);
 }

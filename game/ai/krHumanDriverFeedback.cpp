@@ -19,11 +19,11 @@ constexpr float kFullSpeed = 150.0f;
 const float kThrottleGain = std::nextafter(0.2f, 0.0f);
 } // namespace
 
-void krHumanDriver::OnUpdate(krUpdateData* step)
+void krHumanDriver::OnUpdate(const krUpdateData& step)
 {
     krNewCar* car = GetNewCar();
     if (car) car->CallScriptEventNumber("HUD_UpdateKillMove", car->Aids().BonusMeter());
-    feedbackTimer -= step->stepTime;
+    feedbackTimer -= step.stepTime;
     krInput* input = game_.GetInput();
     if (!input || input->GetJoystickCount() < 1 || !(feedbackTimer < 0.0f) || !car || !springEffect) return;
 

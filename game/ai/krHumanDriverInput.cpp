@@ -18,7 +18,7 @@ void TellCameraChanged(krLuaHost* host, int32_t mode)
 
 } // namespace
 
-void krHumanDriver::OnUserInput(krUserInputData* input)
+void krHumanDriver::OnUserInput(krUserInputData& input)
 {
     // A script menu that is open owns the keys.
     if (IsScriptMenuOpen(game_.GetScriptHost())) return;
@@ -40,6 +40,6 @@ void krHumanDriver::OnUserInput(krUserInputData* input)
     krMessageReceiver* car = GetCar();
     if (!car) return;
     EnterMessageNameOnce<krHumanInput>();
-    krHumanInputData step{input, enabled, seatIndex};
+    krHumanInputData step{&input, enabled, seatIndex};
     krSendMessage<krHumanInput>(*car, step);
 }

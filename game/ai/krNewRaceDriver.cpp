@@ -127,16 +127,16 @@ void krNewRaceDriver::OnSceneDel()
     probe.Remove();
 }
 
-void krNewRaceDriver::OnAddTarget(krEntityIdData* target)
+void krNewRaceDriver::OnAddTarget(const krEntityIdData& target)
 {
-    targets.push_back(target->entity);
+    targets.push_back(target.entity);
     replan = true;
     if (CurrentGameType(Game()) == krGameTypeMonsterTrucks) freeRoam = true;
 }
 
-void krNewRaceDriver::OnDelTarget(krEntityIdData* target)
+void krNewRaceDriver::OnDelTarget(const krEntityIdData& target)
 {
-    const auto found = std::find(targets.begin(), targets.end(), target->entity);
+    const auto found = std::find(targets.begin(), targets.end(), target.entity);
     if (found != targets.end()) targets.erase(found);
     replan = true;
     const int32_t gameType = CurrentGameType(Game());
@@ -160,9 +160,9 @@ void krNewRaceDriver::OnContact(krContact* contact)
     probe.OnContact(*contact, GetCar());
 }
 
-void krNewRaceDriver::OnRender(krRenderContext* render)
+void krNewRaceDriver::OnRender(const krRenderContext& render)
 {
-    if (render->pass != kDrawPass || Services().GetSettings().Get(u"ShowAIPath").GetInt(0) == 0 ||
+    if (render.pass != kDrawPass || Services().GetSettings().Get(u"ShowAIPath").GetInt(0) == 0 ||
         path.empty())
         return;
     krVideo* video = Services().GetVideo();

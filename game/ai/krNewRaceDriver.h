@@ -57,11 +57,11 @@ public:
 
     virtual void OnSceneAdd();
     virtual void OnSceneDel();
-    virtual void OnUpdate(krUpdateData* step);
-    virtual void OnRender(krRenderContext* render);
+    virtual void OnUpdate(const krUpdateData& step);
+    virtual void OnRender(const krRenderContext& render);
     virtual void OnRespawn();
-    virtual void OnDelTarget(krEntityIdData* target);
-    virtual void OnAddTarget(krEntityIdData* target);
+    virtual void OnDelTarget(const krEntityIdData& target);
+    virtual void OnAddTarget(const krEntityIdData& target);
     virtual void OnContact(krContact* contact);
 
     std::vector<int32_t> targets;

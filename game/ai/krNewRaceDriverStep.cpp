@@ -30,11 +30,11 @@ constexpr float kBlockedTopLimit = 104.166664f;
 constexpr float kLastNodeReachSquared = 2500.0f;
 } // namespace
 
-void krNewRaceDriver::OnUpdate(krUpdateData* step)
+void krNewRaceDriver::OnUpdate(const krUpdateData& step)
 {
     krNewCar* car = GetNewCar();
     if (!IsEnabled() || !net || !car || car->Condition().Health() == 0.0f) return;
-    const float dt = step->stepTime;
+    const float dt = step.stepTime;
     if (CurrentGameType(Game()) == krGameTypeStuntman)
     {
         DriveStunt(*car);

@@ -40,10 +40,10 @@ void krSmartRaceDriver::OnSceneAdd()
     replan = true;
 }
 
-void krSmartRaceDriver::OnSceneDel(uint8_t* flag)
+void krSmartRaceDriver::OnSceneDel(const uint8_t& flag)
 {
     probe.Remove();
-    steering_.Detach(*flag != 0);
+    steering_.Detach(flag != 0);
 }
 
 void krSmartRaceDriver::OnReplan()

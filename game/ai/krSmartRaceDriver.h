@@ -14,8 +14,8 @@
 #include "game/ai/krDriver.h"
 #include "game/ai/krRaceDriving.h"
 #include "game/ai/krSteeringHolder.h"
-#include "game/base/records/krCarPath.h"
 #include "game/base/messages/krPlayMessages.h"
+#include "game/base/records/krCarPath.h"
 
 #include <cstdint>
 #include <memory>
@@ -54,9 +54,9 @@ public:
     static krSmartRaceDriver* Activate(std::unique_ptr<krSmartRaceDriver>&& made, int32_t id);
 
     virtual void OnSceneAdd();
-    virtual void OnSceneDel(uint8_t* flag);
-    virtual void OnUpdate(krUpdateData* step);
-    virtual void OnRender(krRenderContext* render);
+    virtual void OnSceneDel(const uint8_t& flag);
+    virtual void OnUpdate(const krUpdateData& step);
+    virtual void OnRender(const krRenderContext& render);
     // The node pair is thrown away; the next step chooses again.
     virtual void OnReplan();
     // The car was put back on its path: it chooses its nodes from where it

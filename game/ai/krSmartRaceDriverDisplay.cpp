@@ -26,9 +26,9 @@ bool DriverViewOn(const krGameServices& game, const char16_t* variable)
 }
 } // namespace
 
-void krSmartRaceDriver::OnRender(krRenderContext* render)
+void krSmartRaceDriver::OnRender(const krRenderContext& render)
 {
-    if (render->pass != kDrawPass) return;
+    if (render.pass != kDrawPass) return;
     const krNewCar* car = GetNewCar();
     krEngine& engine = game_.GetEngine();
     krVideo* video = engine.GetVideo();
@@ -45,9 +45,9 @@ void krSmartRaceDriver::OnRender(krRenderContext* render)
             video->DrawLine(corners[size_t(edges[i])], corners[size_t(edges[i + 1])], colour);
     }
     krSpriteRenderer* sprites = engine.GetSpriteRenderer();
-    if (!DriverViewOn(game_, u"ShowDriver") || !render->camera || !sprites) return;
+    if (!DriverViewOn(game_, u"ShowDriver") || !render.camera || !sprites) return;
     float at[2];
-    render->camera->ProjectToScreen(at, {position.x, position.y, position.z - kLabelOffset, 0.0f});
+    render.camera->ProjectToScreen(at, {position.x, position.y, position.z - kLabelOffset, 0.0f});
     const krCarControls& controls = car->Inputs().Controls();
     const krString lines[3] = {krString::Format(u"Accel: %.2f", double(controls.Throttle)),
                                krString::Format(u"Steer: %.2f", double(controls.Steering)),

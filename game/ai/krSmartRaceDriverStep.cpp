@@ -91,11 +91,11 @@ bool krSmartRaceDriver::ChooseNodes(const krNewCar& car)
     return true;
 }
 
-void krSmartRaceDriver::OnUpdate(krUpdateData* step)
+void krSmartRaceDriver::OnUpdate(const krUpdateData& step)
 {
     krNewCar* car = GetNewCar();
     if (!IsEnabled() || !car || car->Condition().Health() == 0.0f || car->Condition().Destroyed()) return;
-    const float dt = step->stepTime;
+    const float dt = step.stepTime;
     const krVertex position = car->Body().GetPosition();
     const float speed = RaceSpeed(car->Body().GetLinearVelocity());
     if (!ChooseNodes(*car)) return;

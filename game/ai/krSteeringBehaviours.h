@@ -15,9 +15,9 @@
 #include "engine/core/math/krMatrix.h"
 #include "engine/core/math/krVertex.h"
 #include "engine/core/scene/krPhaseMessages.h"
+#include "engine/physics/krPhysicsMessages.h"
 #include "engine/physics/world/krRayGeometry.h"
 #include "engine/physics/world/krShapeGeometries.h"
-#include "engine/physics/krPhysicsMessages.h"
 #include "game/base/records/krCollisionCategories.h"
 #include "platform/os/SpinLock.h"
 
@@ -79,9 +79,9 @@ public:
     void ObstacleAvoidanceOn();
     void ObstacleAvoidanceOff();
 
-    virtual void OnCollision(krCollisionData* collision);
+    virtual void OnCollision(krCollisionData& collision);
     virtual void OnContact(krContact* contact);
-    virtual void OnRender(krRenderContext* render);
+    virtual void OnRender(const krRenderContext& render);
 
     // The car as the driver's scene holds it now; null when gone.
     krNewCar* GetCar() const;

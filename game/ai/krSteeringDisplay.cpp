@@ -60,9 +60,9 @@ void DrawObstacleOutline(krVideo& video, const krSteeringBehaviours::Obstacle& o
 
 } // namespace
 
-void krSteeringBehaviours::OnRender(krRenderContext* render)
+void krSteeringBehaviours::OnRender(const krRenderContext& render)
 {
-    if (render->pass != kDisplayPass || !driver || showMode == 0) return;
+    if (render.pass != kDisplayPass || !driver || showMode == 0) return;
     const krNewCar* car = GetCar();
     krEngine& engine = driver->Services().GetEngine();
     krVideo* video = engine.GetVideo();
@@ -76,9 +76,9 @@ void krSteeringBehaviours::OnRender(krRenderContext* render)
     {
         paint.Line(steeringForce, krColor::Orange);
         paint.Line(velocity, krColor::Red);
-        if (!render->camera) break;
+        if (!render.camera) break;
         float at[2];
-        render->camera->ProjectToScreen(at, position);
+        render.camera->ProjectToScreen(at, position);
         for (int32_t slot = 0; slot < BehaviourCount; ++slot)
         {
             at[1] += 20.0f;
@@ -106,9 +106,9 @@ void krSteeringBehaviours::OnRender(krRenderContext* render)
         const Obstacle obstacle = GetObstacle();
         video->DrawLine(position, obstacle.position, krColor::Green);
         DrawObstacleOutline(*video, obstacle);
-        if (!render->camera) break;
+        if (!render.camera) break;
         float at[2];
-        render->camera->ProjectToScreen(at, obstacle.position);
+        render.camera->ProjectToScreen(at, obstacle.position);
         DrawText(engine, krString::Format(u"%.2f", Closeness(obstacle.position, position, rotation)), at,
                  krColor::Green);
         break;

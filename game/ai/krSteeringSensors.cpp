@@ -46,12 +46,12 @@ void krSteeringBehaviours::Consider(const krGeometry& other)
     obstacle_ = {true, at, distance, radius, rotation};
 }
 
-void krSteeringBehaviours::OnCollision(krCollisionData* collision)
+void krSteeringBehaviours::OnCollision(krCollisionData& collision)
 {
-    if (collision->geometry != &sensorBox) return;
-    Consider(*collision->otherGeometry);
+    if (collision.geometry != &sensorBox) return;
+    Consider(*collision.otherGeometry);
     // The box finds obstacles; it never pushes anything.
-    collision->accept = false;
+    collision.accept = false;
 }
 
 void krSteeringBehaviours::OnContact(krContact* contact)

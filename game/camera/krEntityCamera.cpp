@@ -102,7 +102,7 @@ void krEntityCamera::Update()
     UpdateFrustumPlanes(view, projection);
 }
 
-void krEntityCamera::OnUserInput(krUserInputData*)
+void krEntityCamera::OnUserInput(const krUserInputData&)
 {
     krInput* input = GetInput();
     if (!input || !active || !krAppSettings::Global().debugMode) return;
@@ -115,13 +115,13 @@ void krEntityCamera::OnUserInput(krUserInputData*)
     if (input->IsDown(developerKeys[0]) && input->IsDown(developerKeys[1])) mode = kDeveloperMode;
 }
 
-void krEntityCamera::OnFinalUpdate(krStepData* step)
+void krEntityCamera::OnFinalUpdate(const krStepData& step)
 {
     blurRequest = 0.0f;
     stepVariables_ = krCameraVariables::Read(owner_ ? owner_->GetSettings() : NoRunningGame().GetSettings());
     // Two passes a step smooth at twice the step rate.
-    UpdatePass(step->stepTime);
-    UpdatePass(step->stepTime);
+    UpdatePass(step.stepTime);
+    UpdatePass(step.stepTime);
 }
 
 void krEntityCamera::OnContact(krContact* contact)

@@ -60,9 +60,9 @@ public:
     // is held), else from the camera's pose.
     void Update() override;
     // Developer keys.
-    virtual void OnUserInput(krUserInputData* input);
+    virtual void OnUserInput(const krUserInputData& input);
     // The camera's update, twice with the step's time.
-    virtual void OnFinalUpdate(krStepData* step);
+    virtual void OnFinalUpdate(const krStepData& step);
     // The view ray hit something: the camera comes in front of it.
     virtual void OnContact(krContact* contact);
 

@@ -280,12 +280,12 @@ void krLuaGarage::Render(const krRenderContext& pass)
     character->Draw(place * Scale(scale) * Translation({0.0f, lift, 0.0f, 0.0f}), pass.pass, pass.style);
 }
 
-void krLuaGarage::OnUpdate(krUpdateData* step)
+void krLuaGarage::OnUpdate(const krUpdateData& step)
 {
-    Update(*step);
+    Update(step);
 }
 
-void krLuaGarage::OnRender(krRenderContext* pass)
+void krLuaGarage::OnRender(const krRenderContext& pass)
 {
-    Render(*pass);
+    Render(pass);
 }

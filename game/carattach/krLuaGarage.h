@@ -96,6 +96,6 @@ private:
     krRunningGame& game_;
     // The weak handle of the directory of the targets linked last.
     krHandle linkedDirectory_ = 0;
-    void OnUpdate(krUpdateData* step);
-    void OnRender(krRenderContext* pass);
+    void OnUpdate(const krUpdateData& step);
+    void OnRender(const krRenderContext& pass);
 };

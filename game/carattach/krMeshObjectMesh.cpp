@@ -37,7 +37,7 @@ void krMeshObjectMesh::BindEffectVar(const krString& parameter, const krString& 
     bindings_.emplace(int32_t(variable.Hash()), entry);
 }
 
-void krMeshObjectMesh::OnSceneAdd(uint8_t* payload)
+void krMeshObjectMesh::OnSceneAdd(const uint8_t& payload)
 {
     // Parameters that neither this mesh nor its block set come from wherever
     // the model's come from.
@@ -45,18 +45,18 @@ void krMeshObjectMesh::OnSceneAdd(uint8_t* payload)
     AddSubEntities(payload);
 }
 
-void krMeshObjectMesh::OnUpdateOrientation(krUpdateOrientationData* data)
+void krMeshObjectMesh::OnUpdateOrientation(const krUpdateOrientationData& data)
 {
     const krMatrix34 local = krMatrix34::FromRotation(localOrientation.ToMatrix(), localPosition);
-    const krMatrix34 world = data->transform * local;
-    SetOrientation(&world, 1, data->velocity, data->angularVelocity);
+    const krMatrix34 world = data.transform * local;
+    SetOrientation(&world, 1, data.velocity, data.angularVelocity);
 }
 
-void krMeshObjectMesh::OnUpdateEffectVar(krUpdateEffectVarData* data)
+void krMeshObjectMesh::OnUpdateEffectVar(const krUpdateEffectVarData& data)
 {
-    const auto bound = bindings_.find(data->variableId);
-    if (bound != bindings_.end()) GetParams().SetFloat(bound->second, WStrToFloat(data->value));
-    SetEffectVar(data->variableId, data->value);
+    const auto bound = bindings_.find(data.variableId);
+    if (bound != bindings_.end()) GetParams().SetFloat(bound->second, WStrToFloat(data.value));
+    SetEffectVar(data.variableId, data.value);
 }
 
 void krMeshObjectMesh::OnVisTest(krVisTest* test)
@@ -64,7 +64,7 @@ void krMeshObjectMesh::OnVisTest(krVisTest* test)
     if (test->camera) test->visible = test->camera->IsBoxVisible(GetWorldBox()) != 0 ? 1 : 0;
 }
 
-void krMeshObjectMesh::OnRender(krRenderContext* render)
+void krMeshObjectMesh::OnRender(const krRenderContext& render)
 {
-    krAdvancedMesh::OnRender(*render, nullptr);
+    krAdvancedMesh::OnRender(render, nullptr);
 }

@@ -48,11 +48,11 @@ public:
     void BindEffectVar(const krString& parameter, const krString& variable);
 
     // The handlers of the message map; a derived class replaces them here.
-    virtual void OnSceneAdd(uint8_t* payload);
-    virtual void OnUpdateOrientation(krUpdateOrientationData* data);
-    virtual void OnUpdateEffectVar(krUpdateEffectVarData* data);
+    virtual void OnSceneAdd(const uint8_t& payload);
+    virtual void OnUpdateOrientation(const krUpdateOrientationData& data);
+    virtual void OnUpdateEffectVar(const krUpdateEffectVarData& data);
     virtual void OnVisTest(krVisTest* test);
-    virtual void OnRender(krRenderContext* render);
+    virtual void OnRender(const krRenderContext& render);
 
     krAdvancedMesh* GetAttachOwner() const { return owner_; }
     // Effect-variable id -> parameter id of the object's own block.

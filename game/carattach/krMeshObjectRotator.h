@@ -35,7 +35,7 @@ public:
     float angle = 1.0f;
 
 private:
-    void OnUpdate(krUpdateData* update) { Update(update->stepTime); }
+    void OnUpdate(const krUpdateData& update) { Update(update.stepTime); }
 
     krSubMesh* node_;
 };

@@ -115,13 +115,13 @@ public:
     void OnPostUpdate(const krStepData& step);
     // The skeleton's matrices of the bones with bodies follow the bodies.
     void PoseSkeletonFromBodies();
-    void OnHumanInput(krHumanInputData* input);
+    void OnHumanInput(const krHumanInputData& input);
     void OnVisTest(krVisTest* test);
     // The seated pose of the frame; the feet go on the pedals after it.
-    void OnPreRender(krRenderPhaseData* phase);
-    void OnRender(krRenderContext* render);
+    void OnPreRender(const krRenderPhaseData& phase);
+    void OnRender(const krRenderContext& render);
     // Read on collision workers: only the per-step copy of the flight time.
-    void OnCollisionCull(krCollisionCullData* cull);
+    void OnCollisionCull(krCollisionCullData& cull);
     // On a collision worker: effects, script calls and damage go to the main
     // thread.
     void OnContact(krContact* contact);
@@ -134,7 +134,7 @@ public:
     void OnExtraJump(uint8_t jump, const krSender& sender);
     // Requests outside the modes leave the answer as it came.
     void OnCamMode(krCamMode* answer);
-    void OnCamEdit(krCamEditData* answer);
+    void OnCamEdit(krCamEditData& answer);
     // From a peer only with exactly one finite record, sent by the host or
     // by the peer of the car's seat.
     void OnLaunchMessage(const krMatrix34& transform, const krSender& sender);

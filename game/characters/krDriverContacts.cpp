@@ -30,24 +30,24 @@ const char16_t* ContactEffectName(float t)
 }
 } // namespace
 
-void krAnimatedDriver::OnCollisionCull(krCollisionCullData* cull)
+void krAnimatedDriver::OnCollisionCull(krCollisionCullData& cull)
 {
-    const uint32_t category = cull->otherGeometry->GetCategoryBits();
+    const uint32_t category = cull.otherGeometry->GetCategoryBits();
     if (category & krCollisionCategory::kTrunk) return;
     if (category & krCollisionCategory::kCar)
     {
-        cull->collide = false;
+        cull.collide = false;
         return;
     }
-    if (cull->geometry->GetReceiver(0) == cull->otherGeometry->GetReceiver(0))
+    if (cull.geometry->GetReceiver(0) == cull.otherGeometry->GetReceiver(0))
     {
-        cull->collide = false;
+        cull.collide = false;
         return;
     }
     const float flown = cullFlightTime.load(std::memory_order_relaxed);
     if ((flown < definition.carCollisionTime && (category & krCollisionCategory::kBody)) ||
         (flown < definition.worldCollisionTime && (category & krCollisionCategory::kWorld)))
-        cull->collide = false;
+        cull.collide = false;
 }
 
 void krAnimatedDriver::OnContact(krContact* contact)

@@ -51,7 +51,7 @@ krAnimationInstance& AddLayer(std::vector<krAnimationInstance>& layers, krAnimat
 }
 } // namespace
 
-void krAnimatedDriver::OnHumanInput(krHumanInputData*)
+void krAnimatedDriver::OnHumanInput(const krHumanInputData&)
 {
     const krPlayerKeys& keys = playerKeys_.Of(playerIndex);
     steerInput.x = CharacterKey(keys, 0) - CharacterKey(keys, 1);
@@ -103,7 +103,7 @@ void krAnimatedDriver::OnVisTest(krVisTest* test)
     test->visible = camera->IsBoxVisible(PlacedBox(bounds, seat)) ? 1 : 0;
 }
 
-void krAnimatedDriver::OnPreRender(krRenderPhaseData*)
+void krAnimatedDriver::OnPreRender(const krRenderPhaseData&)
 {
     if (launched || !skeleton) return;
     const float sitLength = sitAnimation ? sitAnimation->GetLength(false) : 0.0f;

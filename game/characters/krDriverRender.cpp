@@ -39,22 +39,22 @@ float StandingBlend(const krCamMode& settings)
 }
 } // namespace
 
-void krAnimatedDriver::OnRender(krRenderContext* render)
+void krAnimatedDriver::OnRender(const krRenderContext& render)
 {
-    if (render->viewOwnerId != 0) return;
-    if (render->shadowTag != 0 && !launched && !VariableSet(game.GetSettings(), u"ShadowQuality")) return;
+    if (render.viewOwnerId != 0) return;
+    if (render.shadowTag != 0 && !launched && !VariableSet(game.GetSettings(), u"ShadowQuality")) return;
     if (!launched)
     {
         const krNewCar* car = Car();
         if (car && car->IsGhostBlinkHidden()) return;
     }
     const krMatrix34 world = launched ? krMatrix34::Identity : GetSeatTransform();
-    if (render->pass == kDebugLinePass && render->style == 0 && VariableSet(game.GetSettings(), u"ShowLines"))
+    if (render.pass == kDebugLinePass && render.style == 0 && VariableSet(game.GetSettings(), u"ShowLines"))
         DrawDebugLines(world);
     if (!skeleton || hidden) return;
     krMeshInterface* mesh = skeleton->GetMesh();
-    if (mesh && (mesh->GetStyleMask(render->style) & render->passBit) != 0)
-        skeleton->Draw(world, render->pass, render->style);
+    if (mesh && (mesh->GetStyleMask(render.style) & render.passBit) != 0)
+        skeleton->Draw(world, render.pass, render.style);
 }
 
 void krAnimatedDriver::DrawDebugLines(const krMatrix34& world) const
@@ -105,8 +105,8 @@ void krAnimatedDriver::OnCamMode(krCamMode* answer)
     answer->rumble = 1.0f;
 }
 
-void krAnimatedDriver::OnCamEdit(krCamEditData* answer)
+void krAnimatedDriver::OnCamEdit(krCamEditData& answer)
 {
-    if (answer->index < 0 || size_t(answer->index) >= cameraModes.size()) return;
-    answer->settings = &cameraModes[size_t(answer->index)];
+    if (answer.index < 0 || size_t(answer.index) >= cameraModes.size()) return;
+    answer.settings = &cameraModes[size_t(answer.index)];
 }

@@ -89,19 +89,19 @@ void krForceField::OnGameReset()
     contacts_.Clear();
 }
 
-void krForceField::OnUpdateOrientation(krUpdateOrientationData* placement)
+void krForceField::OnUpdateOrientation(const krUpdateOrientationData& placement)
 {
-    link_.Place(*placement, settings.posOffset);
+    link_.Place(placement, settings.posOffset);
 }
 
-void krForceField::OnUpdateEffectVar(krUpdateEffectVarData* variable)
+void krForceField::OnUpdateEffectVar(const krUpdateEffectVarData& variable)
 {
-    link_.ReadOwner(*variable);
+    link_.ReadOwner(variable);
 }
 
-void krForceField::OnCollision(krCollisionData* collision)
+void krForceField::OnCollision(krCollisionData& collision)
 {
-    link_.Veto(*collision, canHitOwner);
+    link_.Veto(collision, canHitOwner);
 }
 
 // Not inline: the message map in the header names it from every unit that
@@ -135,9 +135,9 @@ void krForceField::DamageBodiless(krMessageReceiver* target)
     QueueFieldDamage(&sphere_, target, link_.ownerId, kFieldBodilessDamage);
 }
 
-void krForceField::OnManualUpdate(krManualUpdateData* update)
+void krForceField::OnManualUpdate(const krManualUpdateData& update)
 {
-    const float dt = update->stepTime;
+    const float dt = update.stepTime;
     {
         os::SpinLockGuard hold(link_.Lock());
         std::swap(gathered_, contacts_);
@@ -228,9 +228,9 @@ void krForceField::PushBody(krBody& body, const ContactSum& contacts, const krVe
     SendFieldDamage(BodyReceiver(body), link_.ownerId, dt * damageAmount / settings.timeToLive);
 }
 
-void krForceField::OnRender(krRenderContext* render)
+void krForceField::OnRender(const krRenderContext& render)
 {
-    if (render->pass != kDebugPass || render->style != 0) return;
+    if (render.pass != kDebugPass || render.style != 0) return;
     if (game_.GetSettings().Get(u"ShowForceField").GetInt(0) == 0) return;
     DrawDebugSphere(game_.GetVideo(), sphere_.GetPosition(), sphere_.GetRadius(), krColor::Red);
 }

@@ -66,13 +66,13 @@ public:
     virtual void OnSceneAdd();
     virtual void OnSceneDel();
     virtual void OnGameReset();
-    virtual void OnManualUpdate(krManualUpdateData* update);
-    virtual void OnRender(krRenderContext* render);
-    virtual void OnUpdateOrientation(krUpdateOrientationData* placement);
-    virtual void OnUpdateEffectVar(krUpdateEffectVarData* variable);
+    virtual void OnManualUpdate(const krManualUpdateData& update);
+    virtual void OnRender(const krRenderContext& render);
+    virtual void OnUpdateOrientation(const krUpdateOrientationData& placement);
+    virtual void OnUpdateEffectVar(const krUpdateEffectVarData& variable);
     // Not virtual: the pass sends these for every pair and contact point, and
     // nothing derives from the field.
-    void OnCollision(krCollisionData* collision);
+    void OnCollision(krCollisionData& collision);
     void OnContact(krContact* contact);
 
     void SetWorldCollision(bool on);

@@ -64,19 +64,19 @@ void krForceField_Box::OnGameReset()
     contacts_.clear();
 }
 
-void krForceField_Box::OnUpdateOrientation(krUpdateOrientationData* placement)
+void krForceField_Box::OnUpdateOrientation(const krUpdateOrientationData& placement)
 {
-    link_.Place(*placement, settings.posOffset);
+    link_.Place(placement, settings.posOffset);
 }
 
-void krForceField_Box::OnUpdateEffectVar(krUpdateEffectVarData* variable)
+void krForceField_Box::OnUpdateEffectVar(const krUpdateEffectVarData& variable)
 {
-    link_.ReadOwner(*variable);
+    link_.ReadOwner(variable);
 }
 
-void krForceField_Box::OnCollision(krCollisionData* collision)
+void krForceField_Box::OnCollision(krCollisionData& collision)
 {
-    link_.Veto(*collision, false);
+    link_.Veto(collision, false);
 }
 
 void krForceField_Box::OnContact(krContact* contact)
@@ -96,14 +96,14 @@ void krForceField_Box::OnContact(krContact* contact)
     QueueFieldDamage(&box_, target, GetEntityId(), kFieldBodilessDamage);
 }
 
-void krForceField_Box::OnManualUpdate(krManualUpdateData* update)
+void krForceField_Box::OnManualUpdate(const krManualUpdateData& update)
 {
     std::vector<ContactPoint> gathered;
     {
         os::SpinLockGuard hold(link_.Lock());
         gathered.swap(contacts_);
     }
-    settings.timeToLive -= update->stepTime;
+    settings.timeToLive -= update.stepTime;
     // A spent field drops what it gathers rather than keeping it for good.
     if (!(settings.timeToLive > 0.0f)) return;
     const krVertex centre = box_.GetPosition();
@@ -132,9 +132,9 @@ void krForceField_Box::PushBody(krBody& body, const krVertex& point, const krVer
     if (IsFiniteFieldForce(force)) body.AddForceAtPosition(force, at + (centre - at) * blend);
 }
 
-void krForceField_Box::OnRender(krRenderContext* render)
+void krForceField_Box::OnRender(const krRenderContext& render)
 {
-    if (render->pass != kDebugPass || render->style != 0) return;
+    if (render.pass != kDebugPass || render.style != 0) return;
     if (game_.GetSettings().Get(u"ShowForceField").GetInt(0) == 0) return;
     krVideo* video = game_.GetVideo();
     if (!video) return;

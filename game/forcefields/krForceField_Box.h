@@ -64,11 +64,11 @@ public:
     virtual void OnSceneAdd();
     virtual void OnSceneDel();
     virtual void OnGameReset();
-    virtual void OnManualUpdate(krManualUpdateData* update);
-    virtual void OnRender(krRenderContext* render);
-    virtual void OnUpdateOrientation(krUpdateOrientationData* placement);
-    virtual void OnUpdateEffectVar(krUpdateEffectVarData* variable);
-    virtual void OnCollision(krCollisionData* collision);
+    virtual void OnManualUpdate(const krManualUpdateData& update);
+    virtual void OnRender(const krRenderContext& render);
+    virtual void OnUpdateOrientation(const krUpdateOrientationData& placement);
+    virtual void OnUpdateEffectVar(const krUpdateEffectVarData& variable);
+    virtual void OnCollision(krCollisionData& collision);
     virtual void OnContact(krContact* contact);
 
     void SetWorldCollision(bool on);

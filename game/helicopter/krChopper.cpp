@@ -210,10 +210,10 @@ void krChopper::OnGameReset()
     Release(true);
 }
 
-void krChopper::OnRespawn(krRespawnMessageData* respawn)
+void krChopper::OnRespawn(const krRespawnMessageData& respawn)
 {
-    position = respawn->position;
-    orientation = displayOrientation = respawn->orientation;
+    position = respawn.position;
+    orientation = displayOrientation = respawn.orientation;
     localVelocity = velocity = krVertex::Zero;
     health = maxHealth;
     hull.Enable();
@@ -250,13 +250,13 @@ void krChopper::OnSceneDel()
 
 void krChopper::OnContact() {}
 
-void krChopper::OnAddEntityListener(krEntityIdData* listener)
+void krChopper::OnAddEntityListener(const krEntityIdData& listener)
 {
-    listeners.push_back(listener->entity);
+    listeners.push_back(listener.entity);
 }
 
-void krChopper::OnDelEntityListener(krEntityIdData* listener)
+void krChopper::OnDelEntityListener(const krEntityIdData& listener)
 {
-    const auto it = std::find(listeners.begin(), listeners.end(), listener->entity);
+    const auto it = std::find(listeners.begin(), listeners.end(), listener.entity);
     if (it != listeners.end()) listeners.erase(it);
 }

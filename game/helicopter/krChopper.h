@@ -67,49 +67,49 @@ public:
     static std::unique_ptr<krChopper> Create(krRunningGame* gameLayer, const krChopperSpawnInfo& record);
 
     void OnGameReset();
-    void OnRespawn(krRespawnMessageData* respawn);
-    void OnCamOrientation(krCamOrientationData* answer);
-    void OnCamModeOverride(krCamModeOverrideData* answer);
+    void OnRespawn(const krRespawnMessageData& respawn);
+    void OnCamOrientation(krCamOrientationData& answer);
+    void OnCamModeOverride(krCamModeOverrideData& answer);
     // Record indices outside the type's list leave the payload as it was.
     void OnCamMode(krCamMode* answer);
-    void OnCamEdit(krCamEditData* answer);
+    void OnCamEdit(krCamEditData& answer);
     void OnCamSave();
     void OnSceneAdd();
     void OnSceneDel();
     void OnContact();
-    void OnAddEntityListener(krEntityIdData* listener);
-    void OnDelEntityListener(krEntityIdData* listener);
+    void OnAddEntityListener(const krEntityIdData& listener);
+    void OnDelEntityListener(const krEntityIdData& listener);
 
     // Nothing while dead; else the local player's controls, sent to itself
     // as krChopperInput when they differ from input.
     void OnHumanInput();
     // Dropped while "INTPause" is set; else kept in input, with one shot of
     // weapon groups 2 and 4 where asked and ammunition is left.
-    void OnChopperInput(krChopperInputData* next);
+    void OnChopperInput(const krChopperInputData& next);
     // Dropped while dead and for amounts that are no number; else scaled by
     // "Game_Difficulty" and the helicopter's row of the damage factors (0
     // for a type outside it), never above maxHealth; kills at 0 or below.
-    void OnDamageMessage(krDamageMessageData* damage);
+    void OnDamageMessage(const krDamageMessageData& damage);
     // The hull against the level: crash damage by the speed, at most every
     // half second, applied on the main thread.
-    void OnCollision(krCollisionData* collision);
+    void OnCollision(const krCollisionData& collision);
     // While dead: the wreck sinks with an explosion every half second until
     // its timer runs out or it is low enough; then wreckDone.
     void UpdateDestruction(float dt);
     // One frame: the rotors turn, the wreck's sequence runs, then the living
     // or the dead flight.
-    void OnUpdate(krUpdateData* update);
-    void OnAITarget(krAITargetData* target);
+    void OnUpdate(const krUpdateData& update);
+    void OnAITarget(const krAITargetData& target);
     // The controls towards aiTargetId, sent to itself as krChopperInput.
     void RunAIPilot();
-    void OnOrientation(krOrientationData* answer);
-    void OnTargetMessage(krTargetMessageData* answer);
-    void OnGetGeometry(krGetGeometryData* answer);
+    void OnOrientation(krOrientationData& answer);
+    void OnTargetMessage(krTargetMessageData& answer);
+    void OnGetGeometry(krGetGeometryData& answer);
     // Sets the visible flag when the hull's box is in the viewer's view; never
     // clears it.
     void OnVisTest(krVisTest* test);
     // The body as the display orientation turns it, until the wreck is done.
-    void OnRender(krRenderContext* render);
+    void OnRender(const krRenderContext& render);
 
     // Fades velocity by clamp(dt, 0, 1), moves by rotation times
     // localVelocity plus velocity, places and collides the hull, then pushes

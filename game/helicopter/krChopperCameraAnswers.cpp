@@ -29,21 +29,21 @@ krCamMode* ChopperCameraRecord(krChopperDefinition* definition, int32_t index)
 }
 } // namespace
 
-void krChopper::OnCamOrientation(krCamOrientationData* answer)
+void krChopper::OnCamOrientation(krCamOrientationData& answer)
 {
-    answer->targetPosition = position;
-    answer->attachedOrientation = answer->chaseOrientation = TurnedAboutUp(orientation);
+    answer.targetPosition = position;
+    answer.attachedOrientation = answer.chaseOrientation = TurnedAboutUp(orientation);
     krVertex world = orientation.ToMatrix() * localVelocity;
     world.w = 0.0f;
-    answer->vector = world;
+    answer.vector = world;
 }
 
-void krChopper::OnCamModeOverride(krCamModeOverrideData* answer)
+void krChopper::OnCamModeOverride(krCamModeOverrideData& answer)
 {
     if (health > 0.0f) return;
-    answer->mode = kWreckCameraMode;
-    answer->reposition = 0;
-    answer->useRay = 0;
+    answer.mode = kWreckCameraMode;
+    answer.reposition = 0;
+    answer.useRay = 0;
 }
 
 void krChopper::OnCamMode(krCamMode* answer)
@@ -51,9 +51,9 @@ void krChopper::OnCamMode(krCamMode* answer)
     if (const krCamMode* record = ChopperCameraRecord(definition, answer->mode)) *answer = *record;
 }
 
-void krChopper::OnCamEdit(krCamEditData* answer)
+void krChopper::OnCamEdit(krCamEditData& answer)
 {
-    if (krCamMode* record = ChopperCameraRecord(definition, answer->index)) answer->settings = record;
+    if (krCamMode* record = ChopperCameraRecord(definition, answer.index)) answer.settings = record;
 }
 
 void krChopper::OnCamSave()

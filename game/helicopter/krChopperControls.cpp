@@ -72,10 +72,10 @@ void krChopper::OnHumanInput()
     krSendMessage<krChopperInput>(*this, next);
 }
 
-void krChopper::OnChopperInput(krChopperInputData* next)
+void krChopper::OnChopperInput(const krChopperInputData& next)
 {
     if (Game().GetSettings().Get(u"INTPause").GetInt(0) != 0) return;
-    input = *next;
+    input = next;
     if ((input.buttons & krChopperInputData::kGroup2Shot) && ammo[1] != 0 && FireGroup(2)) --ammo[1];
     if ((input.buttons & krChopperInputData::kGroup4Shot) && ammo[2] != 0 && FireGroup(4)) --ammo[2];
 }

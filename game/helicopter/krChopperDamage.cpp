@@ -52,23 +52,23 @@ float ChopperDifficultyScale(const krPropertyTable& settings, bool isPlayer)
 }
 } // namespace
 
-void krChopper::OnDamageMessage(krDamageMessageData* damage)
+void krChopper::OnDamageMessage(const krDamageMessageData& damage)
 {
     if (health == 0.0f) return;
     // Amounts no sender can mean would leave the helicopter never dead.
-    if (!std::isfinite(damage->amount)) return;
+    if (!std::isfinite(damage.amount)) return;
     const bool isPlayer = gameLayer && gameLayer->GetPlayerCar(0) == this;
-    const float amount = damage->amount * ChopperDifficultyScale(Game().GetSettings(), isPlayer);
+    const float amount = damage.amount * ChopperDifficultyScale(Game().GetSettings(), isPlayer);
     timeSinceDamage = 0.0f;
-    if (damage->kind == kChopperBulletDamage && !bulletHitSounds.empty())
+    if (damage.kind == kChopperBulletDamage && !bulletHitSounds.empty())
         PlayChopperSound(Game().GetAudio(), bulletHitSounds[size_t(RandomInt()) % bulletHitSounds.size()],
                          position, 0.5f * EffectsVolumeGroup().GetVolume());
     // Without a world every factor is 0.
     const krWorldStepper* world = gameLayer ? gameLayer->GetWorld() : nullptr;
-    const float scaled = world ? world->damageFactors.Scale(amount, damage->kind, kChopperDamageRow) : 0.0f;
+    const float scaled = world ? world->damageFactors.Scale(amount, damage.kind, kChopperDamageRow) : 0.0f;
     health = std::min(health - scaled, maxHealth);
-    if (health <= 0.0f) Kill(damage->source);
-    if (damage->kind == kChopperRocketDamage)
+    if (health <= 0.0f) Kill(damage.source);
+    if (damage.kind == kChopperRocketDamage)
     {
         PlayChopperSound(Game().GetAudio(), krString(u"Rocket_Explosion1.wav"), position,
                          EffectsVolumeGroup().GetVolume());
@@ -100,10 +100,10 @@ void krChopper::Explode()
                                krString(u"FX\\Explosion.xml")));
 }
 
-void krChopper::OnCollision(krCollisionData* collision)
+void krChopper::OnCollision(const krCollisionData& collision)
 {
-    if (collision->geometry != &hull || !collision->otherGeometry) return;
-    if ((collision->otherGeometry->GetCategoryBits() & krCollisionCategory::kWorld) == 0) return;
+    if (collision.geometry != &hull || !collision.otherGeometry) return;
+    if ((collision.otherGeometry->GetCategoryBits() & krCollisionCategory::kWorld) == 0) return;
     // On a collision worker the crash waits for the main thread, where the
     // helicopter is looked up again.
     krScene* scene = GetOwnerScene();

@@ -65,9 +65,9 @@ void SendToTurrets(const std::vector<krMessageReceiver*>& turrets, int32_t messa
 }
 } // namespace
 
-void krChopper::OnUpdate(krUpdateData* update)
+void krChopper::OnUpdate(const krUpdateData& update)
 {
-    const float dt = update->stepTime;
+    const float dt = update.stepTime;
     timeSinceRespawn += dt;
     timeSinceDamage += dt;
     if (engineSound) engineSound->SetPosition(position, velocity);

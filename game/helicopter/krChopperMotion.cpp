@@ -2,8 +2,8 @@
 // collided, the floor and ceiling pushes), what it tells others of its pose,
 // and its drawing.
 #include "engine/mesh/krMesh.h"
-#include "game/base/messages/krDamageMessages.h"
 #include "game/base/krRunningGame.h"
+#include "game/base/messages/krDamageMessages.h"
 #include "game/base/messages/krVisibilityMessages.h"
 #include "game/camera/krCamera.h"
 #include "game/helicopter/krChopper.h"
@@ -63,26 +63,26 @@ void krChopper::PushVertically(float amount)
     localVelocity = localVelocity + orientation.ToMatrix().Transposed() * push;
 }
 
-void krChopper::OnOrientation(krOrientationData* answer)
+void krChopper::OnOrientation(krOrientationData& answer)
 {
-    answer->position = position;
-    answer->orientation = displayOrientation;
-    answer->linearVelocity = WorldVelocity();
+    answer.position = position;
+    answer.orientation = displayOrientation;
+    answer.linearVelocity = WorldVelocity();
 }
 
-void krChopper::OnTargetMessage(krTargetMessageData* answer)
+void krChopper::OnTargetMessage(krTargetMessageData& answer)
 {
-    answer->position = position;
-    answer->orientation = orientation;
-    answer->velocity = WorldVelocity();
-    answer->health = health;
-    answer->maxHealth = maxHealth;
-    answer->alive = health != 0.0f ? 1.0f : -1.0f;
+    answer.position = position;
+    answer.orientation = orientation;
+    answer.velocity = WorldVelocity();
+    answer.health = health;
+    answer.maxHealth = maxHealth;
+    answer.alive = health != 0.0f ? 1.0f : -1.0f;
 }
 
-void krChopper::OnGetGeometry(krGetGeometryData* answer)
+void krChopper::OnGetGeometry(krGetGeometryData& answer)
 {
-    answer->geometry = &hull;
+    answer.geometry = &hull;
 }
 
 void krChopper::OnVisTest(krVisTest* test)
@@ -90,9 +90,9 @@ void krChopper::OnVisTest(krVisTest* test)
     if (test->camera && test->camera->IsBoxVisible(hull.GetBoundingBox())) test->visible = 1;
 }
 
-void krChopper::OnRender(krRenderContext* render)
+void krChopper::OnRender(const krRenderContext& render)
 {
     if (wreckDone || !bodyMesh) return;
     const krMatrix34 world = krMatrix34::FromRotation(displayOrientation.ToMatrix(), ChopperXyz(position));
-    bodyMesh->DrawOne(world, render->pass, render->style);
+    bodyMesh->DrawOne(world, render.pass, render.style);
 }

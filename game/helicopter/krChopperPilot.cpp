@@ -19,10 +19,10 @@ constexpr int32_t kPilotRocketsPerSalvo = 9;
 constexpr float kPilotSalvoPause = 5.0f;
 } // namespace
 
-void krChopper::OnAITarget(krAITargetData* target)
+void krChopper::OnAITarget(const krAITargetData& target)
 {
-    aiTargetId = target->target;
-    aiAttack = target->attack;
+    aiTargetId = target.target;
+    aiAttack = target.attack;
 }
 
 void krChopper::RunAIPilot()

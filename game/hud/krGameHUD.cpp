@@ -80,15 +80,15 @@ void krGameHUD::OnUserInput()
     if (enabled) Drive([](krMenu& menu) { menu.ProcessInput(); });
 }
 
-void krGameHUD::OnFinalUpdate(krStepData* step)
+void krGameHUD::OnFinalUpdate(const krStepData& step)
 {
     if (!IsHudEnabled(Game())) return;
-    Drive([step](krMenu& menu) { menu.Update(step->stepTime, 0); });
+    Drive([&step](krMenu& menu) { menu.Update(step.stepTime, 0); });
 }
 
-void krGameHUD::OnRender(krRenderContext* context)
+void krGameHUD::OnRender(const krRenderContext& context)
 {
-    if (context->pass != kHudPass || !IsHudEnabled(Game())) return;
+    if (context.pass != kHudPass || !IsHudEnabled(Game())) return;
     const float origin[2] = {0.0f, 0.0f};
     Drive([&origin](krMenu& menu) { menu.Render(origin); });
 }

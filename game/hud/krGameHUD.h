@@ -42,8 +42,8 @@ public:
     // Empties the stack; owned menus end, the others stay their owners'.
     virtual void OnGameReset();
     virtual void OnUserInput();
-    virtual void OnFinalUpdate(krStepData* step);
-    virtual void OnRender(krRenderContext* context);
+    virtual void OnFinalUpdate(const krStepData& step);
+    virtual void OnRender(const krRenderContext& context);
 
     void PushElement(std::unique_ptr<krMenu> element) override;
     void PushElement(krMenu* element) override;

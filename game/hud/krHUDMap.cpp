@@ -150,16 +150,16 @@ void krHUDMap::OnSceneDel()
     UnregisterMenuFunc(this);
 }
 
-void krHUDMap::OnImage(krMenuImageData* record)
+void krHUDMap::OnImage(krMenuImageData& record)
 {
-    record->texture = mapTexture_.Get();
+    record.texture = mapTexture_.Get();
 }
 
-void krHUDMap::OnBeginRender(krMenuRenderBracketData* record)
+void krHUDMap::OnBeginRender(krMenuRenderBracketData& record)
 {
-    const krPropertyTable& properties = record->properties;
+    const krPropertyTable& properties = record.properties;
     krMenuImageData image;
-    OnImage(&image);
+    OnImage(image);
     const krEntityCamera* camera = [&]() -> const krEntityCamera*
     {
         const int32_t player = HudPlayerIndex(properties);
@@ -184,7 +184,7 @@ void krHUDMap::OnBeginRender(krMenuRenderBracketData* record)
     SetHudSpriteTransform(MapImageRows(turn, MapPivot(box, mx, mz, w, h), MapPosX, MapPosY).data());
 }
 
-void krHUDMap::OnEndRender(krMenuRenderBracketData*)
+void krHUDMap::OnEndRender(krMenuRenderBracketData&)
 {
     SetIdentitySpriteTransform();
 }
@@ -297,9 +297,9 @@ void krHUDMap::CollectEntityMarkers(const krHUDMapView& view, int32_t player)
     }
 }
 
-void krHUDMap::OnItems(krMenuItemUpdateItemsData* record)
+void krHUDMap::OnItems(const krMenuItemUpdateItemsData& record)
 {
-    const krPropertyTable& properties = record->properties;
+    const krPropertyTable& properties = record.properties;
     const int32_t player = HudPlayerIndex(properties);
     markers_.clear();
     const krHUDMapPlacing placing = ReadPlacing(properties);
@@ -312,8 +312,8 @@ void krHUDMap::OnItems(krMenuItemUpdateItemsData* record)
         CollectLinkMarkers(*view);
         CollectEntityMarkers(*view, player);
     }
-    if (!record->list) return;
-    std::vector<std::unique_ptr<krGameMenuItem>>& children = *record->list;
+    if (!record.list) return;
+    std::vector<std::unique_ptr<krGameMenuItem>>& children = *record.list;
     while (children.size() > markers_.size())
         children.pop_back();
     const krString templateName = properties.Get(u"Template").GetValue();

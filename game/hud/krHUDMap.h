@@ -70,10 +70,10 @@ public:
     virtual void OnSceneAdd();
     virtual void OnSceneDel();
     // The map texture, which the map keeps owning.
-    virtual void OnImage(krMenuImageData* record);
-    virtual void OnBeginRender(krMenuRenderBracketData* record);
-    virtual void OnEndRender(krMenuRenderBracketData* record);
-    virtual void OnItems(krMenuItemUpdateItemsData* record);
+    virtual void OnImage(krMenuImageData& record);
+    virtual void OnBeginRender(krMenuRenderBracketData& record);
+    virtual void OnEndRender(krMenuRenderBracketData& record);
+    virtual void OnItems(const krMenuItemUpdateItemsData& record);
 
     // Where the world point lands on the map and the marker's angle; none
     // without a map box, or when the place is no number.

@@ -46,19 +46,19 @@ std::array<float, 12> krMenuRotator::Transform(const krPropertyTable& properties
             0.0f, 0.0f, 1.0f, 0.0f};
 }
 
-void krMenuRotator::OnBeginRender(krMenuRenderBracketData* record)
+void krMenuRotator::OnBeginRender(krMenuRenderBracketData& record)
 {
-    SetHudSpriteTransform(Transform(record->properties, HudGame().GetEngine().GetTime()).data());
+    SetHudSpriteTransform(Transform(record.properties, HudGame().GetEngine().GetTime()).data());
 }
 
-void krMenuRotator::OnEndRender(krMenuRenderBracketData*)
+void krMenuRotator::OnEndRender(krMenuRenderBracketData&)
 {
     SetIdentitySpriteTransform();
 }
 
-void krMenuPosition::OnPos(krMenuPosData* record)
+void krMenuPosition::OnPos(krMenuPosData& record)
 {
-    const int32_t m = PositionIndex(RequestMenuNumber(record->properties, u"PosFunc", u"Pos"));
-    record->x = record->properties.GetByName(krString::Format(u"x%d", m)).GetFloat(0.0f);
-    record->y = record->properties.GetByName(krString::Format(u"y%d", m)).GetFloat(0.0f);
+    const int32_t m = PositionIndex(RequestMenuNumber(record.properties, u"PosFunc", u"Pos"));
+    record.x = record.properties.GetByName(krString::Format(u"x%d", m)).GetFloat(0.0f);
+    record.y = record.properties.GetByName(krString::Format(u"y%d", m)).GetFloat(0.0f);
 }

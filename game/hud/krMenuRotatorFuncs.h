@@ -18,8 +18,8 @@ public:
         messages.Handle<krMenuBeginRender, &krMenuRotator::OnBeginRender>();
         messages.Handle<krMenuEndRender, &krMenuRotator::OnEndRender>();
     }
-    virtual void OnBeginRender(krMenuRenderBracketData* record);
-    virtual void OnEndRender(krMenuRenderBracketData* record);
+    virtual void OnBeginRender(krMenuRenderBracketData& record);
+    virtual void OnEndRender(krMenuRenderBracketData& record);
 
     // The rows the attributes give at this engine time.
     static std::array<float, 12> Transform(const krPropertyTable& properties, float engineTime);
@@ -33,7 +33,7 @@ public:
     {
         messages.Handle<krMenuPos, &krMenuPosition::OnPos>();
     }
-    virtual void OnPos(krMenuPosData* record);
+    virtual void OnPos(krMenuPosData& record);
 };
 
 // The number of the value request: the named function's answer, else the

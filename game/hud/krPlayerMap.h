@@ -26,12 +26,12 @@ public:
         messages.Handle<krMenuEndRender, &krPlayerMap::OnEndRender>();
     }
 
-    virtual void OnPos(krMenuPosData* record);
-    virtual void OnColor(krMenuColorData* record);
+    virtual void OnPos(krMenuPosData& record);
+    virtual void OnColor(krMenuColorData& record);
     // Gives no image.
-    virtual void OnImage(krMenuImageData* record);
-    virtual void OnBeginRender(krMenuRenderBracketData* record);
-    virtual void OnEndRender(krMenuRenderBracketData* record);
+    virtual void OnImage(krMenuImageData& record);
+    virtual void OnBeginRender(krMenuRenderBracketData& record);
+    virtual void OnEndRender(krMenuRenderBracketData& record);
 
     // The entity a marker item stands for; none.
     virtual krMessageReceiver* MarkerEntity(const krGameMenuItem* item);

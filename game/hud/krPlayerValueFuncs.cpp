@@ -59,103 +59,103 @@ int32_t GearKey(float value)
 }
 } // namespace
 
-void krPlayerSpeed::GetValue(krMenuValueData* record)
+void krPlayerSpeed::GetValue(krMenuValueData& record)
 {
-    if (const krNewCar* car = PlayerCar(record->properties))
-        record->value = car->Body().GetLinearVelocity().Length() * 0.36f * 0.75f;
+    if (const krNewCar* car = PlayerCar(record.properties))
+        record.value = car->Body().GetLinearVelocity().Length() * 0.36f * 0.75f;
 }
 
-void krPlayerSpeed::OnText(krMenuTextData* record)
+void krPlayerSpeed::OnText(krMenuTextData& record)
 {
-    TextFromValue(*this, *record);
+    TextFromValue(*this, record);
 }
 
-void krPlayerRPM::GetValue(krMenuValueData* record)
+void krPlayerRPM::GetValue(krMenuValueData& record)
 {
-    if (const krNewCar* car = PlayerCar(record->properties))
-        record->value = car->Sounds().EngineRpmValues()[0];
+    if (const krNewCar* car = PlayerCar(record.properties))
+        record.value = car->Sounds().EngineRpmValues()[0];
 }
 
-void krPlayerRPM::OnText(krMenuTextData* record)
+void krPlayerRPM::OnText(krMenuTextData& record)
 {
-    TextFromValue(*this, *record);
+    TextFromValue(*this, record);
 }
 
-void krPlayerGear::GetValue(krMenuValueData* record)
+void krPlayerGear::GetValue(krMenuValueData& record)
 {
-    if (const krNewCar* car = PlayerCar(record->properties))
-        record->value = float(car->Inputs().Controls().Gear);
+    if (const krNewCar* car = PlayerCar(record.properties))
+        record.value = float(car->Inputs().Controls().Gear);
 }
 
-void krPlayerGear::OnText(krMenuTextData* record)
+void krPlayerGear::OnText(krMenuTextData& record)
 {
-    record->text = GetLanguageTextByNumber(GearKey(AskMenuValue(*this, record->properties)));
+    record.text = GetLanguageTextByNumber(GearKey(AskMenuValue(*this, record.properties)));
 }
 
-void krPlayerGear::OnColor(krMenuColorData* record)
+void krPlayerGear::OnColor(krMenuColorData& record)
 {
-    const krNewCar* car = PlayerCar(record->properties);
+    const krNewCar* car = PlayerCar(record.properties);
     if (!car) return;
     const int32_t gear = car->Inputs().Controls().Gear;
     if (gear <= 0 || gear == 6)
-        SetMenuColour(*record, 1.0f, 1.0f, 1.0f, 1.0f);
+        SetMenuColour(record, 1.0f, 1.0f, 1.0f, 1.0f);
     else
-        SetMenuColour(*record, 1.0f, 0.0f, 0.0f, 1.0f);
+        SetMenuColour(record, 1.0f, 0.0f, 0.0f, 1.0f);
 }
 
-void krPlayerBoost::GetValue(krMenuValueData* record)
+void krPlayerBoost::GetValue(krMenuValueData& record)
 {
-    if (const krNewCar* car = ExactPlayerCar(record->properties)) record->value = car->Aids().BoostAmount();
+    if (const krNewCar* car = ExactPlayerCar(record.properties)) record.value = car->Aids().BoostAmount();
 }
 
-void krPlayerBoost::OnColor(krMenuColorData*) {}
+void krPlayerBoost::OnColor(krMenuColorData&) {}
 
-void krPlayerPowerMove::GetValue(krMenuValueData* record)
+void krPlayerPowerMove::GetValue(krMenuValueData& record)
 {
-    if (krHumanDriver* driver = ExactHumanDriver(record->properties)) record->value = driver->GetCarBonus();
+    if (krHumanDriver* driver = ExactHumanDriver(record.properties)) record.value = driver->GetCarBonus();
 }
 
-void krPlayerPowerMove::OnColor(krMenuColorData*) {}
+void krPlayerPowerMove::OnColor(krMenuColorData&) {}
 
-void krPlayerSteer::GetValue(krMenuValueData* record)
+void krPlayerSteer::GetValue(krMenuValueData& record)
 {
-    if (const krNewCar* car = ExactPlayerCar(record->properties)) record->value = car->Aids().SteerValue();
+    if (const krNewCar* car = ExactPlayerCar(record.properties)) record.value = car->Aids().SteerValue();
 }
 
-void krPlayerSteer::OnText(krMenuTextData* record)
+void krPlayerSteer::OnText(krMenuTextData& record)
 {
-    const krNewCar* car = ExactPlayerCar(record->properties);
+    const krNewCar* car = ExactPlayerCar(record.properties);
     if (!car) return;
-    record->text = FormatHudNumber(GetLanguageText(record->key), krHudNumberKind::Float,
+    record.text = FormatHudNumber(GetLanguageText(record.key), krHudNumberKind::Float,
                                    double(car->Aids().SteerValue()));
 }
 
-void krCarBonusMessage::OnText(krMenuTextData* record)
+void krCarBonusMessage::OnText(krMenuTextData& record)
 {
-    krHumanDriver* driver = ExactHumanDriver(record->properties);
+    krHumanDriver* driver = ExactHumanDriver(record.properties);
     const krCarBonusSystem* bonus = driver ? driver->GetBonusSystem() : nullptr;
     if (!bonus) return;
-    const int32_t index = record->properties.Get(u"MessageID").GetInt(0);
-    const krString format = GetLanguageText(record->properties.Get(u"Key").GetValue());
-    record->text = FormatHudNumber(format, krHudNumberKind::Integer, double(bonus->GetPanelValue(index)));
+    const int32_t index = record.properties.Get(u"MessageID").GetInt(0);
+    const krString format = GetLanguageText(record.properties.Get(u"Key").GetValue());
+    record.text = FormatHudNumber(format, krHudNumberKind::Integer, double(bonus->GetPanelValue(index)));
 }
 
-void krSkarvolSteerFunc::OnColor(krMenuColorData* record)
+void krSkarvolSteerFunc::OnColor(krMenuColorData& record)
 {
-    const krAnimatedDriver* character = PlayerCharacter(record->properties);
+    const krAnimatedDriver* character = PlayerCharacter(record.properties);
     if (!character || !character->launched || !(character->steerForceTime > 0.0f)) return;
-    BlendMenuColor(*record, record->properties.Get(u"EnabledColor").GetValue(), 1.0f);
-    if (record->properties.Get(u"Smooth").GetInt(0) != 0)
-        record->colour[3] = character->steerForceTime * 0.5f * record->colour[3];
+    BlendMenuColor(record, record.properties.Get(u"EnabledColor").GetValue(), 1.0f);
+    if (record.properties.Get(u"Smooth").GetInt(0) != 0)
+        record.colour[3] = character->steerForceTime * 0.5f * record.colour[3];
 }
 
-void krSkarvolSteerFunc::GetValue(krMenuValueData* record)
+void krSkarvolSteerFunc::GetValue(krMenuValueData& record)
 {
-    const krAnimatedDriver* character = PlayerCharacter(record->properties);
+    const krAnimatedDriver* character = PlayerCharacter(record.properties);
     if (!character || !character->launched) return;
     const float full = character->definition.steerForceTimer;
     // No full time: nothing left to show rather than a division by zero.
-    record->value = full != 0.0f ? character->steerForceTime / full : 0.0f;
+    record.value = full != 0.0f ? character->steerForceTime / full : 0.0f;
 }
 
-void krSkarvolScoreFunc::OnText(krMenuTextData*) {}
+void krSkarvolScoreFunc::OnText(krMenuTextData&) {}

@@ -16,8 +16,8 @@ public:
         messages.Handle<krMenuText, &krPlayerSpeed::OnText>();
         messages.Handle<krMenuValue, &krPlayerSpeed::GetValue>();
     }
-    virtual void OnText(krMenuTextData* record);
-    virtual void GetValue(krMenuValueData* record);
+    virtual void OnText(krMenuTextData& record);
+    virtual void GetValue(krMenuValueData& record);
 };
 
 class krPlayerRPM : public krMenuFunction
@@ -29,8 +29,8 @@ public:
         messages.Handle<krMenuText, &krPlayerRPM::OnText>();
         messages.Handle<krMenuValue, &krPlayerRPM::GetValue>();
     }
-    virtual void OnText(krMenuTextData* record);
-    virtual void GetValue(krMenuValueData* record);
+    virtual void OnText(krMenuTextData& record);
+    virtual void GetValue(krMenuValueData& record);
 };
 
 // The text is the language text of key 80011 plus the gear; gears 1 to 5 red.
@@ -46,9 +46,9 @@ public:
     }
     static constexpr int32_t kGearKeyBase = 80011;
 
-    virtual void OnColor(krMenuColorData* record);
-    virtual void OnText(krMenuTextData* record);
-    virtual void GetValue(krMenuValueData* record);
+    virtual void OnColor(krMenuColorData& record);
+    virtual void OnText(krMenuTextData& record);
+    virtual void GetValue(krMenuValueData& record);
 };
 
 class krPlayerBoost : public krMenuFunction
@@ -60,8 +60,8 @@ public:
         messages.Handle<krMenuValue, &krPlayerBoost::GetValue>();
         messages.Handle<krMenuColor, &krPlayerBoost::OnColor>();
     }
-    virtual void GetValue(krMenuValueData* record);
-    virtual void OnColor(krMenuColorData* record);
+    virtual void GetValue(krMenuValueData& record);
+    virtual void OnColor(krMenuColorData& record);
 };
 
 class krPlayerPowerMove : public krMenuFunction
@@ -73,8 +73,8 @@ public:
         messages.Handle<krMenuValue, &krPlayerPowerMove::GetValue>();
         messages.Handle<krMenuColor, &krPlayerPowerMove::OnColor>();
     }
-    virtual void GetValue(krMenuValueData* record);
-    virtual void OnColor(krMenuColorData* record);
+    virtual void GetValue(krMenuValueData& record);
+    virtual void OnColor(krMenuColorData& record);
 };
 
 // The text formats the steering value with the language text of the item's key.
@@ -87,8 +87,8 @@ public:
         messages.Handle<krMenuText, &krPlayerSteer::OnText>();
         messages.Handle<krMenuValue, &krPlayerSteer::GetValue>();
     }
-    virtual void OnText(krMenuTextData* record);
-    virtual void GetValue(krMenuValueData* record);
+    virtual void OnText(krMenuTextData& record);
+    virtual void GetValue(krMenuValueData& record);
 };
 
 // The language text of "Key" formats the value of bonus record "MessageID".
@@ -100,7 +100,7 @@ public:
     {
         messages.Handle<krMenuText, &krCarBonusMessage::OnText>();
     }
-    virtual void OnText(krMenuTextData* record);
+    virtual void OnText(krMenuTextData& record);
 };
 
 // The steering time a launched character ("PlayerIndex" of its car) has left.
@@ -113,8 +113,8 @@ public:
         messages.Handle<krMenuColor, &krSkarvolSteerFunc::OnColor>();
         messages.Handle<krMenuValue, &krSkarvolSteerFunc::GetValue>();
     }
-    virtual void OnColor(krMenuColorData* record);
-    virtual void GetValue(krMenuValueData* record);
+    virtual void OnColor(krMenuColorData& record);
+    virtual void GetValue(krMenuValueData& record);
 };
 
 // Answers the text request and leaves the text.
@@ -126,5 +126,5 @@ public:
     {
         messages.Handle<krMenuText, &krSkarvolScoreFunc::OnText>();
     }
-    virtual void OnText(krMenuTextData* record);
+    virtual void OnText(krMenuTextData& record);
 };

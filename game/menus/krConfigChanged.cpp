@@ -30,20 +30,20 @@ void krConfigChanged::Note()
     if (tracking) changesPending = true;
 }
 
-void krConfigChanged::OnMenuColor(krMenuColorData* record)
+void krConfigChanged::OnMenuColor(krMenuColorData& record)
 {
-    const bool inverted = record->properties.Get(u"Not").GetInt(0) != 0;
-    if (changesPending == inverted) record->colour[3] = 0.0f;
+    const bool inverted = record.properties.Get(u"Not").GetInt(0) != 0;
+    if (changesPending == inverted) record.colour[3] = 0.0f;
 }
 
-void krConfigChanged::OnMenuEnabled(krMenuEnabledData* record)
+void krConfigChanged::OnMenuEnabled(krMenuEnabledData& record)
 {
-    record->enabled = changesPending;
+    record.enabled = changesPending;
 }
 
-void krConfigChanged::OnMenuClicked(krMenuCallData* record)
+void krConfigChanged::OnMenuClicked(krMenuCallData& record)
 {
-    const krPropertyTable& attributes = record->properties;
+    const krPropertyTable& attributes = record.properties;
     if (attributes.Get(u"SAVE").GetInt(0) != 0)
     {
         if (MenuVariables().SaveVars(krString(u"Config.cfg")))

@@ -22,10 +22,10 @@ public:
     krConfigChanged& operator=(const krConfigChanged&) = delete;
 
     // Transparent unless changes are pending ("Not" inverts the test).
-    virtual void OnMenuColor(krMenuColorData* record);
+    virtual void OnMenuColor(krMenuColorData& record);
     // Enabled while changes are pending.
-    virtual void OnMenuEnabled(krMenuEnabledData* record);
-    virtual void OnMenuClicked(krMenuCallData* record);
+    virtual void OnMenuEnabled(krMenuEnabledData& record);
+    virtual void OnMenuClicked(krMenuCallData& record);
 
     // A change was made: pending while tracking.
     void Note();

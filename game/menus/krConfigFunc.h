@@ -25,16 +25,16 @@ public:
     krConfigFunc& operator=(const krConfigFunc&) = delete;
 
     // The variable's text.
-    virtual void OnMenuItemInitSelection(krMenuItemInitSelectionData* record);
+    virtual void OnMenuItemInitSelection(krMenuItemInitSelectionData& record);
     // The chosen entry's internal name into the variable; "AffectPreset" makes
     // the video preset a custom one ("-1").
-    virtual void OnMenuItemSelectionChanged(krMenuItemSelectionChangedData* record);
+    virtual void OnMenuItemSelectionChanged(krMenuItemSelectionChangedData& record);
     // The variable's number; 0 when it does not exist.
-    virtual void OnMenuValue(krMenuValueData* record);
-    virtual void OnMenuItemValueChanged(krMenuItemValueChangedData* record);
+    virtual void OnMenuValue(krMenuValueData& record);
+    virtual void OnMenuItemValueChanged(const krMenuItemValueChangedData& record);
     // Asks this object whether the entry is enabled and halves red, green and
     // blue when it is not.
-    virtual void OnMenuColor(krMenuColorData* record);
+    virtual void OnMenuColor(krMenuColorData& record);
 };
 
 // The variable an option item is bound to: its internal name.

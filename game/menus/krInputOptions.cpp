@@ -62,22 +62,22 @@ void SetPlayerInputFunctions(int32_t player, krInputType* inputType, krFFLevel* 
     if (IsInputPlayer(player)) playerInputFunctions[size_t(player)] = {inputType, ffLevel};
 }
 
-void krInputDevice::OnMenuItemUpdateItems(krMenuItemUpdateItemsData* record)
+void krInputDevice::OnMenuItemUpdateItems(const krMenuItemUpdateItemsData& record)
 {
     // Built once: controllers connected later show in lists built later.
-    krMenuItemList* entries = OptionEntriesOf(*record);
+    krMenuItemList* entries = OptionEntriesOf(record);
     if (entries == nullptr || !entries->empty()) return;
-    const krPropertyTable& attributes = record->properties;
+    const krPropertyTable& attributes = record.properties;
     const krProperty& templateName = attributes.Get(u"Template");
     const krString entryTemplate = templateName.IsPresent()
                                        ? templateName.GetValue()
                                        : krString(u"Options_Controls_ListBoxTemplate.krMenu");
     const auto append = [&](const krString& device, const krString& text)
     {
-        std::unique_ptr<krGameMenuItem> entry = MakeOptionEntry(entryTemplate, record->item);
+        std::unique_ptr<krGameMenuItem> entry = MakeOptionEntry(entryTemplate, record.item);
         if (!entry) return false;
         LabelOptionEntry(*entry, device, text);
-        AppendMenuItem(*entries, record->item, std::move(entry));
+        AppendMenuItem(*entries, record.item, std::move(entry));
         return true;
     };
     if (!append(krString(u"Keyboard"), GetLanguageText(krString(u"Keyboard")))) return;
@@ -113,33 +113,33 @@ bool krInputDevice::OnPropertyChanged(const krString&, const krString& value)
     return true;
 }
 
-void krInputType::OnMenuClicked(krMenuCallData*)
+void krInputType::OnMenuClicked(krMenuCallData&)
 {
     const bool analog = MenuVariables().GetByName(variableName).GetInt(0) != 0;
     MenuVariables().Set(variableName, krString::Format(u"%d", analog ? 0 : 1));
     NoteConfigChange();
 }
 
-void krInputType::OnMenuText(krMenuTextData* record)
+void krInputType::OnMenuText(krMenuTextData& record)
 {
     const bool analog = MenuVariables().GetByName(variableName).GetInt(0) != 0;
-    const int32_t textId = record->properties.Get(analog ? u"Analog" : u"Digital").GetInt(0);
-    record->text = GetLanguageTextByNumber(textId);
+    const int32_t textId = record.properties.Get(analog ? u"Analog" : u"Digital").GetInt(0);
+    record.text = GetLanguageTextByNumber(textId);
 }
 
-void krFFLevel::OnMenuValue(krMenuValueData* record)
+void krFFLevel::OnMenuValue(krMenuValueData& record)
 {
-    record->value = MenuVariables().GetByName(variableName).GetFloat(0.0f);
+    record.value = MenuVariables().GetByName(variableName).GetFloat(0.0f);
 }
 
-void krFFLevel::OnMenuItemValueChanged(krMenuItemValueChangedData* record)
+void krFFLevel::OnMenuItemValueChanged(const krMenuItemValueChangedData& record)
 {
-    MenuVariables().Set(variableName, krString::Format(u"%f", double(record->value)));
+    MenuVariables().Set(variableName, krString::Format(u"%f", double(record.value)));
 }
 
-void krDefaultInput::OnMenuClicked(krMenuCallData* record)
+void krDefaultInput::OnMenuClicked(krMenuCallData& record)
 {
-    const int32_t player = record->properties.Get(u"PlayerIndex").GetInt(0);
+    const int32_t player = record.properties.Get(u"PlayerIndex").GetInt(0);
     krPropertyTable& variables = MenuVariables();
     for (krKeyControl* binding : AllKeyControls())
     {

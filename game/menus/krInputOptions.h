@@ -19,7 +19,7 @@ public:
     explicit krInputDevice(int32_t player) : playerIndex(player) {}
 
     // "Keyboard" and the controllers connected.
-    virtual void OnMenuItemUpdateItems(krMenuItemUpdateItemsData* record);
+    virtual void OnMenuItemUpdateItems(const krMenuItemUpdateItemsData& record);
     // The player's device is now the one named: the player's key bindings are
     // tied to that device's variables (in a run that draws; otherwise they keep
     // their codes), and the player's input-type and force-feedback functions
@@ -43,8 +43,8 @@ public:
     krInputType(const krInputType&) = delete;
     krInputType& operator=(const krInputType&) = delete;
 
-    virtual void OnMenuClicked(krMenuCallData* record);
-    virtual void OnMenuText(krMenuTextData* record);
+    virtual void OnMenuClicked(krMenuCallData& record);
+    virtual void OnMenuText(krMenuTextData& record);
 
     krString variableName;
     int32_t playerIndex;
@@ -64,8 +64,8 @@ public:
     krFFLevel(const krFFLevel&) = delete;
     krFFLevel& operator=(const krFFLevel&) = delete;
 
-    virtual void OnMenuValue(krMenuValueData* record);
-    virtual void OnMenuItemValueChanged(krMenuItemValueChangedData* record);
+    virtual void OnMenuValue(krMenuValueData& record);
+    virtual void OnMenuItemValueChanged(const krMenuItemValueChangedData& record);
 
     krString variableName;
     int32_t playerIndex;
@@ -84,7 +84,7 @@ public:
     krDefaultInput(const krDefaultInput&) = delete;
     krDefaultInput& operator=(const krDefaultInput&) = delete;
 
-    virtual void OnMenuClicked(krMenuCallData* record);
+    virtual void OnMenuClicked(krMenuCallData& record);
 };
 
 inline constexpr int32_t kInputPlayerCount = 4;

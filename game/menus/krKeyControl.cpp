@@ -126,26 +126,26 @@ bool krKeyControl::OnPropertyChanged(const krString& name, const krString& value
     return true;
 }
 
-void krKeyControl::OnGameMenuInput(krGameMenuInputData*) {}
+void krKeyControl::OnGameMenuInput(const krGameMenuInputData&) {}
 
-void krKeyControl::OnGameMenuUpdate(krGameMenuUpdateData* record)
+void krKeyControl::OnGameMenuUpdate(krGameMenuUpdateData& record)
 {
-    krGameMenuItem* source = record->item;
+    krGameMenuItem* source = record.item;
     if (source == nullptr) return;
     const auto self = std::find(source->functions.begin(), source->functions.end(), this);
     if (self == source->functions.end() || self == source->functions.begin()) return;
-    krSendMessage<krGameMenuUpdate>(**(self - 1), *record);
+    krSendMessage<krGameMenuUpdate>(**(self - 1), record);
 }
 
-void krKeyControl::OnGameMenuRender(krGameMenuRenderData*) {}
+void krKeyControl::OnGameMenuRender(const krGameMenuRenderData&) {}
 
-void krKeyControl::OnMenuItemInit(krMenuItemInitData*) {}
+void krKeyControl::OnMenuItemInit(const krMenuItemInitData&) {}
 
-void krKeyControl::OnMenuEnabled(krMenuEnabledData*) {}
+void krKeyControl::OnMenuEnabled(krMenuEnabledData&) {}
 
-void krKeyControl::OnMenuClicked(krMenuCallData* record)
+void krKeyControl::OnMenuClicked(krMenuCallData& record)
 {
-    krGameMenuItem* item = record->item;
+    krGameMenuItem* item = record.item;
     if (item == nullptr) return;
     const int32_t slot = SlotOfKeySetupItem(*item);
     if (slot < 0) return;
@@ -154,10 +154,10 @@ void krKeyControl::OnMenuClicked(krMenuCallData* record)
     if (std::find(functions.begin(), functions.end(), this) == functions.end()) functions.push_back(this);
 }
 
-void krKeyControl::OnMenuText(krMenuTextData* record)
+void krKeyControl::OnMenuText(krMenuTextData& record)
 {
-    if (record->item == nullptr) return;
-    const int32_t slot = SlotOfKeySetupItem(*record->item);
+    if (record.item == nullptr) return;
+    const int32_t slot = SlotOfKeySetupItem(*record.item);
     if (slot < 0 || slot == capturingSlot) return;
-    if (krInput* input = MenuInput()) record->text = input->GetKeyName(codes[size_t(slot)]);
+    if (krInput* input = MenuInput()) record.text = input->GetKeyName(codes[size_t(slot)]);
 }

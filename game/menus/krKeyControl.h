@@ -61,20 +61,20 @@ public:
     // negative texts leave the slot unbound.
     bool OnPropertyChanged(const krString& name, const krString& value) override;
 
-    virtual void OnGameMenuInput(krGameMenuInputData* record);
+    virtual void OnGameMenuInput(const krGameMenuInputData& record);
     // The message goes on to the function before this one in the updated
     // item's function list, where a click put this binding.
-    virtual void OnGameMenuUpdate(krGameMenuUpdateData* record);
+    virtual void OnGameMenuUpdate(krGameMenuUpdateData& record);
     // Render records name no item, so there is no list to find this one in.
-    virtual void OnGameMenuRender(krGameMenuRenderData* record);
-    virtual void OnMenuItemInit(krMenuItemInitData* record);
-    virtual void OnMenuEnabled(krMenuEnabledData* record);
+    virtual void OnGameMenuRender(const krGameMenuRenderData& record);
+    virtual void OnMenuItemInit(const krMenuItemInitData& record);
+    virtual void OnMenuEnabled(krMenuEnabledData& record);
     // The clicked item's internal name ends in the slot digit: that slot is
     // captured, and the binding joins the item's function list (once).
-    virtual void OnMenuClicked(krMenuCallData* record);
+    virtual void OnMenuClicked(krMenuCallData& record);
     // The key name of the slot the item's name ends in ("Empty" when unbound),
     // except for the slot being captured.
-    virtual void OnMenuText(krMenuTextData* record);
+    virtual void OnMenuText(krMenuTextData& record);
 
     // The local player whose input device the binding follows.
     int32_t playerIndex = 0;

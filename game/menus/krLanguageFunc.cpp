@@ -68,38 +68,38 @@ std::vector<krString> LanguageFileNames()
     return names;
 }
 
-void krLanguageFunc::OnMenuClicked(krMenuCallData*)
+void krLanguageFunc::OnMenuClicked(krMenuCallData&)
 {
     LanguageImageCache().byName.clear();
 }
 
-void krLanguageFunc::OnMenuItemUpdateItems(krMenuItemUpdateItemsData* record)
+void krLanguageFunc::OnMenuItemUpdateItems(const krMenuItemUpdateItemsData& record)
 {
-    krMenuItemList* entries = OptionEntriesOf(*record);
+    krMenuItemList* entries = OptionEntriesOf(record);
     if (entries == nullptr) return;
     const std::vector<krString> languages = LanguageFileNames();
     if (entries->size() > languages.size()) entries->resize(languages.size());
-    const krPropertyTable& attributes = record->properties;
+    const krPropertyTable& attributes = record.properties;
     const krString& templateName = attributes.Get(u"Template").GetValue();
     const float offsetX = attributes.Get(u"OffsetX").GetFloat(0.0f);
     const float offsetY = attributes.Get(u"OffsetY").GetFloat(24.0f);
     while (entries->size() < languages.size())
     {
-        std::unique_ptr<krGameMenuItem> entry = MakeOptionEntry(templateName, record->item);
+        std::unique_ptr<krGameMenuItem> entry = MakeOptionEntry(templateName, record.item);
         if (!entry) break;
         const float place = float(entries->size());
         entry->x += offsetX * place;
         entry->y += offsetY * place;
-        AppendMenuItem(*entries, record->item, std::move(entry));
+        AppendMenuItem(*entries, record.item, std::move(entry));
     }
     for (size_t i = 0; i < entries->size(); ++i)
         LabelOptionEntry(*(*entries)[i], languages[i], languages[i]);
 }
 
-void krLanguageFunc::OnMenuImage(krMenuImageData* record)
+void krLanguageFunc::OnMenuImage(krMenuImageData& record)
 {
     const krString name = krString::Format(u"%ls_%ls", MenuVariables().Get(u"Language").GetValue(),
-                                           record->properties.Get(u"Name").GetValue());
+                                           record.properties.Get(u"Name").GetValue());
     krLanguageImages& images = LanguageImageCache();
     if (images.device != MenuVideo())
     {
@@ -109,7 +109,7 @@ void krLanguageFunc::OnMenuImage(krMenuImageData* record)
     auto found = images.byName.find(name);
     if (found == images.byName.end())
         found = images.byName.emplace(name, images.Keep(name, LoadMenuTexture(name))).first;
-    record->texture = found->second != nullptr ? found->second->Get() : nullptr;
+    record.texture = found->second != nullptr ? found->second->Get() : nullptr;
 }
 
 bool krLanguageFunc::OnPropertyChanged(const krString&, const krString& value)

@@ -19,12 +19,12 @@ public:
     // Forgets the images asked for, so that the elements ask the device again
     // under the current language. The images handed out stay alive: an element
     // whose new image fails keeps drawing the one it had.
-    virtual void OnMenuClicked(krMenuCallData* record);
+    virtual void OnMenuClicked(krMenuCallData& record);
     // One entry per language file, in the order the file systems list them;
     // entries are made or dropped only for the difference, and all relabelled.
-    virtual void OnMenuItemUpdateItems(krMenuItemUpdateItemsData* record);
+    virtual void OnMenuItemUpdateItems(const krMenuItemUpdateItemsData& record);
     // The image of the element's "Name" in the current "Language".
-    virtual void OnMenuImage(krMenuImageData* record);
+    virtual void OnMenuImage(krMenuImageData& record);
     // In debug mode the language named is loaded; otherwise the one the online
     // platform plays in (none there: the loaded one stays).
     bool OnPropertyChanged(const krString& name, const krString& value) override;

@@ -43,61 +43,61 @@ krGameMenuItem* EntryOfVariable(const krMenuItemList& entries, const krString& v
 
 } // namespace
 
-void krMultiListSelectFunc::OnMenuItemInitSelection(krMenuItemInitSelectionData* record)
+void krMultiListSelectFunc::OnMenuItemInitSelection(krMenuItemInitSelectionData& record)
 {
-    if (record->item == nullptr || record->item->children.empty()) return;
-    const krMenuItemList& entries = record->item->children;
-    const krString& variable = record->properties.Get(u"Var").GetValue();
-    const krProperty& select = record->properties.Get(u"Select");
+    if (record.item == nullptr || record.item->children.empty()) return;
+    const krMenuItemList& entries = record.item->children;
+    const krString& variable = record.properties.Get(u"Var").GetValue();
+    const krProperty& select = record.properties.Get(u"Select");
     if (select.IsPresent() && select.GetInt(0) == 0)
     {
-        record->selection = EntryOfVariable(entries, variable)->GetIntName();
+        record.selection = EntryOfVariable(entries, variable)->GetIntName();
         return;
     }
     if (CurrentEntry() == nullptr) SetCurrentEntry(EntryOfVariable(entries, variable));
-    record->selection = CurrentEntry()->GetIntName();
+    record.selection = CurrentEntry()->GetIntName();
 }
 
-void krMultiListSelectFunc::OnMenuItemSelectionChanged(krMenuItemSelectionChangedData* record)
+void krMultiListSelectFunc::OnMenuItemSelectionChanged(krMenuItemSelectionChangedData& record)
 {
-    const krProperty& select = record->properties.Get(u"Select");
-    if (!select.IsPresent() || select.GetInt(0) != 0) SetCurrentEntry(record->entry);
-    if (record->properties.Get(u"ClickOnChange").GetInt(0) != 0 && record->entry != nullptr)
+    const krProperty& select = record.properties.Get(u"Select");
+    if (!select.IsPresent() || select.GetInt(0) != 0) SetCurrentEntry(record.entry);
+    if (record.properties.Get(u"ClickOnChange").GetInt(0) != 0 && record.entry != nullptr)
     {
         // A click of the entry's own: none of the list's attributes.
         krMenuClickedData click;
-        click.stack = record->stack;
-        click.item = record->entry;
-        krSendMessage<krMenuClicked>(*record->entry, click);
+        click.stack = record.stack;
+        click.item = record.entry;
+        krSendMessage<krMenuClicked>(*record.entry, click);
     }
 }
 
-void krMultiListSelectFunc::OnMenuColor(krMenuColorData* record)
+void krMultiListSelectFunc::OnMenuColor(krMenuColorData& record)
 {
-    krGameMenuItem* item = record->item;
+    krGameMenuItem* item = record.item;
     if (item == nullptr) return;
     if (!item->IsEnabled())
     {
-        BlendMenuColor(*record, record->properties.Get(u"DisabledColor").GetValue(), 1.0f);
+        BlendMenuColor(record, record.properties.Get(u"DisabledColor").GetValue(), 1.0f);
         return;
     }
     const krGameMenuItem* current = CurrentEntry();
     if (current != nullptr && item->GetIntName().Equals(current->GetIntName()))
-        BlendMenuColor(*record, record->properties.Get(u"SelectedColor").GetValue(), 1.0f);
+        BlendMenuColor(record, record.properties.Get(u"SelectedColor").GetValue(), 1.0f);
 }
 
-void krMultiListSelectFunc::OnMenuEnabled(krMenuEnabledData* record)
+void krMultiListSelectFunc::OnMenuEnabled(krMenuEnabledData& record)
 {
     const krGameMenuItem* current = CurrentEntry();
-    record->enabled =
-        current != nullptr && record->properties.Get(u"Index").GetValue().Equals(current->GetIntName());
+    record.enabled =
+        current != nullptr && record.properties.Get(u"Index").GetValue().Equals(current->GetIntName());
 }
 
-void krMultiListSelectFunc::OnMenuClicked(krMenuCallData* record)
+void krMultiListSelectFunc::OnMenuClicked(krMenuCallData& record)
 {
     krGameMenuItem* current = CurrentEntry();
     if (current == nullptr) return;
-    if (record->properties.Get(u"Flush").GetInt(0) == 1)
+    if (record.properties.Get(u"Flush").GetInt(0) == 1)
     {
         SetCurrentEntry(nullptr);
         return;
@@ -108,16 +108,16 @@ void krMultiListSelectFunc::OnMenuClicked(krMenuCallData* record)
     static bool passingOn = false;
     if (passingOn) return;
     passingOn = true;
-    krSendMessage<krMenuClicked>(*current, *record);
+    krSendMessage<krMenuClicked>(*current, record);
     passingOn = false;
 }
 
-void krMultiListSelectFunc::OnMenuActivate(krMenuCallData* record)
+void krMultiListSelectFunc::OnMenuActivate(const krMenuCallData& record)
 {
-    SetCurrentEntry(record->item);
+    SetCurrentEntry(record.item);
 }
 
-void krStartReplay::OnMenuActivate(krMenuCallData*)
+void krStartReplay::OnMenuActivate(const krMenuCallData&)
 {
     if (MenuGame().GetReplayRecorder() != nullptr) replayPending = true;
 }
@@ -132,16 +132,16 @@ void krStartReplay::StartPendingReplay(float)
     if (game.GetReplayRecorder() != nullptr) game.PlayRecordingBack();
 }
 
-void krMovieFunc::OnMenuClicked(krMenuCallData*) {}
+void krMovieFunc::OnMenuClicked(krMenuCallData&) {}
 
-void krContinueFunc::OnMenuEnabled(krMenuEnabledData* record)
+void krContinueFunc::OnMenuEnabled(krMenuEnabledData& record)
 {
-    record->enabled = !MenuGame().GetMenuEnabled();
+    record.enabled = !MenuGame().GetMenuEnabled();
 }
 
-void krContinueFunc::OnMenuClicked(krMenuCallData* record)
+void krContinueFunc::OnMenuClicked(krMenuCallData& record)
 {
-    const krPropertyTable& attributes = record->properties;
+    const krPropertyTable& attributes = record.properties;
     if (attributes.Get(u"DisableMenu").GetInt(0) != 0)
         MenuGame().SetMenuEnabled(false);
     else if (attributes.Get(u"EnableMenu").GetInt(0) != 0)
@@ -150,36 +150,36 @@ void krContinueFunc::OnMenuClicked(krMenuCallData* record)
         SetMenusShown(false);
 }
 
-void krContinueFunc::OnMenuColor(krMenuColorData* record)
+void krContinueFunc::OnMenuColor(krMenuColorData& record)
 {
     if (!MenuGame().GetMenuEnabled()) return;
     for (int i = 0; i < 3; ++i)
-        record->colour[i] = 0.5f;
-    record->colour[3] = 1.0f;
+        record.colour[i] = 0.5f;
+    record.colour[3] = 1.0f;
 }
 
-void krShowMenu::OnMenuClicked(krMenuCallData* record)
+void krShowMenu::OnMenuClicked(krMenuCallData& record)
 {
-    const krProperty& enabled = record->properties.Get(u"Enabled");
+    const krProperty& enabled = record.properties.Get(u"Enabled");
     SetMenusShown(!enabled.IsPresent() || enabled.GetInt(0) != 0);
 }
 
-void krExitFunc::OnMenuClicked(krMenuCallData*)
+void krExitFunc::OnMenuClicked(krMenuCallData&)
 {
     EndMainLoop();
 }
 
-void krSignalFunc::OnMenuClicked(krMenuCallData*) {}
+void krSignalFunc::OnMenuClicked(krMenuCallData&) {}
 
-void krPulseEffect::OnMenuColor(krMenuColorData* record)
+void krPulseEffect::OnMenuColor(krMenuColorData& record)
 {
-    if (record->highlighted) return;
-    const krPropertyTable& attributes = record->properties;
+    if (record.highlighted) return;
+    const krPropertyTable& attributes = record.properties;
     if (krMessageReceiver* condition = FindMenuFuncByName(attributes.Get(u"Enabled").GetValue()))
     {
         krMenuEnabledData enabled;
         enabled.properties = attributes;
-        enabled.item = record->item;
+        enabled.item = record.item;
         krSendMessage<krMenuEnabled>(*condition, enabled);
         if (!enabled.enabled) return;
     }
@@ -189,11 +189,11 @@ void krPulseEffect::OnMenuColor(krMenuColorData* record)
     for (int i = 0; i < 4; ++i)
     {
         const float target = attributes.Get(targets[i]).GetFloat(1.0f);
-        record->colour[i] = std::clamp(record->colour[i] + (target - record->colour[i]) * t, 0.0f, 1.0f);
+        record.colour[i] = std::clamp(record.colour[i] + (target - record.colour[i]) * t, 0.0f, 1.0f);
     }
 }
 
-void krWiiRemoteCursor::OnMenuColor(krMenuColorData* record)
+void krWiiRemoteCursor::OnMenuColor(krMenuColorData& record)
 {
-    BlendMenuColor(*record, record->properties.Get(u"ActiveColor").GetValue(), 1.0f);
+    BlendMenuColor(record, record.properties.Get(u"ActiveColor").GetValue(), 1.0f);
 }

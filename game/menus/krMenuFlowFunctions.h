@@ -28,13 +28,13 @@ public:
     krMultiListSelectFunc(const krMultiListSelectFunc&) = delete;
     krMultiListSelectFunc& operator=(const krMultiListSelectFunc&) = delete;
 
-    virtual void OnMenuItemInitSelection(krMenuItemInitSelectionData* record);
-    virtual void OnMenuItemSelectionChanged(krMenuItemSelectionChangedData* record);
-    virtual void OnMenuColor(krMenuColorData* record);
-    virtual void OnMenuEnabled(krMenuEnabledData* record);
-    virtual void OnMenuClicked(krMenuCallData* record);
+    virtual void OnMenuItemInitSelection(krMenuItemInitSelectionData& record);
+    virtual void OnMenuItemSelectionChanged(krMenuItemSelectionChangedData& record);
+    virtual void OnMenuColor(krMenuColorData& record);
+    virtual void OnMenuEnabled(krMenuEnabledData& record);
+    virtual void OnMenuClicked(krMenuCallData& record);
     // Activation and deactivation both make the payload's item current.
-    virtual void OnMenuActivate(krMenuCallData* record);
+    virtual void OnMenuActivate(const krMenuCallData& record);
 
     // The current entry; gone when its menu went.
     static krGameMenuItem* CurrentEntry();
@@ -56,7 +56,7 @@ public:
     krStartReplay(const krStartReplay&) = delete;
     krStartReplay& operator=(const krStartReplay&) = delete;
 
-    virtual void OnMenuActivate(krMenuCallData* record);
+    virtual void OnMenuActivate(const krMenuCallData& record);
     // The engine's per-frame hook.
     void OnFrame(float dt) override { StartPendingReplay(dt); }
     void StartPendingReplay(float dt);
@@ -75,7 +75,7 @@ public:
         messages.Handle<krMenuClicked, &krMovieFunc::OnMenuClicked>();
     }
     // Does nothing.
-    virtual void OnMenuClicked(krMenuCallData* record);
+    virtual void OnMenuClicked(krMenuCallData& record);
 };
 
 class krContinueFunc : public krMessageReceiver
@@ -88,9 +88,9 @@ public:
         messages.Handle<krMenuClicked, &krContinueFunc::OnMenuClicked>();
         messages.Handle<krMenuColor, &krContinueFunc::OnMenuColor>();
     }
-    virtual void OnMenuEnabled(krMenuEnabledData* record);
-    virtual void OnMenuClicked(krMenuCallData* record);
-    virtual void OnMenuColor(krMenuColorData* record);
+    virtual void OnMenuEnabled(krMenuEnabledData& record);
+    virtual void OnMenuClicked(krMenuCallData& record);
+    virtual void OnMenuColor(krMenuColorData& record);
 };
 
 class krShowMenu : public krMessageReceiver
@@ -101,7 +101,7 @@ public:
     {
         messages.Handle<krMenuClicked, &krShowMenu::OnMenuClicked>();
     }
-    virtual void OnMenuClicked(krMenuCallData* record);
+    virtual void OnMenuClicked(krMenuCallData& record);
 };
 
 class krExitFunc : public krMessageReceiver
@@ -113,7 +113,7 @@ public:
         messages.Handle<krMenuClicked, &krExitFunc::OnMenuClicked>();
     }
     // Ends the main loop.
-    virtual void OnMenuClicked(krMenuCallData* record);
+    virtual void OnMenuClicked(krMenuCallData& record);
 };
 
 // Pushes its link when its item becomes active and when it stops being
@@ -126,7 +126,7 @@ public:
     {
         messages.Handle<krMenuClicked, &krSignalFunc::OnMenuClicked>();
     }
-    void OnMenuClicked(krMenuCallData* record) override;
+    void OnMenuClicked(krMenuCallData& record) override;
 };
 
 class krPulseEffect : public krMessageReceiver
@@ -137,7 +137,7 @@ public:
     {
         messages.Handle<krMenuColor, &krPulseEffect::OnMenuColor>();
     }
-    virtual void OnMenuColor(krMenuColorData* record);
+    virtual void OnMenuColor(krMenuColorData& record);
 };
 
 // The pointer's colour: the item's "ActiveColor".
@@ -149,5 +149,5 @@ public:
     {
         messages.Handle<krMenuColor, &krWiiRemoteCursor::OnMenuColor>();
     }
-    virtual void OnMenuColor(krMenuColorData* record);
+    virtual void OnMenuColor(krMenuColorData& record);
 };

@@ -50,43 +50,43 @@ float VolumeNumber(const krString& value)
 
 } // namespace
 
-void krShadowQuality::OnMenuEnabled(krMenuEnabledData* record)
+void krShadowQuality::OnMenuEnabled(krMenuEnabledData& record)
 {
-    if (EntryIs(*record, u"1")) record->enabled = LightingOn();
-    if (EntryIs(*record, u"2"))
+    if (EntryIs(record, u"1")) record.enabled = LightingOn();
+    if (EntryIs(record, u"2"))
     {
         const krVideo* video = MenuVideo();
-        record->enabled =
+        record.enabled =
             LightingOn() && video != nullptr && video->MaxTextureSize >= kLargeShadowTextureWidth;
     }
 }
 
-void krMotionBlur::OnMenuEnabled(krMenuEnabledData* record)
+void krMotionBlur::OnMenuEnabled(krMenuEnabledData& record)
 {
-    if (EntryIs(*record, u"0")) record->enabled = true;
-    if (EntryIs(*record, u"1")) record->enabled = ShaderModel() >= kPostEffectShaderModel;
+    if (EntryIs(record, u"0")) record.enabled = true;
+    if (EntryIs(record, u"1")) record.enabled = ShaderModel() >= kPostEffectShaderModel;
 }
 
-void krCarLighting::OnMenuEnabled(krMenuEnabledData* record)
+void krCarLighting::OnMenuEnabled(krMenuEnabledData& record)
 {
-    if (record->item != nullptr && !EntryIs(*record, u"0")) record->enabled = LightingOn();
+    if (record.item != nullptr && !EntryIs(record, u"0")) record.enabled = LightingOn();
 }
 
-void krPostFX::OnMenuEnabled(krMenuEnabledData* record)
+void krPostFX::OnMenuEnabled(krMenuEnabledData& record)
 {
-    record->enabled = ShaderModel() >= kPostEffectShaderModel;
+    record.enabled = ShaderModel() >= kPostEffectShaderModel;
 }
 
-void krFSAA::OnMenuEnabled(krMenuEnabledData*) {}
-void krRefFSAA::OnMenuEnabled(krMenuEnabledData*) {}
-void krSpecialFX::OnMenuEnabled(krMenuEnabledData*) {}
-void krCarDecals::OnMenuEnabled(krMenuEnabledData*) {}
+void krFSAA::OnMenuEnabled(krMenuEnabledData&) {}
+void krRefFSAA::OnMenuEnabled(krMenuEnabledData&) {}
+void krSpecialFX::OnMenuEnabled(krMenuEnabledData&) {}
+void krCarDecals::OnMenuEnabled(krMenuEnabledData&) {}
 
-void krReflectionQuality::OnMenuEnabled(krMenuEnabledData* record)
+void krReflectionQuality::OnMenuEnabled(krMenuEnabledData& record)
 {
-    if (EntryIs(*record, u"0")) record->enabled = true;
+    if (EntryIs(record, u"0")) record.enabled = true;
     for (const char16_t* entry : {u"1", u"2", u"3"})
-        if (EntryIs(*record, entry)) record->enabled = ShaderModel() >= kReflectionShaderModel;
+        if (EntryIs(record, entry)) record.enabled = ShaderModel() >= kReflectionShaderModel;
 }
 
 bool krReflectionQuality::OnPropertyChanged(const krString&, const krString&)
@@ -94,11 +94,11 @@ bool krReflectionQuality::OnPropertyChanged(const krString&, const krString&)
     return true;
 }
 
-void krLightingQuality::OnMenuEnabled(krMenuEnabledData* record)
+void krLightingQuality::OnMenuEnabled(krMenuEnabledData& record)
 {
-    if (!EntryIs(*record, u"1")) return;
+    if (!EntryIs(record, u"1")) return;
     const krVideo* video = MenuVideo();
-    record->enabled = video != nullptr && video->FloatRenderTargets;
+    record.enabled = video != nullptr && video->FloatRenderTargets;
 }
 
 bool krLightingQuality::OnPropertyChanged(const krString& name, const krString& value)
@@ -147,7 +147,7 @@ bool krMusicVolume::OnPropertyChanged(const krString&, const krString& value)
     return true;
 }
 
-void krSavePhoto::OnMenuItemSelectionChanged(krMenuItemSelectionChangedData* record)
+void krSavePhoto::OnMenuItemSelectionChanged(krMenuItemSelectionChangedData& record)
 {
     krConfigFunc::OnMenuItemSelectionChanged(record);
 }

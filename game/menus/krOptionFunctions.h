@@ -15,7 +15,7 @@ public:                                                                         
     {                                                                                                        \
         messages.Handle<krMenuEnabled, &Name::OnMenuEnabled>();                                              \
     }                                                                                                        \
-    virtual void OnMenuEnabled(krMenuEnabledData* record);
+    virtual void OnMenuEnabled(krMenuEnabledData& record);
 
 // An option that follows its variable and handles nothing of its own.
 #define KR_LISTENING_OPTION(Name)                                                                            \
@@ -105,5 +105,5 @@ public:
     {
         messages.Handle<krMenuItemSelectionChanged, &krSavePhoto::OnMenuItemSelectionChanged>();
     }
-    void OnMenuItemSelectionChanged(krMenuItemSelectionChangedData* record) override;
+    void OnMenuItemSelectionChanged(krMenuItemSelectionChangedData& record) override;
 };

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-krMenuItemList* OptionEntriesOf(krMenuItemUpdateItemsData& record)
+krMenuItemList* OptionEntriesOf(const krMenuItemUpdateItemsData& record)
 {
     if (record.list != nullptr) return record.list;
     return record.item != nullptr ? &record.item->children : nullptr;

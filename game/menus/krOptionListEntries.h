@@ -8,7 +8,7 @@
 
 // The entries a list update fills: the record's list, else the list item's
 // children; null without either.
-krMenuItemList* OptionEntriesOf(krMenuItemUpdateItemsData& record);
+krMenuItemList* OptionEntriesOf(const krMenuItemUpdateItemsData& record);
 // A new entry from the template file's first element, whose "Clicked" reaches
 // the list (when there is one); null, with a console line, when the file gives
 // none or nothing that could show the entry's text.

@@ -78,20 +78,20 @@ void ApplyVideoMode()
     ApplyVideoModeText(MenuVariables().Get(u"VideoMode").GetValue());
 }
 
-void krVideoDevice::OnMenuItemSelectionChanged(krMenuItemSelectionChangedData*) {}
+void krVideoDevice::OnMenuItemSelectionChanged(krMenuItemSelectionChangedData&) {}
 
-void krVideoDevice::OnMenuEnabled(krMenuEnabledData* record)
+void krVideoDevice::OnMenuEnabled(krMenuEnabledData& record)
 {
-    record->enabled = false;
+    record.enabled = false;
 }
 
-void krVideoDevice::OnMenuItemUpdateItems(krMenuItemUpdateItemsData*) {}
+void krVideoDevice::OnMenuItemUpdateItems(const krMenuItemUpdateItemsData&) {}
 
-void krVideoPreset::OnMenuItemSelectionChanged(krMenuItemSelectionChangedData* record)
+void krVideoPreset::OnMenuItemSelectionChanged(krMenuItemSelectionChangedData& record)
 {
-    if (record->entry == nullptr) return;
+    if (record.entry == nullptr) return;
     // The name comes from a menu file and becomes part of a path: a plain name only.
-    const krString& name = record->entry->GetIntName();
+    const krString& name = record.entry->GetIntName();
     const std::u16string_view text = name.View();
     if (text.find_first_of(u"\\/:") != std::u16string_view::npos ||
         text.find(u"..") != std::u16string_view::npos)
@@ -104,54 +104,54 @@ void krVideoPreset::OnMenuItemSelectionChanged(krMenuItemSelectionChangedData* r
     krConfigFunc::OnMenuItemSelectionChanged(record);
 }
 
-void krVideoPreset::OnMenuEnabled(krMenuEnabledData* record)
+void krVideoPreset::OnMenuEnabled(krMenuEnabledData& record)
 {
-    if (record->item != nullptr) record->enabled = record->item->GetIntName().ToInt() >= 0;
+    if (record.item != nullptr) record.enabled = record.item->GetIntName().ToInt() >= 0;
 }
 
-void krVideoMode::OnMenuItemInitSelection(krMenuItemInitSelectionData* record)
+void krVideoMode::OnMenuItemInitSelection(krMenuItemInitSelectionData& record)
 {
     if (pendingMode.IsEmpty()) pendingMode = MenuVariables().Get(u"VideoMode").GetValue();
-    record->selection = pendingMode;
+    record.selection = pendingMode;
 }
 
-void krVideoMode::OnMenuItemSelectionChanged(krMenuItemSelectionChangedData* record)
+void krVideoMode::OnMenuItemSelectionChanged(krMenuItemSelectionChangedData& record)
 {
-    if (record->entry != nullptr) pendingMode = record->entry->GetIntName();
+    if (record.entry != nullptr) pendingMode = record.entry->GetIntName();
 }
 
-void krVideoMode::OnMenuItemUpdateItems(krMenuItemUpdateItemsData* record)
+void krVideoMode::OnMenuItemUpdateItems(const krMenuItemUpdateItemsData& record)
 {
     // Built once: a list that has entries keeps them.
-    krMenuItemList* entries = OptionEntriesOf(*record);
+    krMenuItemList* entries = OptionEntriesOf(record);
     const krVideo* video = MenuVideo();
     if (entries == nullptr || !entries->empty() || video == nullptr) return;
     std::vector<krModeSize> sizes = SelectableDisplayModes(video->DisplayModes);
     std::sort(sizes.begin(), sizes.end());
-    const krPropertyTable& attributes = record->properties;
+    const krPropertyTable& attributes = record.properties;
     const krString& templateName = attributes.Get(u"Template").GetValue();
     const float offsetX = attributes.Get(u"OffsetX").GetFloat(0.0f);
     const float offsetY = attributes.Get(u"OffsetY").GetFloat(20.0f);
     for (const krModeSize& size : sizes)
     {
-        std::unique_ptr<krGameMenuItem> entry = MakeOptionEntry(templateName, record->item);
+        std::unique_ptr<krGameMenuItem> entry = MakeOptionEntry(templateName, record.item);
         if (!entry) return;
         const krString mode = krString::Format(u"%dx%d", size.width, size.height);
         LabelOptionEntry(*entry, mode, mode);
         const float place = float(entries->size());
         entry->x += offsetX * place;
         entry->y += offsetY * place;
-        AppendMenuItem(*entries, record->item, std::move(entry));
+        AppendMenuItem(*entries, record.item, std::move(entry));
     }
 }
 
-void krVideoMode::OnMenuEnabled(krMenuEnabledData* record)
+void krVideoMode::OnMenuEnabled(krMenuEnabledData& record)
 {
     const krEngineWindow* window = MenuWindow();
-    record->enabled = window != nullptr && window->IsFullscreen();
+    record.enabled = window != nullptr && window->IsFullscreen();
 }
 
-void krVideoMode::OnMenuClicked(krMenuCallData*)
+void krVideoMode::OnMenuClicked(krMenuCallData&)
 {
     ApplyVideoModeText(pendingMode);
     MenuVariables().Set(krString(u"VideoMode"), pendingMode);

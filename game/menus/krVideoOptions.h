@@ -29,10 +29,10 @@ public:
         messages.Handle<krMenuItemSelectionChanged, &krVideoDevice::OnMenuItemSelectionChanged>();
     }
     // The device is not a choice: the variable stays as it is.
-    void OnMenuItemSelectionChanged(krMenuItemSelectionChangedData* record) override;
+    void OnMenuItemSelectionChanged(krMenuItemSelectionChangedData& record) override;
     // Every entry is disabled.
-    virtual void OnMenuEnabled(krMenuEnabledData* record);
-    virtual void OnMenuItemUpdateItems(krMenuItemUpdateItemsData* record);
+    virtual void OnMenuEnabled(krMenuEnabledData& record);
+    virtual void OnMenuItemUpdateItems(const krMenuItemUpdateItemsData& record);
 };
 
 class krVideoPreset : public krConfigFunc
@@ -46,9 +46,9 @@ public:
         messages.Handle<krMenuItemSelectionChanged, &krVideoPreset::OnMenuItemSelectionChanged>();
     }
     // Runs the chosen preset's settings, then stores the choice.
-    void OnMenuItemSelectionChanged(krMenuItemSelectionChangedData* record) override;
+    void OnMenuItemSelectionChanged(krMenuItemSelectionChangedData& record) override;
     // The custom entry ("-1") cannot be chosen.
-    virtual void OnMenuEnabled(krMenuEnabledData* record);
+    virtual void OnMenuEnabled(krMenuEnabledData& record);
 };
 
 class krVideoMode : public krConfigFunc, public krPropertyListener
@@ -64,14 +64,14 @@ public:
         messages.Handle<krMenuClicked, &krVideoMode::OnMenuClicked>();
     }
     // The pending mode, taken from "VideoMode" while there is none.
-    void OnMenuItemInitSelection(krMenuItemInitSelectionData* record) override;
+    void OnMenuItemInitSelection(krMenuItemInitSelectionData& record) override;
     // Keeps the chosen entry as the pending mode; nothing is applied yet.
-    void OnMenuItemSelectionChanged(krMenuItemSelectionChangedData* record) override;
+    void OnMenuItemSelectionChanged(krMenuItemSelectionChangedData& record) override;
     // One entry per display mode of the video device.
-    virtual void OnMenuItemUpdateItems(krMenuItemUpdateItemsData* record);
-    virtual void OnMenuEnabled(krMenuEnabledData* record);
+    virtual void OnMenuItemUpdateItems(const krMenuItemUpdateItemsData& record);
+    virtual void OnMenuEnabled(krMenuEnabledData& record);
     // Applies the pending mode and stores it in "VideoMode".
-    virtual void OnMenuClicked(krMenuCallData* record);
+    virtual void OnMenuClicked(krMenuCallData& record);
     // "VideoMode" changed: the new mode is applied.
     bool OnPropertyChanged(const krString& name, const krString& value) override;
 

@@ -108,7 +108,7 @@ void krTrigger::OnTriggerDisable()
     Disable(nullptr);
 }
 
-void krTrigger::OnTriggerEnabled(uint8_t* answer)
+void krTrigger::OnTriggerEnabled(uint8_t& answer)
 {
-    IsEnabled(answer);
+    IsEnabled(&answer);
 }

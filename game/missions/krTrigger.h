@@ -61,5 +61,5 @@ private:
     void OnTriggerDestroy();
     void OnTriggerEnable();
     void OnTriggerDisable();
-    void OnTriggerEnabled(uint8_t* enabled);
+    void OnTriggerEnabled(uint8_t& enabled);
 };

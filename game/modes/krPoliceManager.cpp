@@ -124,9 +124,9 @@ void krPoliceManager::GetValue(krMenuValueData& value)
                                                           : police.attention / police.attentionMax;
 }
 
-void krPoliceManager::OnMenuUpdate(krGameMenuUpdateData* update)
+void krPoliceManager::OnMenuUpdate(const krGameMenuUpdateData& update)
 {
-    Update(update->dt);
+    Update(update.dt);
 }
 
 void krPoliceManager::Load(krRunningGame& game)

@@ -71,7 +71,7 @@ public:
     krPoliceState state;
 
 private:
-    void OnMenuUpdate(krGameMenuUpdateData* update);
+    void OnMenuUpdate(const krGameMenuUpdateData& update);
 
     krRunningGame* game_ = &NoRunningGame();
 };

@@ -135,13 +135,14 @@ krRushPlayerDetails krRushCreatePlayer::BuildPlayerDetails(const krPlayerSetup& 
     return details;
 }
 
-void krRushCreatePlayer::OnCarChoiceMessage(krRushCarChoiceBytes* payload, int32_t size, int32_t, int32_t)
+void krRushCreatePlayer::OnCarChoiceMessage(const krRushCarChoiceBytes& payload, int32_t size, int32_t,
+                                            int32_t)
 {
-    if (size == int32_t(sizeof(*payload))) OnCarChoice(DecodeRushCarChoice(*payload));
+    if (size == int32_t(sizeof(payload))) OnCarChoice(DecodeRushCarChoice(payload));
 }
 
-void krRushCreatePlayer::OnPlayerDetailsMessage(krRushPlayerDetailsBytes* payload, int32_t size, int32_t,
-                                                int32_t)
+void krRushCreatePlayer::OnPlayerDetailsMessage(const krRushPlayerDetailsBytes& payload, int32_t size,
+                                                int32_t, int32_t)
 {
-    if (size == int32_t(sizeof(*payload))) OnPlayerDetails(DecodeRushPlayerDetails(*payload));
+    if (size == int32_t(sizeof(payload))) OnPlayerDetails(DecodeRushPlayerDetails(payload));
 }

@@ -60,8 +60,8 @@ private:
     int32_t AskLinksForCar();
 
     // Payloads of another size are dropped.
-    void OnCarChoiceMessage(krRushCarChoiceBytes* payload, int32_t size, int32_t connection1,
+    void OnCarChoiceMessage(const krRushCarChoiceBytes& payload, int32_t size, int32_t connection1,
                             int32_t connection2);
-    void OnPlayerDetailsMessage(krRushPlayerDetailsBytes* payload, int32_t size, int32_t connection1,
+    void OnPlayerDetailsMessage(const krRushPlayerDetailsBytes& payload, int32_t size, int32_t connection1,
                                 int32_t connection2);
 };

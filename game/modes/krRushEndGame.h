@@ -35,7 +35,7 @@ public:
     // The scene's next id is only ever raised: ids below it may be taken.
     virtual void OnDeadSequence(const krDeadSequenceData& sequence);
     // Firing: nothing, enabled or not, and nothing passed on.
-    void DoNothing(int32_t*) {}
+    void DoNothing(const int32_t&) {}
 
     int32_t respect = 0;
     int32_t money = 0;

@@ -49,7 +49,7 @@ krBomb::krBomb(krRunningGame& game, const krVertex& position, const krQuaternion
 
 krBomb::~krBomb() = default;
 
-void krBomb::OnGameReset(krSignalData*)
+void krBomb::OnGameReset(const krSignalData&)
 {
     Release(true);
 }
@@ -77,9 +77,9 @@ void krBomb::Fly(krVertex& v, krVertex& p, float t)
     p.z += t * v.z;
 }
 
-void krBomb::OnUpdate(krUpdateData* update)
+void krBomb::OnUpdate(const krUpdateData& update)
 {
-    const float t = update->stepTime;
+    const float t = update.stepTime;
     fuse -= t;
     if (fuse < 0.0f) return Explode(0);
     krVertex p = box.GetPosition();
@@ -104,9 +104,9 @@ void krBomb::OnVisTest(krVisTest* test)
     if (test->camera) test->visible = test->camera->IsBoxVisible(box.GetBoundingBox()) != 0 ? 1 : 0;
 }
 
-void krBomb::OnRender(krRenderContext* render)
+void krBomb::OnRender(const krRenderContext& render)
 {
-    mesh_->DrawOne(box.GetTransform(), render->pass, render->style);
+    mesh_->DrawOne(box.GetTransform(), render.pass, render.style);
 }
 
 void krBomb::OnContact(krContact* contact)
@@ -139,27 +139,27 @@ krBombLauncher::krBombLauncher(krRunningGame& game)
 
 krBombLauncher::~krBombLauncher() = default;
 
-void krBombLauncher::OnUpdate(krUpdateData* update)
+void krBombLauncher::OnUpdate(const krUpdateData& update)
 {
-    reloadTimer -= update->stepTime;
+    reloadTimer -= update.stepTime;
 }
 
-void krBombLauncher::SetTarget(krTurretTargetData* turretTarget)
+void krBombLauncher::SetTarget(const krTurretTargetData& turretTarget)
 {
-    target = turretTarget->target;
+    target = turretTarget.target;
 }
 
-void krBombLauncher::Fire(krTurretFireData* fire)
+void krBombLauncher::Fire(krTurretFireData& fire)
 {
     if (reloadTimer > 0.0f) return;
-    const float* p = fire->muzzlePosition;
-    const float* q = fire->muzzleRotation;
-    const float* v = fire->velocity;
+    const float* p = fire.muzzlePosition;
+    const float* q = fire.muzzleRotation;
+    const float* v = fire.velocity;
     auto bomb = std::make_unique<krBomb>(
         game_, krVertex{p[0], p[1], p[2], 0.0f}, krQuaternion{q[0], q[1], q[2], q[3]},
         krVertex{v[0], v[1], v[2], v[3]}, owner ? owner->GetEntityId() : 0, kFuse);
     krScene* scene = GetOwnerScene();
     if (!scene || scene->AddLocalEntity(std::move(bomb)) == 0) return;
     reloadTimer = kReloadTime;
-    fire->fired = 1;
+    fire.fired = 1;
 }

@@ -10,8 +10,8 @@
 #include "engine/core/math/krVertex.h"
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/core/scene/krScene.h"
-#include "engine/physics/world/krShapeGeometries.h"
 #include "engine/physics/krPhysicsMessages.h"
+#include "engine/physics/world/krShapeGeometries.h"
 #include "game/base/messages/krEntityMessages.h"
 #include "game/base/messages/krTurretMessages.h"
 #include "game/base/messages/krVisibilityMessages.h"
@@ -50,12 +50,12 @@ public:
     krBomb(const krBomb&) = delete;
     krBomb& operator=(const krBomb&) = delete;
 
-    virtual void OnGameReset(krSignalData* signal);
+    virtual void OnGameReset(const krSignalData& signal);
     virtual void OnSceneAdd();
     virtual void OnSceneDel();
-    virtual void OnUpdate(krUpdateData* update);
+    virtual void OnUpdate(const krUpdateData& update);
     virtual void OnVisTest(krVisTest* test);
-    virtual void OnRender(krRenderContext* render);
+    virtual void OnRender(const krRenderContext& render);
     virtual void OnContact(krContact* contact);
     // Once: the damage to the entity hit (0: none), else the explosion.
     void Explode(int32_t hitId);
@@ -102,10 +102,10 @@ public:
     krBombLauncher& operator=(const krBombLauncher&) = delete;
 
     virtual void OnSceneAdd() {}
-    virtual void OnUpdate(krUpdateData* update);
-    virtual void OnRender(krRenderContext*) {}
-    virtual void SetTarget(krTurretTargetData* target);
-    virtual void Fire(krTurretFireData* fire);
+    virtual void OnUpdate(const krUpdateData& update);
+    virtual void OnRender(const krRenderContext&) {}
+    virtual void SetTarget(const krTurretTargetData& target);
+    virtual void Fire(krTurretFireData& fire);
 
     krMessageReceiver* owner = nullptr; // the vehicle; its id is every bomb's owner
     int32_t target = 0;                 // kept; it steers nothing

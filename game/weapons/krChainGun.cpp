@@ -55,10 +55,10 @@ void krChainGun::OnSceneAdd()
     }
 }
 
-void krChainGun::OnOrientation(krOrientationData* answer)
+void krChainGun::OnOrientation(krOrientationData& answer)
 {
     const float half = 0.5f * barrelAngle;
-    answer->orientation = answer->orientation * krQuaternion{0.0f, 0.0f, std::sin(half), std::cos(half)};
+    answer.orientation = answer.orientation * krQuaternion{0.0f, 0.0f, std::sin(half), std::cos(half)};
 }
 
 void krChainGun::SetFlash(float value)
@@ -67,9 +67,9 @@ void krChainGun::SetFlash(float value)
         block->SetFloat(faderId_, value);
 }
 
-void krChainGun::OnUpdate(krUpdateData* update)
+void krChainGun::OnUpdate(const krUpdateData& update)
 {
-    const float dt = update->stepTime;
+    const float dt = update.stepTime;
     SetFlash(fireRequested ? 1.0f : 0.0f);
     if (!fireRequested)
     {
@@ -139,24 +139,24 @@ void krChainGun::DamageTargetDirectly()
     krSendMessage<krDamageMessage>(*target, damage);
 }
 
-void krChainGun::OnTurretTarget(krTurretTargetData* target)
+void krChainGun::OnTurretTarget(krTurretTargetData& target)
 {
-    targetId = target->target;
+    targetId = target.target;
 }
 
-void krChainGun::OnTurretFire(krTurretFireData* fire)
+void krChainGun::OnTurretFire(krTurretFireData& fire)
 {
-    position = ChainGunVector(fire->muzzlePosition);
-    const float(&q)[4] = fire->muzzleRotation;
+    position = ChainGunVector(fire.muzzlePosition);
+    const float(&q)[4] = fire.muzzleRotation;
     orientation = {q[0], q[1], q[2], q[3]};
-    velocity = ChainGunVector(fire->velocity);
+    velocity = ChainGunVector(fire.velocity);
     fireRequested = true;
-    fire->fired = fired ? 1 : 0;
+    fire.fired = fired ? 1 : 0;
     fired = false;
 }
 
-void krChainGun::OnTurretSetDamageMult(krTurretSetDamageMultData* multiplier)
+void krChainGun::OnTurretSetDamageMult(const krTurretSetDamageMultData& multiplier)
 {
-    if (AcceptableDamageMultiplier(multiplier->multiplier))
-        bulletParameters.damageMultiplier = multiplier->multiplier;
+    if (AcceptableDamageMultiplier(multiplier.multiplier))
+        bulletParameters.damageMultiplier = multiplier.multiplier;
 }

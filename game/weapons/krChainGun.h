@@ -54,11 +54,11 @@ public:
     void LoadBulletMesh();
 
     virtual void OnSceneAdd();
-    virtual void OnOrientation(krOrientationData* answer);
-    virtual void OnUpdate(krUpdateData* update);
-    virtual void OnTurretTarget(krTurretTargetData* target);
-    virtual void OnTurretFire(krTurretFireData* fire);
-    virtual void OnTurretSetDamageMult(krTurretSetDamageMultData* multiplier);
+    virtual void OnOrientation(krOrientationData& answer);
+    virtual void OnUpdate(const krUpdateData& update);
+    virtual void OnTurretTarget(krTurretTargetData& target);
+    virtual void OnTurretFire(krTurretFireData& fire);
+    virtual void OnTurretSetDamageMult(const krTurretSetDamageMultData& multiplier);
 
     // The definition (its reader fills these).
     krMessageReceiver* owner = nullptr; // the vehicle; its id is every bullet's owner

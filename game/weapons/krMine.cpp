@@ -41,19 +41,19 @@ std::unique_ptr<krMine> krMine::Create(krRunningGame& game, const krString& mode
     return mine;
 }
 
-void krMine::OnGameReset(krSignalData*)
+void krMine::OnGameReset(const krSignalData&)
 {
     Release(true);
 }
 
-void krMine::OnSceneAdd(uint8_t* payload)
+void krMine::OnSceneAdd(const uint8_t& payload)
 {
     SendGeometryToWorld(GetOwnerScene(), krGeometryAdd::ClassId, &sphere);
     LoadMesh(this, modelName, krString(), 1);
     AddSubEntities(payload);
 }
 
-void krMine::OnSceneDel(uint8_t* payload)
+void krMine::OnSceneDel(const uint8_t& payload)
 {
     SendGeometryToWorld(GetOwnerScene(), krGeometryDel::ClassId, &sphere);
     RemoveSubEntities(payload);
@@ -65,9 +65,9 @@ krVertex krMine::Damped(const krVertex& v, float t)
     return {v.x + (0.0f - v.x) * k, v.y + (0.0f - v.y) * k, v.z + (0.0f - v.z) * k, 0.0f};
 }
 
-void krMine::OnUpdate(krUpdateData* update)
+void krMine::OnUpdate(const krUpdateData& update)
 {
-    const float t = update->stepTime;
+    const float t = update.stepTime;
     age += t;
     if (age >= lifetime) return Explode(0);
     body.SetLinearVelocity(Damped(body.GetLinearVelocity(), t));
@@ -79,9 +79,9 @@ void krMine::OnUpdate(krUpdateData* update)
     SetOrientation(&placement, 1, krVertex{}, krVertex{});
 }
 
-void krMine::OnRender(krRenderContext* render)
+void krMine::OnRender(const krRenderContext& render)
 {
-    krAdvancedMesh::OnRender(*render, nullptr);
+    krAdvancedMesh::OnRender(render, nullptr);
 }
 
 void krMine::OnVisTest(krVisTest* test)
@@ -115,10 +115,10 @@ void krMine::Explode(int32_t hitId)
     Release(true);
 }
 
-void krMineLauncher::Fire(krTurretFireData* fire)
+void krMineLauncher::Fire(krTurretFireData& fire)
 {
-    const float* p = fire->muzzlePosition;
-    const float* v = fire->velocity;
+    const float* p = fire.muzzlePosition;
+    const float* v = fire.velocity;
     std::unique_ptr<krMine> mine =
         krMine::Create(game_, modelName, {p[0], p[1], p[2], 0.0f}, {v[0], v[1], v[2], 0.0f},
                        owner ? owner->GetEntityId() : 0, kLifetime);
@@ -126,10 +126,10 @@ void krMineLauncher::Fire(krTurretFireData* fire)
     mine->explosionName = explosionName;
     krScene* scene = GetOwnerScene();
     if (!scene || scene->AddLocalEntity(std::move(mine)) == 0) return;
-    fire->fired = 1;
+    fire.fired = 1;
 }
 
-void krMineLauncher::SetDamageMult(krTurretSetDamageMultData* multiplier)
+void krMineLauncher::SetDamageMult(const krTurretSetDamageMultData& multiplier)
 {
-    if (AcceptableDamageMultiplier(multiplier->multiplier)) damageMultiplier = multiplier->multiplier;
+    if (AcceptableDamageMultiplier(multiplier.multiplier)) damageMultiplier = multiplier.multiplier;
 }

@@ -48,11 +48,11 @@ public:
                                           const krVertex& position, const krVertex& velocity, int32_t ownerId,
                                           float lifetime);
 
-    virtual void OnGameReset(krSignalData* signal);
-    virtual void OnSceneAdd(uint8_t* payload);
-    virtual void OnSceneDel(uint8_t* payload);
-    virtual void OnUpdate(krUpdateData* update);
-    virtual void OnRender(krRenderContext* render);
+    virtual void OnGameReset(const krSignalData& signal);
+    virtual void OnSceneAdd(const uint8_t& payload);
+    virtual void OnSceneDel(const uint8_t& payload);
+    virtual void OnUpdate(const krUpdateData& update);
+    virtual void OnRender(const krRenderContext& render);
     virtual void OnVisTest(krVisTest* test);
     virtual void OnContact(krContact* contact);
     // Once: the damage to the entity that touched it (0: none) and the explosion.
@@ -97,8 +97,8 @@ public:
 
     explicit krMineLauncher(krRunningGame& game) : game_(game) {}
 
-    virtual void Fire(krTurretFireData* fire);
-    virtual void SetDamageMult(krTurretSetDamageMultData* multiplier);
+    virtual void Fire(krTurretFireData& fire);
+    virtual void SetDamageMult(const krTurretSetDamageMultData& multiplier);
 
     // The definition (its reader fills these).
     krMessageReceiver* owner = nullptr; // the vehicle; its id is every mine's owner

@@ -4,8 +4,8 @@
 #include "engine/core/math/krRandom.h"
 #include "engine/core/scene/krScene.h"
 #include "engine/mesh/krMeshEntityMessages.h"
-#include "game/base/messages/krDamageMessages.h"
 #include "game/base/krRunningGame.h"
+#include "game/base/messages/krDamageMessages.h"
 #include "game/camera/krCamera.h"
 #include "game/fx/core/krEffectSystem.h"
 #include "game/weapons/krNewRocket.h"
@@ -43,12 +43,12 @@ std::unique_ptr<krNewBullet> krNewBullet::Create(krRunningGame& game, const krVe
     return bullet;
 }
 
-void krNewBullet::OnGameReset(krSignalData*)
+void krNewBullet::OnGameReset(const krSignalData&)
 {
     Release(false);
 }
 
-void krNewBullet::OnSceneAdd(uint8_t* payload)
+void krNewBullet::OnSceneAdd(const uint8_t& payload)
 {
     SendGeometryToWorld(GetOwnerScene(), krGeometryAdd::ClassId, &ray);
     ray.SetLength(11.5f * speed);
@@ -57,16 +57,16 @@ void krNewBullet::OnSceneAdd(uint8_t* payload)
     AddSubEntities(payload);
 }
 
-void krNewBullet::OnSceneDel(uint8_t* payload)
+void krNewBullet::OnSceneDel(const uint8_t& payload)
 {
     SendGeometryToWorld(GetOwnerScene(), krGeometryDel::ClassId, &ray);
     RemoveSubEntities(payload);
 }
 
-void krNewBullet::OnUpdate(krUpdateData* update)
+void krNewBullet::OnUpdate(const krUpdateData& update)
 {
     if (dead) return Release(false);
-    const float dt = update->stepTime;
+    const float dt = update.stepTime;
     krVertex start, direction;
     ray.Get(start, direction);
     const float length = dt * 5.75f * speed;
@@ -94,9 +94,9 @@ void krNewBullet::OnVisTest(krVisTest* test)
     test->visible = test->camera->IsBoxVisible(krBox{start, half}) != 0 ? 1 : 0;
 }
 
-void krNewBullet::OnRender(krRenderContext* render)
+void krNewBullet::OnRender(const krRenderContext& render)
 {
-    krAdvancedMesh::OnRender(*render, nullptr);
+    krAdvancedMesh::OnRender(render, nullptr);
 }
 
 float krNewBullet::DamageAt(const krVertex& position) const

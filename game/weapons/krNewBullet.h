@@ -43,12 +43,12 @@ public:
                                                const krVertex& direction, int32_t ownerId,
                                                const krBulletParams& parameters);
 
-    virtual void OnGameReset(krSignalData* signal);
-    virtual void OnSceneAdd(uint8_t* payload);
-    virtual void OnSceneDel(uint8_t* payload);
-    virtual void OnUpdate(krUpdateData* update);
+    virtual void OnGameReset(const krSignalData& signal);
+    virtual void OnSceneAdd(const uint8_t& payload);
+    virtual void OnSceneDel(const uint8_t& payload);
+    virtual void OnUpdate(const krUpdateData& update);
     virtual void OnVisTest(krVisTest* test);
-    virtual void OnRender(krRenderContext* render);
+    virtual void OnRender(const krRenderContext& render);
     virtual void OnContact(krContact* contact);
 
     // (base + u · additional) · multiplier · speed / initial, u from the place.

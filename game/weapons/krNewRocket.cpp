@@ -67,17 +67,17 @@ void krNewRocket::Explode(int32_t hit)
     box.Disable();
 }
 
-void krNewRocket::OnGameReset(krSignalData*)
+void krNewRocket::OnGameReset(const krSignalData&)
 {
     Release(false);
 }
 
-void krNewRocket::OnDamage(krDamageMessageData*)
+void krNewRocket::OnDamage(krDamageMessageData&)
 {
     if (!exploded) Explode(0);
 }
 
-void krNewRocket::OnSceneAdd(uint8_t* payload)
+void krNewRocket::OnSceneAdd(const uint8_t& payload)
 {
     SendGeometryToWorld(GetOwnerScene(), krGeometryAdd::ClassId, &box);
     if (model_) SetMesh(nullptr, std::move(model_));
@@ -85,15 +85,15 @@ void krNewRocket::OnSceneAdd(uint8_t* payload)
     AddSubEntities(payload);
 }
 
-void krNewRocket::OnSceneDel(uint8_t* payload)
+void krNewRocket::OnSceneDel(const uint8_t& payload)
 {
     SendGeometryToWorld(GetOwnerScene(), krGeometryDel::ClassId, &box);
     RemoveSubEntities(payload);
 }
 
-void krNewRocket::Update(krUpdateData* update)
+void krNewRocket::Update(const krUpdateData& update)
 {
-    const float dt = update->stepTime;
+    const float dt = update.stepTime;
     lifeLeft -= dt;
     if (lifeLeft < 0.0f) return Release(false);
     if (parameters.destroyOnInvisible && timeOutOfView > kOutOfViewLimit && !inView) return Release(false);
@@ -131,16 +131,16 @@ void krNewRocket::OnVisTest(krVisTest* test)
     test->visible = 1;
 }
 
-void krNewRocket::OnRender(krRenderContext* render)
+void krNewRocket::OnRender(const krRenderContext& render)
 {
     GetParams().SetFloat(faderId_, 1.0f);
-    krAdvancedMesh::OnRender(*render, nullptr);
-    if (!render->camera) return;
+    krAdvancedMesh::OnRender(render, nullptr);
+    if (!render.camera) return;
     const krVertex p = box.GetPosition();
     bool inside = true;
     for (int i = 0; i < 6; ++i)
     {
-        const krFrustumPlane& plane = render->camera->planes[i];
+        const krFrustumPlane& plane = render.camera->planes[i];
         inside = inside && Dot(plane.normal, p) - plane.distance > 0.0f;
     }
     inView = inside;
@@ -154,16 +154,16 @@ bool krNewRocket::IsEnemy(int32_t entityId)
     return side != parameters.side;
 }
 
-void krNewRocket::OnCollisionCull(krCollisionCullData* cull)
+void krNewRocket::OnCollisionCull(krCollisionCullData& cull)
 {
     // No questions from here: the pass may run on several threads. A side the
     // main thread has not seen yet lets the pair be tested; the contact decides.
-    krMessageReceiver* other = cull->otherGeometry ? cull->otherGeometry->GetReceiver(0) : nullptr;
+    krMessageReceiver* other = cull.otherGeometry ? cull.otherGeometry->GetReceiver(0) : nullptr;
     const int32_t otherId = other ? other->GetEntityId() : 0;
     const auto known = knownSides_.find(otherId);
     const bool friendly =
         otherId == ownerId || (known != knownSides_.end() && known->second == parameters.side);
-    cull->collide = !exploded && GetOwnerScene() && !friendly;
+    cull.collide = !exploded && GetOwnerScene() && !friendly;
 }
 
 void krNewRocket::OnContact(krContact* contact)

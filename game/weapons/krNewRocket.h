@@ -53,14 +53,14 @@ public:
     // The explosion at the next update, on the entity hit (0: none).
     void Explode(int32_t hitId);
 
-    virtual void OnGameReset(krSignalData* signal);
-    virtual void OnDamage(krDamageMessageData* damage);
-    virtual void OnSceneAdd(uint8_t* payload);
-    virtual void OnSceneDel(uint8_t* payload);
-    virtual void Update(krUpdateData* update);
+    virtual void OnGameReset(const krSignalData& signal);
+    virtual void OnDamage(krDamageMessageData& damage);
+    virtual void OnSceneAdd(const uint8_t& payload);
+    virtual void OnSceneDel(const uint8_t& payload);
+    virtual void Update(const krUpdateData& update);
     virtual void OnVisTest(krVisTest* test);
-    virtual void OnRender(krRenderContext* render);
-    virtual void OnCollisionCull(krCollisionCullData* cull);
+    virtual void OnRender(const krRenderContext& render);
+    virtual void OnCollisionCull(krCollisionCullData& cull);
     virtual void OnContact(krContact* contact);
 
     krBoxGeometry box{krVertex{1.0f, 1.0f, 1.0f, 0.0f}};

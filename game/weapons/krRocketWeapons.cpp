@@ -49,24 +49,24 @@ void krRocketWeapon::OnSceneDel()
     registered_ = false;
 }
 
-void krRocketWeapon::OnUpdate(krUpdateData* update)
+void krRocketWeapon::OnUpdate(const krUpdateData& update)
 {
-    rechargeLeft -= update->stepTime;
+    rechargeLeft -= update.stepTime;
 }
 
-void krRocketWeapon::OnTurretTarget(krTurretTargetData* target)
+void krRocketWeapon::OnTurretTarget(krTurretTargetData& target)
 {
-    targetId = target->target;
+    targetId = target.target;
 }
 
-void krRocketWeapon::OnTurretFire(krTurretFireData* fire)
+void krRocketWeapon::OnTurretFire(krTurretFireData& fire)
 {
     if (rechargeLeft > 0.0f) return;
-    const float* v = fire->velocity;
+    const float* v = fire.velocity;
     const float speed = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]) * parameters.velocityMultiplier;
-    const krVertex muzzle{fire->muzzlePosition[0], fire->muzzlePosition[1], fire->muzzlePosition[2], 0.0f};
-    const float* q = fire->muzzleRotation;
-    const float* a = fire->aimDirection;
+    const krVertex muzzle{fire.muzzlePosition[0], fire.muzzlePosition[1], fire.muzzlePosition[2], 0.0f};
+    const float* q = fire.muzzleRotation;
+    const float* a = fire.aimDirection;
     std::unique_ptr<krNewRocket> rocket = SpawnRocket(
         game_, muzzle, krQuaternion{q[0], q[1], q[2], q[3]}, speed, {a[0], a[1], a[2], a[3]}, targetId,
         owner ? owner->GetEntityId() : 0, parameters.lifetime, parameters.launcherId, parameters.fireType);
@@ -75,13 +75,13 @@ void krRocketWeapon::OnTurretFire(krTurretFireData* fire)
     if (!rocket) return;
     if (!scene || scene->AddLocalEntity(std::move(rocket)) == 0) return;
     rechargeLeft = parameters.rechargeTime;
-    fire->fired = 1;
+    fire.fired = 1;
 }
 
-void krRocketWeapon::OnTurretSetDamageMult(krTurretSetDamageMultData* multiplier)
+void krRocketWeapon::OnTurretSetDamageMult(const krTurretSetDamageMultData& multiplier)
 {
-    if (AcceptableDamageMultiplier(multiplier->multiplier))
-        parameters.damageMultiplier = multiplier->multiplier;
+    if (AcceptableDamageMultiplier(multiplier.multiplier))
+        parameters.damageMultiplier = multiplier.multiplier;
 }
 
 krRocketLauncher::krRocketLauncher(krRunningGame& game) : krRocketWeapon(game)
@@ -94,13 +94,13 @@ krRocket::krRocket(krRunningGame& game) : krRocketWeapon(game)
     parameters.rechargeTime = 1.0f;
 }
 
-void krRocket::OnUpdate(krUpdateData* update)
+void krRocket::OnUpdate(const krUpdateData& update)
 {
     krRocketWeapon::OnUpdate(update);
     if (rechargeLeft <= 0.0f && node) node->hidden = false;
 }
 
-void krRocket::OnRender(krRenderContext* render)
+void krRocket::OnRender(const krRenderContext& render)
 {
-    if (render->pass == 0 && render->style == 0 && rechargeLeft > 0.0f && node) node->hidden = true;
+    if (render.pass == 0 && render.style == 0 && rechargeLeft > 0.0f && node) node->hidden = true;
 }

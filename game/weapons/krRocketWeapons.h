@@ -39,10 +39,10 @@ public:
 
     virtual void OnSceneAdd();
     virtual void OnSceneDel();
-    virtual void OnUpdate(krUpdateData* update);
-    virtual void OnTurretTarget(krTurretTargetData* target);
-    virtual void OnTurretFire(krTurretFireData* fire);
-    virtual void OnTurretSetDamageMult(krTurretSetDamageMultData* multiplier);
+    virtual void OnUpdate(const krUpdateData& update);
+    virtual void OnTurretTarget(krTurretTargetData& target);
+    virtual void OnTurretFire(krTurretFireData& fire);
+    virtual void OnTurretSetDamageMult(const krTurretSetDamageMultData& multiplier);
 
     // The definition (its reader fills these).
     krMessageReceiver* owner = nullptr; // the vehicle; its id is every rocket's owner
@@ -88,8 +88,8 @@ public:
     }
     explicit krRocket(krRunningGame& game);
 
-    void OnUpdate(krUpdateData* update) override;
-    virtual void OnRender(krRenderContext* render);
+    void OnUpdate(const krUpdateData& update) override;
+    virtual void OnRender(const krRenderContext& render);
 
     krSubMesh* node = nullptr; // the turret's node
 };

@@ -33,29 +33,29 @@ void krTankCannon::OnSceneAdd()
     SendGeometryToWorld(GetOwnerScene(), krGeometryAdd::ClassId, &ray);
 }
 
-void krTankCannon::OnUpdate(krUpdateData* update)
+void krTankCannon::OnUpdate(const krUpdateData& update)
 {
-    reloadTimer -= update->stepTime;
+    reloadTimer -= update.stepTime;
     const float fader = FaderAt(reloadTimer);
     for (krShaderParams* block : NodeMaterialBlocks(node))
         block->SetFloat(faderId_, fader);
 }
 
-void krTankCannon::OnRender(krRenderContext*) {}
+void krTankCannon::OnRender(const krRenderContext&) {}
 
-void krTankCannon::OnTurretTarget(krTurretTargetData*) {}
+void krTankCannon::OnTurretTarget(krTurretTargetData&) {}
 
-void krTankCannon::Fire(krTurretFireData* fire)
+void krTankCannon::Fire(krTurretFireData& fire)
 {
     if (reloadTimer > 0.0f) return;
-    const krVertex muzzle{fire->muzzlePosition[0], fire->muzzlePosition[1], fire->muzzlePosition[2], 0.0f};
+    const krVertex muzzle{fire.muzzlePosition[0], fire.muzzlePosition[1], fire.muzzlePosition[2], 0.0f};
     if (krAudio* audio = game_.GetAudio())
         audio->PlayTempSound(krString(u"Cannon.WAV"), muzzle, 100.0f, 1000.0f,
                              EffectsVolumeGroup().GetVolume(), nullptr);
     hitId = 0;
     hitDistance = kNoHit;
-    const float x = fire->muzzleRotation[0], y = fire->muzzleRotation[1];
-    const float z = fire->muzzleRotation[2], w = fire->muzzleRotation[3];
+    const float x = fire.muzzleRotation[0], y = fire.muzzleRotation[1];
+    const float z = fire.muzzleRotation[2], w = fire.muzzleRotation[3];
     const krVertex direction{-2.0f * (x * z + y * w), -2.0f * (y * z - x * w),
                              -(1.0f - 2.0f * x * x - 2.0f * y * y), 0.0f};
     ray.Set(muzzle, direction);

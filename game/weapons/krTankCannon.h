@@ -9,8 +9,8 @@
 #include "engine/core/math/krVertex.h"
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/core/scene/krScene.h"
-#include "engine/physics/world/krRayGeometry.h"
 #include "engine/physics/krPhysicsMessages.h"
+#include "engine/physics/world/krRayGeometry.h"
 #include "game/base/messages/krTurretMessages.h"
 
 #include <cstdint>
@@ -44,10 +44,10 @@ public:
     krTankCannon& operator=(const krTankCannon&) = delete;
 
     virtual void OnSceneAdd();
-    virtual void OnUpdate(krUpdateData* update);
-    virtual void OnRender(krRenderContext* render);
-    virtual void OnTurretTarget(krTurretTargetData* target);
-    virtual void Fire(krTurretFireData* fire);
+    virtual void OnUpdate(const krUpdateData& update);
+    virtual void OnRender(const krRenderContext& render);
+    virtual void OnTurretTarget(krTurretTargetData& target);
+    virtual void Fire(krTurretFireData& fire);
     virtual void OnContact(krContact* contact);
 
     // pow(clamp(timer - 4.5, 0, 1), 0.3).

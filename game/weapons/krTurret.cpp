@@ -48,9 +48,9 @@ bool krTurret::Reaches(const krMessageReceiver* other) const
                        [other](const krTurret* child) { return child->Reaches(other); });
 }
 
-void krTurret::OnInitMeshEntity(krInitMeshEntityData* data)
+void krTurret::OnInitMeshEntity(const krInitMeshEntityData& data)
 {
-    mesh_ = data->parent;
+    mesh_ = data.parent;
     krMatrix34 parentNode = krMatrix34::Identity;
     bool refused = false;
     if (mesh_ && !parentName.IsEmpty())
@@ -75,24 +75,24 @@ void krTurret::OnInitMeshEntity(krInitMeshEntityData* data)
     restTransform = InverseOfRigid(parentNode) * own;
 }
 
-void krTurret::OnUpdateOrientation(krUpdateOrientationData* data)
+void krTurret::OnUpdateOrientation(const krUpdateOrientationData& data)
 {
-    ownerWorld = data->transform;
-    ownerVelocity = data->velocity;
+    ownerWorld = data.transform;
+    ownerVelocity = data.velocity;
 }
 
 void krTurret::OnSceneAdd()
 {
     // A zero step: the node takes the current pose without turning.
     krStepData still{0.0f, std::numeric_limits<float>::infinity(), 1};
-    Update(&still);
+    Update(still);
     weapon_.JoinLocal(GetOwnerScene());
 }
 
-void krTurret::OnSceneDel(uint8_t* flag)
+void krTurret::OnSceneDel(const uint8_t& flag)
 {
     // Gone when the weapon has gone meanwhile (a scene taken down deletes it).
-    weapon_.Leave(*flag != 0);
+    weapon_.Leave(flag != 0);
 }
 
 krVertex krTurret::WorldPivot() const
@@ -105,48 +105,48 @@ krMatrix33 krTurret::WorldRotation() const
     return ownerWorld.GetRotation() * transform.GetRotation();
 }
 
-void krTurret::OnOrientation(krOrientationData* answer)
+void krTurret::OnOrientation(krOrientationData& answer)
 {
-    answer->position = transform.GetTranslation();
-    answer->orientation.FromMatrix(transform);
+    answer.position = transform.GetTranslation();
+    answer.orientation.FromMatrix(transform);
 }
 
-void krTurret::OnTargetMessage(krTargetMessageData* answer)
+void krTurret::OnTargetMessage(krTargetMessageData& answer)
 {
-    answer->geometry = collisionGeometry;
-    answer->position = WorldPivot();
-    answer->orientation.FromMatrix(WorldRotation());
-    answer->velocity = krVertex::Zero;
-    answer->health = health;
-    answer->maxHealth = fullHealth;
-    answer->alive = 1.0f;
+    answer.geometry = collisionGeometry;
+    answer.position = WorldPivot();
+    answer.orientation.FromMatrix(WorldRotation());
+    answer.velocity = krVertex::Zero;
+    answer.health = health;
+    answer.maxHealth = fullHealth;
+    answer.alive = 1.0f;
     // A turret is always of side 1.
-    answer->team = 1;
+    answer.team = 1;
 }
 
-void krTurret::OnTurretAim(krTurretAimData* aim)
+void krTurret::OnTurretAim(const krTurretAimData& aim)
 {
-    if (!TurretMaskReaches(aim->mask, weaponMask)) return;
-    aimDirection = {aim->direction[0], aim->direction[1], aim->direction[2], aim->direction[3]};
+    if (!TurretMaskReaches(aim.mask, weaponMask)) return;
+    aimDirection = {aim.direction[0], aim.direction[1], aim.direction[2], aim.direction[3]};
 }
 
-void krTurret::OnTurretPosAim(krTurretPosAimData* aim)
+void krTurret::OnTurretPosAim(const krTurretPosAimData& aim)
 {
-    if (!TurretMaskReaches(aim->mask, weaponMask)) return;
-    const krVertex point{aim->point[0], aim->point[1], aim->point[2], 0.0f};
+    if (!TurretMaskReaches(aim.mask, weaponMask)) return;
+    const krVertex point{aim.point[0], aim.point[1], aim.point[2], 0.0f};
     aimDirection = TurretDirection(RestWorld().GetTranslation(), point);
 }
 
-void krTurret::OnTurretTarget(krTurretTargetData* target)
+void krTurret::OnTurretTarget(krTurretTargetData& target)
 {
-    if (!TurretMaskReaches(target->mask, weaponMask)) return;
-    targetId = target->target;
-    if (weapon_) krSendMessage<krTurretTarget>(*weapon_.Get(), *target);
+    if (!TurretMaskReaches(target.mask, weaponMask)) return;
+    targetId = target.target;
+    if (weapon_) krSendMessage<krTurretTarget>(*weapon_.Get(), target);
 }
 
-void krTurret::OnTurretFind(krTurretFindData* find)
+void krTurret::OnTurretFind(krTurretFindData& find)
 {
-    if (!weapon_ || !TurretMaskReaches(find->mask, weaponMask) || !(idleTime > find->idleTime)) return;
-    find->entityId = GetEntityId();
-    find->idleTime = idleTime;
+    if (!weapon_ || !TurretMaskReaches(find.mask, weaponMask) || !(idleTime > find.idleTime)) return;
+    find.entityId = GetEntityId();
+    find.idleTime = idleTime;
 }

@@ -16,8 +16,8 @@
 #include "engine/core/scene/krKeptEntity.h"
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/mesh/krMeshEntityMessages.h"
-#include "game/base/messages/krDamageMessages.h"
 #include "game/base/krRunningGame.h"
+#include "game/base/messages/krDamageMessages.h"
 #include "game/base/messages/krTurretMessages.h"
 #include "game/camera/krCameraMessages.h"
 
@@ -65,21 +65,21 @@ public:
     // Takes the weapon; one it had before is deleted. Before the turret enters a scene.
     void SetWeapon(std::unique_ptr<krMessageReceiver> weapon);
 
-    virtual void OnInitMeshEntity(krInitMeshEntityData* data);
-    virtual void OnUpdateOrientation(krUpdateOrientationData* data);
+    virtual void OnInitMeshEntity(const krInitMeshEntityData& data);
+    virtual void OnUpdateOrientation(const krUpdateOrientationData& data);
     virtual void OnSceneAdd();
-    virtual void OnSceneDel(uint8_t* flag);
-    virtual void Update(krStepData* step);
-    virtual void Render(krRenderContext* render);
-    virtual void OnOrientation(krOrientationData* answer);
-    virtual void OnTargetMessage(krTargetMessageData* answer);
-    virtual void OnDamage(krDamageMessageData* damage);
-    virtual void OnTurretAim(krTurretAimData* aim);
-    virtual void OnTurretPosAim(krTurretPosAimData* aim);
-    virtual void OnTurretTarget(krTurretTargetData* target);
-    virtual void OnTurretFire(krTurretFireData* request, int32_t size, int32_t connection1,
+    virtual void OnSceneDel(const uint8_t& flag);
+    virtual void Update(const krStepData& step);
+    virtual void Render(const krRenderContext& render);
+    virtual void OnOrientation(krOrientationData& answer);
+    virtual void OnTargetMessage(krTargetMessageData& answer);
+    virtual void OnDamage(krDamageMessageData& damage);
+    virtual void OnTurretAim(const krTurretAimData& aim);
+    virtual void OnTurretPosAim(const krTurretPosAimData& aim);
+    virtual void OnTurretTarget(krTurretTargetData& target);
+    virtual void OnTurretFire(krTurretFireData& request, int32_t size, int32_t connection1,
                               int32_t connection2);
-    virtual void OnTurretFind(krTurretFindData* find);
+    virtual void OnTurretFind(krTurretFindData& find);
 
     // The definition (its reader fills these).
     krString parentName;

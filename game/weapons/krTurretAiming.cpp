@@ -124,10 +124,10 @@ void krTurret::WriteNode()
     node_->rotation.FromMatrix(transform);
 }
 
-void krTurret::Update(krStepData* step)
+void krTurret::Update(const krStepData& step)
 {
     if (destroyed) return;
-    const float dt = step->stepTime;
+    const float dt = step.stepTime;
     idleTime += dt;
     const krMatrix34 parent = ParentTransform();
     const krMatrix34 restWorld = ownerWorld * parent * restTransform;

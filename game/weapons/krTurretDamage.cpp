@@ -36,19 +36,19 @@ void krTurret::Destroy()
     HideAndMark(true);
 }
 
-void krTurret::OnDamage(krDamageMessageData* damage)
+void krTurret::OnDamage(krDamageMessageData& damage)
 {
-    const float amount = damage->amount;
+    const float amount = damage.amount;
     if (health > 0.0f && health - amount <= 0.0f) Destroy();
     health -= amount;
-    if (parent_) krSendMessage<krDamageMessage>(*parent_, *damage);
-    if (owner_) krSendMessage<krDamageMessage>(*owner_, *damage);
+    if (parent_) krSendMessage<krDamageMessage>(*parent_, damage);
+    if (owner_) krSendMessage<krDamageMessage>(*owner_, damage);
 }
 
-void krTurret::Render(krRenderContext* render)
+void krTurret::Render(const krRenderContext& render)
 {
     const krPropertyTable& settings = game_.GetSettings();
-    if (render->pass != kTurretLinePass || !settings.HasW(u"ShowTurretLines") ||
+    if (render.pass != kTurretLinePass || !settings.HasW(u"ShowTurretLines") ||
         settings.Get(u"ShowTurretLines").GetInt(0) != 1)
         return;
     krVideo* video = game_.GetVideo();

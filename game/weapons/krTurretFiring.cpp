@@ -48,12 +48,12 @@ void krTurret::Replicate(const krTurretFireData& fire) const
                              krAudience::Clients, krReliability::Reliable, krOver::DirectOnly);
 }
 
-void krTurret::OnTurretFire(krTurretFireData* request, int32_t, int32_t connection1, int32_t connection2)
+void krTurret::OnTurretFire(krTurretFireData& request, int32_t, int32_t connection1, int32_t connection2)
 {
-    if (destroyed || !TurretMaskReaches(request->mask, weaponMask)) return;
-    krTurretFireData fire = BuildFireRecord(request->mask);
+    if (destroyed || !TurretMaskReaches(request.mask, weaponMask)) return;
+    krTurretFireData fire = BuildFireRecord(request.mask);
     const krGameSession& game = game_;
-    const krSender sender = game.Replication().SenderOf(request, connection1, connection2);
+    const krSender sender = game.Replication().SenderOf(&request, connection1, connection2);
     if (game.OwnsGame())
     {
         // A connection asks nothing of the authority's turrets.
@@ -65,7 +65,7 @@ void krTurret::OnTurretFire(krTurretFireData* request, int32_t, int32_t connecti
     }
     else if (!game.IsClient() || sender.IsRemote())
         HandToWeapon(fire);
-    request->fired = fire.fired;
+    request.fired = fire.fired;
     if (fire.fired != 0) PlayEffectOnNode(fireEffect);
     idleTime = 0.0f;
 }

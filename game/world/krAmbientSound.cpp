@@ -43,10 +43,10 @@ void krAmbientSound::Load(const krString& ambientName)
     loop->Play(-1);
 }
 
-void krAmbientSound::Update(krUpdateData* update)
+void krAmbientSound::Update(const krUpdateData& update)
 {
     if (files.empty() || loop) return;
-    const float t = timer - update->stepTime;
+    const float t = timer - update.stepTime;
     if (!(t < 0.0f))
     {
         timer = t;

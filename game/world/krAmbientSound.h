@@ -46,7 +46,7 @@ public:
     // the emitter silent, with a line. Called once, after the position and the
     // distances are set.
     void Load(const krString& ambientName);
-    virtual void Update(krUpdateData* update);
+    virtual void Update(const krUpdateData& update);
     void OnFinished() override;
     krRunningGame& Game() const override { return game_; }
 

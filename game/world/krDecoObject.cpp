@@ -166,7 +166,7 @@ void krDecoObject::OnGameReset()
     RestartAnimation();
 }
 
-void krDecoObject::OnSceneAdd(uint8_t*)
+void krDecoObject::OnSceneAdd(const uint8_t&)
 {
     OnGameReset();
     if (!RouteNode(1)) krConsoleHub::Printf("Decoration %ls: route outside its net, left standing", name);
@@ -174,17 +174,17 @@ void krDecoObject::OnSceneAdd(uint8_t*)
     effect_.Join(GetOwnerScene());
 }
 
-void krDecoObject::OnSceneDel(uint8_t* flag)
+void krDecoObject::OnSceneDel(const uint8_t& flag)
 {
-    const bool quiet = flag && *flag != 0;
+    const bool quiet = flag != 0;
     staticModel_.Leave(quiet);
     effect_.Leave(quiet);
 }
 
-void krDecoObject::OnUpdate(krUpdateData* update)
+void krDecoObject::OnUpdate(const krUpdateData& update)
 {
     if ((!staticModel_ && !animatedModel_) || !motion.target) return;
-    const float dt = update->stepTime;
+    const float dt = update.stepTime;
     bool wasReset = false;
     const krMatrix33 rotation = Advance(motion, dt, wasReset);
     if (wasReset) RestartAnimation();
@@ -212,25 +212,25 @@ void krDecoObject::OnVisTest(krVisTest* test)
         test->visible = uint8_t(test->camera->IsBoxVisible(WorldBox(drawing_)) != 0);
 }
 
-void krDecoObject::OnRender(krRenderContext* render)
+void krDecoObject::OnRender(const krRenderContext& render)
 {
     if (staticModel_)
     {
-        if (staticModel_->GetStyleMask(render->style) & render->passBit)
-            staticModel_->OnRender(*render, nullptr);
+        if (staticModel_->GetStyleMask(render.style) & render.passBit)
+            staticModel_->OnRender(render, nullptr);
     }
     else if (animatedModel_)
     {
         krMeshInterface* mesh = animatedModel_->GetMesh();
-        if (mesh && (mesh->GetStyleMask(render->style) & render->passBit))
-            animatedModel_->Draw(drawing_, render->pass, render->style);
+        if (mesh && (mesh->GetStyleMask(render.style) & render.passBit))
+            animatedModel_->Draw(drawing_, render.pass, render.style);
     }
     if (net && Game().GetSettings().Get(u"RenderPath").GetInt(0) != 0) net->DebugDraw(Game().GetVideo());
 }
 
-void krDecoObject::OnVisRender(krVisRenderData* request)
+void krDecoObject::OnVisRender(const krVisRenderData& request)
 {
-    if (request->boxes) DrawProxyLap(*request);
+    if (request.boxes) DrawProxyLap(request);
 }
 
 void krDecoObject::DrawProxyLap(const krVisRenderData& request)

@@ -16,9 +16,9 @@
 #include "engine/core/scene/krKeptEntity.h"
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/core/scene/krScene.h"
-#include "game/base/messages/krEntityMessages.h"
 #include "game/base/krGameMember.h"
 #include "game/base/krRunningGame.h"
+#include "game/base/messages/krEntityMessages.h"
 #include "game/base/messages/krVisibilityMessages.h"
 
 #include <cstdint>
@@ -69,14 +69,14 @@ public:
     krRunningGame& Game() const override { return game_; }
 
     virtual void OnGameReset();
-    virtual void OnSceneAdd(uint8_t* flag);
-    virtual void OnSceneDel(uint8_t* flag);
-    virtual void OnUpdate(krUpdateData* update);
+    virtual void OnSceneAdd(const uint8_t& flag);
+    virtual void OnSceneDel(const uint8_t& flag);
+    virtual void OnUpdate(const krUpdateData& update);
     virtual void OnVisTest(krVisTest* test);
     virtual void OnPreRender() {}
-    virtual void OnRender(krRenderContext* render);
+    virtual void OnRender(const krRenderContext& render);
     virtual void OnOcclusionData() {}
-    virtual void OnVisRender(krVisRenderData* request);
+    virtual void OnVisRender(const krVisRenderData& request);
 
     // Movement, apart from the models. Reset puts the motion at the start of
     // the route heading for the first target; Advance moves it one step and

@@ -240,11 +240,11 @@ void krRacingScene::VisQuery(krCamera* camera, const int32_t pair[2], int32_t ke
     }
 }
 
-void krRacingScene::DrawVisNodes(krRenderContext* render, int32_t, int32_t, int32_t)
+void krRacingScene::DrawVisNodes(const krRenderContext& render, int32_t, int32_t, int32_t)
 {
     krVideo* video = links_.engine ? links_.engine->GetVideo() : nullptr;
-    if (!showVisNodes || !render || render->pass != kDebugPass || !video || !render->camera) return;
-    for (const krVisLine& line : GetDebugLines(render->camera->position))
+    if (!showVisNodes || render.pass != kDebugPass || !video || !render.camera) return;
+    for (const krVisLine& line : GetDebugLines(render.camera->position))
         video->DrawLine(line.from, line.to, line.colour);
 }
 

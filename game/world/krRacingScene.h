@@ -115,7 +115,7 @@ public:
     krVisSampleNode* FindNearestVisNode(const krVertex& position, bool activeOnly) const override;
     // krRender: in the debug pass, with the show flag set and a video device,
     // a line above every node and short ones above what the nearest sees.
-    void DrawVisNodes(krRenderContext* render, int32_t size, int32_t connection1, int32_t connection2);
+    void DrawVisNodes(const krRenderContext& render, int32_t size, int32_t connection1, int32_t connection2);
     // The debug view's lines from the camera's position: up from every node
     // (blue the nearest active one, red other active ones, yellow inactive
     // ones), short green ones above what the nearest sees. None without an

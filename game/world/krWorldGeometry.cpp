@@ -34,9 +34,9 @@ void krWorldGeometry::DeclareMessages(krMessageDeclarer<krWorldGeometry>& messag
     messages.Handle<krRender, &krWorldGeometry::OnRender>();
 }
 
-void krWorldGeometry::OnRender(krRenderContext* render)
+void krWorldGeometry::OnRender(const krRenderContext& render)
 {
-    if (!render || !lookups_) return;
-    const bool playerCamera = isPlayerCamera_ && isPlayerCamera_(render->camera);
-    view_.Render(*render, playerCamera, lookups_->debugViews, game_.GetSettings(), video_);
+    if (!lookups_) return;
+    const bool playerCamera = isPlayerCamera_ && isPlayerCamera_(render.camera);
+    view_.Render(render, playerCamera, lookups_->debugViews, game_.GetSettings(), video_);
 }

@@ -37,7 +37,7 @@ public:
     krWorldGeometry& operator=(const krWorldGeometry&) = delete;
 
     void OnExtDamage() {}
-    void OnRender(krRenderContext* render);
+    void OnRender(const krRenderContext& render);
 
     krGameLayer* layer;
 

@@ -58,19 +58,19 @@ krPanel* LinesPanel(const krMenuItemUpdateItemsData& record)
 
 } // namespace
 
-void krConsoleLines::OnUpdateItems(krMenuItemUpdateItemsData* record)
+void krConsoleLines::OnUpdateItems(const krMenuItemUpdateItemsData& record)
 {
-    krGameMenuItem* item = record->item;
+    krGameMenuItem* item = record.item;
     if (item == nullptr) return;
     // More items than the ring holds would show lines it never kept.
-    const int32_t count = std::clamp(record->properties.Get(u"LineCount").GetInt(kRingSize), 0, kRingSize);
+    const int32_t count = std::clamp(record.properties.Get(u"LineCount").GetInt(kRingSize), 0, kRingSize);
     // A list asks for its choices; a plain item holds the lines itself.
-    krMenuItemList& children = record->list != nullptr ? *record->list : item->children;
-    krGameMenuItem& owner = record->container != nullptr ? *record->container : *item;
+    krMenuItemList& children = record.list != nullptr ? *record.list : item->children;
+    krGameMenuItem& owner = record.container != nullptr ? *record.container : *item;
     if (int32_t(children.size()) != count && item->GetHandle() != failedItem_)
     {
-        if (!MakeLineItems(children, owner, record->properties, count)) failedItem_ = item->GetHandle();
-        if (krPanel* panel = LinesPanel(*record))
+        if (!MakeLineItems(children, owner, record.properties, count)) failedItem_ = item->GetHandle();
+        if (krPanel* panel = LinesPanel(record))
         {
             UpdateScrollRange(*panel);
             // Lines that fit leave the bar's old heights, which must not scroll.

@@ -42,7 +42,7 @@ public:
     // function's entry, which the record carries), and shows the newest lines
     // in them. When the items were made, the panel holding them takes its new
     // scroll range and scrolls to the end.
-    virtual void OnUpdateItems(krMenuItemUpdateItemsData* record);
+    virtual void OnUpdateItems(const krMenuItemUpdateItemsData& record);
 
 private:
     // Line items are made from the template only while it gives items: an item

@@ -32,7 +32,7 @@ void krGUIConsole::Enter()
     // The line goes on top of the console's stack and takes the typed text.
     krMenuCallData record;
     record.stack = &menu_->stack;
-    input_->OnMenuActivate(&record);
+    input_->OnMenuActivate(record);
 }
 
 void krGUIConsole::Leave()
@@ -40,7 +40,7 @@ void krGUIConsole::Leave()
     shown_ = false;
     krMenuCallData record;
     record.stack = menu_ ? &menu_->stack : nullptr;
-    input_->OnMenuDeactivate(&record);
+    input_->OnMenuDeactivate(record);
 }
 
 void krGUIConsole::ProcessInput(float)

@@ -48,7 +48,7 @@ krConsoleInput::~krConsoleInput()
     UnregisterMenuFunc(this);
 }
 
-void krConsoleInput::OnMenuInput(krGameMenuInputData* input)
+void krConsoleInput::OnMenuInput(krGameMenuInputData& input)
 {
     // A run without an input device has no keys to recall with.
     if (krInput* device = engine_.GetInput())
@@ -69,25 +69,25 @@ void krConsoleInput::Recall(int32_t index)
     SetCaret(GetText().Length());
 }
 
-void krConsoleInput::ForwardToPreviousFunction(krGameMenuInputData* input)
+void krConsoleInput::ForwardToPreviousFunction(krGameMenuInputData& input)
 {
-    krGameMenuItem* item = input->item;
+    krGameMenuItem* item = input.item;
     if (item == nullptr) return;
     const auto self = std::find(item->functions.begin(), item->functions.end(), this);
     if (self == item->functions.end() || self == item->functions.begin()) return;
-    krSendMessage<krGameMenuInput>(**(self - 1), *input);
+    krSendMessage<krGameMenuInput>(**(self - 1), input);
 }
 
-void krConsoleInput::OnMenuText(krMenuTextData* text)
+void krConsoleInput::OnMenuText(krMenuTextData& text)
 {
     if (IsEditing()) krTextField::OnMenuText(text);
 }
 
-void krConsoleInput::OnTextChanged(krTextChangedData* changed)
+void krConsoleInput::OnTextChanged(const krTextChangedData& changed)
 {
     SetText(krString());
     SetCaret(0);
-    const krString line = changed->text.Trim();
+    const krString line = changed.text.Trim();
     if (line.IsEmpty()) return;
 
     AddToHistory(line);

@@ -27,13 +27,13 @@ public:
 
     // Up and Down recall the history, then the field edits the line, then the
     // input goes on to the function attached before this one on the same item.
-    void OnMenuInput(krGameMenuInputData* input) override;
+    void OnMenuInput(krGameMenuInputData& input) override;
     // The field's text only while it is being edited; otherwise the item keeps its text.
-    void OnMenuText(krMenuTextData* text) override;
+    void OnMenuText(krMenuTextData& text) override;
     // The engine's device.
     krInput* GetInputDevice() const override { return engine_.GetInput(); }
     // A line was submitted: it goes into the history and becomes a queued script line.
-    virtual void OnTextChanged(krTextChangedData* changed);
+    virtual void OnTextChanged(const krTextChangedData& changed);
 
     // A typed line as script text: ">" runs the rest as it stands; otherwise the
     // first word names the function and every further space-separated word is a
@@ -48,7 +48,7 @@ public:
 private:
     void AddToHistory(const krString& line);
     void Recall(int32_t index);
-    void ForwardToPreviousFunction(krGameMenuInputData* input);
+    void ForwardToPreviousFunction(krGameMenuInputData& input);
 
     krEngine& engine_;
     krConsoleHub* hub_;

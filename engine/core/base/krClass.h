@@ -11,7 +11,7 @@
 //       {
 //           messages.Handle<krUpdate, &krCar::OnUpdate>();
 //       }
-//       virtual void OnUpdate(krUpdateData* update);
+//       virtual void OnUpdate(const krUpdateData& update);
 //   };
 //
 // A handler takes (), (Payload*), (Payload&) or (const Payload&) (a virtual

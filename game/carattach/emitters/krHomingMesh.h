@@ -48,9 +48,9 @@ public:
     {
     }
 
-    void Update(krUpdateData* update) override
+    void Update(const krUpdateData& update) override
     {
-        if (steering.Steer(*this)) this->StepPhysics(update->stepTime);
+        if (steering.Steer(*this)) this->StepPhysics(update.stepTime);
     }
 
     krHomingSteering steering;

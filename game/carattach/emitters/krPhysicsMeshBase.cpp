@@ -6,8 +6,8 @@
 #include "engine/mesh/krMesh.h"
 #include "engine/physics/world/krGeometry.h"
 #include "engine/physics/world/krPhysicsWorld.h"
-#include "game/base/records/krCollisionCategories.h"
 #include "game/base/krRunningGame.h"
+#include "game/base/records/krCollisionCategories.h"
 #include "game/camera/krCamera.h"
 #include "game/fx/core/krEffectSystem.h"
 
@@ -59,7 +59,7 @@ krPhysicsMeshBase::krPhysicsMeshBase(krRunningGame& game, krGeometry& geometry, 
     geometry_->receiver = this;
 }
 
-void krPhysicsMeshBase::OnSceneAdd(uint8_t* payload)
+void krPhysicsMeshBase::OnSceneAdd(const uint8_t& payload)
 {
     krScene* scene = GetOwnerScene();
     krBodyInitData init{&body_};
@@ -84,7 +84,7 @@ void krPhysicsMeshBase::OnSceneAdd(uint8_t* payload)
     AddSubEntities(payload);
 }
 
-void krPhysicsMeshBase::OnSceneDel(uint8_t* payload)
+void krPhysicsMeshBase::OnSceneDel(const uint8_t& payload)
 {
     if (HasBody())
     {
@@ -116,9 +116,9 @@ void krPhysicsMeshBase::ApplyStartState()
     startState_.reset();
 }
 
-void krPhysicsMeshBase::Update(krUpdateData* update)
+void krPhysicsMeshBase::Update(const krUpdateData& update)
 {
-    const float dt = update->stepTime;
+    const float dt = update.stepTime;
     Lifetime -= dt;
     if (Lifetime <= 0.0f || !HasBody())
     {
@@ -154,9 +154,9 @@ void krPhysicsMeshBase::OnVisTest(krVisTest* test)
     if (test->camera) test->visible = test->camera->IsBoxVisible(geometry_->GetBoundingBox()) != 0 ? 1 : 0;
 }
 
-void krPhysicsMeshBase::OnRender(krRenderContext* render)
+void krPhysicsMeshBase::OnRender(const krRenderContext& render)
 {
-    krAdvancedMesh::OnRender(*render, nullptr);
+    krAdvancedMesh::OnRender(render, nullptr);
 }
 
 void krPhysicsMeshBase::OnContact(krContact* contact)
@@ -211,8 +211,8 @@ void krPhysicsMeshBase::StartEffect(const krString& name)
         StartContactEffect(*game_, scene, start);
 }
 
-void krPhysicsMeshBase::OnUpdateEffectVar(krUpdateEffectVarData* data)
+void krPhysicsMeshBase::OnUpdateEffectVar(const krUpdateEffectVarData& data)
 {
-    if (data->variableId == EffectVarOwnerId()) OwnerId = WStrToInt(data->value);
-    SetEffectVar(data->variableId, data->value);
+    if (data.variableId == EffectVarOwnerId()) OwnerId = WStrToInt(data.value);
+    SetEffectVar(data.variableId, data.value);
 }

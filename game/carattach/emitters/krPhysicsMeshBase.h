@@ -71,15 +71,15 @@ public:
     }
 
     // Makes the body in the scene's physics world, fits the shape, adds it.
-    virtual void OnSceneAdd(uint8_t* payload);
+    virtual void OnSceneAdd(const uint8_t& payload);
     // Takes the shape out of the physics world; the body stays.
-    virtual void OnSceneDel(uint8_t* payload);
+    virtual void OnSceneDel(const uint8_t& payload);
     virtual void OnGameReset();
-    virtual void Update(krUpdateData* update);
+    virtual void Update(const krUpdateData& update);
     virtual void OnVisTest(krVisTest* test);
-    virtual void OnRender(krRenderContext* render);
+    virtual void OnRender(const krRenderContext& render);
     virtual void OnContact(krContact* contact);
-    virtual void OnUpdateEffectVar(krUpdateEffectVarData* data);
+    virtual void OnUpdateEffectVar(const krUpdateEffectVarData& data);
 
     // Where the body starts: set at once when the body exists, else kept until
     // the scene entry makes it (a scene that defers additions).

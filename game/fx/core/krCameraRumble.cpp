@@ -37,9 +37,9 @@ float krCameraRumble::Distance(float squared)
     return squared <= 1e-5f ? 0.0f : 1.0f / krFastInverseSqrt(squared);
 }
 
-void krCameraRumble::OnManualUpdate(krManualUpdateData* update)
+void krCameraRumble::OnManualUpdate(const krManualUpdateData& update)
 {
-    const float dt = update->stepTime;
+    const float dt = update.stepTime;
     timeToLive -= dt;
     if (!(timeToLive > 0.0f)) return;
     // Without a game there are no slots, and nothing shakes.
@@ -57,14 +57,14 @@ void krCameraRumble::OnManualUpdate(krManualUpdateData* update)
     }
 }
 
-void krCameraRumble::OnRender(krRenderContext* render)
+void krCameraRumble::OnRender(const krRenderContext& render)
 {
-    if (render->pass != kDebugPass || render->style != 0) return;
+    if (render.pass != kDebugPass || render.style != 0) return;
     if (game_.GetSettings().Get(u"ShowRumble").GetInt(0) == 0) return;
     DrawDebugSphere(game_.GetVideo(), position, std::max(posRange, rotRange), krColor::Green);
 }
 
-void krCameraRumble::OnUpdateOrientation(krUpdateOrientationData* data)
+void krCameraRumble::OnUpdateOrientation(const krUpdateOrientationData& data)
 {
-    position = {data->transform.m[0][3], data->transform.m[1][3], data->transform.m[2][3], 0.0f};
+    position = {data.transform.m[0][3], data.transform.m[1][3], data.transform.m[2][3], 0.0f};
 }

@@ -35,10 +35,10 @@ public:
     int32_t OnStartElement(krXmlParseContext& context, const char* name, const char** attributes) override;
     std::unique_ptr<krMessageReceiver> Clone() override { return std::make_unique<krCameraRumble>(*this); }
 
-    virtual void OnManualUpdate(krManualUpdateData* update);
-    virtual void OnRender(krRenderContext* render);
-    virtual void OnUpdateOrientation(krUpdateOrientationData* data);
-    virtual void OnUpdateEffectVar(krUpdateEffectVarData*) {}
+    virtual void OnManualUpdate(const krManualUpdateData& update);
+    virtual void OnRender(const krRenderContext& render);
+    virtual void OnUpdateOrientation(const krUpdateOrientationData& data);
+    virtual void OnUpdateEffectVar(const krUpdateEffectVarData&) {}
 
     // The distance the rumble measures: 1 / the fast inverse square root of the
     // squared distance, 0 when that is at most 1e-5.

@@ -147,10 +147,10 @@ void krEffectSystem::OnSceneAdd()
         if (timedParts[i].countdown <= 0.0f) StartPart(timedParts[i]);
 }
 
-void krEffectSystem::OnPostUpdate(krStepData* step)
+void krEffectSystem::OnPostUpdate(const krStepData& step)
 {
     if (timedParts.empty() && !permanentParts.empty()) return;
-    const float dt = step->stepTime;
+    const float dt = step.stepTime;
     const EffectStepping stepping(this);
     for (size_t i = 0; i < timedParts.size();)
     {
@@ -190,9 +190,9 @@ void krEffectSystem::SetTransform(krUpdateOrientationData* data)
                 krSendMessage<krUpdateOrientation>(*part, placed);
 }
 
-void krEffectSystem::ForwardMessage(krUpdateEffectVarData* data)
+void krEffectSystem::ForwardMessage(const krUpdateEffectVarData& data)
 {
-    const krUpdateEffectVarData forwarded = *data;
+    const krUpdateEffectVarData forwarded = data;
     for (size_t i = 0; i < timedParts.size(); ++i)
         if (timedParts[i].timeToLive > 0.0f)
             if (krMessageReceiver* part = PartOf(timedParts[i]))

@@ -16,8 +16,8 @@
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/core/scene/krScene.h"
 #include "engine/mesh/krMeshEntityMessages.h"
-#include "game/base/messages/krEntityMessages.h"
 #include "game/base/krRunningGame.h"
+#include "game/base/messages/krEntityMessages.h"
 #include "game/fx/core/krEffectLineage.h"
 #include "game/fx/core/krXmlElementHandler.h"
 
@@ -98,12 +98,12 @@ public:
     virtual void OnGameReset();
     virtual void OnSceneAdd();
     virtual void OnSceneDel(uint8_t quiet);
-    virtual void OnPostUpdate(krStepData* step);
+    virtual void OnPostUpdate(const krStepData& step);
     virtual void SetTransform(krUpdateOrientationData* data);
     // The world transform alone, as the next start delays are seeded from it;
     // the components hear of a placement only through krUpdateOrientation.
     void SetTransform(const krMatrix34& matrix) { transform = matrix; }
-    virtual void ForwardMessage(krUpdateEffectVarData* data);
+    virtual void ForwardMessage(const krUpdateEffectVarData& data);
 
     krRunningGame& Game() const { return game_; }
     const krString& GetFileName() const { return name_; }

@@ -46,9 +46,9 @@ std::unique_ptr<krMessageReceiver> krVarController::Clone()
     return copy;
 }
 
-void krVarController::OnManualUpdate(krManualUpdateData* update)
+void krVarController::OnManualUpdate(const krManualUpdateData& update)
 {
-    const float dt = update->stepTime;
+    const float dt = update.stepTime;
     timeToLive -= dt;
     if (!(timeToLive > 0.0f)) return;
     time += dt;
@@ -79,5 +79,5 @@ void krVarController::Send(const krVarRamp& ramp, float value)
     if (!owner_) return;
     const krString text = krString::Format(u"%.2f", double(value));
     krUpdateEffectVarData data{int32_t(ramp.variableId), text.CStr()};
-    owner_->ForwardMessage(&data);
+    owner_->ForwardMessage(data);
 }

@@ -38,7 +38,7 @@ public:
     // The same settings and clock, bound to no effect until the copy's effect binds it.
     std::unique_ptr<krMessageReceiver> Clone() override;
 
-    virtual void OnManualUpdate(krManualUpdateData* update);
+    virtual void OnManualUpdate(const krManualUpdateData& update);
 
     krEffectSystem* GetOwner() const { return owner_; }
     void SetOwner(krEffectSystem* owner) { owner_ = owner; }

@@ -202,7 +202,7 @@ void krEffectLight::OnSceneAdd()
     Enable();
 }
 
-void krEffectLight::OnUpdate(krUpdateData* update)
+void krEffectLight::OnUpdate(const krUpdateData& update)
 {
     // A fade of no length that starts now (0 / 0) counts as done.
     float f = (age - fadeStart) / ((ttl - fadeStart) * fadeSpeed);
@@ -212,13 +212,13 @@ void krEffectLight::OnUpdate(krUpdateData* update)
     diffuse.b = diffuse0.b + f * (diffuse1.b - diffuse0.b);
     diffuse.a = (diffuse0.a + f * (diffuse1.a - diffuse0.a)) * intensity;
     ApplySettings();
-    age += update->stepTime;
+    age += update.stepTime;
     if (age >= ttl) Disable();
 }
 
-void krEffectLight::OnUpdateOrientation(krUpdateOrientationData* data)
+void krEffectLight::OnUpdateOrientation(const krUpdateOrientationData& data)
 {
-    const krMatrix34& m = data->transform;
+    const krMatrix34& m = data.transform;
     position = m.TransformPoint(localPos);
     position.w = 0.0f;
     krQuaternion owner;
@@ -228,9 +228,9 @@ void krEffectLight::OnUpdateOrientation(krUpdateOrientationData* data)
     ApplySettings();
 }
 
-void krEffectLight::OnUpdateEffectVar(krUpdateEffectVarData* data)
+void krEffectLight::OnUpdateEffectVar(const krUpdateEffectVarData& data)
 {
-    if (!intensityVarId || *intensityVarId != data->variableId) return;
-    intensity = WStrToFloat(data->value);
+    if (!intensityVarId || *intensityVarId != data.variableId) return;
+    intensity = WStrToFloat(data.value);
     ApplySettings();
 }

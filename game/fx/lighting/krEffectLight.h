@@ -70,9 +70,9 @@ public:
 private:
     void OnSceneAdd();
     void OnSceneDel(uint8_t) {}
-    void OnUpdate(krUpdateData* update);
-    void OnUpdateOrientation(krUpdateOrientationData* data);
-    void OnUpdateEffectVar(krUpdateEffectVarData* data);
+    void OnUpdate(const krUpdateData& update);
+    void OnUpdateOrientation(const krUpdateOrientationData& data);
+    void OnUpdateEffectVar(const krUpdateEffectVarData& data);
 
     void ReadLightElement(const char** attributes);
     void ReadAttenuation(const char** attributes);

@@ -71,8 +71,8 @@ public:
     krRunningGame& Game() const { return game_; }
 
     void Update() {}
-    void OnUpdate(krUpdateData*) { Update(); }
-    void Render(krRenderContext* render) { RenderDeferred(*render); }
+    void OnUpdate(const krUpdateData&) { Update(); }
+    void Render(const krRenderContext& render) { RenderDeferred(render); }
     void RenderDeferred(const krRenderContext& render);
 
     // The variable listener of the five video options ("VideoMode",

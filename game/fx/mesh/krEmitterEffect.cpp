@@ -15,7 +15,7 @@ krUpdateOrientationData krEmitterEffect::Placement() const
             flightAngularVelocity};
 }
 
-void krEmitterEffect::OnUpdate(krUpdateData* step)
+void krEmitterEffect::OnUpdate(const krUpdateData& step)
 {
     krScene* scene = GetOwnerScene();
     if (!scene) return;
@@ -24,7 +24,7 @@ void krEmitterEffect::OnUpdate(krUpdateData* step)
 
     krUpdateOrientationData placement = Placement();
     krSendMessage<krUpdateOrientation>(*this, placement);
-    const float dt = step->stepTime;
+    const float dt = step.stepTime;
     flightVelocity = {flightVelocity.x + gravity.x * dt, flightVelocity.y + gravity.y * dt,
                       flightVelocity.z + gravity.z * dt, flightVelocity.w};
     position = {position.x + flightVelocity.x * dt, position.y + flightVelocity.y * dt,

@@ -26,7 +26,7 @@ public:
     // Only in a scene; every release inside it waits until it has ended, and
     // an effect that released itself while timing its components does not
     // release again.
-    virtual void OnUpdate(krUpdateData* step);
+    virtual void OnUpdate(const krUpdateData& step);
 
     // The placement the components hear: the orientation and position as a
     // transform, then the velocities.

@@ -13,9 +13,9 @@ krEmitterMesh::krEmitterMesh(krRunningGame& game, std::unique_ptr<krMeshInterfac
     GetParams().SetParent(game.GetWorldParams());
 }
 
-void krEmitterMesh::OnUpdate(krUpdateData* update)
+void krEmitterMesh::OnUpdate(const krUpdateData& update)
 {
-    const float dt = update->stepTime;
+    const float dt = update.stepTime;
     const krVertex& v0 = GetVelocity();
     const krVertex v{v0.x + gravity.x * dt, v0.y + gravity.y * dt, v0.z + gravity.z * dt, v0.w};
     const float h = rollSpeed * dt * 0.5f;
@@ -36,8 +36,8 @@ void krEmitterMesh::OnVisTest(krVisTest* test)
     if (test->camera) test->visible = test->camera->IsBoxVisible(GetWorldBox()) != 0 ? 1 : 0;
 }
 
-void krEmitterMesh::OnRender(krRenderContext* render)
+void krEmitterMesh::OnRender(const krRenderContext& render)
 {
-    if (render->viewOwnerId != 0) return;
-    krAdvancedMesh::OnRender(*render, nullptr);
+    if (render.viewOwnerId != 0) return;
+    krAdvancedMesh::OnRender(render, nullptr);
 }

@@ -36,14 +36,14 @@ public:
 
     virtual void OnGameReset() { Release(true); }
     // Velocity, spin, move; then the life runs down and at 0 the mesh goes.
-    virtual void OnUpdate(krUpdateData* update);
+    virtual void OnUpdate(const krUpdateData& update);
     virtual void OnVisTest(krVisTest* test);
     // Nothing in a view drawn for an entity (a reflection view).
-    virtual void OnRender(krRenderContext* render);
+    virtual void OnRender(const krRenderContext& render);
     // Handed on to the sub-entities.
-    virtual void OnUpdateEffectVar(krUpdateEffectVarData* data)
+    virtual void OnUpdateEffectVar(const krUpdateEffectVarData& data)
     {
-        SetEffectVar(data->variableId, data->value);
+        SetEffectVar(data.variableId, data.value);
     }
 
     // World units per second squared.

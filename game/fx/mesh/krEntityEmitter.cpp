@@ -51,9 +51,9 @@ int32_t krEntityEmitter::OnStartElement(krXmlParseContext& context, const char* 
     return 1;
 }
 
-void krEntityEmitter::OnManualUpdate(krManualUpdateData* update)
+void krEntityEmitter::OnManualUpdate(const krManualUpdateData& update)
 {
-    if (!spawn.Begin(game_, update->stepTime, placement.position)) return;
+    if (!spawn.Begin(game_, update.stepTime, placement.position)) return;
     const krMatrix33 rotation = placement.rotation.ToMatrix();
     krScene* scene = GetOwnerScene();
     spawn.EmitAtMost(kMaxSpawnsPerUpdate,
@@ -65,12 +65,12 @@ void krEntityEmitter::OnManualUpdate(krManualUpdateData* update)
                      });
 }
 
-void krEntityEmitter::OnUpdateEffectVar(krUpdateEffectVarData* data)
+void krEntityEmitter::OnUpdateEffectVar(const krUpdateEffectVarData& data)
 {
-    if (spawn.hasAmountVar && uint32_t(data->variableId) == spawn.amountVar)
-        spawn.OnVariable(*data);
-    else if (kind_ && data->variableId == EffectVarOwnerId())
-        kind_->OwnerId = WStrToInt(data->value);
+    if (spawn.hasAmountVar && uint32_t(data.variableId) == spawn.amountVar)
+        spawn.OnVariable(data);
+    else if (kind_ && data.variableId == EffectVarOwnerId())
+        kind_->OwnerId = WStrToInt(data.value);
 }
 
 void krEntityEmitter::EmitOne(krScene* scene, const krVertex& point, const krQuaternion& orientation,

@@ -48,10 +48,10 @@ public:
     int32_t OnStartElement(krXmlParseContext& context, const char* name, const char** attributes) override;
     std::unique_ptr<krMessageReceiver> Clone() override { return std::make_unique<krEntityEmitter>(*this); }
 
-    virtual void OnManualUpdate(krManualUpdateData* update);
-    virtual void OnUpdateOrientation(krUpdateOrientationData* data) { placement.Place(*data); }
+    virtual void OnManualUpdate(const krManualUpdateData& update);
+    virtual void OnUpdateOrientation(const krUpdateOrientationData& data) { placement.Place(data); }
     // The amount variable sets the amount; "OwnerID" names the kind's owner.
-    virtual void OnUpdateEffectVar(krUpdateEffectVarData* data);
+    virtual void OnUpdateEffectVar(const krUpdateEffectVarData& data);
 
     // The kind makes one entity at the point, turned and moving as given.
     void EmitOne(krScene* scene, const krVertex& point, const krQuaternion& orientation,

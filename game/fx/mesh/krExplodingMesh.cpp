@@ -91,7 +91,7 @@ krVertex krExplodingMesh::SpinAxis()
     return ExplodingMeshNormalised({-0.26393205f, -0.22143310f, 0.31953377f, 0.0f});
 }
 
-void krExplodingMesh::OnSceneAdd(uint8_t* payload)
+void krExplodingMesh::OnSceneAdd(const uint8_t& payload)
 {
     // The pieces of an earlier entry point into the mesh about to go.
     pieces_.clear();
@@ -131,9 +131,9 @@ void krExplodingMesh::ThrowPiece(krSubMesh& subMesh)
     pieces_.push_back(piece);
 }
 
-void krExplodingMesh::OnManualUpdate(krManualUpdateData* update)
+void krExplodingMesh::OnManualUpdate(const krManualUpdateData& update)
 {
-    const float step = update->stepTime;
+    const float step = update.stepTime;
     const krMatrix34 m = GetMatrix();
     for (Piece& piece : pieces_)
     {
@@ -160,9 +160,9 @@ void krExplodingMesh::OnManualUpdate(krManualUpdateData* update)
     PropagateOrientation();
 }
 
-void krExplodingMesh::OnUpdateOrientation(krUpdateOrientationData* placement)
+void krExplodingMesh::OnUpdateOrientation(krUpdateOrientationData& placement)
 {
-    SetOrientation(&placement->transform, 1, placement->velocity, placement->angularVelocity);
+    SetOrientation(&placement.transform, 1, placement.velocity, placement.angularVelocity);
 }
 
 void krExplodingMesh::OnVisTest(krVisTest* test)
@@ -170,7 +170,7 @@ void krExplodingMesh::OnVisTest(krVisTest* test)
     if (test->camera) test->visible = test->camera->IsBoxVisible(GetWorldBox()) != 0 ? 1 : 0;
 }
 
-void krExplodingMesh::OnRender(krRenderContext* render)
+void krExplodingMesh::OnRender(const krRenderContext& render)
 {
-    krAdvancedMesh::OnRender(*render, nullptr);
+    krAdvancedMesh::OnRender(render, nullptr);
 }

@@ -66,12 +66,12 @@ public:
 
     // Picks the mesh and throws its pieces (the pieces of an earlier entry go
     // first), then adds the sub-entities.
-    virtual void OnSceneAdd(uint8_t* payload);
-    virtual void OnManualUpdate(krManualUpdateData* update);
-    virtual void OnUpdateOrientation(krUpdateOrientationData* placement);
-    virtual void OnUpdateEffectVar(krUpdateEffectVarData*) {}
+    virtual void OnSceneAdd(const uint8_t& payload);
+    virtual void OnManualUpdate(const krManualUpdateData& update);
+    virtual void OnUpdateOrientation(krUpdateOrientationData& placement);
+    virtual void OnUpdateEffectVar(const krUpdateEffectVarData&) {}
     virtual void OnVisTest(krVisTest* test);
-    virtual void OnRender(krRenderContext* render);
+    virtual void OnRender(const krRenderContext& render);
 
     // The fixed axis every piece spins about, scaled per axis by its draw.
     static krVertex SpinAxis();

@@ -40,9 +40,9 @@ void krFastParticleRenderer::SetFadeTexture(const krString& name)
     LoadTextureParam(name, fadeTexture_, fadeTexParam_, u"FadeTex");
 }
 
-void krFastParticleRenderer::Update(krUpdateData* step)
+void krFastParticleRenderer::Update(const krUpdateData& step)
 {
-    clock_ += uint32_t(8 / std::max(step->speedMultiplier, 1));
+    clock_ += uint32_t(8 / std::max(step.speedMultiplier, 1));
     RetireExpired();
 }
 

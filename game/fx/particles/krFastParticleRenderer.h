@@ -75,8 +75,8 @@ public:
     virtual void Clear() { krTexturedRing::Clear(); }
     // The clock advances by 8 / multiplier (a multiplier below 1 counts as
     // 1), then expired particles retire from the old end.
-    virtual void Update(krUpdateData* step);
-    virtual void Render(krRenderContext* pass) { RenderRing(*pass, kClockPerSecond); }
+    virtual void Update(const krUpdateData& step);
+    virtual void Render(const krRenderContext& pass) { RenderRing(pass, kClockPerSecond); }
 
     krTexture* GetFadeTexture() const { return fadeTexture_.Get(); }
     // Each element where the previous one ends, in the vertex's order.

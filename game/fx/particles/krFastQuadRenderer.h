@@ -82,7 +82,7 @@ public:
     virtual void Clear() { krTexturedRing::Clear(); }
     // One step more, whatever the multiplier; expired quads retire from the old end.
     virtual void Update();
-    virtual void Render(krRenderContext* pass) { RenderRing(*pass, kClockPerSecond); }
+    virtual void Render(const krRenderContext& pass) { RenderRing(pass, kClockPerSecond); }
 
     // The declared layout: every written float read by exactly one element.
     static std::vector<krVertexElement> VertexLayout();

@@ -122,9 +122,9 @@ void krFastSparks::AddSpark(const krSparkRecord& record)
     geometry_.UnlockSlot();
 }
 
-void krFastSparks::Update(krUpdateData* step)
+void krFastSparks::Update(const krUpdateData& step)
 {
-    clock_ += step->stepTime;
+    clock_ += step.stepTime;
     const float clock = clock_;
     // A NaN end never passes: such a spark leaves when the ring drops it.
     ring_.Retire([clock](const krSparkRecord& s) { return clock > s.birthTime + s.lifetime; });
@@ -156,19 +156,18 @@ krBox krFastSparks::GetSparkBounds(int32_t slot, float age) const
     return box;
 }
 
-void krFastSparks::Render(krRenderContext* pass)
+void krFastSparks::Render(const krRenderContext& pass)
 {
     krVideo* video = game_.GetVideo();
-    if (!video || ring_.Empty() || !krShaderDrawsInPass(shader_.get(), *pass)) return;
+    if (!video || ring_.Empty() || !krShaderDrawsInPass(shader_.get(), pass)) return;
     const krRingRange range = ring_.Trim(
         [&](const krSparkRecord& s)
         {
             const int32_t slot = int32_t(&s - &ring_[0]);
-            return !pass->camera ||
-                   pass->camera->IsBoxVisible(GetSparkBounds(slot, clock_ - s.birthTime)) != 0;
+            return !pass.camera || pass.camera->IsBoxVisible(GetSparkBounds(slot, clock_ - s.birthTime)) != 0;
         });
     if (range.from == range.to || !geometry_.IsReady()) return;
     shader_->SetFloat(shader_->AddParam(krString(u"EffectTime"), krShaderParamFloat, false, false), clock_);
-    geometry_.Bind(*video, shader_.get(), *pass);
+    geometry_.Bind(*video, shader_.get(), pass);
     geometry_.DrawSlots(*video, range.from, ring_.Span(range));
 }

@@ -81,8 +81,8 @@ public:
     void AddSpark(const krSparkRecord& record);
 
     // The clock advances by the step; sparks the clock has passed (strictly) retire.
-    virtual void Update(krUpdateData* step);
-    virtual void Render(krRenderContext* pass);
+    virtual void Update(const krUpdateData& step);
+    virtual void Render(const krRenderContext& pass);
 
     // The box around the slot's trail at that age, grown by the ribbon's width.
     krBox GetSparkBounds(int32_t slot, float age) const;

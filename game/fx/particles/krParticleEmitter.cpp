@@ -37,9 +37,9 @@ krParticleRecord krParticleEmitter::MakeRecord(const krMatrix33& rotation, int32
     return record;
 }
 
-void krParticleEmitter::OnManualUpdate(krManualUpdateData* update)
+void krParticleEmitter::OnManualUpdate(const krManualUpdateData& update)
 {
-    Emit(update->stepTime,
+    Emit(update.stepTime,
          [this](krParticleContainer* container, const krMatrix33& rotation, int32_t k)
          {
              const krParticleRecord record = MakeRecord(rotation, k);

@@ -19,8 +19,8 @@ template <class Container> class krPoolEmitter : public krMessageReceiver, publi
 public:
     virtual void OnSceneAdd() { krContainerRegistry<Container>::FindOrReport(game_, containerName); }
     virtual void OnSceneDel() {}
-    virtual void OnUpdateOrientation(krUpdateOrientationData* data) { placement.Place(*data); }
-    virtual void OnUpdateEffectVar(krUpdateEffectVarData* data) { spawn.OnVariable(*data); }
+    virtual void OnUpdateOrientation(const krUpdateOrientationData& data) { placement.Place(data); }
+    virtual void OnUpdateEffectVar(const krUpdateEffectVarData& data) { spawn.OnVariable(data); }
 
     krEmitterLook look;
     krEmitterSpawn spawn;

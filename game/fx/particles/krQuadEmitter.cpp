@@ -60,9 +60,9 @@ krQuadRecord krQuadEmitter::MakeRecord(const krMatrix33& rotation) const
     return record;
 }
 
-void krQuadEmitter::OnManualUpdate(krManualUpdateData* update)
+void krQuadEmitter::OnManualUpdate(const krManualUpdateData& update)
 {
-    Emit(update->stepTime,
+    Emit(update.stepTime,
          [this](krQuadContainer* container, const krMatrix33& rotation, int32_t)
          {
              const krQuadRecord record = MakeRecord(rotation);

@@ -25,7 +25,7 @@ public:
 
     int32_t OnStartElement(krXmlParseContext& context, const char* name, const char** attributes) override;
     std::unique_ptr<krMessageReceiver> Clone() override { return std::make_unique<krQuadEmitter>(*this); }
-    virtual void OnManualUpdate(krManualUpdateData* update);
+    virtual void OnManualUpdate(const krManualUpdateData& update);
 
     float fadeStart[2] = {};
     float fadeSpeed[2] = {};

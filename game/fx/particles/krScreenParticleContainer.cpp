@@ -45,17 +45,17 @@ void krScreenParticleContainer::OnGameReset()
         renderer.Clear();
 }
 
-void krScreenParticleContainer::OnUpdate(krUpdateData* step)
+void krScreenParticleContainer::OnUpdate(const krUpdateData& step)
 {
     for (krScreenParticleRenderer& renderer : renderers_)
-        renderer.Update(*step);
+        renderer.Update(step);
 }
 
-void krScreenParticleContainer::OnRender(krRenderContext* context)
+void krScreenParticleContainer::OnRender(const krRenderContext& context)
 {
     const krGamePlayers& game = game_;
     for (int32_t i = 0; i < kSlots && i < game.GetPlayerSlotCount(); ++i)
-        if (context->camera && context->camera == game.GetPlayerCamera(i)) renderers_[i].Render(context);
+        if (context.camera && context.camera == game.GetPlayerCamera(i)) renderers_[i].Render(context);
 }
 
 krScreenParticleRenderer* krScreenParticleContainer::GetRenderer(int32_t slot)

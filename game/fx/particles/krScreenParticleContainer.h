@@ -41,9 +41,9 @@ public:
     virtual void OnSceneAdd() { registration_.Enter(this); }
     virtual void OnSceneDel() { registration_.Leave(); }
     virtual void OnGameReset();
-    virtual void OnUpdate(krUpdateData* step);
+    virtual void OnUpdate(const krUpdateData& step);
     // Renders the renderer of the local player slot whose camera is being rendered.
-    virtual void OnRender(krRenderContext* context);
+    virtual void OnRender(const krRenderContext& context);
 
     const krString& GetName() const { return registration_.GetName(); }
     // Null outside slots 0 and 1.

@@ -49,13 +49,13 @@ void krScreenParticleEmitter::OnSceneAdd()
     krContainerRegistry<krScreenParticleContainer>::FindOrReport(game_, containerName);
 }
 
-void krScreenParticleEmitter::OnUpdateEffectVar(krUpdateEffectVarData* data)
+void krScreenParticleEmitter::OnUpdateEffectVar(const krUpdateEffectVarData& data)
 {
-    if (spawn.hasAmountVar && uint32_t(data->variableId) == spawn.amountVar)
-        spawn.OnVariable(*data);
-    else if (uint32_t(data->variableId) == krString(u"HitID").Hash())
+    if (spawn.hasAmountVar && uint32_t(data.variableId) == spawn.amountVar)
+        spawn.OnVariable(data);
+    else if (uint32_t(data.variableId) == krString(u"HitID").Hash())
     {
-        const int32_t slot = game_.FindPlayerByCar(WStrToInt(data->value));
+        const int32_t slot = game_.FindPlayerByCar(WStrToInt(data.value));
         if (slot != -1) playerSlot = slot;
     }
 }
@@ -78,12 +78,12 @@ krScreenParticleRecord krScreenParticleEmitter::MakeRecord() const
     return record;
 }
 
-void krScreenParticleEmitter::OnManualUpdate(krManualUpdateData* update)
+void krScreenParticleEmitter::OnManualUpdate(const krManualUpdateData& update)
 {
     // Looked up by name each update, so a container that left is never reached.
     auto* container = krContainerRegistry<krScreenParticleContainer>::Find(game_, containerName.Hash());
     // Only slots 0 and 1 have a renderer: later local players get nothing.
     krScreenParticleRenderer* renderer = container ? container->GetRenderer(playerSlot) : nullptr;
-    if (!renderer || !spawn.Accumulate(update->stepTime)) return;
+    if (!renderer || !spawn.Accumulate(update.stepTime)) return;
     spawn.Emit(renderer->GetRing().Capacity(), [&](int32_t) { renderer->AddParticle(MakeRecord()); });
 }

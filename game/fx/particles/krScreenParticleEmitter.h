@@ -37,8 +37,8 @@ public:
 
     virtual void OnSceneAdd();
     virtual void OnSceneDel() {}
-    virtual void OnManualUpdate(krManualUpdateData* update);
-    virtual void OnUpdateEffectVar(krUpdateEffectVarData* data);
+    virtual void OnManualUpdate(const krManualUpdateData& update);
+    virtual void OnUpdateEffectVar(const krUpdateEffectVarData& data);
 
     // Colours, roll, growth and lifetime; the size is read as Width and
     // Height, and gravity means nothing on a screen.

@@ -138,11 +138,11 @@ void krScreenParticleRenderer::WorldMatrix(int32_t players, float aspect, float 
     out[10] = 2.0f;
 }
 
-void krScreenParticleRenderer::Render(krRenderContext* pass)
+void krScreenParticleRenderer::Render(const krRenderContext& pass)
 {
     krVideo* video = game_.GetVideo();
     const int32_t count = int32_t(ring_.Size());
-    if (!video || count == 0 || !vertexHandle_ || !krShaderDrawsInPass(shader_.get(), *pass)) return;
+    if (!video || count == 0 || !vertexHandle_ || !krShaderDrawsInPass(shader_.get(), pass)) return;
     krVertexBuffer* vertices = vertexHandle_->VertexBuffer.get();
     krIndexBuffer* indices = indexHandle_->IndexBuffer.get();
     if (!vertices || !indices) return;
@@ -190,6 +190,6 @@ void krScreenParticleRenderer::Render(krRenderContext* pass)
     video->SetIndexBuffer(indices);
     video->SetVertexFormat(vertexFormat_.get());
     krShaderParams::SetTexture(tex0Param_, texture_.Get());
-    video->SetShader(shader_.get(), pass->pass, pass->style);
+    video->SetShader(shader_.get(), pass.pass, pass.style);
     video->DrawIndexedRange({0, 6 * count}, {0, 4 * count}, krTriangleList);
 }

@@ -63,7 +63,7 @@ public:
     void Update(const krStepData& step);
     void Clear() { ring_.Clear(); }
     void AddParticle(const krScreenParticleRecord& record);
-    void Render(krRenderContext* pass);
+    void Render(const krRenderContext& pass);
 
     void SetTexture(const krString& name);
     using krShaderParams::SetTexture;

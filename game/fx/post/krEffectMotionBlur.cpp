@@ -36,9 +36,9 @@ float krEffectMotionBlur::Strength(float distance) const
     return std::isnan(t) ? 1.0f : 1.0f - std::clamp(t, 0.0f, 1.0f);
 }
 
-void krEffectMotionBlur::OnManualUpdate(krManualUpdateData* update)
+void krEffectMotionBlur::OnManualUpdate(const krManualUpdateData& update)
 {
-    const float dt = update->stepTime;
+    const float dt = update.stepTime;
     ttl -= dt;
     if (!(ttl > 0.0f)) return;
     const krGamePlayers& game = game_;
@@ -54,7 +54,7 @@ void krEffectMotionBlur::OnManualUpdate(krManualUpdateData* update)
     }
 }
 
-void krEffectMotionBlur::OnUpdateOrientation(krUpdateOrientationData* data)
+void krEffectMotionBlur::OnUpdateOrientation(const krUpdateOrientationData& data)
 {
-    position = data->transform.GetTranslation();
+    position = data.transform.GetTranslation();
 }

@@ -34,8 +34,8 @@ public:
         return std::make_unique<krEffectMotionBlur>(*this);
     }
 
-    virtual void OnManualUpdate(krManualUpdateData* update);
-    void OnUpdateOrientation(krUpdateOrientationData* data);
+    virtual void OnManualUpdate(const krManualUpdateData& update);
+    void OnUpdateOrientation(const krUpdateOrientationData& data);
 
     // How much of the intensity a camera at that distance gets, 0 to 1; a
     // camera right at the edge of a range of no width gets all of it.

@@ -147,12 +147,12 @@ void krEffectSound::OnSceneDel()
     if (voiceAudio_) voiceAudio_->ReleaseSound(voice);
 }
 
-void krEffectSound::OnManualUpdate(krManualUpdateData* update)
+void krEffectSound::OnManualUpdate(const krManualUpdateData& update)
 {
     // A step of no time has no velocity: the voice keeps the one it has.
-    if (!voice_ || !(update->stepTime > 0.0f)) return;
+    if (!voice_ || !(update.stepTime > 0.0f)) return;
     const krVertex& was = voice_->GetPosition();
-    const float perSecond = 1.0f / update->stepTime;
+    const float perSecond = 1.0f / update.stepTime;
     krVertex velocity;
     velocity.x = (position.x - was.x) * perSecond;
     velocity.y = (position.y - was.y) * perSecond;
@@ -161,9 +161,9 @@ void krEffectSound::OnManualUpdate(krManualUpdateData* update)
     voice_->SetPosition(position, velocity);
 }
 
-void krEffectSound::OnUpdateOrientation(krUpdateOrientationData* data)
+void krEffectSound::OnUpdateOrientation(const krUpdateOrientationData& data)
 {
-    const krMatrix34& m = data->transform;
+    const krMatrix34& m = data.transform;
     const float ox = offset[0];
     const float oy = offset[1];
     const float oz = offset[2];

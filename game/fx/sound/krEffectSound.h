@@ -48,9 +48,9 @@ public:
 
     virtual void OnSceneAdd();
     virtual void OnSceneDel();
-    virtual void OnManualUpdate(krManualUpdateData* update);
-    virtual void OnUpdateOrientation(krUpdateOrientationData* data);
-    virtual void OnUpdateEffectVar(krUpdateEffectVarData*) {}
+    virtual void OnManualUpdate(const krManualUpdateData& update);
+    virtual void OnUpdateOrientation(const krUpdateOrientationData& data);
+    virtual void OnUpdateEffectVar(const krUpdateEffectVarData&) {}
 
     krSound* GetVoice() const { return voice_; }
 

@@ -148,7 +148,7 @@ void krCreateCar::OnTriggerDestroy()
     Destroy(nullptr);
 }
 
-void krCreateCar::OnAnnouncement(krCreateCarData* announced, int32_t size, int32_t, int32_t)
+void krCreateCar::OnAnnouncement(const krCreateCarData& announced, int32_t size, int32_t, int32_t)
 {
-    if (size == int32_t(sizeof(krCreateCarData))) OnCreateCarMessage(*announced);
+    if (size == int32_t(sizeof(krCreateCarData))) OnCreateCarMessage(announced);
 }

@@ -83,5 +83,6 @@ private:
 
     // Its byte carries nothing.
     void OnTriggerDestroy();
-    void OnAnnouncement(krCreateCarData* announced, int32_t size, int32_t connection1, int32_t connection2);
+    void OnAnnouncement(const krCreateCarData& announced, int32_t size, int32_t connection1,
+                        int32_t connection2);
 };

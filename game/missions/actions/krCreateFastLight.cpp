@@ -89,7 +89,7 @@ void krCreateFastLight::Read(krSerializeLoad& reader)
     krTrigger::Read(reader);
 }
 
-void krCreateFastLight::OnTrigger(int32_t* instigator)
+void krCreateFastLight::OnTrigger(const int32_t& instigator)
 {
     if (!Game().GetVideo()) return;
     krScene* scene = GetOwnerScene();
@@ -98,19 +98,19 @@ void krCreateFastLight::OnTrigger(int32_t* instigator)
     krFastLight* light = made.get();
     if (scene->AddEntity(std::move(made)) == 0) return;
     light->Enable();
-    ReplicateTriggerFire(GetEntityId(), *instigator);
+    ReplicateTriggerFire(GetEntityId(), instigator);
     Fire(false);
 }
 
-void krCreateFastLight::SetOrientation(krSetOrientationData* placement)
+void krCreateFastLight::SetOrientation(const krSetOrientationData& placement)
 {
-    templateLight.position = placement->position;
-    templateLight.rotation = placement->orientation;
+    templateLight.position = placement.position;
+    templateLight.rotation = placement.orientation;
 }
 
-void krCreateFastLight::OnTriggerRender(krTriggerRenderData* pass)
+void krCreateFastLight::OnTriggerRender(const krTriggerRenderData& pass)
 {
-    if (pass->pass != kFrustumPass) return;
+    if (pass.pass != kFrustumPass) return;
     krVideo* video = Game().GetVideo();
     if (!video) return;
     templateLight.ApplySettings();

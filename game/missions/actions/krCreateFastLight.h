@@ -35,12 +35,12 @@ public:
     void Read(krSerializeLoad& reader) override;
     // Without a video device nothing is placed, replicated or fired; the
     // enabled flag is not asked.
-    virtual void OnTrigger(int32_t* instigator);
+    virtual void OnTrigger(const int32_t& instigator);
     // Moves the template; lights already placed stay.
-    virtual void SetOrientation(krSetOrientationData* placement);
+    virtual void SetOrientation(const krSetOrientationData& placement);
     // In the frustum pass: twelve lines, near edges green, far edges red,
     // the sides white.
-    virtual void OnTriggerRender(krTriggerRenderData* pass);
+    virtual void OnTriggerRender(const krTriggerRenderData& pass);
 
     krFastLight templateLight;
 

@@ -136,7 +136,7 @@ void krCreateSound::OnGetTriggerSound(krSound*& out)
     out = std::exchange(sound, nullptr);
 }
 
-void krCreateSound::OnDestroyMessage(uint8_t* data)
+void krCreateSound::OnDestroyMessage(uint8_t& data)
 {
-    Destroy(data);
+    Destroy(&data);
 }

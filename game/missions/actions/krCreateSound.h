@@ -52,5 +52,5 @@ private:
     bool PlaceOnTarget(krVertex& placed) const;
     void ReleaseHeldSound();
 
-    void OnDestroyMessage(uint8_t* data);
+    void OnDestroyMessage(uint8_t& data);
 };

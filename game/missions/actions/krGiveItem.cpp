@@ -46,7 +46,7 @@ void krGiveItem::GetTriggerTarget(krTriggerTargets& request, int32_t size)
                       GetEntityId());
 }
 
-void krGiveItem::OnTargetQuestion(krTriggerTargets* request, int32_t size, int32_t, int32_t)
+void krGiveItem::OnTargetQuestion(krTriggerTargets& request, int32_t size, int32_t, int32_t)
 {
-    GetTriggerTarget(*request, size);
+    GetTriggerTarget(request, size);
 }

@@ -27,5 +27,5 @@ public:
 private:
     template <class Fields> void ListFields(Fields& fields);
 
-    void OnTargetQuestion(krTriggerTargets* request, int32_t size, int32_t connection1, int32_t connection2);
+    void OnTargetQuestion(krTriggerTargets& request, int32_t size, int32_t connection1, int32_t connection2);
 };

@@ -168,10 +168,10 @@ void krLightingSettings::KeepFinite()
         krConsoleHub::Printf("^1Lighting settings: %s not finite; the defaults are used", refused.c_str());
 }
 
-void krLightingSettings::OnTrigger(int32_t* instigator)
+void krLightingSettings::OnTrigger(const int32_t& instigator)
 {
     if (!enabled) return;
-    ReplicateTriggerFire(GetEntityId(), *instigator);
+    ReplicateTriggerFire(GetEntityId(), instigator);
     if (!Game().GetVideo()) return;
     KeepFinite();
     ServeModels();

@@ -24,7 +24,7 @@ public:
 
     void Write(krSerializeSave& writer) override;
     void Read(krSerializeLoad& reader) override;
-    virtual void OnTrigger(int32_t* instigator);
+    virtual void OnTrigger(const int32_t& instigator);
 
     // Into target, or the game's first renderer when null (none: nothing);
     // regardless of the enabled flag, replicating and firing nothing.

@@ -251,7 +251,7 @@ void krPlayMusic::OnTriggerReset()
     StopMusic();
 }
 
-void krPlayMusic::OnDestroyMessage(uint8_t* data)
+void krPlayMusic::OnDestroyMessage(uint8_t& data)
 {
-    Destroy(data);
+    Destroy(&data);
 }

@@ -76,7 +76,7 @@ private:
     void Unlist();
     void StopMusic();
 
-    void OnDestroyMessage(uint8_t* data);
+    void OnDestroyMessage(uint8_t& data);
 
     // Kept, so that a node going after its game asks nothing of it: a node
     // that never asked has neither music nor a place in the list.

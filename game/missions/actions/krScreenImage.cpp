@@ -167,7 +167,7 @@ void krScreenImage::HideMenu()
     if (krHUD* hud = CurrentHUD(Game()); hud && menu) hud->RemoveElement(menu.get());
 }
 
-void krScreenImage::OnUpdateMessage(krUpdateData* step)
+void krScreenImage::OnUpdateMessage(const krUpdateData& step)
 {
-    OnUpdate(step->stepTime);
+    OnUpdate(step.stepTime);
 }

@@ -56,7 +56,7 @@ public:
 private:
     template <class Fields> void ListFields(Fields& fields);
 
-    void OnUpdateMessage(krUpdateData* step);
+    void OnUpdateMessage(const krUpdateData& step);
 
     // Takes the menu off the HUD, which shows it no more.
     void HideMenu();

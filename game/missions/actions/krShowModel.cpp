@@ -269,7 +269,7 @@ void krShowModel::OnOrientationMessage(const krOrientationMessageData& record)
     rotation = record.rotation * rotation;
 }
 
-void krShowModel::OnDestroyMessage(uint8_t* data)
+void krShowModel::OnDestroyMessage(uint8_t& data)
 {
-    Destroy(data);
+    Destroy(&data);
 }

@@ -70,5 +70,5 @@ private:
     void TakeModelOut();
     void DeleteModel();
 
-    void OnDestroyMessage(uint8_t* data);
+    void OnDestroyMessage(uint8_t& data);
 };

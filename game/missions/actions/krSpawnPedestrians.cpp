@@ -102,7 +102,7 @@ void krSpawnPedestrians::OnTriggerMessage()
     Fire(false);
 }
 
-void krSpawnPedestrians::OnCollisionCull(krCollisionCullData* cull)
+void krSpawnPedestrians::OnCollisionCull(krCollisionCullData& cull)
 {
-    cull->collide = false;
+    cull.collide = false;
 }

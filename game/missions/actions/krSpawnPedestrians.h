@@ -33,7 +33,7 @@ public:
     virtual void OnTriggerMessage();
     virtual void OnGetTriggerTarget() {}
     // The pair never makes contact.
-    virtual void OnCollisionCull(krCollisionCullData* cull);
+    virtual void OnCollisionCull(krCollisionCullData& cull);
 
     uint8_t active = 0;
     // Entity ids of the pedestrians this node owns.

@@ -54,7 +54,7 @@ void krSpawnTraffic::OnTriggerMessage()
     Fire(false);
 }
 
-void krSpawnTraffic::OnEntityKilled(krEntityKilledData* kill)
+void krSpawnTraffic::OnEntityKilled(krEntityKilledData& kill)
 {
     if (relaying_) return;
     relaying_ = true;
@@ -62,7 +62,7 @@ void krSpawnTraffic::OnEntityKilled(krEntityKilledData* kill)
     // A listener may add or remove listeners while it hears the kill.
     for (const int32_t id : std::vector<int32_t>(listeners))
         if (krMessageReceiver* listener = krScene::GetEntity(scene, id))
-            listener->HandleMessage(krEntityKilled::ClassId, kill, int32_t(sizeof(*kill)), 0, 0);
+            listener->HandleMessage(krEntityKilled::ClassId, &kill, int32_t(sizeof(kill)), 0, 0);
     relaying_ = false;
 }
 

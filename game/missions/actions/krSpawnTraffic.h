@@ -26,7 +26,7 @@ public:
     // Each listed entity that exists hears the record as it came, in list
     // order; a kill arriving while this node relays (two spawners listening to
     // each other) is dropped.
-    virtual void OnEntityKilled(krEntityKilledData* kill);
+    virtual void OnEntityKilled(krEntityKilledData& kill);
     // An id is listed once; removing keeps the others' order.
     virtual void OnAddEntityListener(const krEntityIdData& listener);
     virtual void OnDelEntityListener(const krEntityIdData& listener);

@@ -30,12 +30,12 @@ void krTrafficManager::OnTriggerMessage()
     if (!Game().IsClient()) active = 1;
 }
 
-void krTrafficManager::OnUpdate(krUpdateData* step)
+void krTrafficManager::OnUpdate(const krUpdateData& step)
 {
-    if (active) traffic.Update(step->stepTime);
+    if (active) traffic.Update(step.stepTime);
 }
 
-void krTrafficManager::OnPreRender(krRenderPhaseData*)
+void krTrafficManager::OnPreRender(const krRenderPhaseData&)
 {
     if (!active) return;
     const krGamePlayers& game = Game();
@@ -45,13 +45,13 @@ void krTrafficManager::OnPreRender(krRenderPhaseData*)
     traffic.MarkVisible(cameras, Game().GetWorldParams());
 }
 
-void krTrafficManager::OnRender(krRenderContext* pass)
+void krTrafficManager::OnRender(const krRenderContext& pass)
 {
     if (!active) return;
     const krGamePlayers& game = Game();
     // The last slot whose camera draws the pass.
     int32_t slot = -1;
     for (int32_t j = 0; j < game.GetPlayerSlotCount(); ++j)
-        if (pass->camera && game.GetPlayerCamera(j) == pass->camera) slot = j;
-    traffic.Draw(*pass, slot);
+        if (pass.camera && game.GetPlayerCamera(j) == pass.camera) slot = j;
+    traffic.Draw(pass, slot);
 }

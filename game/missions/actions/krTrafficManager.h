@@ -30,12 +30,12 @@ public:
     virtual void OnSceneAdd() {}
     virtual void OnSceneDel() {}
     virtual void OnTriggerMessage();
-    virtual void OnUpdate(krUpdateData* step);
-    virtual void OnPreRender(krRenderPhaseData* frame);
-    virtual void OnRender(krRenderContext* pass);
+    virtual void OnUpdate(const krUpdateData& step);
+    virtual void OnPreRender(const krRenderPhaseData& frame);
+    virtual void OnRender(const krRenderContext& pass);
     // A touch on a collision worker marks the car hit and refuses the contact;
     // what the links hear goes out after the collision pass, in touch order.
-    virtual void OnCollision(krCollisionData* collision);
+    virtual void OnCollision(krCollisionData& collision);
     // Level geometry a traffic shape touches is smashed, after the pass; a
     // wreck's contacts get its own friction along its length.
     virtual void OnContact(krContact* contact);

@@ -29,24 +29,24 @@ void AfterTrafficPass(krGeometry* geometry, std::function<void()> work)
 }
 } // namespace
 
-void krTrafficManager::OnCollision(krCollisionData* collision)
+void krTrafficManager::OnCollision(krCollisionData& collision)
 {
-    if (collision->otherGeometry->GetCategoryBits() == krCollisionCategory::kProbe)
+    if (collision.otherGeometry->GetCategoryBits() == krCollisionCategory::kProbe)
     {
-        collision->accept = false;
+        collision.accept = false;
         return;
     }
-    const krTrafficShapeOwner* owner = TrafficShapeOwner(collision->geometry);
+    const krTrafficShapeOwner* owner = TrafficShapeOwner(collision.geometry);
     krTrafficCar* car = owner ? owner->car : nullptr;
     if (!car || !car->route) return;
     car->hit = 1;
-    collision->accept = false;
+    collision.accept = false;
     // A shape without a receiver killed it as no entity does.
-    const krMessageReceiver* other = collision->otherGeometry->receiver;
+    const krMessageReceiver* other = collision.otherGeometry->receiver;
     krEntityKilledData kill{other ? other->GetEntityId() : 0, GetEntityId()};
     krScene* scene = GetOwnerScene();
     const int32_t self = GetEntityId();
-    AfterTrafficPass(collision->geometry,
+    AfterTrafficPass(collision.geometry,
                      [scene, self, kill]() mutable
                      {
                          auto* manager = dynamic_cast<krTrafficManager*>(krScene::GetEntity(scene, self));

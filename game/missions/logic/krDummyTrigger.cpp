@@ -6,9 +6,9 @@ void krDummyTrigger::DeclareMessages(krMessageDeclarer<krDummyTrigger>& messages
     messages.Handle<krTriggerMessage, &krDummyTrigger::OnTrigger>();
 }
 
-void krDummyTrigger::OnResetMessage(uint8_t* payload, int32_t size, int32_t, int32_t)
+void krDummyTrigger::OnResetMessage(uint8_t& payload, int32_t size, int32_t, int32_t)
 {
-    OnTriggerReset(payload, size);
+    OnTriggerReset(&payload, size);
 }
 
 void krDummyTrigger::OnTriggerReset(void* payload, int32_t)

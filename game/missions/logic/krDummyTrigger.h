@@ -14,5 +14,5 @@ public:
     virtual bool OnTrigger(int32_t instigator);
 
 private:
-    void OnResetMessage(uint8_t* payload, int32_t size, int32_t connection1, int32_t connection2);
+    void OnResetMessage(uint8_t& payload, int32_t size, int32_t connection1, int32_t connection2);
 };

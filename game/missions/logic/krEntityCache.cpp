@@ -53,7 +53,7 @@ void krEntityCache::OnRemoveEntity(int32_t entityId)
     if (found != entities.end()) entities.erase(found);
 }
 
-void krEntityCache::OnRemove(krEntityIdData* removed)
+void krEntityCache::OnRemove(const krEntityIdData& removed)
 {
-    OnRemoveEntity(removed->entity);
+    OnRemoveEntity(removed.entity);
 }

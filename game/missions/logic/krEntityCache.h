@@ -34,5 +34,5 @@ private:
     // Said once until the next reset.
     bool reportedFull_ = false;
 
-    void OnRemove(krEntityIdData* removed);
+    void OnRemove(const krEntityIdData& removed);
 };

@@ -141,8 +141,8 @@ void krKeyTrigger::CopyToPeers(float stamp) const
                                 krReliability::Reliable);
 }
 
-void krKeyTrigger::OnFireMessage(float* stamp, int32_t size, int32_t connection1, int32_t connection2)
+void krKeyTrigger::OnFireMessage(const float& stamp, int32_t size, int32_t connection1, int32_t connection2)
 {
-    if (size != int32_t(sizeof(*stamp))) return;
-    OnKeyTriggerFire(*stamp, connection1, connection2);
+    if (size != int32_t(sizeof(stamp))) return;
+    OnKeyTriggerFire(stamp, connection1, connection2);
 }

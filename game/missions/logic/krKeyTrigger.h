@@ -46,5 +46,5 @@ private:
     bool BindingHolds() const;
     void CopyToPeers(float stamp) const;
 
-    void OnFireMessage(float* stamp, int32_t size, int32_t connection1, int32_t connection2);
+    void OnFireMessage(const float& stamp, int32_t size, int32_t connection1, int32_t connection2);
 };

@@ -81,7 +81,7 @@ void krRandomTrigger::GetTriggerTarget(krTriggerTargets& request, int32_t size)
             entity->HandleMessage(krGetTriggerTarget::ClassId, &request, size, 0, 0);
 }
 
-void krRandomTrigger::OnTargetMessage(krTriggerTargets* request, int32_t size, int32_t, int32_t)
+void krRandomTrigger::OnTargetMessage(krTriggerTargets& request, int32_t size, int32_t, int32_t)
 {
-    GetTriggerTarget(*request, size);
+    GetTriggerTarget(request, size);
 }

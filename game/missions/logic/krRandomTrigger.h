@@ -23,5 +23,5 @@ public:
 private:
     template <class Fields> void ListFields(Fields& fields);
 
-    void OnTargetMessage(krTriggerTargets* request, int32_t size, int32_t connection1, int32_t connection2);
+    void OnTargetMessage(krTriggerTargets& request, int32_t size, int32_t connection1, int32_t connection2);
 };

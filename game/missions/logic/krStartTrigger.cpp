@@ -1,7 +1,7 @@
 #include "game/missions/logic/krStartTrigger.h"
 
-#include "game/base/records/krLevelSettings.h"
 #include "game/base/krRunningGame.h"
+#include "game/base/records/krLevelSettings.h"
 #include "game/missions/krNodeFields.h"
 #include "game/missions/krSerializeLoad.h"
 #include "game/missions/krSerializeSave.h"
@@ -89,7 +89,7 @@ void krStartTrigger::Read(krSerializeLoad& reader)
     krTrigger::Read(reader);
 }
 
-void krStartTrigger::OnTrigger(const int32_t* payload)
+void krStartTrigger::OnTrigger(const int32_t& payload)
 {
     if (krLevelSettings* settings = Game().GetLevelSettings())
     {
@@ -100,10 +100,10 @@ void krStartTrigger::OnTrigger(const int32_t* payload)
         settings->fastLoad = fastLoad;
         settings->loadScreenInput = loadScreenInput;
     }
-    if (context) FireFrom(*payload, false);
+    if (context) FireFrom(payload, false);
 }
 
-void krStartTrigger::OnTriggerMessage(int32_t* payload)
+void krStartTrigger::OnTriggerMessage(const int32_t& payload)
 {
     OnTrigger(payload);
 }

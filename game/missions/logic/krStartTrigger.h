@@ -35,7 +35,7 @@ public:
 
     void Write(krSerializeSave& writer) override;
     void Read(krSerializeLoad& reader) override;
-    virtual void OnTrigger(const int32_t* payload);
+    virtual void OnTrigger(const int32_t& payload);
 
     krString map{u"Maps\\World.KRW"};
     krString loadScreen{u"Menu\\Loading.krMenu"};
@@ -60,5 +60,5 @@ public:
 private:
     template <class Fields> void ListFields(Fields& fields);
 
-    void OnTriggerMessage(int32_t* payload);
+    void OnTriggerMessage(const int32_t& payload);
 };

@@ -114,8 +114,8 @@ void krTimeTrigger::GetTimeText(krTriggerTextData& request) const
     }
 }
 
-void krTimeTrigger::OnUpdateMessage(krUpdateData* step)
+void krTimeTrigger::OnUpdateMessage(const krUpdateData& step)
 {
     // Every step reaches every time trigger; a stopped one is done here.
-    if (remaining > 0.0f) Update(*step);
+    if (remaining > 0.0f) Update(step);
 }

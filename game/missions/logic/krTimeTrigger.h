@@ -28,5 +28,5 @@ public:
 private:
     template <class Fields> void ListFields(Fields& fields);
 
-    void OnUpdateMessage(krUpdateData* step);
+    void OnUpdateMessage(const krUpdateData& step);
 };

@@ -230,12 +230,12 @@ int krTriggerTarget::TriggerTargetScript(lua_State* state)
     return 0;
 }
 
-void krTriggerTarget::OnUpdateMessage(krUpdateData* step, int32_t size, int32_t, int32_t)
+void krTriggerTarget::OnUpdateMessage(krUpdateData& step, int32_t size, int32_t, int32_t)
 {
-    OnUpdate(*step, size);
+    OnUpdate(step, size);
 }
 
-void krTriggerTarget::OnRenderMessage(krRenderContext* render, int32_t size, int32_t, int32_t)
+void krTriggerTarget::OnRenderMessage(krRenderContext& render, int32_t size, int32_t, int32_t)
 {
-    OnRender(*render, size);
+    OnRender(render, size);
 }

@@ -75,8 +75,8 @@ private:
     // Sends the message to the attached object, as the current target.
     void Forward(int32_t messageId, void* payload, int32_t size);
 
-    void OnUpdateMessage(krUpdateData* step, int32_t size, int32_t connection1, int32_t connection2);
-    void OnRenderMessage(krRenderContext* render, int32_t size, int32_t connection1, int32_t connection2);
+    void OnUpdateMessage(krUpdateData& step, int32_t size, int32_t connection1, int32_t connection2);
+    void OnRenderMessage(krRenderContext& render, int32_t size, int32_t connection1, int32_t connection2);
 
     // The directory of the game it entered; null before, and once that is gone.
     krTargetDirectory* directory_ = nullptr;

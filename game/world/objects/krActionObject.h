@@ -40,7 +40,7 @@ public:
     }
 
     // Acts on a touching car by the type; the triangle never collides.
-    virtual void OnTriangleContact(krTriangleContactData* contact);
+    virtual void OnTriangleContact(krTriangleContactData& contact);
 };
 
 // Registered names and ids of the subsystem that nothing makes or looks up:

@@ -15,7 +15,7 @@ public:
         messages.Handle<krCollision, &krCollisionObject::OnCollision>();
     }
 
-    virtual void OnCollision(krCollisionData*) {}
+    virtual void OnCollision(krCollisionData&) {}
 };
 
 // A registered name and id that no level creator makes and no class reports.

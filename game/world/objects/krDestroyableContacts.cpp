@@ -71,13 +71,13 @@ void krDestroyableObject::OnContact(krContact* contact)
     PassDamageOn(*contact, lastCarId, kPassedDamage);
 }
 
-void krDestroyableObject::OnTriangleContact(krTriangleContactData* contact)
+void krDestroyableObject::OnTriangleContact(krTriangleContactData& contact)
 {
-    if (!(contact->otherGeometry->GetCategoryBits() & krCollisionCategory::kRagdollBone)) return;
-    krMessageReceiver* other = contact->otherGeometry->GetReceiver(0);
+    if (!(contact.otherGeometry->GetCategoryBits() & krCollisionCategory::kRagdollBone)) return;
+    krMessageReceiver* other = contact.otherGeometry->GetReceiver(0);
     krContactCar* car = nullptr;
     {
-        krContactLockHold hold(contact->geometry);
+        krContactLockHold hold(contact.geometry);
         // Tested and set together: two workers never both score.
         if (stuntScored) return;
         krThrownDriver* driver = AsThrownDriver(other);
@@ -89,20 +89,20 @@ void krDestroyableObject::OnTriangleContact(krTriangleContactData* contact)
         }
     }
     if (car)
-        RunAfterContact(contact->geometry,
+        RunAfterContact(contact.geometry,
                         [car, type = double(scoreType), points = double(score)] {
                             car->RaiseCarEvent("HUD_StuntScore", {type, points});
                         });
-    contact->collide = !fallThrough;
+    contact.collide = !fallThrough;
 }
 
-void krDestroyableObject::OnCollisionCull(krCollisionCullData* cull)
+void krDestroyableObject::OnCollisionCull(krCollisionCullData& cull)
 {
-    krMessageReceiver* other = cull->otherGeometry->GetReceiver(0);
+    krMessageReceiver* other = cull.otherGeometry->GetReceiver(0);
     if (!other) return;
     if (PeekGameType(Game()) != krGameTypeStuntman)
         if (krContactCar* car = AsContactCar(other); car && car->IsAiHandled())
-            if (AnyPlayerCameraFarFrom(Game(), cull->otherGeometry->GetPosition(), kFarCarDistanceSquared))
-                cull->collide = false;
-    if (!allowDoingDamage && other->GetClassId() == ClassId) cull->collide = false;
+            if (AnyPlayerCameraFarFrom(Game(), cull.otherGeometry->GetPosition(), kFarCarDistanceSquared))
+                cull.collide = false;
+    if (!allowDoingDamage && other->GetClassId() == ClassId) cull.collide = false;
 }

@@ -48,17 +48,17 @@ void krDestroyableObject::ReadDestroySounds(const krString& pattern)
     if (!mounted.IsEmpty()) ListFiles(destroySounds, mounted, true, false);
 }
 
-void krDestroyableObject::OnDamage(krDamageMessageData* damage)
+void krDestroyableObject::OnDamage(krDamageMessageData& damage)
 {
     if (IsDestroyed()) return;
     if (attachedEntity) ReleaseAttachedEntity();
-    const float left = hitPoints - damage->amount;
+    const float left = hitPoints - damage.amount;
     if (left > 0.0f)
     {
         hitPoints = left;
         return;
     }
-    BreakApart(*damage);
+    BreakApart(damage);
 }
 
 void krDestroyableObject::BreakApart(krDamageMessageData& damage)
@@ -115,7 +115,7 @@ void krDestroyableObject::PlayDestroySound() const
                          EffectsVolumeGroup().GetVolume(), nullptr);
 }
 
-void krDestroyableObject::OnUpdate(krUpdateData* update)
+void krDestroyableObject::OnUpdate(const krUpdateData& update)
 {
     if (!IsDestroyed()) return;
     // Any count below 0 means the same; it stops at -1.
@@ -123,7 +123,7 @@ void krDestroyableObject::OnUpdate(krUpdateData* update)
     // Pieces of an object that started without hit points were never set
     // going, so they stay where the level put them.
     for (krBoxBody& piece : debrisPieces)
-        if (piece.physicsWorld) piece.Step(update->stepTime);
+        if (piece.physicsWorld) piece.Step(update.stepTime);
 }
 
 void krDestroyableObject::OnGameReset()

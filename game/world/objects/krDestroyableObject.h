@@ -13,8 +13,8 @@
 #include "engine/core/math/krVertex.h"
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/physics/krPhysicsMessages.h"
-#include "game/base/messages/krDamageMessages.h"
 #include "game/base/krRunningGame.h"
+#include "game/base/messages/krDamageMessages.h"
 #include "game/world/objects/krBoxBody.h"
 #include "game/world/objects/krWorldObject.h"
 
@@ -79,17 +79,17 @@ public:
     // Whole again with fresh pieces; the hooks may fire again.
     void OnGameReset() override;
     // Broken: the countdown runs down and the activated debris moves.
-    virtual void OnUpdate(krUpdateData* update);
+    virtual void OnUpdate(const krUpdateData& update);
     // The first thrown-out driver scores (and may fall through).
-    virtual void OnTriangleContact(krTriangleContactData* contact);
+    virtual void OnTriangleContact(krTriangleContactData& contact);
     // AI cars far from every player camera, and other destroyable objects
     // when this one does no damage, are left out.
-    virtual void OnCollisionCull(krCollisionCullData* cull);
+    virtual void OnCollisionCull(krCollisionCullData& cull);
     // The collide hook, car contacts (which push only the debris) and the
     // damage passed on.
     virtual void OnContact(krContact* contact);
     // Hit points down; at none the object breaks.
-    virtual void OnDamage(krDamageMessageData* damage);
+    virtual void OnDamage(krDamageMessageData& damage);
 
     // The pieces of the destroyed look's first detail level: ruins with their
     // effects placed but not playing, inactive debris.

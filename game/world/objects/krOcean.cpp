@@ -9,11 +9,11 @@
 #include "game/world/objects/krContactWork.h"
 #include "game/world/objects/krDestroyableObject.h"
 
-void krOcean::OnTriangleContact(krTriangleContactData* contact)
+void krOcean::OnTriangleContact(krTriangleContactData& contact)
 {
-    contact->collide = false;
-    const uint32_t category = contact->otherGeometry->GetCategoryBits();
-    krMessageReceiver* other = contact->otherReceiver;
+    contact.collide = false;
+    const uint32_t category = contact.otherGeometry->GetCategoryBits();
+    krMessageReceiver* other = contact.otherReceiver;
     if (!other) return;
     if (category & kCarCategories)
     {
@@ -21,10 +21,10 @@ void krOcean::OnTriangleContact(krTriangleContactData* contact)
         if (!car) return;
         bool first = false;
         {
-            krContactLockHold hold(contact->geometry);
+            krContactLockHold hold(contact.geometry);
             first = car->LockDriverInput();
         }
-        if (first) Splash(*contact, u"FX\\Plons.xml", Game().IsPlayerCar(other->GetEntityId()));
+        if (first) Splash(contact, u"FX\\Plons.xml", Game().IsPlayerCar(other->GetEntityId()));
     }
     else if (category & krCollisionCategory::kRagdollBone)
     {
@@ -32,10 +32,10 @@ void krOcean::OnTriangleContact(krTriangleContactData* contact)
         if (!driver) return;
         bool first = false;
         {
-            krContactLockHold hold(contact->geometry);
+            krContactLockHold hold(contact.geometry);
             first = driver->MarkSplashed();
         }
-        if (first) Splash(*contact, u"FX\\Plons_Character.xml", false);
+        if (first) Splash(contact, u"FX\\Plons_Character.xml", false);
     }
     else if (category & krCollisionCategory::kBody)
     {
@@ -43,11 +43,11 @@ void krOcean::OnTriangleContact(krTriangleContactData* contact)
         auto& object = static_cast<krDestroyableObject&>(*other);
         bool first = false;
         {
-            krContactLockHold hold(contact->geometry);
+            krContactLockHold hold(contact.geometry);
             first = !object.splashed;
             object.splashed = true;
         }
-        if (first) Splash(*contact, u"FX\\Plons_Deco.xml", false);
+        if (first) Splash(contact, u"FX\\Plons_Deco.xml", false);
     }
 }
 

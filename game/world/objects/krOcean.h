@@ -25,7 +25,7 @@ public:
 
     // A first touch splashes; the triangle never collides. The type word is
     // read and never used.
-    virtual void OnTriangleContact(krTriangleContactData* contact);
+    virtual void OnTriangleContact(krTriangleContactData& contact);
 
 private:
     // The effect file's splash where the other geometry is, in the ocean's

@@ -61,7 +61,7 @@ void krSeaMine::OnSceneDel()
     if (sphere.world) sphere.RemoveFromWorld(sphere.world);
 }
 
-void krSeaMine::OnUpdate(krUpdateData* update)
+void krSeaMine::OnUpdate(const krUpdateData& update)
 {
     if (body.GetBodyHandle() && sphere.world)
     {
@@ -70,7 +70,7 @@ void krSeaMine::OnUpdate(krUpdateData* update)
         // also keeps the body awake.
         body.AddForce(krVertex::Zero - body.GetLinearVelocity());
     }
-    explodeTimer -= update->stepTime;
+    explodeTimer -= update.stepTime;
     if (!(explodeTimer < 0.0f) || hidden) return;
     hidden = true;
     RunScript(Game().GetScriptHost(), "SeaMineDestroyed()");

@@ -10,8 +10,8 @@
 #include "engine/physics/krPhysicsMessages.h"
 #include "engine/physics/world/krBody.h"
 #include "engine/physics/world/krShapeGeometries.h"
-#include "game/base/records/krCollisionCategories.h"
 #include "game/base/krGameWorldAccess.h"
+#include "game/base/records/krCollisionCategories.h"
 #include "game/world/objects/krWorldObject.h"
 
 #include <cstdint>
@@ -59,7 +59,7 @@ public:
     // Back at the level's place (keeping its velocity), idle and visible.
     void OnGameReset() override;
     // Follows the body, damps its drift a little, counts down.
-    virtual void OnUpdate(krUpdateData* update);
+    virtual void OnUpdate(const krUpdateData& update);
     virtual void OnRender() {}
     // Friction, the target, the arming by cars and the damage it passes on.
     virtual void OnContact(krContact* contact);

@@ -26,19 +26,19 @@ void krSkarvolTrigger::OnGameReset()
     listeners.clear();
 }
 
-void krSkarvolTrigger::OnTriangleContact(krTriangleContactData* contact)
+void krSkarvolTrigger::OnTriangleContact(krTriangleContactData& contact)
 {
-    const uint32_t category = contact->otherGeometry->GetCategoryBits();
+    const uint32_t category = contact.otherGeometry->GetCategoryBits();
     if (category & krCollisionCategory::kRagdollBone)
     {
-        krMessageReceiver* other = contact->otherGeometry->GetReceiver(0);
+        krMessageReceiver* other = contact.otherGeometry->GetReceiver(0);
         // Only a driver figure scores; anything else of the category (or a
         // geometry without a receiver) only falls through or not.
         if (krThrownDriver* driver = AsThrownDriver(other))
         {
             bool scores = false;
             {
-                krContactLockHold hold(contact->geometry);
+                krContactLockHold hold(contact.geometry);
                 const int32_t id = other->GetEntityId();
                 scores = std::find(scoredEntities.begin(), scoredEntities.end(), id) == scoredEntities.end();
                 if (scores)
@@ -49,7 +49,7 @@ void krSkarvolTrigger::OnTriangleContact(krTriangleContactData* contact)
             }
             krContactCar* car = AsContactCar(driver->GetDriversCar());
             if (scores && car)
-                RunAfterContact(contact->geometry,
+                RunAfterContact(contact.geometry,
                                 [this, car]
                                 {
                                     car->RaiseCarEvent("HUD_StuntScore", {double(scoreType), double(score)});
@@ -59,19 +59,19 @@ void krSkarvolTrigger::OnTriangleContact(krTriangleContactData* contact)
                                         host->RunString(0, onCharacterCollide);
                                 });
         }
-        contact->collide = !fallThrough;
+        contact.collide = !fallThrough;
     }
     else if (category & krCollisionCategory::kProbe)
-        contact->collide = !fallThrough;
+        contact.collide = !fallThrough;
 }
 
-void krSkarvolTrigger::OnAddEntityListener(krEntityIdData* listener)
+void krSkarvolTrigger::OnAddEntityListener(const krEntityIdData& listener)
 {
-    listeners.push_back(listener->entity);
+    listeners.push_back(listener.entity);
 }
 
-void krSkarvolTrigger::OnDelEntityListener(krEntityIdData* listener)
+void krSkarvolTrigger::OnDelEntityListener(const krEntityIdData& listener)
 {
-    const auto found = std::find(listeners.begin(), listeners.end(), listener->entity);
+    const auto found = std::find(listeners.begin(), listeners.end(), listener.entity);
     if (found != listeners.end()) listeners.erase(found);
 }

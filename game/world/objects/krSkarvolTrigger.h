@@ -8,8 +8,8 @@
 // them as with any world object.
 #include "engine/core/base/krString.h"
 #include "engine/physics/krPhysicsMessages.h"
-#include "game/base/records/krCollisionCategories.h"
 #include "game/base/messages/krEntityMessages.h"
+#include "game/base/records/krCollisionCategories.h"
 #include "game/world/objects/krWorldObject.h"
 
 #include <cstdint>
@@ -35,11 +35,11 @@ public:
     // Every ragdoll may score again and the listeners go; the world object's
     // own reset does not run.
     void OnGameReset() override;
-    virtual void OnTriangleContact(krTriangleContactData* contact);
+    virtual void OnTriangleContact(krTriangleContactData& contact);
     // Appended, also when it is listed already.
-    virtual void OnAddEntityListener(krEntityIdData* listener);
+    virtual void OnAddEntityListener(const krEntityIdData& listener);
     // The first entry of the id goes.
-    virtual void OnDelEntityListener(krEntityIdData* listener);
+    virtual void OnDelEntityListener(const krEntityIdData& listener);
 
     float score = 0.0f;
     int32_t scoreType = 0;

@@ -137,9 +137,9 @@ krMatrix34 krTram::GetModelTransform() const
     return krMatrix34::FromRotation(OrientationFromDirection(axis), centre);
 }
 
-void krTram::Update(krUpdateData* update)
+void krTram::Update(const krUpdateData& update)
 {
-    const float d = kSpeed * update->stepTime;
+    const float d = kSpeed * update.stepTime;
     for (int32_t k = 0; k < 2; ++k)
         AdvanceBogie(bogiePosition[k], d, bogieRandom[k], bogieLaps[k], bogieSegment[k], startSegment);
     if (StraddlesTheJump()) return;

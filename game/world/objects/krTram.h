@@ -71,14 +71,14 @@ public:
     virtual void OnGameReset();
     // Both bogies move on; unless the car straddles the jump to the route's
     // start, the box and the sound follow.
-    virtual void Update(krUpdateData* update);
+    virtual void Update(const krUpdateData& update);
     // Visible when the box is in the camera's view and its nearest
     // visibility node is seen from the viewer's; never while the car
     // straddles the jump.
     virtual void OnVisTest(krVisTest* test);
     // The model between the bogies; in the debug pass, with "ShowTramBox"
     // set, the box's edges in red.
-    virtual void OnRender(krRenderContext* render);
+    virtual void OnRender(const krRenderContext& render);
 
     krRunningGame& Game() const override { return game_; }
 

@@ -27,12 +27,12 @@ void krTram::OnVisTest(krVisTest* test)
     test->visible = test->IsVisNodeVisible(test->GetViewerVisNode(), visNode) ? 1 : 0;
 }
 
-void krTram::OnRender(krRenderContext* render)
+void krTram::OnRender(const krRenderContext& render)
 {
-    if (render->viewOwnerId != 0) return;
-    if ((render->passBit & 1u) != 0 && mesh->GetStyleMask(render->style) == 0) return;
-    mesh->DrawOne(GetModelTransform(), render->pass, render->style);
-    if (render->pass == kDebugPass && game_.GetSettings().Get(u"ShowTramBox").GetInt(0) != 0) DrawBox();
+    if (render.viewOwnerId != 0) return;
+    if ((render.passBit & 1u) != 0 && mesh->GetStyleMask(render.style) == 0) return;
+    mesh->DrawOne(GetModelTransform(), render.pass, render.style);
+    if (render.pass == kDebugPass && game_.GetSettings().Get(u"ShowTramBox").GetInt(0) != 0) DrawBox();
 }
 
 void krTram::DrawBox()

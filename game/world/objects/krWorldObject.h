@@ -66,7 +66,7 @@ public:
     // A hidden object refuses every contact; a soft one refuses every contact
     // and slows a touching car's wheels; a hard one gives the touching wheel
     // its surface.
-    virtual void OnCollision(krCollisionData* collision);
+    virtual void OnCollision(krCollisionData& collision);
 
     // The object's transform on every draw entry of that variant, detail
     // level and draw list (0 normal, 1 shadow) in the current batch set; an

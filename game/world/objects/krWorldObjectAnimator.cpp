@@ -99,10 +99,10 @@ bool krWorldObjectAnimator::AddStep(const krString& line)
     return true;
 }
 
-void krWorldObjectAnimator::Update(krUpdateData* update)
+void krWorldObjectAnimator::Update(const krUpdateData& update)
 {
     if (steps.empty()) return;
-    const float dt = update->stepTime;
+    const float dt = update.stepTime;
     stepTime += dt;
     // A list of spawns only would never leave them: one pass at most.
     for (size_t spawned = 0;

@@ -59,7 +59,7 @@ public:
 
     // Spawn steps first (at most one pass over the list), then the current
     // turn, then at most one advance to the next step.
-    virtual void Update(krUpdateData* update);
+    virtual void Update(const krUpdateData& update);
 
     // Not owned.
     krWorldObjectBase* target;

@@ -10,20 +10,20 @@ krCarWheelSurfaces* CarOf(const krGeometry* geometry)
 }
 } // namespace
 
-void krWorldObject::OnCollision(krCollisionData* collision)
+void krWorldObject::OnCollision(krCollisionData& collision)
 {
     if (hidden)
     {
-        collision->accept = false;
+        collision.accept = false;
         return;
     }
-    krCarWheelSurfaces* car = CarOf(collision->otherGeometry);
+    krCarWheelSurfaces* car = CarOf(collision.otherGeometry);
     if (softCollision)
     {
         if (car) car->ApplyWheelSlowdown(surfSlowdown, surfSlowdownThreshold);
         // Nothing collides with a soft object.
-        collision->accept = false;
+        collision.accept = false;
         return;
     }
-    if (car) car->ApplyWheelSurface(collision->otherGeometry, GetSurface(), tireSmokeIndex);
+    if (car) car->ApplyWheelSurface(collision.otherGeometry, GetSurface(), tireSmokeIndex);
 }

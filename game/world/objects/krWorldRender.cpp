@@ -70,10 +70,10 @@ krWorldRender::~krWorldRender()
     textures.clear();
 }
 
-void krWorldRender::OnUpdate(krUpdateData* update)
+void krWorldRender::OnUpdate(const krUpdateData& update)
 {
     // A multiplier below 1 would divide by zero; above 8 the counter stops.
-    frameCounter_ += 8 / std::max(update->speedMultiplier, 1);
+    frameCounter_ += 8 / std::max(update.speedMultiplier, 1);
 }
 
 void krWorldRender::SetCameraParameters(const krCamera& camera)

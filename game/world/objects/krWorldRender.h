@@ -68,7 +68,7 @@ public:
 
     virtual void OnUserInput() {}
     // The counter grows by 8 / the speed multiplier (integer division).
-    virtual void OnUpdate(krUpdateData* update);
+    virtual void OnUpdate(const krUpdateData& update);
 
     // Stores the camera position and viewing direction and sets "Timer" and
     // "CamDir".

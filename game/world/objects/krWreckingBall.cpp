@@ -110,9 +110,9 @@ void krWreckingBall::OnVisTest(krVisTest* test)
     if (seen) test->visible = 1;
 }
 
-void krWreckingBall::OnRender(krRenderContext* render)
+void krWreckingBall::OnRender(const krRenderContext& render)
 {
     // Passes the model draws nothing in cost no more than this.
-    if (!model || (model->GetStyleMask(render->style) & render->passBit) == 0) return;
-    model->DrawOne(GetSwingTransform(), render->pass, render->style);
+    if (!model || (model->GetStyleMask(render.style) & render.passBit) == 0) return;
+    model->DrawOne(GetSwingTransform(), render.pass, render.style);
 }

@@ -11,8 +11,8 @@
 #include "engine/physics/world/krBody.h"
 #include "engine/physics/world/krJointKinds.h"
 #include "engine/physics/world/krShapeGeometries.h"
-#include "game/base/records/krCollisionCategories.h"
 #include "game/base/krGameWorldAccess.h"
+#include "game/base/records/krCollisionCategories.h"
 #include "game/world/objects/krWorldObject.h"
 
 #include <memory>
@@ -68,7 +68,7 @@ public:
     virtual void OnUpdate() {}
     // The model with the swing transform, when its passes for the style hold
     // this pass.
-    virtual void OnRender(krRenderContext* render);
+    virtual void OnRender(const krRenderContext& render);
 
     // The model's placement: at the hinge, its Y axis along the line from the
     // ball to the hinge (a ball at the hinge counts as (0, 0, -1)), its X axis

@@ -381,7 +381,7 @@ TEST(krEditVolumeNodes, APoseThatIsNoNumberIsIgnored)
     {
         krTriggerSendOrientationData pose;
         pose.position = sent;
-        volume.SetPositionFromMessage(&pose);
+        volume.SetPositionFromMessage(pose);
         EXPECT_EQ(volume.offset.x, 1.0f);
         EXPECT_EQ(volume.offset.z, 3.0f);
         EXPECT_EQ(volume.offset.w, 1.0f);

@@ -42,7 +42,7 @@ TEST_F(CursorPosTest, PositionIsOffsetFromTheCursorForAnyIndex)
         if (*index == 0) record.properties = krPropertyTable();
         record.x = 10.0f;
         record.y = 20.0f;
-        function.OnPos(&record);
+        function.OnPos(record);
         EXPECT_EQ(record.x, float(cursor.x + 10)) << std::u16string(index).size();
         EXPECT_EQ(record.y, float(cursor.y + 20));
     }
@@ -67,7 +67,7 @@ TEST_F(CursorPosTest, TextShowsTheChosenCoordinate)
     {
         auto record = MakeMenuRecord<krMenuTextData>({{u"Value", c.value}, {u"MouseIndex", u"-1"}});
         record.text = krString(u"own");
-        function.OnText(&record);
+        function.OnText(record);
         EXPECT_EQ(record.text.ToUtf8(), c.expected.ToUtf8()) << krString(c.value).ToUtf8();
     }
 }
@@ -78,10 +78,10 @@ TEST(CursorPos, WithoutAnInputDeviceNothingChanges)
     krCursorPos function;
     auto position = MakeMenuRecord<krMenuPosData>({});
     position.x = 5.0f;
-    function.OnPos(&position);
+    function.OnPos(position);
     auto text = MakeMenuRecord<krMenuTextData>({{u"Value", u"x"}});
     text.text = krString(u"own");
-    function.OnText(&text);
+    function.OnText(text);
     krEngine::Global().ReplaceInput(previous);
     EXPECT_EQ(position.x, 5.0f);
     EXPECT_EQ(text.text.ToUtf8(), "own");

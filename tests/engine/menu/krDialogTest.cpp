@@ -19,7 +19,7 @@ public:
     {
         messages.Handle<krGameMenuInput, &DialogInputProbe::OnInput>();
     }
-    void OnInput(krGameMenuInputData*) { ++inputs; }
+    void OnInput(const krGameMenuInputData&) { ++inputs; }
     int inputs = 0;
 };
 
@@ -34,8 +34,8 @@ public:
         messages.Handle<krGameMenuUpdate, &DialogFuncSpy::OnUpdate>();
         messages.Handle<krMenuBeginRender, &DialogFuncSpy::OnDraw>();
     }
-    void OnUpdate(krGameMenuUpdateData* record) { updated.push_back(record->item); }
-    void OnDraw(krMenuRenderBracketData* record) { drawn.push_back(record->item); }
+    void OnUpdate(const krGameMenuUpdateData& record) { updated.push_back(record.item); }
+    void OnDraw(const krMenuRenderBracketData& record) { drawn.push_back(record.item); }
     std::vector<krGameMenuItem*> updated;
     std::vector<krGameMenuItem*> drawn;
 };

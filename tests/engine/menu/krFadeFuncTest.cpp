@@ -34,7 +34,7 @@ protected:
         krMenuColorData query;
         query.properties = link;
         std::copy(own.begin(), own.end(), query.colour);
-        fade.GetColor(&query);
+        fade.GetColor(query);
         return {query.colour[0], query.colour[1], query.colour[2], query.colour[3]};
     }
     static Channels Colour(const char16_t* name = u"F")
@@ -131,7 +131,7 @@ TEST_F(FadeFuncTest, CommandsPickTheKeyColourAndTheItemSeedsTheReference)
 {
     krMenuCallData call;
     call.properties = Link({{"SetIndex", "1"}, {"Index", "2"}});
-    fade.OnClicked(&call);
+    fade.OnClicked(call);
     EXPECT_EQ(Colour(), (Channels{1, 1, 1, 1}));
     EXPECT_EQ(Draw(Link({})), (Channels{0.2f, 0.4f, 0.6f, 0.8f}));
     EXPECT_EQ(Colour(), (Channels{0.2f, 0.4f, 0.6f, 0.8f}));
@@ -145,7 +145,7 @@ TEST_F(FadeFuncTest, CommandsPickTheKeyColourAndTheItemSeedsTheReference)
     Update(lerp, 1.0f);
     EXPECT_EQ(Draw(lerp), (Channels{0, 0, 1, 1})) << "the reference's index";
     call.properties = Link({{"DecIndex", "1"}, {"Wrap", "3"}});
-    fade.OnDeactivate(&call);
+    fade.OnDeactivate(call);
     Update(lerp, 1.0f);
     EXPECT_EQ(Draw(lerp), (Channels{1, 0, 0, 1}));
 
@@ -171,7 +171,7 @@ TEST_F(FadeFuncTest, ClearingAndSharingStayWithinTheFadeTable)
     EXPECT_FLOAT_EQ(Colour()[3], 0.2f);
     krMenuCallData call;
     call.properties = LinkProperties({{"ClearReference", "1"}});
-    fade.OnActivate(&call);
+    fade.OnActivate(call);
     EXPECT_TRUE(FadeReferences().Records().empty());
     EXPECT_NE(SlidingReferences().Find(krString(u"F")), nullptr);
     SlidingReferences().Clear(krString());

@@ -54,15 +54,15 @@ public:
     {
         heard.push_back({M::ClassId, record->item, Properties(record->properties)});
     }
-    void OnEnabled(krMenuEnabledData* record)
+    void OnEnabled(krMenuEnabledData& record)
     {
-        heard.push_back({krMenuEnabled::ClassId, record->item, Properties(record->properties)});
-        record->enabled = answers.empty() ? record->enabled : answers[(heard.size() - 1) % answers.size()];
+        heard.push_back({krMenuEnabled::ClassId, record.item, Properties(record.properties)});
+        record.enabled = answers.empty() ? record.enabled : answers[(heard.size() - 1) % answers.size()];
     }
-    void OnUpdate(krGameMenuUpdateData* record)
+    void OnUpdate(const krGameMenuUpdateData& record)
     {
-        heard.push_back({krGameMenuUpdate::ClassId, record->item, Properties(*record->properties)});
-        EXPECT_EQ(record->updatedItem, record->item);
+        heard.push_back({krGameMenuUpdate::ClassId, record.item, Properties(*record.properties)});
+        EXPECT_EQ(record.updatedItem, record.item);
     }
 
     std::vector<Heard> heard;

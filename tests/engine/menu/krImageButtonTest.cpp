@@ -42,12 +42,12 @@ public:
     {
         messages.Handle<krMenuImage, &ImageSupplier::OnImage>();
     }
-    void OnImage(krMenuImageData* record)
+    void OnImage(krMenuImageData& record)
     {
-        asked = record->state;
-        record->texture = texture;
-        std::copy(source, source + 4, record->source);
-        std::copy(size, size + 2, record->destinationSize);
+        asked = record.state;
+        record.texture = texture;
+        std::copy(source, source + 4, record.source);
+        std::copy(size, size + 2, record.destinationSize);
     }
     krTexture* texture = nullptr;
     int32_t asked = -1;

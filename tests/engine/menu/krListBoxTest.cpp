@@ -35,20 +35,20 @@ public:
         messages.Handle<krGameMenuRender, &Counter::OnRendered>();
         messages.Handle<krMenuText, &Counter::OnText>();
     }
-    void OnRendered(krGameMenuRenderData* record)
+    void OnRendered(krGameMenuRenderData& record)
     {
         ++renders;
-        if (inner) krSendMessage<krGameMenuRender>(*inner, *record);
+        if (inner) krSendMessage<krGameMenuRender>(*inner, record);
     }
-    void OnText(krMenuTextData*) { ++texts; }
+    void OnText(const krMenuTextData&) { ++texts; }
     int32_t renders = 0;
     int32_t texts = 0;
-    void OnItems(krMenuItemUpdateItemsData*) { ++items; }
-    void OnDeactivated(krMenuCallData*) { ++deactivations; }
-    void OnUpdated(krGameMenuUpdateData* record)
+    void OnItems(const krMenuItemUpdateItemsData&) { ++items; }
+    void OnDeactivated(const krMenuCallData&) { ++deactivations; }
+    void OnUpdated(krGameMenuUpdateData& record)
     {
         ++updates;
-        if (inner) krSendMessage<krGameMenuUpdate>(*inner, *record);
+        if (inner) krSendMessage<krGameMenuUpdate>(*inner, record);
     }
     int32_t items = 0;
     int32_t deactivations = 0;
@@ -139,7 +139,7 @@ TEST_F(ListBoxTest, OpensOnTheBoxAndClosesOutsideOrOnAnEntry)
         krMenuCallData click;
         click.stack = &stack;
         click.item = Entry(index);
-        listBox.OnClicked(&click);
+        listBox.OnClicked(click);
         EXPECT_FALSE(listBox.IsOpen(&stack));
     }
     EXPECT_EQ(selector.changes, (std::vector<std::u16string>{u"E2"}));
@@ -203,13 +203,13 @@ TEST_F(ListBoxTest, ScrollBarWhenTheEntriesOutgrowTheList)
     tall->height = 50.0f;
     AppendMenuItem(listBox.list.children, &listBox.list, std::move(tall));
     krGameMenuUpdateData update;
-    listBox.OnUpdate(&update);
+    listBox.OnUpdate(update);
     EXPECT_TRUE(listBox.list.hasScrollBar);
     EXPECT_EQ(listBox.list.scrollBar.arrowStep[1], 20.0f);
     EXPECT_EQ(listBox.list.scrollBar.contentSize[1], 90.0f);
     listBox.list.children.pop_back();
     listBox.list.scrollBar.scroll[1] = 10.0f;
-    listBox.OnUpdate(&update);
+    listBox.OnUpdate(update);
     EXPECT_FALSE(listBox.list.hasScrollBar);
     EXPECT_EQ(listBox.list.scrollBar.scroll[1], 0.0f);
 }

@@ -32,14 +32,14 @@ protected:
         record.item = &list;
         record.dt = dt;
         record.properties = &listProperties;
-        updater.Update(&record);
+        updater.Update(record);
     }
     void Click(const char16_t* action)
     {
         krMenuCallData record;
         record.properties.Set(krString(u"Name"), krString(u"Cars"));
         record.properties.Set(krString(u"Action"), krString(action));
-        updater.OnClicked(&record);
+        updater.OnClicked(record);
     }
     // Enabled and colour answers of the button with the action.
     std::pair<bool, float> Button(const char16_t* action)
@@ -47,11 +47,11 @@ protected:
         krMenuEnabledData enabled;
         enabled.properties.Set(krString(u"Name"), krString(u"cars"));
         enabled.properties.Set(krString(u"Action"), krString(action));
-        updater.OnEnabled(&enabled);
+        updater.OnEnabled(enabled);
         krMenuColorData colour;
         colour.properties = enabled.properties;
         colour.properties.Set(krString(u"DisabledColor"), krString(u"0 0 0 1"));
-        updater.OnColor(&colour);
+        updater.OnColor(colour);
         return {enabled.enabled, colour.colour[0]};
     }
     const krListUpdaterSelection& Entry() { return ListUpdaterSelections()[krString(u"Cars")]; }

@@ -15,9 +15,9 @@ public:
     {
         messages.Handle<krGameMenuInput, &InputNotingItem::OnInput>();
     }
-    void OnInput(krGameMenuInputData* record)
+    void OnInput(const krGameMenuInputData& record)
     {
-        seen.push_back({record->cursorX, record->cursorY, record->absoluteX, float(record->depth)});
+        seen.push_back({record.cursorX, record.cursorY, record.absoluteX, float(record.depth)});
     }
     std::vector<std::array<float, 4>> seen;
 };

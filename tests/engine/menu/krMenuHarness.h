@@ -70,23 +70,23 @@ public:
     MenuRecorder(const MenuRecorder&) = delete;
     MenuRecorder& operator=(const MenuRecorder&) = delete;
 
-    void OnClicked(krMenuCallData* record) { Note(u"Clicked", record->item, record->properties); }
-    void OnActivate(krMenuCallData* record) { Note(u"Activate", record->item, record->properties); }
-    void OnDeactivate(krMenuCallData* record) { Note(u"Deactivate", record->item, record->properties); }
-    void OnInit(krMenuItemInitData* record) { Note(u"Init", record->item, record->properties); }
+    void OnClicked(const krMenuCallData& record) { Note(u"Clicked", record.item, record.properties); }
+    void OnActivate(const krMenuCallData& record) { Note(u"Activate", record.item, record.properties); }
+    void OnDeactivate(const krMenuCallData& record) { Note(u"Deactivate", record.item, record.properties); }
+    void OnInit(const krMenuItemInitData& record) { Note(u"Init", record.item, record.properties); }
     // Answers from enabledByName; a name not in it leaves the record as it was.
-    void OnEnabled(krMenuEnabledData* record)
+    void OnEnabled(krMenuEnabledData& record)
     {
-        const std::u16string name(record->properties.Get(u"Name").GetValue().View());
-        Note(u"Enabled", record->item, record->properties);
+        const std::u16string name(record.properties.Get(u"Name").GetValue().View());
+        Note(u"Enabled", record.item, record.properties);
         if (const auto found = enabledByName.find(name); found != enabledByName.end())
-            record->enabled = found->second;
+            record.enabled = found->second;
     }
     // Halves the colour it is given.
-    void OnColor(krMenuColorData* record)
+    void OnColor(krMenuColorData& record)
     {
-        Note(u"Color", record->item, record->properties);
-        for (float& component : record->colour)
+        Note(u"Color", record.item, record.properties);
+        for (float& component : record.colour)
             component *= 0.5f;
     }
 

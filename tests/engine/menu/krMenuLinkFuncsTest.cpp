@@ -188,7 +188,7 @@ public:
     {
         messages.Handle<krMenuDeactivate, &Entry::OnDeactivate>();
     }
-    void OnDeactivate(krMenuCallData*) override { ++deactivations; }
+    void OnDeactivate(krMenuCallData&) override { ++deactivations; }
     int deactivations = 0;
 };
 

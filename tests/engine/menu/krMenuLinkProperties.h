@@ -24,5 +24,5 @@ void UpdateLink(Function& function, const krPropertyTable& link, float dt, krGam
     record.item = item;
     record.dt = dt;
     record.properties = &link;
-    function.Update(&record);
+    function.Update(record);
 }

@@ -17,10 +17,10 @@ public:
     {
         messages.Handle<krMenuDeactivate, &Button::OnDeactivate>();
     }
-    void OnDeactivate(krMenuCallData* record) override
+    void OnDeactivate(krMenuCallData& record) override
     {
         ++deactivations;
-        seenItem = record->item;
+        seenItem = record.item;
     }
     int deactivations = 0;
     krGameMenuItem* seenItem = nullptr;

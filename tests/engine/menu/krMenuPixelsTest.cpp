@@ -41,7 +41,7 @@ public:
     {
         messages.Handle<krMenuFont, &krMenuPixelsFontFunc::OnFont>();
     }
-    void OnFont(krMenuFontData* record) { record->font = font; }
+    void OnFont(krMenuFontData& record) { record.font = font; }
 
     krFont* font = nullptr;
 };
@@ -231,7 +231,7 @@ public:
     {
         messages.Handle<krMenuEnabled, &krMenuPixelsOff::OnEnabled>();
     }
-    void OnEnabled(krMenuEnabledData* record) { record->enabled = false; }
+    void OnEnabled(krMenuEnabledData& record) { record.enabled = false; }
 };
 
 // A 64 x 32 checkerboard of two colours, so that cuts and turns show.
@@ -294,7 +294,7 @@ public:
     {
         messages.Handle<krMenuText, &krMenuPixelsSay::OnText>();
     }
-    void OnText(krMenuTextData* record) { record->text = record->properties.Get(u"Say").GetValue(); }
+    void OnText(krMenuTextData& record) { record.text = record.properties.Get(u"Say").GetValue(); }
 };
 
 // Names the entry "THREE" as the list box's selection.
@@ -306,7 +306,7 @@ public:
     {
         messages.Handle<krMenuItemInitSelection, &krMenuPixelsChoice::OnInit>();
     }
-    void OnInit(krMenuItemInitSelectionData* record) { record->selection = krString(u"THREE"); }
+    void OnInit(krMenuItemInitSelectionData& record) { record.selection = krString(u"THREE"); }
 };
 
 // A box over a list of six entries, 36 apart in the list's own coordinates,
@@ -339,7 +339,7 @@ public:
     {
         messages.Handle<krMenuValue, &krMenuPixelsHalf::OnValue>();
     }
-    void OnValue(krMenuValueData* record) { record->value = 0.5f; }
+    void OnValue(krMenuValueData& record) { record.value = 0.5f; }
 };
 
 // The text field the picture's line shows.

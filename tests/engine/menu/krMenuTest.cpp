@@ -47,7 +47,7 @@ public:
         if (onClick) onClick();
     }
     std::function<void()> onClick;
-    void OnUpdate(krGameMenuUpdateData* record) { updates.push_back(*record); }
+    void OnUpdate(const krGameMenuUpdateData& record) { updates.push_back(record); }
     std::vector<krGameMenuItem*> clicks;
     std::vector<std::u16string> commands;
     std::vector<krGameMenuUpdateData> updates;

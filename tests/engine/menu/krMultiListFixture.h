@@ -24,13 +24,13 @@ public:
         messages.Handle<krMenuItemInitSelection, &Selector::OnInit>();
         messages.Handle<krMenuItemSelectionChanged, &Selector::OnChanged>();
     }
-    void OnInit(krMenuItemInitSelectionData* record) { record->selection = krString(answer.c_str()); }
-    void OnChanged(krMenuItemSelectionChangedData* record)
+    void OnInit(krMenuItemInitSelectionData& record) { record.selection = krString(answer.c_str()); }
+    void OnChanged(const krMenuItemSelectionChangedData& record)
     {
-        changes.emplace_back(record->entry->GetIntName().View());
+        changes.emplace_back(record.entry->GetIntName().View());
         // Like the game's functions, it answers the choice it was told last.
         answer = changes.back();
-        stacks.push_back(record->stack);
+        stacks.push_back(record.stack);
         if (dropOnChange && !list->panel.children.empty()) list->panel.children.pop_back();
     }
 

@@ -21,7 +21,7 @@ public:
     {
         messages.Handle<krMenuItemUpdateItems, &Items::OnUpdateItems>();
     }
-    void OnUpdateItems(krMenuItemUpdateItemsData*) { ++requests; }
+    void OnUpdateItems(const krMenuItemUpdateItemsData&) { ++requests; }
     int32_t requests = 0;
 };
 
@@ -104,11 +104,11 @@ TEST_F(MultiListTest, ClicksStepOrPickAndLeaveTheStackTop)
     krMenuCallData next;
     next.stack = &stack;
     next.properties.Set(krString(u"Next"), krString(u"1"));
-    list.OnClicked(&next); // no current choice: the first
+    list.OnClicked(next); // no current choice: the first
     EXPECT_EQ(Current(), u"C0");
-    list.OnClicked(&next);
-    list.OnClicked(&next);
-    list.OnClicked(&next); // at the end: nothing
+    list.OnClicked(next);
+    list.OnClicked(next);
+    list.OnClicked(next); // at the end: nothing
     EXPECT_EQ(Current(), u"C2");
     EXPECT_EQ(selector.changes.size(), 3u);
     EXPECT_EQ(stack.size(), 2u);
@@ -116,13 +116,13 @@ TEST_F(MultiListTest, ClicksStepOrPickAndLeaveTheStackTop)
     krMenuCallData previous;
     previous.stack = &stack;
     previous.properties.Set(krString(u"Prev"), krString(u"1"));
-    list.OnClicked(&previous);
+    list.OnClicked(previous);
     EXPECT_EQ(Current(), u"C1");
 
     krMenuCallData pick;
     pick.stack = &stack;
     pick.item = list.panel.children[2].get();
-    list.OnClicked(&pick);
+    list.OnClicked(pick);
     EXPECT_EQ(Current(), u"C2");
     EXPECT_EQ(stack, (krMenuElementStack{nullptr}));
     EXPECT_EQ(selector.stacks.back(), &stack);
@@ -154,7 +154,7 @@ TEST_F(MultiListTest, ArrowClicksAtTheEndsOrWithBothKeysTable)
         krMenuCallData click;
         if (c.prev) click.properties.Set(krString(u"Prev"), krString(u"1"));
         if (c.next) click.properties.Set(krString(u"Next"), krString(u"1"));
-        list.OnClicked(&click);
+        list.OnClicked(click);
         EXPECT_EQ(Current(), c.end);
         EXPECT_EQ(selector.changes.size(), c.messages);
     }
@@ -167,7 +167,7 @@ TEST_F(MultiListTest, WithoutASelectionFunctionClicksStillMove)
     EXPECT_EQ(Current(), u"-");
     krMenuCallData next;
     next.properties.Set(krString(u"Next"), krString(u"1"));
-    list.OnClicked(&next);
+    list.OnClicked(next);
     EXPECT_EQ(Current(), u"C0");
     EXPECT_TRUE(selector.changes.empty());
 }
@@ -179,15 +179,15 @@ TEST_F(MultiListTest, ItemsAreAskedPerUpdateAndRenderUnlessLimited)
     list.panel.width = list.panel.height = 100.0f;
     krGameMenuUpdateData update;
     krGameMenuRenderData render;
-    list.OnUpdate(&update);
-    list.Render(&render);
+    list.OnUpdate(update);
+    list.Render(render);
     EXPECT_EQ(items.requests, 2);
     list.limitedUpdate = true;
-    list.OnUpdate(&update);
-    list.Render(&render);
+    list.OnUpdate(update);
+    list.Render(render);
     EXPECT_EQ(items.requests, 2);
     krGameMenuInputData input;
-    list.HandleInput(&input);
+    list.HandleInput(input);
     EXPECT_EQ(items.requests, 3);
 }
 

@@ -27,18 +27,18 @@ public:
         messages.Handle<krGameMenuInput, &OffsetProbe::OnInput>();
         messages.Handle<krGameMenuRender, &OffsetProbe::OnRender>();
     }
-    void OnInput(krGameMenuInputData* record)
+    void OnInput(const krGameMenuInputData& record)
     {
-        pointer[0] = record->cursorX;
-        pointer[1] = record->cursorY;
+        pointer[0] = record.cursorX;
+        pointer[1] = record.cursorY;
     }
-    void OnRender(krGameMenuRenderData*)
+    void OnRender(const krGameMenuRenderData&)
     {
         const krSpriteRenderer* sprites = krEngine::Global().GetSpriteRenderer();
         drawn[0] = sprites->GetDrawOffsetX();
         drawn[1] = sprites->GetDrawOffsetY();
     }
-    void OnUpdate(krGameMenuUpdateData*) override { ++updates; }
+    void OnUpdate(krGameMenuUpdateData&) override { ++updates; }
 
     float pointer[2] = {};
     float drawn[2] = {};

@@ -33,13 +33,13 @@ public:
         messages.Handle<krGameMenuInput, &Probe::OnInput>();
         messages.Handle<krMenuClicked, &Probe::OnClick>();
     }
-    void OnInput(krGameMenuInputData* record)
+    void OnInput(const krGameMenuInputData& record)
     {
-        seenX = record->cursorX;
-        seenY = record->cursorY;
-        seenDepth = record->depth;
+        seenX = record.cursorX;
+        seenY = record.cursorY;
+        seenDepth = record.depth;
     }
-    void OnClick(krMenuCallData*) { ++clicks; }
+    void OnClick(const krMenuCallData&) { ++clicks; }
     krMenuRect GetRect(int32_t) const override { return rect; }
 
     krMenuRect rect;
@@ -52,7 +52,7 @@ public:
 class CountingPanel : public krPanel
 {
 public:
-    void OnClicked(krMenuCallData*) override { ++clicks; }
+    void OnClicked(krMenuCallData&) override { ++clicks; }
     int32_t clicks = 0;
 };
 

@@ -20,14 +20,14 @@ protected:
     krString Text(LinkAttributes attributes)
     {
         auto record = MakeMenuRecord<krMenuTextData>(attributes);
-        function.OnText(&record);
+        function.OnText(record);
         return record.text;
     }
     int32_t Number(LinkAttributes attributes) { return Text(attributes).ToInt(); }
     void Clear(LinkAttributes attributes)
     {
         auto record = MakeMenuRecord<krMenuCallData>(attributes);
-        function.OnReference(&record);
+        function.OnReference(record);
     }
 
     krRandomText function;

@@ -20,7 +20,7 @@ protected:
         place.properties = properties;
         place.x = 12.0f;
         place.y = 34.0f;
-        scaling.OnPos(&place);
+        scaling.OnPos(place);
         EXPECT_EQ(place.x, 12.0f);
         EXPECT_EQ(place.y, 34.0f);
     }
@@ -163,21 +163,21 @@ TEST_F(ScalingFuncTest, TheRenderBracketScalesTheSpritesAndEndsWithTheIdentity)
                                                  {"Time", "2"}});
     krMenuRenderBracketData bracket;
     bracket.properties = link;
-    scaling.BeginRender(&bracket);
+    scaling.BeginRender(bracket);
     EXPECT_EQ(sprites->GetTransform(), identity) << "no state: the transform stays";
     Draw(link);
     Update(link, 0.5f);
-    scaling.BeginRender(&bracket);
+    scaling.BeginRender(bracket);
     EXPECT_EQ(sprites->GetTransform(),
               (std::array<float, 12>{0.75f, 0, 0, -48, 0, 0.75f, 0, -24, 0, 0, 0, 0}));
 
     // The end restores the identity whatever name it is given, or none.
     krMenuRenderBracketData other;
     other.properties = LinkProperties({{"Name", "Unknown"}});
-    scaling.OnEndRender(&other);
+    scaling.OnEndRender(other);
     EXPECT_EQ(sprites->GetTransform(), identity);
-    scaling.BeginRender(&bracket);
-    krScalingFunc::EndRender(nullptr);
+    scaling.BeginRender(bracket);
+    krScalingFunc::EndRender(krMenuRenderBracketData{});
     EXPECT_EQ(sprites->GetTransform(), identity);
     krEngine::Global().ReleaseDevices();
 }

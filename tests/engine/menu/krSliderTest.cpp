@@ -41,12 +41,12 @@ public:
         messages.Handle<krMenuItemValueChanged, &SliderValue::OnChanged>();
         messages.Handle<krMenuEnabled, &SliderValue::OnEnabled>();
     }
-    void OnEnabled(krMenuEnabledData* record) { record->enabled = enabled; }
-    void OnValue(krMenuValueData* record) { record->value = value; }
-    void OnChanged(krMenuItemValueChangedData* record)
+    void OnEnabled(krMenuEnabledData& record) { record.enabled = enabled; }
+    void OnValue(krMenuValueData& record) { record.value = value; }
+    void OnChanged(const krMenuItemValueChangedData& record)
     {
-        told.push_back(record->value);
-        if (!stubborn) value = record->value;
+        told.push_back(record.value);
+        if (!stubborn) value = record.value;
     }
 
     float value = 0.0f;

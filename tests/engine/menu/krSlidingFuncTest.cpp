@@ -43,7 +43,7 @@ protected:
         place.properties = link;
         place.x = x;
         place.y = y;
-        sliding.OnPos(&place);
+        sliding.OnPos(place);
         return {place.x, place.y};
     }
     void Update(const krPropertyTable& link, float dt) { UpdateLink(sliding, link, dt, &item); }
@@ -66,7 +66,7 @@ protected:
     {
         krMenuCallData call;
         call.properties = LinkProperties(attributes);
-        sliding.OnActivate(&call);
+        sliding.OnActivate(call);
     }
 
     SizedItem item;
@@ -255,14 +255,14 @@ TEST_F(SlidingFuncTest, OnlyTheFirstCommandRunsAndClearingTakesOneNameOrAll)
     krMenuCallData call;
     call.properties = LinkProperties(
         {{"Name", "s"}, {"ClearReference", "0"}, {"SetIndex", "1"}, {"Index", "5"}, {"IncIndex", "1"}});
-    sliding.OnClicked(&call);
+    sliding.OnClicked(call);
     EXPECT_EQ(Reference()->index, 5);
     call.properties = LinkProperties({{"Name", "S"}, {"ClearReference", "1"}, {"SetIndex", "1"}});
-    sliding.OnDeactivate(&call);
+    sliding.OnDeactivate(call);
     EXPECT_EQ(Reference(), nullptr);
     EXPECT_NE(Reference(u"Other"), nullptr);
     call.properties = LinkProperties({{"ClearReference", "1"}});
-    sliding.OnActivate(&call);
+    sliding.OnActivate(call);
     EXPECT_TRUE(SlidingReferences().Records().empty());
 }
 

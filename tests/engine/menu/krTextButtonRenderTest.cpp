@@ -1,7 +1,7 @@
+#include "engine/fonts/krFont.h"
 #include "engine/menu/krMenuFunc.h"
 #include "engine/menu/krTextButton.h"
 #include "engine/runtime/krEngine.h"
-#include "engine/fonts/krFont.h"
 #include "engine/sprites/krSpriteRenderer.h"
 #include "tests/engine/video/shaders/krShaderTestPrograms.h"
 #include "tests/support/krSpriteTestKit.h"
@@ -24,7 +24,7 @@ public:
     {
         messages.Handle<krMenuFont, &krTextButtonGridFontFunc::OnFont>();
     }
-    void OnFont(krMenuFontData* record) { record->font = font; }
+    void OnFont(krMenuFontData& record) { record.font = font; }
 
     krFont* font = nullptr;
 };

@@ -1,7 +1,7 @@
 #include "engine/menu/krTextButton.h"
 #include "engine/core/config/krVariables.h"
-#include "engine/menu/krMenuFunc.h"
 #include "engine/fonts/krFont.h"
+#include "engine/menu/krMenuFunc.h"
 #include "tests/support/krLanguageTestFile.h"
 
 #include <gtest/gtest.h>
@@ -38,17 +38,17 @@ public:
         messages.Handle<krMenuText, &krTextButtonFuncSpy::OnText>();
         messages.Handle<krMenuPos, &krTextButtonFuncSpy::OnPos>();
     }
-    void OnFont(krMenuFontData* record) { record->font = record->highlighted ? selected : normal; }
-    void OnText(krMenuTextData* record)
+    void OnFont(krMenuFontData& record) { record.font = record.highlighted ? selected : normal; }
+    void OnText(krMenuTextData& record)
     {
         ++textQueries;
-        refreshes.push_back(record->refresh);
-        if (!answer.empty()) record->text = krString(answer);
+        refreshes.push_back(record.refresh);
+        if (!answer.empty()) record.text = krString(answer);
     }
-    void OnPos(krMenuPosData* record)
+    void OnPos(krMenuPosData& record)
     {
-        record->x += 100.0f;
-        record->y += 200.0f;
+        record.x += 100.0f;
+        record.y += 200.0f;
     }
 
     krFont* normal = nullptr;

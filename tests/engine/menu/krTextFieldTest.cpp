@@ -25,7 +25,7 @@ public:
     {
         messages.Handle<krTextChanged, &SubmittingField::OnTextChanged>();
     }
-    void OnTextChanged(krTextChangedData* changed) { submitted.emplace_back(changed->text.View()); }
+    void OnTextChanged(const krTextChangedData& changed) { submitted.emplace_back(changed.text.View()); }
 
     std::vector<std::u16string> submitted;
 };
@@ -39,8 +39,8 @@ public:
     {
         messages.Handle<krGameMenuRender, &BelowEntry::OnRender>();
     }
-    void OnUpdate(krGameMenuUpdateData*) override { ++updates; }
-    void OnRender(krGameMenuRenderData*) { ++renders; }
+    void OnUpdate(krGameMenuUpdateData&) override { ++updates; }
+    void OnRender(const krGameMenuRenderData&) { ++renders; }
     int32_t updates = 0;
     int32_t renders = 0;
 };

@@ -22,8 +22,8 @@ public:
         messages.Handle<krMenuText, &Marker::OnText>();
         messages.Handle<krMenuImage, &Marker::OnImage>();
     }
-    void OnText(krMenuTextData* record) { record->text = krString::Format(u"<%ls>", record->text); }
-    void OnImage(krMenuImageData* record) { seen = record->texture; }
+    void OnText(krMenuTextData& record) { record.text = krString::Format(u"<%ls>", record.text); }
+    void OnImage(const krMenuImageData& record) { seen = record.texture; }
     krTexture* seen = nullptr;
 };
 

@@ -33,7 +33,7 @@ protected:
     void Click(LinkAttributes attributes)
     {
         auto record = MakeMenuRecord<krMenuCallData>(attributes);
-        link.OnClicked(&record);
+        link.OnClicked(record);
     }
     int Minimised() const { return system.GetLastWindow()->GetMinimiseCount(); }
 

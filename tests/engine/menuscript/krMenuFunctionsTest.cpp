@@ -135,7 +135,7 @@ class OwnValueFunc : public krLuaFunc
 {
     KR_CLASS(OwnValueFunc, krLuaFunc)
 public:
-    void GetValue(krMenuValueData* record) override { record->value = 7.0f; }
+    void GetValue(krMenuValueData& record) override { record.value = 7.0f; }
 };
 
 // A message declared twice: the first handler keeps answering.
@@ -148,8 +148,8 @@ public:
         messages.Handle<krMenuValue, &TwiceFunc::First>();
         messages.Handle<krMenuValue, &TwiceFunc::Second>();
     }
-    void First(krMenuValueData* record) { record->value = 1.0f; }
-    void Second(krMenuValueData* record) { record->value = 2.0f; }
+    void First(krMenuValueData& record) { record.value = 1.0f; }
+    void Second(krMenuValueData& record) { record.value = 2.0f; }
 };
 
 TEST_F(MenuFunctionsTest, ReactionsAreReachedThroughTheClassAndTheFirstRegistrationAnswers)

@@ -34,16 +34,16 @@ public:
     explicit Probe(std::string kindName) : kind(std::move(kindName)) { alive.insert(this); }
     ~Probe() override { alive.erase(this); }
 
-    void OnOrientation(krUpdateOrientationData* data)
+    void OnOrientation(const krUpdateOrientationData& data)
     {
-        orientation = *data;
+        orientation = data;
         ++orientations;
     }
-    void OnEffectVar(krUpdateEffectVarData* data) { effect = data->value; }
-    void OnInit(krInitMeshEntityData* data)
+    void OnEffectVar(const krUpdateEffectVarData& data) { effect = data.value; }
+    void OnInit(const krInitMeshEntityData& data)
     {
-        parent = data->parent;
-        siblingsAtInit = data->parent->GetSubEntities().size();
+        parent = data.parent;
+        siblingsAtInit = data.parent->GetSubEntities().size();
         inSceneAtInit = GetOwnerScene() != nullptr;
         ++inits;
     }

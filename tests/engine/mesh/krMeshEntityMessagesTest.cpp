@@ -16,9 +16,9 @@ public:
     {
         messages.Handle<krUpdateEffectVar, &OwnerProbe::OnEffectVar>();
     }
-    void OnEffectVar(krUpdateEffectVarData* data)
+    void OnEffectVar(const krUpdateEffectVarData& data)
     {
-        if (data->variableId == EffectVarOwnerId()) owner = data->value;
+        if (data.variableId == EffectVarOwnerId()) owner = data.value;
     }
     std::u16string owner = u"unset";
 };

@@ -255,7 +255,7 @@ public:
     {
         messages.Handle<ReplicaMessage, &ReplicaProbe::OnReplica>();
     }
-    void OnReplica(ReplicaRecord* record, int32_t size, int32_t connection1, int32_t connection2)
+    void OnReplica(const ReplicaRecord& record, int32_t size, int32_t connection1, int32_t connection2)
     {
         heard = replication->Receive<ReplicaMessage>(record, size, connection1, connection2);
         ++calls;

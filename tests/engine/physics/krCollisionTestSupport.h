@@ -46,15 +46,15 @@ public:
     std::vector<krContact> contacts; // as sent, before the answer
 
 private:
-    void OnCull(krCollisionCullData* cull)
+    void OnCull(krCollisionCullData& cull)
     {
         log->push_back("cull " + name);
-        if (onCull) onCull(*cull);
+        if (onCull) onCull(cull);
     }
-    void OnCollision(krCollisionData* collision)
+    void OnCollision(krCollisionData& collision)
     {
         log->push_back("collision " + name);
-        if (onCollision) onCollision(*collision);
+        if (onCollision) onCollision(collision);
     }
     void OnContact(krContact* contact)
     {
@@ -78,5 +78,5 @@ public:
     std::vector<krPhysicsForceData> forces;
 
 private:
-    void OnForce(krPhysicsForceData* force) { forces.push_back(*force); }
+    void OnForce(const krPhysicsForceData& force) { forces.push_back(force); }
 };

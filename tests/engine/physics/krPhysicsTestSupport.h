@@ -112,10 +112,10 @@ public:
     bool record = false;
 
 private:
-    void OnTriangleContact(krTriangleContactData* offer)
+    void OnTriangleContact(krTriangleContactData& offer)
     {
         ++offers;
-        if (record) received.push_back(*offer);
-        if (answer) answer(*offer);
+        if (record) received.push_back(offer);
+        if (answer) answer(offer);
     }
 };

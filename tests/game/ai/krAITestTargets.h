@@ -23,12 +23,12 @@ public:
     krGeometry* geometry = nullptr;
 
 private:
-    void OnTarget(krTargetMessageData* answer)
+    void OnTarget(krTargetMessageData& answer)
     {
-        answer->alive = priority;
-        answer->position = position;
-        answer->velocity = velocity;
-        answer->geometry = geometry;
+        answer.alive = priority;
+        answer.position = position;
+        answer.velocity = velocity;
+        answer.geometry = geometry;
     }
 };
 
@@ -45,5 +45,5 @@ public:
     std::vector<int32_t> targets;
 
 private:
-    void OnGetTargets(krTriggerTargets* answer) { *answer = targets; }
+    void OnGetTargets(krTriggerTargets& answer) { answer = targets; }
 };

@@ -6,10 +6,10 @@
 #include "engine/app/lua/krLuaHost.h"
 #include "engine/devices/input/krForceEffect.h"
 #include "game/ai/krHumanDriver.h"
-#include "tests/support/krTestKeys.h"
 #include "tests/game/ai/krAITestRig.h"
 #include "tests/game/camera/krCameraTestRig.h"
 #include "tests/support/krHeldKeysInput.h"
+#include "tests/support/krTestKeys.h"
 
 #include <lua5.1/lua.hpp>
 
@@ -68,7 +68,7 @@ public:
     std::vector<krHumanInputData> steps;
 
 private:
-    void OnHumanInput(krHumanInputData* step) { steps.push_back(*step); }
+    void OnHumanInput(const krHumanInputData& step) { steps.push_back(step); }
 };
 
 class HumanRig : public AIRig

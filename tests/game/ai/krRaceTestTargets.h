@@ -26,7 +26,7 @@ public:
     std::vector<krNetNode*> goals;
 
 private:
-    void OnOrientation(krOrientationData* answer) { answer->position = position; }
+    void OnOrientation(krOrientationData& answer) { answer.position = position; }
 };
 
 // Answers krOrientation like a checkpoint but is none.

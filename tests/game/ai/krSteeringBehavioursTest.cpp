@@ -209,7 +209,7 @@ TEST_F(SteeringTest, WithoutItsCarTheSteeringAnswersZeroAndDrawsNothing)
     }
     krRenderContext render;
     render.pass = krSteeringBehaviours::kDisplayPass;
-    steering->OnRender(&render);
+    steering->OnRender(render);
     EXPECT_TRUE(video.video->lines.empty());
 }
 
@@ -235,7 +235,7 @@ TEST_F(SteeringTest, TheDisplayDrawsWhatItsModeShowsInItsPassOnly)
         video.video->lines.clear();
         krRenderContext render;
         render.pass = c.pass;
-        steering->OnRender(&render);
+        steering->OnRender(render);
         EXPECT_EQ(video.video->lines.size(), c.lines) << "ShowSteer " << c.mode << " pass " << c.pass;
     }
 }

@@ -51,18 +51,18 @@ public:
         messages.Handle<krCamMode, &CameraTestTarget::OnCamMode>();
     }
 
-    void OnCamOrientation(krCamOrientationData* question)
+    void OnCamOrientation(krCamOrientationData& question)
     {
-        asked.push_back(question->mode);
-        const krEntityCamera* camera = question->camera;
-        *question = pose;
-        question->camera = const_cast<krEntityCamera*>(camera);
+        asked.push_back(question.mode);
+        const krEntityCamera* camera = question.camera;
+        question = pose;
+        question.camera = const_cast<krEntityCamera*>(camera);
     }
-    void OnCamModeOverride(krCamModeOverrideData* question)
+    void OnCamModeOverride(krCamModeOverrideData& question)
     {
-        overrides.push_back(*question);
-        if (overrideMode >= 0) question->mode = overrideMode;
-        if (jumpAlways) question->jumpAlways = 1;
+        overrides.push_back(question);
+        if (overrideMode >= 0) question.mode = overrideMode;
+        if (jumpAlways) question.jumpAlways = 1;
     }
     void OnCamMode(krCamMode* question)
     {

@@ -42,7 +42,7 @@ public:
     MemoryFileSystem files;
     ConsoleCapture console;
     // The game the settings are read for.
-    const krGameMission* mission = &NoRunningGame();
+    const krRunningGame* mission = &NoRunningGame();
 
 private:
     krPropertyTable savedVariables_ = krVariables;

@@ -48,7 +48,7 @@ TEST_F(AnimatedDriver, ASeatedDriverFollowsTheCarsControls)
     EXPECT_FLOAT_EQ(driver.steerPose, -0.5f + 0.5f * 1.0f);
     EXPECT_EQ(driver.GetStillTime(), 0.0f);
     // The feet pitch on the pedals after the pose of the frame.
-    driver.OnPreRender(nullptr);
+    driver.OnPreRender(krRenderPhaseData{});
     const krBone& ankle = *driver.leftAnkle;
     const krMatrix34 foot = driver.skeleton->GetMatrices()[size_t(ankle.index)];
     const krVertex toe = foot.TransformPoint(ankle.tail) - foot.TransformPoint(ankle.head);

@@ -74,7 +74,7 @@ protected:
             render.camera = &camera;
             render.pass = pass;
             render.passBit = pass == 0 ? 1 : 0;
-            driver->OnRender(&render);
+            driver->OnRender(render);
         }
     }
     // How many recorded draws are line lists, of that colour when one is given.
@@ -101,7 +101,7 @@ TEST_F(DriverPixels, SeatedInTheCar)
 {
     krAnimatedDriver& seated = DrawnDriver();
     ASSERT_NE(seated.skeleton, nullptr);
-    seated.OnPreRender(nullptr);
+    seated.OnPreRender(krRenderPhaseData{});
     Look({3.5f, 4, 7}, {0.1651f, -0.1966f, -0.0336f, 0.9659f});
     krMesh shell(krString(u"DriverPixelsCar.KRM"));
     shell.SetParent(&canvas.world);
@@ -125,7 +125,7 @@ TEST_F(DriverPixels, FlyingWithShowLines)
     krMatrix34 start = krMatrix34::Identity;
     start.m[1][3] = 50.0f;
     flying.Launch(start);
-    flying.OnPreRender(nullptr);
+    flying.OnPreRender(krRenderPhaseData{});
     Look({1.5f, 52.3f, 3.4f}, {0.1652f, -0.2715f, -0.0474f, 0.9470f});
     Render();
     EXPECT_EQ(LineDraws(kDriverPixelsMagenta), 36u) << "twelve edges of three boxes";

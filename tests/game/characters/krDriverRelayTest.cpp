@@ -119,7 +119,7 @@ TEST_F(AnimatedDriver, ThreePeersShareOneRagdollThroughTheHost)
 
     // Steering from the owner's keys reaches every copy.
     CharacterKey(0, 0).value = 1.0f;
-    owner.driver->OnHumanInput(nullptr);
+    owner.driver->OnHumanInput(krHumanInputData{});
     for (const RelayPeer& peer : peers)
         EXPECT_EQ(peer.driver->steerInput.x, 1.0f) << peer.id;
     // Another client's word on the owner's ragdoll goes nowhere.
@@ -134,7 +134,7 @@ TEST_F(AnimatedDriver, ThreePeersShareOneRagdollThroughTheHost)
     const int32_t jumps = owner.driver->definition.extraLaunchCount;
     owner.driver->totalFlightTime = 0.2f;
     CarKey(u"CarJumpKey", 0).pressed = true;
-    owner.driver->OnHumanInput(nullptr);
+    owner.driver->OnHumanInput(krHumanInputData{});
     for (const RelayPeer& peer : peers)
         EXPECT_EQ(peer.driver->definition.extraLaunchCount, jumps - 1) << peer.id;
 

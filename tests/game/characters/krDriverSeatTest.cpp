@@ -14,7 +14,7 @@ namespace
 {
 void Input(krAnimatedDriver& driver)
 {
-    driver.OnHumanInput(nullptr);
+    driver.OnHumanInput(krHumanInputData{});
 }
 
 size_t Sent(const SteamSendRecorder& recorder, int32_t messageId)
@@ -115,7 +115,7 @@ TEST_F(AnimatedDriver, TheSeatedPoseLayersFollowSteeringAndTheOneShot)
     for (const float steer : {-1.0f, 0.0f, 1.0f})
     {
         driver.steerPose = steer;
-        driver.OnPreRender(nullptr);
+        driver.OnPreRender(krRenderPhaseData{});
         ASSERT_EQ(driver.animationLayers.size(), 2u);
         EXPECT_FLOAT_EQ(driver.animationLayers[0].startTime, (1.0f + steer) * 0.5f * length);
         EXPECT_EQ(driver.animationLayers[0].weight, 0.0f);
@@ -124,7 +124,7 @@ TEST_F(AnimatedDriver, TheSeatedPoseLayersFollowSteeringAndTheOneShot)
     driver.oneShotAnimation = driver.pickupAnimations[0].get();
     const float oneShot = driver.oneShotAnimation->GetLength(false);
     driver.oneShotTime = oneShot * 0.75f;
-    driver.OnPreRender(nullptr);
+    driver.OnPreRender(krRenderPhaseData{});
     ASSERT_EQ(driver.animationLayers.size(), 3u);
     EXPECT_FLOAT_EQ(driver.animationLayers[2].startTime, oneShot * 0.25f) << "the time played so far";
     EXPECT_EQ(driver.animationLayers[2].weight, 1.0f);
@@ -150,7 +150,7 @@ protected:
     std::vector<RecordingLines::Line> Drawn(krAnimatedDriver& driver, krRenderContext render)
     {
         video->lines.clear();
-        driver.OnRender(&render);
+        driver.OnRender(render);
         return video->lines;
     }
     static size_t Count(const std::vector<RecordingLines::Line>& lines, const krColor& colour)
@@ -224,10 +224,10 @@ TEST_F(AnimatedDriver, CameraModesAnswerOnlyWithinTheList)
     EXPECT_EQ(negative.Vel1, 0.0f);
     krCamEditData edit{};
     edit.index = 1;
-    driver.OnCamEdit(&edit);
+    driver.OnCamEdit(edit);
     EXPECT_EQ(edit.settings, nullptr);
     edit.index = 0;
-    driver.OnCamEdit(&edit);
+    driver.OnCamEdit(edit);
     EXPECT_EQ(edit.settings, &driver.cameraModes[0]);
 }
 } // namespace

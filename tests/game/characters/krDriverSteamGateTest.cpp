@@ -126,7 +126,7 @@ TEST_F(AnimatedDriver, ThreePeersShareOneRagdollThroughTheDeliveryGate)
 
     // Steering from the owner's keys; another client's is dropped by the host.
     CharacterKey(0, 0).value = 1.0f;
-    peers.Acting(1).driver->OnHumanInput(nullptr);
+    peers.Acting(1).driver->OnHumanInput(krHumanInputData{});
     peers.Pump();
     peers.Acting(2);
     BroadcastP2PPacket(target, krSteerMessage::ClassId, EncodeSteer({-1.0f, 0.0f, 0.0f, 0.0f}));
@@ -138,7 +138,7 @@ TEST_F(AnimatedDriver, ThreePeersShareOneRagdollThroughTheDeliveryGate)
     const int32_t jumps = owner.driver->definition.extraLaunchCount;
     owner.driver->totalFlightTime = 0.2f;
     CarKey(u"CarJumpKey", 0).pressed = true;
-    peers.Acting(1).driver->OnHumanInput(nullptr);
+    peers.Acting(1).driver->OnHumanInput(krHumanInputData{});
     CarKey(u"CarJumpKey", 0).pressed = false;
     peers.Pump();
     for (size_t i = 0; i < 3; ++i)

@@ -21,7 +21,7 @@ public:
     {
         messages.Handle<krDamageMessage, &DamageTaker::OnDamage>();
     }
-    void OnDamage(krDamageMessageData* damage) { taken.push_back(*damage); }
+    void OnDamage(const krDamageMessageData& damage) { taken.push_back(damage); }
     std::vector<krDamageMessageData> taken;
 };
 
@@ -44,7 +44,7 @@ TEST_F(AnimatedDriver, TheCullKeepsTheRagdollOffCarsAndItselfForAWhile)
     {
         driver.cullFlightTime = flown;
         krCollisionCullData cull{own, &otherGeometry, true};
-        driver.OnCollisionCull(&cull);
+        driver.OnCollisionCull(cull);
         return cull.collide;
     };
     struct Case

@@ -26,7 +26,7 @@ public:
     {
         messages.Handle<krDamageMessage, &FieldTarget::OnDamage>();
     }
-    void OnDamage(krDamageMessageData* damage) { taken.push_back(*damage); }
+    void OnDamage(const krDamageMessageData& damage) { taken.push_back(damage); }
     std::vector<krDamageMessageData> taken;
 };
 

@@ -174,18 +174,18 @@ public:
         messages.Handle<krTurretFind, &ChopperTestTurret::OnFind>();
         messages.Handle<krTurretFire, &ChopperTestTurret::OnFire>();
     }
-    void OnFind(krTurretFindData* find)
+    void OnFind(krTurretFindData& find)
     {
-        if ((find->mask & mask) && score > find->idleTime)
+        if ((find.mask & mask) && score > find.idleTime)
         {
-            find->entityId = GetEntityId();
-            find->idleTime = score;
+            find.entityId = GetEntityId();
+            find.idleTime = score;
         }
     }
-    void OnFire(krTurretFireData* fire)
+    void OnFire(krTurretFireData& fire)
     {
-        fires.push_back(fire->mask);
-        fire->fired = fires.size() <= size_t(shots);
+        fires.push_back(fire.mask);
+        fire.fired = fires.size() <= size_t(shots);
     }
     int32_t mask = 0;
     float score = 1.0f;

@@ -50,9 +50,9 @@ public:
     {
         messages.Handle<krEntityKilled, &ChopperTestListener::OnKilled>();
     }
-    void OnKilled(krEntityKilledData* kill)
+    void OnKilled(const krEntityKilledData& kill)
     {
-        heard.push_back(*kill);
+        heard.push_back(kill);
         if (!rejoin) return;
         krEntityIdData again{GetEntityId()};
         krSendMessage<krAddEntityListener>(*rejoin, again);

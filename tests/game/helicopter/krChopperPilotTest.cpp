@@ -18,7 +18,7 @@ public:
     {
         messages.Handle<krOrientation, &ChopperTestTarget::OnOrientation>();
     }
-    void OnOrientation(krOrientationData* answer) { answer->position = at; }
+    void OnOrientation(krOrientationData& answer) { answer.position = at; }
     krVertex at;
 };
 

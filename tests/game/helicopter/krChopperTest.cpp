@@ -25,15 +25,15 @@ public:
         messages.Handle<krGeometryAdd, &ChopperTestWorldOwner::OnAdd>();
         messages.Handle<krGeometryDel, &ChopperTestWorldOwner::OnDel>();
     }
-    void OnAdd(krGeometryMessageData* data)
+    void OnAdd(const krGeometryMessageData& data)
     {
-        world.AddGeometry(data->geometry);
-        log.emplace_back('+', data->geometry);
+        world.AddGeometry(data.geometry);
+        log.emplace_back('+', data.geometry);
     }
-    void OnDel(krGeometryMessageData* data)
+    void OnDel(const krGeometryMessageData& data)
     {
-        world.RemoveGeometry(data->geometry);
-        log.emplace_back('-', data->geometry);
+        world.RemoveGeometry(data.geometry);
+        log.emplace_back('-', data.geometry);
     }
     std::vector<std::pair<char, krGeometry*>> log;
 };

@@ -39,12 +39,12 @@ public:
     {
         messages.Handle<krGetHUDData, &MarkedEntity::OnHUDData>();
     }
-    void OnHUDData(krHUDMarkerData* record)
+    void OnHUDData(krHUDMarkerData& record)
     {
-        askedBy = record->playerIndex;
-        record->texture = image;
-        record->colour = {0.0f, 1.0f, 0.0f, 1.0f};
-        record->position = position;
+        askedBy = record.playerIndex;
+        record.texture = image;
+        record.colour = {0.0f, 1.0f, 0.0f, 1.0f};
+        record.position = position;
     }
     krTexture* image = nullptr;
     krVertex position;
@@ -372,7 +372,7 @@ TEST(krPlayerMap, AsRegisteredItHasNoImageAndLeavesItsItems)
 class ShowingPlayerMap : public krPlayerMap
 {
 public:
-    void OnImage(krMenuImageData* record) override { record->texture = image; }
+    void OnImage(krMenuImageData& record) override { record.texture = image; }
     krMessageReceiver* MarkerEntity(const krGameMenuItem* item) override
     {
         for (const auto& [shown, entity] : entities)

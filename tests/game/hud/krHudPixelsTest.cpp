@@ -35,7 +35,7 @@ public:
     {
         messages.Handle<krMenuFont, &HudPixelsFont::OnFont>();
     }
-    void OnFont(krMenuFontData* record) { record->font = font; }
+    void OnFont(krMenuFontData& record) { record.font = font; }
 
     krFont* font = nullptr;
 };

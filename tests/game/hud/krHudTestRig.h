@@ -52,10 +52,10 @@ public:
 
     void OnActivate() { ++activations; }
     void OnUpdate() { ++updates; }
-    void OnBeginRender(krMenuRenderBracketData* record)
+    void OnBeginRender(const krMenuRenderBracketData& record)
     {
         ++renders;
-        drawn.emplace_back(record->properties.Get(u"Name").GetValue().View());
+        drawn.emplace_back(record.properties.Get(u"Name").GetValue().View());
         if (duringRender) duringRender();
     }
 

@@ -25,10 +25,10 @@ public:
     HudTestValue(const HudTestValue&) = delete;
     HudTestValue& operator=(const HudTestValue&) = delete;
 
-    void GetValue(krMenuValueData* record)
+    void GetValue(krMenuValueData& record)
     {
-        const krString text = record->properties.Get(u"TestValue").GetValue();
-        record->value = text.View() == u"nan" ? std::nanf("") : text.ToFloat();
+        const krString text = record.properties.Get(u"TestValue").GetValue();
+        record.value = text.View() == u"nan" ? std::nanf("") : text.ToFloat();
     }
 };
 

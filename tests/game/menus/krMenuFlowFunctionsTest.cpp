@@ -283,7 +283,7 @@ public:
     {
         messages.Handle<krMenuEnabled, &EnabledAnswer::OnMenuEnabled>();
     }
-    void OnMenuEnabled(krMenuEnabledData* record) { record->enabled = answer; }
+    void OnMenuEnabled(krMenuEnabledData& record) { record.enabled = answer; }
     bool answer = true;
 };
 

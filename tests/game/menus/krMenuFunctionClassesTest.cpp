@@ -138,7 +138,7 @@ class ValueOverride : public krConfigFunc
 {
     KR_CLASS(ValueOverride, krConfigFunc)
 public:
-    void OnMenuValue(krMenuValueData* record) override { record->value = 42.0f; }
+    void OnMenuValue(krMenuValueData& record) override { record.value = 42.0f; }
 };
 
 TEST(krMenuFunctionClasses, MessagesReachTheOperationThroughTheBasesMap)

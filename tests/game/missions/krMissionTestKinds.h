@@ -5,8 +5,8 @@
 #include "engine/net/krDeliveryGate.h"
 #include "engine/net/krNetScene.h"
 #include "game/base/krGameLookups.h"
-#include "game/base/records/krLevelSettings.h"
 #include "game/base/krRunningGame.h"
+#include "game/base/records/krLevelSettings.h"
 #include "game/missions/krSerializeFactory.h"
 #include "game/missions/krSerializeLoad.h"
 #include "game/missions/krSerializeSave.h"
@@ -39,13 +39,13 @@ public:
         messages.Handle<krTriggerMessage, &TestRelay::OnTriggerMessage>();
         messages.Handle<krSceneAdd, &TestRelay::OnSceneAdd>();
     }
-    virtual void OnTriggerMessage(int32_t* instigator)
+    virtual void OnTriggerMessage(const int32_t& instigator)
     {
         FiringLog().push_back(GetEntityId());
-        heard.push_back(*instigator);
+        heard.push_back(instigator);
         if (!enabled) return;
-        ReplicateTriggerFire(GetEntityId(), *instigator);
-        FireFrom(*instigator, false);
+        ReplicateTriggerFire(GetEntityId(), instigator);
+        FireFrom(instigator, false);
     }
     void OnSceneAdd() { SceneAddLog().push_back(GetEntityId()); }
     static std::vector<int32_t>& SceneAddLog()

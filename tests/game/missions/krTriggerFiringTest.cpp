@@ -19,7 +19,7 @@ public:
     {
         messages.Handle<krTriggerAlternateMessage, &FiringCheckpoint::OnAlternate>();
     }
-    void OnAlternate(int32_t* instigator) { alternates.push_back(*instigator); }
+    void OnAlternate(const int32_t& instigator) { alternates.push_back(instigator); }
     std::vector<int32_t> alternates;
 };
 
@@ -28,10 +28,10 @@ class FiringDestroyer : public TestRelay
 {
     KR_CLASS(FiringDestroyer, TestRelay)
 public:
-    void OnTriggerMessage(int32_t* instigator) override
+    void OnTriggerMessage(const int32_t& instigator) override
     {
         TestRelay::OnTriggerMessage(instigator);
-        GetOwnerScene()->DeleteEntityById(*instigator, false);
+        GetOwnerScene()->DeleteEntityById(instigator, false);
     }
 };
 
@@ -221,7 +221,7 @@ TEST(krTrigger, ReplicatesOnlyFromTheHostOutsideReplaysAndClientScripts)
         if (c.broadcasts)
         {
             EXPECT_EQ(direct.Calls()[0], "Reliable " + std::to_string(node->GetEntityId()) + " " +
-                                           std::to_string(krTriggerMessage::ClassId) + " 4");
+                                             std::to_string(krTriggerMessage::ClassId) + " 4");
         }
     }
 }

@@ -245,9 +245,9 @@ TEST(krFinish, AHumanCarWreckedWhileItsLapCountsGetsNoRaceDriver)
     class Wrecker : public TestRelay
     {
     public:
-        void OnTriggerMessage(int32_t* instigator) override
+        void OnTriggerMessage(const int32_t& instigator) override
         {
-            if (auto* wrecked = dynamic_cast<krNewCar*>(GetOwnerScene()->GetEntity(*instigator)))
+            if (auto* wrecked = dynamic_cast<krNewCar*>(GetOwnerScene()->GetEntity(instigator)))
                 krCarInternals::Condition(*wrecked).health = 0.0f;
         }
     };

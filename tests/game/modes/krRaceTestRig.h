@@ -69,7 +69,7 @@ public:
     {
         messages.Handle<krOrientation, &TestStandIn::OnPose>();
     }
-    void OnPose(krOrientationData* pose) { pose->position = at; }
+    void OnPose(krOrientationData& pose) { pose.position = at; }
     krVertex at;
 };
 
@@ -82,7 +82,7 @@ public:
     {
         messages.Handle<krGetTriggerTarget, &TestTargets::OnTargets>();
     }
-    void OnTargets(krTriggerTargets* targets) { targets->insert(targets->end(), ids.begin(), ids.end()); }
+    void OnTargets(krTriggerTargets& targets) { targets.insert(targets.end(), ids.begin(), ids.end()); }
     std::vector<int32_t> ids;
 };
 

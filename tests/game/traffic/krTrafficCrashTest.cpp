@@ -25,7 +25,7 @@ public:
     std::vector<krEntityKilledData> kills;
 
 private:
-    void OnKilled(krEntityKilledData* kill) { kills.push_back(*kill); }
+    void OnKilled(const krEntityKilledData& kill) { kills.push_back(kill); }
 };
 
 // The driving rig's world, with one player whose camera stands beside the

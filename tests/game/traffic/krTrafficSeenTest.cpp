@@ -4,9 +4,9 @@
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/net/krNetScene.h"
 #include "engine/physics/krPhysicsMessages.h"
-#include "game/base/records/krCollisionCategories.h"
 #include "game/base/messages/krDamageMessages.h"
 #include "game/base/messages/krEntityMessages.h"
+#include "game/base/records/krCollisionCategories.h"
 #include "game/missions/actions/krTrafficManager.h"
 #include "tests/game/traffic/krTrafficTestRig.h"
 #include "tests/support/krSceneTestEntity.h"
@@ -31,8 +31,8 @@ public:
     std::vector<krDamageMessageData> damage;
 
 private:
-    void OnKilled(krEntityKilledData* kill) { kills.push_back(*kill); }
-    void OnDamage(krDamageMessageData* data) { damage.push_back(*data); }
+    void OnKilled(const krEntityKilledData& kill) { kills.push_back(kill); }
+    void OnDamage(const krDamageMessageData& data) { damage.push_back(data); }
 };
 
 std::vector<TrafficTestNode> SeenRoad()

@@ -40,8 +40,8 @@ public:
         messages.Handle<krDamageMessage, &ProjectileTestMute::OnDamage>();
         messages.Handle<krOrientation, &ProjectileTestMute::OnOrientation>();
     }
-    void OnDamage(krDamageMessageData* damage) { damages.push_back(*damage); }
-    void OnOrientation(krOrientationData* answer) { answer->position = position; }
+    void OnDamage(const krDamageMessageData& damage) { damages.push_back(damage); }
+    void OnOrientation(krOrientationData& answer) { answer.position = position; }
 
     krVertex position;
     krVertex velocity;
@@ -58,12 +58,12 @@ public:
     {
         messages.Handle<krTargetMessage, &ProjectileTestParty::OnTarget>();
     }
-    void OnTarget(krTargetMessageData* answer)
+    void OnTarget(krTargetMessageData& answer)
     {
         ++asked;
-        if (side) answer->team = *side;
-        answer->position = position;
-        answer->velocity = velocity;
+        if (side) answer.team = *side;
+        answer.position = position;
+        answer.velocity = velocity;
     }
 
     std::optional<int32_t> side;
@@ -79,7 +79,7 @@ public:
     {
         messages.Handle<krExtDamageMessage, &ProjectileTestHitParty::OnExtDamage>();
     }
-    void OnExtDamage(krExtDamageMessageData* hit) { extended.push_back(*hit); }
+    void OnExtDamage(const krExtDamageMessageData& hit) { extended.push_back(hit); }
     std::vector<krExtDamageMessageData> extended;
 };
 

@@ -60,13 +60,13 @@ public:
         messages.Handle<krTurretFire, &TurretTestWeapon::OnFire>();
         messages.Handle<krTurretTarget, &TurretTestWeapon::OnTarget>();
     }
-    void OnFire(krTurretFireData* fire, int32_t, int32_t connection1, int32_t connection2)
+    void OnFire(krTurretFireData& fire, int32_t, int32_t connection1, int32_t connection2)
     {
-        orders.push_back(*fire);
+        orders.push_back(fire);
         pairs.push_back(connection1 | connection2);
-        fire->fired = answer;
+        fire.fired = answer;
     }
-    void OnTarget(krTurretTargetData* target) { targets.push_back(target->target); }
+    void OnTarget(const krTurretTargetData& target) { targets.push_back(target.target); }
 
     std::vector<krTurretFireData> orders;
     std::vector<int32_t> pairs;
@@ -85,10 +85,10 @@ public:
         messages.Handle<krDamageMessage, &TurretTestVehicle::OnDamage>();
         messages.Handle<krTurretAmmo, &TurretTestVehicle::OnAmmo>();
     }
-    void OnDamage(krDamageMessageData* damage) { damages.push_back(damage->amount); }
-    void OnAmmo(krTurretAmmoData* ask)
+    void OnDamage(const krDamageMessageData& damage) { damages.push_back(damage.amount); }
+    void OnAmmo(krTurretAmmoData& ask)
     {
-        if (ammunition) ask->ammunition = *ammunition;
+        if (ammunition) ask.ammunition = *ammunition;
     }
     // Belongs to that game (to none when null).
     explicit TurretTestVehicle(krRunningGame* game = nullptr) : game(game) {}
@@ -109,10 +109,10 @@ public:
     {
         messages.Handle<krTargetMessage, &TurretTestTarget::OnTarget>();
     }
-    void OnTarget(krTargetMessageData* answer)
+    void OnTarget(krTargetMessageData& answer)
     {
-        answer->position = position;
-        answer->velocity = velocity;
+        answer.position = position;
+        answer.velocity = velocity;
     }
     krVertex position;
     krVertex velocity;
@@ -169,7 +169,8 @@ inline std::unique_ptr<krAdvancedMesh> BuildTurretModel(MemoryFileSystem& files,
     parents.resize(nodes.size());
     std::vector<krTurret*> turrets;
     for (const krSubEntity& sub : model->GetSubEntities())
-        if (sub.object->IsKindOf(krTurret::ClassId)) turrets.push_back(static_cast<krTurret*>(sub.object.Get()));
+        if (sub.object->IsKindOf(krTurret::ClassId))
+            turrets.push_back(static_cast<krTurret*>(sub.object.Get()));
     for (size_t i = 0; i < turrets.size() && i < parents.size(); ++i)
     {
         turrets[i]->parentName = krString::FromUtf8(parents[i].c_str());

@@ -56,7 +56,7 @@ public:
     {
         messages.Handle<krRender, &Drawn::OnRender>();
     }
-    void OnRender(krRenderContext*) {}
+    void OnRender(const krRenderContext&) {}
 };
 
 // Handles krVisTest and krRender.
@@ -69,7 +69,7 @@ public:
     {
         messages.Handle<krRender, &TestedAndDrawn::OnRender>();
     }
-    void OnRender(krRenderContext*) {}
+    void OnRender(const krRenderContext&) {}
 };
 
 // Takes part in the precomputed data only, whatever else it handles.

@@ -61,9 +61,9 @@ public:
     {
         messages.Handle<krRender, &RenderRecorder::OnRender>();
     }
-    void OnRender(krRenderContext* render, int32_t size, int32_t, int32_t)
+    void OnRender(const krRenderContext& render, int32_t size, int32_t, int32_t)
     {
-        payloads.push_back(*render);
+        payloads.push_back(render);
         sizes.push_back(size);
         if (world) viewProj.push_back(ShaderParamValue(world->params, u"ViewProj"));
         if (world) currentSets.push_back(world->currentVisibleSet);

@@ -23,7 +23,7 @@ public:
     {
         messages.Handle<krGameMenuInput, &InputRecorder::OnInput>();
     }
-    void OnInput(krGameMenuInputData* input) { received.push_back(input->item); }
+    void OnInput(const krGameMenuInputData& input) { received.push_back(input.item); }
     std::vector<krGameMenuItem*> received;
 };
 

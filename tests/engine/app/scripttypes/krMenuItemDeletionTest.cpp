@@ -17,7 +17,7 @@ public:
     {
         messages.Handle<krMenuClicked, &DeletingScriptOnClick::OnClicked>();
     }
-    void OnClicked(krMenuCallData*)
+    void OnClicked(const krMenuCallData&)
     {
         host->RunUtf8(0, line);
         waiting.push_back(RetiredMenuItemCount());

@@ -23,10 +23,10 @@ public:
         messages.Handle<krUpdate, &Base::OnUpdate>();
         messages.Handle<TestBare, &Base::OnBare>();
     }
-    virtual void OnPing(int32_t* value) { log.push_back(*value); }
-    void OnUpdate(krUpdateData* update, int32_t size, int32_t connection1, int32_t connection2)
+    virtual void OnPing(const int32_t& value) { log.push_back(value); }
+    void OnUpdate(const krUpdateData& update, int32_t size, int32_t connection1, int32_t connection2)
     {
-        log.insert(log.end(), {update->stepCounter, size, connection1, connection2});
+        log.insert(log.end(), {update.stepCounter, size, connection1, connection2});
     }
     void OnBare() { log.push_back(-1); }
     std::vector<int32_t> log;
@@ -42,15 +42,15 @@ public:
         messages.Handle<TestPing, &Derived::OnOwnPing>();
         messages.Handle<TestPong, &Derived::OnPong>();
     }
-    void OnOwnPing(int32_t* value) { log.push_back(1000 + *value); }
-    void OnPong(int32_t* value) { log.push_back(2000 + *value); }
+    void OnOwnPing(const int32_t& value) { log.push_back(1000 + value); }
+    void OnPong(const int32_t& value) { log.push_back(2000 + value); }
 };
 
 // Overrides the virtual handler without a table of its own.
 class Overrider : public Base
 {
 public:
-    void OnPing(int32_t* value) override { log.push_back(3000 + *value); }
+    void OnPing(const int32_t& value) override { log.push_back(3000 + value); }
 };
 
 class Silent : public krMessageReceiver
@@ -326,7 +326,7 @@ public:
         messages.Handle<TestBare, &Reserving::OnBare>();
         messages.Handle<TestPing, &Reserving::OnPing>();
     }
-    void OnPing(int32_t* value) { log.push_back(*value); }
+    void OnPing(const int32_t& value) { log.push_back(value); }
     void OnBare() { log.push_back(-1); }
     std::vector<int32_t> log;
 };

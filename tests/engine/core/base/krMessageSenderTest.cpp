@@ -20,7 +20,7 @@ public:
     {
         messages.Handle<SenderPing, &SenderBase::OnPing>();
     }
-    void OnPing(int32_t* value) { log.push_back(*value); }
+    void OnPing(const int32_t& value) { log.push_back(value); }
     std::vector<int32_t> log;
 };
 
@@ -33,7 +33,7 @@ public:
     {
         messages.Handle<SenderPing, &SenderDerived::OnOwnPing>();
     }
-    void OnOwnPing(int32_t* value) { log.push_back(-*value); }
+    void OnOwnPing(const int32_t& value) { log.push_back(-value); }
 };
 
 class SenderDeaf : public krMessageReceiver

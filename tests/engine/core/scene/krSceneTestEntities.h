@@ -50,12 +50,12 @@ public:
         messages.Handle<TestPing, &Probe::OnPing>();
     }
     void OnSceneAdd() { Log("add " + name); }
-    void OnSceneDel(uint8_t* flag)
+    void OnSceneDel(const uint8_t& flag)
     {
-        Log("del " + name + " " + std::to_string(*flag));
+        Log("del " + name + " " + std::to_string(flag));
         if (onSceneDel) onSceneDel();
     }
-    void OnPing(int32_t*)
+    void OnPing(const int32_t&)
     {
         Log("ping " + name);
         if (onPing) onPing();
@@ -84,7 +84,7 @@ public:
     {
         messages.Handle<TestPong, &LoudProbe::OnPong>();
     }
-    void OnPong(int32_t*)
+    void OnPong(const int32_t&)
     {
         Log("pong " + name);
         if (onPong) onPong();

@@ -171,17 +171,17 @@ private:
         return std::minmax(Id(a), Id(b));
     }
 
-    void OnCull(krCollisionCullData* cull)
+    void OnCull(const krCollisionCullData& cull)
     {
         std::lock_guard<std::mutex> lock(cullMutex_);
-        culled.insert(Key(cull->geometry, cull->otherGeometry));
+        culled.insert(Key(cull.geometry, cull.otherGeometry));
     }
-    void OnTriangle(krTriangleContactData* offer) { offer->collide = (offer->triangle + pass_) % 3 != 0; }
+    void OnTriangle(krTriangleContactData& offer) { offer.collide = (offer.triangle + pass_) % 3 != 0; }
     // Under the contact lock: one pair at a time.
-    void OnCollision(krCollisionData* collision)
+    void OnCollision(const krCollisionData& collision)
     {
-        touching.insert(Key(collision->geometry, collision->otherGeometry));
-        krGeometry& g = *collision->geometry;
+        touching.insert(Key(collision.geometry, collision.otherGeometry));
+        krGeometry& g = *collision.geometry;
         const int id = Id(&g);
         if (id == 0 || g.IsStatic()) return;
         switch ((id + pass_) % 6)

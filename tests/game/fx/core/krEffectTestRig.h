@@ -51,11 +51,11 @@ public:
 
     void OnAdd() { ++adds; }
     void OnDel(uint8_t quiet) { removals.push_back(quiet); }
-    void OnStep(krManualUpdateData* step) { steps.push_back(step->stepTime); }
-    void OnPlacement(krUpdateOrientationData* placement) { placements.push_back(placement->transform); }
-    void OnVariable(krUpdateEffectVarData* variable)
+    void OnStep(const krManualUpdateData& step) { steps.push_back(step.stepTime); }
+    void OnPlacement(const krUpdateOrientationData& placement) { placements.push_back(placement.transform); }
+    void OnVariable(const krUpdateEffectVarData& variable)
     {
-        variables.emplace_back(uint32_t(variable->variableId), variable->value ? variable->value : u"");
+        variables.emplace_back(uint32_t(variable.variableId), variable.value ? variable.value : u"");
     }
 
     static krEffectPart Make(krRunningGame&) { return EffectPartOf(std::make_unique<PartEar>()); }

@@ -96,9 +96,9 @@ public:
         const krMatrix34 place = krMatrix34::Identity;
         model.SetOrientation(&place, 1, {}, {});
     }
-    void OnRender(krRenderContext* render)
+    void OnRender(const krRenderContext& render)
     {
-        if (reflected_ || !DrawsReflection(render_)) model.OnRender(*render, nullptr);
+        if (reflected_ || !DrawsReflection(render_)) model.OnRender(render, nullptr);
     }
 
     krAdvancedMesh model;

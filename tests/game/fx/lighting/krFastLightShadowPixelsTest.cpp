@@ -55,10 +55,10 @@ public:
                 test->visible = 1;
         test->render = 1;
     }
-    void OnRender(krRenderContext* render)
+    void OnRender(const krRenderContext& render)
     {
         krVideo* video = krEngine::Global().GetVideo();
-        if (!video || render->pass != 0 || render->style != GetShaderStyleId(krString(u"GenShadow"))) return;
+        if (!video || render.pass != 0 || render.style != GetShaderStyleId(krString(u"GenShadow"))) return;
         static constexpr uint32_t kFaces[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1},
                                                   {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}};
         for (const ShadowPixelsBox& box : boxes)

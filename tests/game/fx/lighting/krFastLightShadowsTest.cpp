@@ -51,7 +51,7 @@ public:
         test->visible = 1;
         test->render = 1;
     }
-    void OnRender(krRenderContext* render) { draws.push_back(*render); }
+    void OnRender(const krRenderContext& render) { draws.push_back(render); }
 
     krRacingScene* racing = nullptr;
     std::vector<int32_t> keys;

@@ -29,7 +29,7 @@ public:
     {
         messages.Handle<krRender, &LitPixelsBody::OnRender>();
     }
-    void OnRender(krRenderContext* render) { model.OnRender(*render, nullptr); }
+    void OnRender(const krRenderContext& render) { model.OnRender(render, nullptr); }
 
     krAdvancedMesh model;
 };

@@ -66,16 +66,16 @@ public:
     {
         messages.Handle<krRender, &LightingMessageRecorder::OnRender>();
     }
-    void OnRender(krRenderContext* render)
+    void OnRender(const krRenderContext& render)
     {
-        LightingMessage m{render->pass, render->passBit, render->style, render->viewOwnerId, {0.0f, 0.0f}};
+        LightingMessage m{render.pass, render.passBit, render.style, render.viewOwnerId, {0.0f, 0.0f}};
         krShaderParamEntry* entry = nullptr;
         if (params && params->FindById(krShaderParams::IdOf(krString(u"InvRes")), &entry) &&
             entry->HasValue())
             std::memcpy(m.invRes, entry->GetData(), 8);
         messages.push_back(m);
         // Counted as a mesh's pass would count its draw.
-        if (render->style == drawnStyle)
+        if (render.style == drawnStyle)
             if (krVideo* video = krEngine::Global().GetVideo()) ++video->Stats.DrawCalls;
     }
 

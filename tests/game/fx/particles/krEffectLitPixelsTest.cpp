@@ -68,13 +68,13 @@ public:
     }
     explicit EffectLitScene(krRunningGame& game) : sparks(game) {}
 
-    void OnRender(krRenderContext* render)
+    void OnRender(const krRenderContext& render)
     {
-        ground.OnRender(*render, nullptr);
+        ground.OnRender(render, nullptr);
         particles.Render(render);
         quads.Render(render);
         sparks.Render(render);
-        if (render->style == postAlpha) ++postAlphaMessages;
+        if (render.style == postAlpha) ++postAlphaMessages;
     }
 
     krAdvancedMesh ground;
@@ -185,7 +185,7 @@ TEST(krEffectLitPixels, AScreenParticleShowsOverTheCopiedFrame)
         render.camera = &rig.camera;
         render.pass = group;
         render.passBit = 1u << uint32_t(group);
-        screen.Render(&render);
+        screen.Render(render);
     }
     const std::vector<uint32_t> shown = SurfacePixels(FinishedBackBuffer(*rig.video));
     const uint32_t centre = shown[size_t(kEffectLitSize[1] / 2 * kEffectLitSize[0] + kEffectLitSize[0] / 2)];

@@ -95,11 +95,11 @@ TEST(krEffectPixels, ParticlesQuadsSparksAndScreenParticles)
     pass.camera = &camera;
     pass.style = GetShaderStyleId(krString(u"RenderWorldPostAlpha"));
     pass.passBit = 1;
-    particles.Render(&pass);
-    quads.Render(&pass);
-    sparks.Render(&pass);
+    particles.Render(pass);
+    quads.Render(pass);
+    sparks.Render(pass);
     krRenderContext overlay = effectrows::ScreenParticleGroup();
-    screen.Render(&overlay);
+    screen.Render(overlay);
     EXPECT_EQ(canvas.Draws(), 4u);
     EXPECT_EQ(CompareWithGolden(canvas.Finish(), "tests/game/fx/particles/golden/EffectRenderers.png", 3),
               "");

@@ -3,10 +3,10 @@
 // puffs, a row of five rolling glow quads and a fan of three sparks, placed
 // where each check's camera sees them, and the half second of world steps
 // that ages them. Header-only.
+#include "engine/core/scene/krPhaseMessages.h"
 #include "game/fx/particles/krFastParticleRenderer.h"
 #include "game/fx/particles/krFastQuadRenderer.h"
 #include "game/fx/particles/krFastSparks.h"
-#include "engine/core/scene/krPhaseMessages.h"
 
 #include <cstring>
 
@@ -105,9 +105,9 @@ void AgeHalfASecond(krFastParticleRenderer& puffs, krFastQuadRenderer& quads, kr
     step.speedMultiplier = 1;
     for (int i = 0; i < 30; ++i)
     {
-        puffs.Update(&step);
+        puffs.Update(step);
         quads.Update();
-        sparks.Update(&step);
+        sparks.Update(step);
         others(step);
     }
 }

@@ -64,7 +64,7 @@ TEST(krEffectRenderersTest, AParticleIsWrittenOnceIntoItsSlotWithoutOverwritingD
     krUpdateData step{};
     step.speedMultiplier = 1;
     for (int i = 0; i < 60; ++i)
-        particles.Update(&step);
+        particles.Update(step);
     ASSERT_EQ(particles.GetClock(), 480u);
     p = {};
     const float position[4] = {1, 2, 3, 9};
@@ -140,7 +140,7 @@ TEST(krEffectRenderersTest, ASparkIsATenPointRibbonBoundedByItsTrail)
     sparks.SetShader(krString(u"krSpark.KRS"));
     krUpdateData step{};
     step.stepTime = 10.0f;
-    sparks.Update(&step);
+    sparks.Update(step);
     krSparkRecord s;
     s.timeOffset = 0.9f;
     s.lifetime = 2.0f;
@@ -192,7 +192,7 @@ TEST(krEffectRenderersTest, ASparkIsATenPointRibbonBoundedByItsTrail)
     rig.video->GetDevice()->GetRecorder().Clear();
     krRenderContext pass = rig.Pass();
     pass.camera = nullptr;
-    sparks.Render(&pass);
+    sparks.Render(pass);
     ASSERT_EQ(rig.Draws().size(), 1u);
     EXPECT_EQ(rig.Draws()[0].elementCount, 3u * 54u);
     EXPECT_EQ(rig.Draws()[0].numVertices, 3u * 20u);
@@ -204,10 +204,10 @@ TEST(krEffectRenderersTest, ASparkIsATenPointRibbonBoundedByItsTrail)
     brief.lifetime = 0.5f;
     timed.AddSpark(brief);
     step.stepTime = 0.25f;
-    timed.Update(&step);
-    timed.Update(&step);
+    timed.Update(step);
+    timed.Update(step);
     EXPECT_EQ(timed.GetRing().Size(), 1u);
-    timed.Update(&step);
+    timed.Update(step);
     EXPECT_EQ(timed.GetRing().Size(), 0u);
 }
 
@@ -271,7 +271,7 @@ TEST(krEffectRenderersTest, ScreenParticleBlocksDiscardOnlyWhenTheyDoNotFitBehin
     rig.video->GetDevice()->GetRecorder().Clear();
     krRenderContext pass = effectrows::ScreenParticleGroup();
     for (int frame = 0; frame < 2; ++frame)
-        screen.Render(&pass);
+        screen.Render(pass);
     const uint32_t keep = gfx::LockFlags::NoOverwrite;
     const uint32_t discard = gfx::LockFlags::Discard;
     // Vertices (28 bytes) then indices (2 bytes) each frame; the second block ends exactly at the end.

@@ -41,7 +41,7 @@ TEST(krEffectRingTest, TheClockStepShrinksWithTheMultiplierAndRetiresFromTheOldE
         krFastParticleRenderer particles{NoRunningGame()};
         particles.Init(4);
         krUpdateData step = EffectRingStep(multiplier);
-        particles.Update(&step);
+        particles.Update(step);
         EXPECT_EQ(particles.GetClock(), units) << "multiplier " << multiplier;
     }
 
@@ -50,11 +50,11 @@ TEST(krEffectRingTest, TheClockStepShrinksWithTheMultiplierAndRetiresFromTheOldE
     particles.AddParticle(EffectRingParticle(1, 16));
     particles.AddParticle(EffectRingParticle(1, 0));
     krUpdateData step = EffectRingStep(1);
-    particles.Update(&step);
-    particles.Update(&step);
+    particles.Update(step);
+    particles.Update(step);
     EXPECT_EQ(particles.GetRing().Size(), 2u)
         << "at birth + lifetime it still lives; the younger expired one waits";
-    particles.Update(&step);
+    particles.Update(step);
     EXPECT_EQ(particles.GetRing().Size(), 0u);
 
     particles.AddParticle(EffectRingParticle(1));
@@ -132,13 +132,13 @@ TEST(krEffectRingTest, TrimsLeaveTheMiddleAndRunsPastTheEndDrawInTwo)
         for (int32_t i = 0; i < row.first; ++i)
             particles.AddParticle(EffectRingParticle(1, 0));
         krUpdateData step = EffectRingStep(1);
-        particles.Update(&step);
+        particles.Update(step);
         for (float x : row.xs)
             particles.AddParticle(EffectRingParticle(x));
         ASSERT_EQ(particles.GetRing().Oldest(), row.first);
         rig.video->GetDevice()->GetRecorder().Clear();
         krRenderContext pass = rig.Pass();
-        particles.Render(&pass);
+        particles.Render(pass);
         ASSERT_EQ(rig.Draws().size(), row.draws.size());
         for (size_t d = 0; d < row.draws.size(); ++d)
         {
@@ -170,19 +170,19 @@ TEST(krEffectRingTest, RunsFollowTheCurrentTextureAndThePassTestGuardsTheDevice)
     rig.video->GetDevice()->GetRecorder().Clear();
 
     krRenderContext pass = rig.Pass();
-    particles.Render(&pass);
+    particles.Render(pass);
     EXPECT_EQ(rig.Calls(), 0u) << "a renderer without a shader touches nothing";
 
     particles.SetShader(krString(u"krParticle.KRS"));
     for (const char16_t* style : {u"RenderWorld", u"NoSuchStyleAnywhere"})
     {
         pass = rig.Pass(style);
-        particles.Render(&pass);
+        particles.Render(pass);
     }
     EXPECT_EQ(rig.Draws().size(), 0u) << "a style the shader does not draw in, or beyond its table";
 
     pass = rig.Pass();
-    particles.Render(&pass);
+    particles.Render(pass);
     const std::vector<krRenderBatch>& runs = particles.GetBatches();
     ASSERT_EQ(runs.size(), 3u);
     EXPECT_EQ(runs[0].texture, particles.GetDefaultTexture());
@@ -192,7 +192,7 @@ TEST(krEffectRingTest, RunsFollowTheCurrentTextureAndThePassTestGuardsTheDevice)
     EXPECT_EQ(rig.Draws().size(), 3u);
     pass.style = 0;
     pass.passBit = 2;
-    particles.Render(&pass);
+    particles.Render(pass);
     EXPECT_EQ(rig.Draws().size(), 3u) << "the default style's pass mask has no bit 1";
 }
 

@@ -2,8 +2,8 @@
 // box on black, bloomed with the default shaders, matches its golden image,
 // and the screenshot of the frame holds the same pixels.
 #include "engine/core/config/krVariables.h"
-#include "engine/video/shaders/krShaderStyleIds.h"
 #include "engine/sprites/krSpriteRenderer.h"
+#include "engine/video/shaders/krShaderStyleIds.h"
 #include "platform/gfximage/PictureDecoders.h"
 #include "tests/game/fx/lighting/krNewLightingRig.h"
 #include "tests/support/krGoldenImage.h"
@@ -26,11 +26,11 @@ public:
     {
         messages.Handle<krRender, &BloomPixelsBox::OnRender>();
     }
-    void OnRender(krRenderContext* render)
+    void OnRender(const krRenderContext& render)
     {
         krSpriteRenderer* sprites = krEngine::Global().GetSpriteRenderer();
-        if (!sprites || render->pass != 0 ||
-            render->style != GetShaderStyleId(krString(u"RenderWorldNoMotion")))
+        if (!sprites || render.pass != 0 ||
+            render.style != GetShaderStyleId(krString(u"RenderWorldNoMotion")))
             return;
         const float box[4] = {24.0f, 18.0f, 40.0f, 30.0f};
         sprites->DrawSolidRect(box, 0, krColor::White, sprites->GetShader(krSpriteShader::Solid));

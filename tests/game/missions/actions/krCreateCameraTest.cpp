@@ -32,7 +32,7 @@ public:
     {
         messages.Handle<krUpdate, &HeardCamera::OnUpdate>();
     }
-    void OnUpdate(krUpdateData* step) { updates.push_back(*step); }
+    void OnUpdate(const krUpdateData& step) { updates.push_back(step); }
     std::vector<krUpdateData> updates;
 };
 
@@ -53,10 +53,10 @@ public:
     {
         messages.Handle<krOrientation, &Posed::OnOrientation>();
     }
-    void OnOrientation(krOrientationData* pose)
+    void OnOrientation(krOrientationData& pose)
     {
-        pose->position = position;
-        pose->orientation = orientation;
+        pose.position = position;
+        pose.orientation = orientation;
     }
 
     krVertex position;
@@ -72,7 +72,7 @@ public:
     {
         messages.Handle<krGetTriggerTarget, &StandsFor::OnTargets>();
     }
-    void OnTargets(krTriggerTargets* ids) { ids->insert(ids->end(), targets.begin(), targets.end()); }
+    void OnTargets(krTriggerTargets& ids) { ids.insert(ids.end(), targets.begin(), targets.end()); }
 
     std::vector<int32_t> targets;
 };

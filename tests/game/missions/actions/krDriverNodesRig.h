@@ -25,9 +25,9 @@ class SettleCountingCamera : public krEntityCamera
 {
 public:
     explicit SettleCountingCamera(krCameraOwner* owner) : krEntityCamera(owner) {}
-    void OnFinalUpdate(krStepData* step) override
+    void OnFinalUpdate(const krStepData& step) override
     {
-        if (step->stepTime == 1.0f && step->stepsPerSecond == 1.0f && step->speedMultiplier == 1) ++settles;
+        if (step.stepTime == 1.0f && step.stepsPerSecond == 1.0f && step.speedMultiplier == 1) ++settles;
     }
     int32_t settles = 0;
 };
@@ -86,10 +86,10 @@ public:
 
 private:
     void OnFiring() { Fire(false); }
-    void OnQuestion(krTriggerTargets* request)
+    void OnQuestion(krTriggerTargets& request)
     {
         ++asked;
-        krCreateEntityBase::AnswerTargets(GetOwnerScene(), cars, *request);
+        krCreateEntityBase::AnswerTargets(GetOwnerScene(), cars, request);
     }
 };
 
@@ -107,11 +107,11 @@ public:
     int32_t asked = 0;
 
 private:
-    void OnQuestion(krTriggerTargets* request)
+    void OnQuestion(krTriggerTargets& request)
     {
         ++asked;
-        if (!append) request->clear();
-        request->insert(request->end(), ids.begin(), ids.end());
+        if (!append) request.clear();
+        request.insert(request.end(), ids.begin(), ids.end());
     }
 };
 
@@ -131,14 +131,14 @@ public:
     std::vector<uint8_t>* removals = nullptr;
 
 private:
-    void OnDamage(krDamageMessageData* damage)
+    void OnDamage(krDamageMessageData& damage)
     {
-        taken.push_back(*damage);
-        damage->amount *= 0.75f;
+        taken.push_back(damage);
+        damage.amount *= 0.75f;
     }
-    void OnSceneDel(uint8_t* flag)
+    void OnSceneDel(const uint8_t& flag)
     {
-        if (removals) removals->push_back(*flag);
+        if (removals) removals->push_back(flag);
     }
 };
 

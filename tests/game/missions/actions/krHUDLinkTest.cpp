@@ -35,12 +35,12 @@ public:
         messages.Handle<krTriggerText, &Counter::OnText>();
         messages.Handle<krGetTriggerTarget, &Counter::OnTargets>();
     }
-    void OnText(krTriggerTextData* request)
+    void OnText(krTriggerTextData& request)
     {
-        formats.push_back(request->format);
-        request->text = text;
+        formats.push_back(request.format);
+        request.text = text;
     }
-    void OnTargets(krTriggerTargets* answer) { *answer = entities; }
+    void OnTargets(krTriggerTargets& answer) { answer = entities; }
 
     krString text{u"3/5"};
     std::vector<int32_t> formats;
@@ -56,11 +56,11 @@ public:
     {
         messages.Handle<krTargetMessage, &Car::OnTarget>();
     }
-    void OnTarget(krTargetMessageData* record)
+    void OnTarget(krTargetMessageData& record)
     {
         ++asked;
-        record->position = position;
-        record->health = health;
+        record.position = position;
+        record.health = health;
     }
     krVertex position;
     float health = 100.0f;

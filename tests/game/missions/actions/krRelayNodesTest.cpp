@@ -27,7 +27,7 @@ public:
     {
         messages.Handle<krGetTriggerTarget, &Lender::OnTargets>();
     }
-    void OnTargets(krTriggerTargets* targets) { targets->insert(targets->end(), ids.begin(), ids.end()); }
+    void OnTargets(krTriggerTargets& targets) { targets.insert(targets.end(), ids.begin(), ids.end()); }
     std::vector<int32_t> ids;
 };
 
@@ -77,7 +77,10 @@ TEST(krRelayNodes, WhoReachesTheLinksAndWhoReplicates)
             EXPECT_EQ(krSendMessage<krTriggerMessage>(*node, instigator), 1) << c.name;
             const bool fires = enabled && c.passes >= 0;
             ASSERT_EQ(next->heard.size(), fires ? 1u : 0u) << c.name << " " << int(enabled);
-            if (fires) { EXPECT_EQ(next->heard[0], c.passes == 1 ? node->GetEntityId() : 66) << c.name; }
+            if (fires)
+            {
+                EXPECT_EQ(next->heard[0], c.passes == 1 ? node->GetEntityId() : 66) << c.name;
+            }
             EXPECT_EQ(steam.packets.size(), enabled && c.replicates ? 1u : 0u)
                 << c.name << " " << int(enabled);
         }
@@ -89,10 +92,10 @@ TEST(krGiveItem, LendsItsTargetsToTheNodesBehindIt)
     class Asker : public TestRelay
     {
     public:
-        void OnTriggerMessage(int32_t* instigator) override
+        void OnTriggerMessage(const int32_t& instigator) override
         {
             TestRelay::OnTriggerMessage(instigator);
-            if (krMessageReceiver* source = GetOwnerScene()->GetEntity(*instigator))
+            if (krMessageReceiver* source = GetOwnerScene()->GetEntity(instigator))
                 krSendMessage<krGetTriggerTarget>(*source, asked);
         }
         krTriggerTargets asked;
@@ -185,7 +188,10 @@ TEST(krRelayNodes, DefaultRecordsAreByteForByte)
             EXPECT_EQ(bytes.size(), 19u + 8u + c.size) << c.name;
             MissionRig other;
             if (!swap) other.Load(bytes);
-            if (!swap) { EXPECT_EQ(other.Save({0x10000}), bytes) << c.name; }
+            if (!swap)
+            {
+                EXPECT_EQ(other.Save({0x10000}), bytes) << c.name;
+            }
         }
 }
 

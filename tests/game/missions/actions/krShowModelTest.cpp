@@ -37,11 +37,11 @@ public:
         messages.Handle<krGetTriggerTarget, &ModelTargets::OnTargets>();
         messages.Handle<krTriggerOrientation, &ModelTargets::OnPose>();
     }
-    void OnTargets(krTriggerTargets* targets) { *targets = ids; }
-    void OnPose(krTriggerOrientationData* pose)
+    void OnTargets(krTriggerTargets& targets) { targets = ids; }
+    void OnPose(krTriggerOrientationData& pose)
     {
-        pose->position = position;
-        pose->orientation = orientation;
+        pose.position = position;
+        pose.orientation = orientation;
     }
     std::vector<int32_t> ids;
     krVertex position;
@@ -57,12 +57,12 @@ public:
     {
         messages.Handle<krTargetMessage, &ModelCar::OnTarget>();
     }
-    void OnTarget(krTargetMessageData* target)
+    void OnTarget(krTargetMessageData& target)
     {
-        target->position = position;
-        target->orientation = orientation;
-        target->health = health;
-        target->maxHealth = maxHealth;
+        target.position = position;
+        target.orientation = orientation;
+        target.health = health;
+        target.maxHealth = maxHealth;
     }
     krVertex position;
     krQuaternion orientation;
@@ -79,7 +79,7 @@ public:
     {
         messages.Handle<krOrientation, &ModelProp::OnPose>();
     }
-    void OnPose(krOrientationData* pose) { pose->position = position; }
+    void OnPose(krOrientationData& pose) { pose.position = position; }
     krVertex position;
 };
 

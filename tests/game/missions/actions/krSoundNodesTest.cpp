@@ -34,7 +34,7 @@ public:
     {
         messages.Handle<krGetTriggerTarget, &SoundTargetNode::OnTargets>();
     }
-    void OnTargets(krTriggerTargets* targets) { *targets = ids; }
+    void OnTargets(krTriggerTargets& targets) { targets = ids; }
     std::vector<int32_t> ids;
 };
 
@@ -47,10 +47,10 @@ public:
     {
         messages.Handle<krOrientation, &SoundPosedEntity::OnPose>();
     }
-    void OnPose(krOrientationData* pose)
+    void OnPose(krOrientationData& pose)
     {
-        pose->position = position;
-        pose->orientation = orientation;
+        pose.position = position;
+        pose.orientation = orientation;
     }
     krVertex position;
     krQuaternion orientation;

@@ -44,8 +44,11 @@ public:
     }
     ~TouchCar() override { world_.RemoveGeometry(&box); }
 
-    void OnAction(krActionMessageData* action) { actions.push_back({int32_t(action->type), action->owner}); }
-    void OnHit(krEntityIdData* hit) { hits.push_back(hit->entity); }
+    void OnAction(const krActionMessageData& action)
+    {
+        actions.push_back({int32_t(action.type), action.owner});
+    }
+    void OnHit(const krEntityIdData& hit) { hits.push_back(hit.entity); }
 
     krPhysicsWorld& world_;
     krBoxGeometry box{krVertex{1.0f, 1.0f, 1.0f, 0.0f}};
@@ -73,10 +76,10 @@ public:
     }
     std::unique_ptr<krMessageReceiver> Clone() override { return std::make_unique<VarEar>(); }
 
-    void OnPlacement(krUpdateOrientationData* placement) { placements.push_back(placement->transform); }
-    void OnVariable(krUpdateEffectVarData* variable)
+    void OnPlacement(const krUpdateOrientationData& placement) { placements.push_back(placement.transform); }
+    void OnVariable(const krUpdateEffectVarData& variable)
     {
-        variables.emplace_back(variable->variableId, variable->value ? variable->value : u"");
+        variables.emplace_back(variable.variableId, variable.value ? variable.value : u"");
     }
     void OnStep() { ++steps; }
 

@@ -31,9 +31,9 @@ public:
     int32_t detector = 0;
 
 private:
-    void OnLeaveAndRemove(krVolumeData* event)
+    void OnLeaveAndRemove(const krVolumeData& event)
     {
-        heard.push_back({-1, event->target, event->entity});
+        heard.push_back({-1, event.target, event.entity});
         GetOwnerScene()->DeleteEntityById(detector, false);
     }
 };

@@ -25,7 +25,7 @@ public:
     std::vector<int32_t> ids;
 
 private:
-    void OnTargets(krTriggerTargets* targets) { targets->insert(targets->end(), ids.begin(), ids.end()); }
+    void OnTargets(krTriggerTargets& targets) { targets.insert(targets.end(), ids.begin(), ids.end()); }
 };
 
 template <class Kind> struct WatchRig : EventRig

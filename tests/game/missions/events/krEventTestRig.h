@@ -52,16 +52,16 @@ public:
     bool turned = false;
 
 private:
-    void OnGeometry(krGetGeometryData* answer) { answer->geometry = &box; }
-    void OnOrientation(krOrientationData* pose)
+    void OnGeometry(krGetGeometryData& answer) { answer.geometry = &box; }
+    void OnOrientation(krOrientationData& pose)
     {
-        pose->position = box.GetPosition();
-        if (turned) pose->orientation = turn;
+        pose.position = box.GetPosition();
+        if (turned) pose.orientation = turn;
     }
-    void OnListener(krEntityIdData* listener)
+    void OnListener(const krEntityIdData& listener)
     {
-        if (std::find(listeners.begin(), listeners.end(), listener->entity) == listeners.end())
-            listeners.push_back(listener->entity);
+        if (std::find(listeners.begin(), listeners.end(), listener.entity) == listeners.end())
+            listeners.push_back(listener.entity);
     }
 
     krPhysicsWorld* world_;
@@ -86,8 +86,8 @@ public:
     std::vector<Heard> heard;
 
 private:
-    void OnEnter(krVolumeData* event) { heard.push_back({+1, event->target, event->entity}); }
-    void OnLeave(krVolumeData* event) { heard.push_back({-1, event->target, event->entity}); }
+    void OnEnter(const krVolumeData& event) { heard.push_back({+1, event.target, event.entity}); }
+    void OnLeave(const krVolumeData& event) { heard.push_back({-1, event.target, event.entity}); }
 };
 
 class EventGame : public TestGame

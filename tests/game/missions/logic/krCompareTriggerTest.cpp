@@ -16,7 +16,7 @@ public:
     {
         messages.Handle<krGetTriggerTarget, &Holder::OnTargets>();
     }
-    void OnTargets(krTriggerTargets* targets) { targets->insert(targets->end(), ids.begin(), ids.end()); }
+    void OnTargets(krTriggerTargets& targets) { targets.insert(targets.end(), ids.begin(), ids.end()); }
     std::vector<int32_t> ids;
 };
 

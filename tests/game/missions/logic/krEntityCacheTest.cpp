@@ -20,7 +20,7 @@ public:
         messages.Handle<krGetTriggerTarget, &Maker::OnTargets>();
         messages.Handle<krTriggerReset, &Maker::OnReset>();
     }
-    void OnTargets(krTriggerTargets* targets) { targets->insert(targets->end(), made.begin(), made.end()); }
+    void OnTargets(krTriggerTargets& targets) { targets.insert(targets.end(), made.begin(), made.end()); }
     void OnReset() { ResetLog().push_back(GetEntityId()); }
     static std::vector<int32_t>& ResetLog()
     {

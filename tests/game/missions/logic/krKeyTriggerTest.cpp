@@ -3,8 +3,8 @@
 #include "engine/core/scene/krPhaseMessages.h"
 #include "engine/menu/krMenuFunc.h"
 #include "engine/net/krDeliveryGate.h"
-#include "game/base/krFiringRecorder.h"
 #include "game/base/controls/krKeyBinding.h"
+#include "game/base/krFiringRecorder.h"
 #include "tests/game/missions/krMissionTestKinds.h"
 #include "tests/support/krHeldKeysInput.h"
 #include "tests/support/krKeyBindingFunction.h"
@@ -71,7 +71,7 @@ public:
     {
         messages.Handle<krTriggerMessage, &Listener::OnFiring>();
     }
-    void OnFiring(int32_t* instigator) { heard.push_back(*instigator); }
+    void OnFiring(const int32_t& instigator) { heard.push_back(instigator); }
     std::vector<int32_t> heard;
 };
 

@@ -28,7 +28,7 @@ public:
         messages.Handle<krGetTriggerTarget, &ResetProbe::OnTargets>();
     }
     void OnReset() { ++resets; }
-    void OnTargets(krTriggerTargets* targets) { targets->push_back(GetEntityId()); }
+    void OnTargets(krTriggerTargets& targets) { targets.push_back(GetEntityId()); }
     int32_t resets = 0;
 };
 

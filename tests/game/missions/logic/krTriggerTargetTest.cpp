@@ -30,23 +30,23 @@ public:
         messages.Handle<krTargetMessage, &TurnedProp::OnTarget>();
         messages.Handle<krTriggerOrientation, &TurnedProp::OnTriggerOrientation>();
     }
-    void OnOrientation(krOrientationData* record)
+    void OnOrientation(krOrientationData& record)
     {
-        record->position = pose;
-        record->orientation = turn;
-        record->linearVelocity.x = 7.0f;
+        record.position = pose;
+        record.orientation = turn;
+        record.linearVelocity.x = 7.0f;
     }
-    void OnTarget(krTargetMessageData* record)
+    void OnTarget(krTargetMessageData& record)
     {
-        record->position = pose;
-        record->orientation = turn;
-        record->health = 55.0f;
-        record->team = 3;
+        record.position = pose;
+        record.orientation = turn;
+        record.health = 55.0f;
+        record.team = 3;
     }
-    void OnTriggerOrientation(krTriggerOrientationData* record)
+    void OnTriggerOrientation(krTriggerOrientationData& record)
     {
-        record->position = pose;
-        record->orientation = turn;
+        record.position = pose;
+        record.orientation = turn;
     }
     krVertex pose{10.0f, 0.0f, 0.0f, 2.0f};
     krQuaternion turn{0.0f, kHalfRoot, 0.0f, kHalfRoot};
@@ -121,7 +121,7 @@ TEST(krTriggerTarget, AFiringThatDeletesTargetsReachesOnlyThoseStillThere)
     class Deleter : public TestRelay
     {
     public:
-        void OnTriggerMessage(int32_t* instigator) override
+        void OnTriggerMessage(const int32_t& instigator) override
         {
             TestRelay::OnTriggerMessage(instigator);
             GetOwnerScene()->DeleteEntityById(doomed, false);
@@ -294,7 +294,10 @@ TEST(krTriggerTarget, ReadsTheFieldsOfItsVersion)
         EXPECT_EQ(target->orientation.w, c.orientation.w) << c.version;
         EXPECT_EQ(target->parentEntity, 0x10001);
         EXPECT_EQ(target->name.View(), std::u16string_view(c.name)) << c.version;
-        if (c.version == 86) { EXPECT_EQ(rig.Save({0x10000}), dump.Bytes()); }
+        if (c.version == 86)
+        {
+            EXPECT_EQ(rig.Save({0x10000}), dump.Bytes());
+        }
     }
 }
 
@@ -315,10 +318,10 @@ TEST(krTriggerTarget, ATargetWhoseFiringDeletesItGoesAfterwards)
     class SelfRemover : public TestRelay
     {
     public:
-        void OnTriggerMessage(int32_t* instigator) override
+        void OnTriggerMessage(const int32_t& instigator) override
         {
             TestRelay::OnTriggerMessage(instigator);
-            GetOwnerScene()->DeleteEntityById(*instigator, false);
+            GetOwnerScene()->DeleteEntityById(instigator, false);
         }
     };
     TargetRig rig;

@@ -27,13 +27,13 @@ public:
         messages.Handle<krVolumeLeave, &Standing::OnLeave>();
         messages.Handle<krTriggerOrientation, &Standing::OnPose>();
     }
-    void OnTargets(krTriggerTargets* targets) { targets->insert(targets->end(), ids.begin(), ids.end()); }
-    void OnEnter(krVolumeData* event) { events.push_back({+1, event->target, event->entity}); }
-    void OnLeave(krVolumeData* event) { events.push_back({-1, event->target, event->entity}); }
-    void OnPose(krTriggerOrientationData* pose)
+    void OnTargets(krTriggerTargets& targets) { targets.insert(targets.end(), ids.begin(), ids.end()); }
+    void OnEnter(const krVolumeData& event) { events.push_back({+1, event.target, event.entity}); }
+    void OnLeave(const krVolumeData& event) { events.push_back({-1, event.target, event.entity}); }
+    void OnPose(krTriggerOrientationData& pose)
     {
-        pose->position = {1.0f, 2.0f, 3.0f, 0.0f};
-        pose->orientation = {0.0f, std::sqrt(0.5f), 0.0f, std::sqrt(0.5f)};
+        pose.position = {1.0f, 2.0f, 3.0f, 0.0f};
+        pose.orientation = {0.0f, std::sqrt(0.5f), 0.0f, std::sqrt(0.5f)};
     }
     struct Heard
     {

@@ -29,9 +29,9 @@ public:
     static void DeclareMessages(krMessageDeclarer<TestStart>&) {}
     TestStart() { ++Alive(); }
     ~TestStart() override { --Alive(); }
-    void OnTrigger(const int32_t* payload) override
+    void OnTrigger(const int32_t& payload) override
     {
-        Heard().push_back(*payload);
+        Heard().push_back(payload);
         krStartTrigger::OnTrigger(payload);
     }
     static int32_t& Alive()

@@ -7,14 +7,14 @@
 #include "engine/app/lua/krLuaHost.h"
 #include "engine/core/base/krClass.h"
 #include "engine/mesh/krMeshEntityMessages.h"
-#include "engine/physics/world/krShapeGeometries.h"
 #include "engine/physics/world/krPhysicsWorld.h"
-#include "game/base/views/krContactCar.h"
+#include "engine/physics/world/krShapeGeometries.h"
 #include "game/base/messages/krDamageMessages.h"
+#include "game/base/views/krContactCar.h"
 #include "game/camera/krEntityCamera.h"
-#include "tests/support/krTestOccupant.h"
 #include "game/fx/core/krEffectSystem.h"
 #include "game/world/objects/krWorldObjectBase.h"
+#include "tests/support/krTestOccupant.h"
 #include "tests/support/krTestPhysicsSpace.h"
 #include "tests/support/krTestRunningGame.h"
 
@@ -55,7 +55,7 @@ public:
     bool AllowsActionObjectRespawn() const override { return allowRespawn; }
     void RequestActionRespawn() override { ++respawns; }
     bool IsAiHandled() const override { return aiHandled; }
-    void OnDamage(krDamageMessageData* damage) { damages.push_back(*damage); }
+    void OnDamage(const krDamageMessageData& damage) { damages.push_back(damage); }
 
     // The events of that name.
     std::vector<CarEvent> Events(const std::string& name) const
@@ -85,10 +85,10 @@ public:
         messages.Handle<krDamageMessage, &Listener::OnDamage>();
         messages.Handle<krUpdateEffectVar, &Listener::OnVariable>();
     }
-    void OnDamage(krDamageMessageData* damage) { damages.push_back(*damage); }
-    void OnVariable(krUpdateEffectVarData* variable)
+    void OnDamage(const krDamageMessageData& damage) { damages.push_back(damage); }
+    void OnVariable(const krUpdateEffectVarData& variable)
     {
-        variables.emplace_back(variable->variableId, std::u16string(variable->value));
+        variables.emplace_back(variable.variableId, std::u16string(variable.value));
     }
 
     std::vector<krDamageMessageData> damages;

@@ -259,10 +259,10 @@ TEST(krWorldRender, TheTimerCountsGameSecondsAndCamDirIsTheCameraForward)
         render.HandleMessage(krUpdate::ClassId, &update, int32_t(sizeof(update)), 0, 0);
     EXPECT_EQ(timer(), 1.0f);
     update.speedMultiplier = 9;
-    render.OnUpdate(&update);
+    render.OnUpdate(update);
     EXPECT_EQ(render.GetFrameCounter(), 488);
     update.speedMultiplier = 0;
-    render.OnUpdate(&update);
+    render.OnUpdate(update);
     EXPECT_EQ(render.GetFrameCounter(), 496) << "a multiplier below 1 counts as 1";
     EXPECT_EQ(render.HandlesMessage(krUserInput::ClassId), 1);
 
