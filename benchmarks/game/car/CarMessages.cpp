@@ -54,9 +54,9 @@ void Direct(benchmark::State& state)
     RunPhases(state,
               [](krNewCar& car, krUpdateData& update, krStepData& step)
               {
-                  car.Update(&update);
-                  car.OnPreStepUpdate(&step);
-                  car.OnPostUpdate(&step);
+                  car.Update(update);
+                  car.OnPreStepUpdate(step);
+                  car.OnPostUpdate(step);
               });
 }
 

@@ -63,7 +63,7 @@ void SeatedDrivers(benchmark::State& state)
         for (krAnimatedDriver* driver : drivers)
         {
             driver->OnPostUpdate(krStepData{kSeatedDriversStep, 1.0f / kSeatedDriversStep, 1});
-            driver->OnPreRender(nullptr);
+            driver->OnPreRender(krRenderPhaseData{});
         }
     }
 }

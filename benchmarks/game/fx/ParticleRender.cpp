@@ -63,8 +63,8 @@ void OursParticleRender(benchmark::State& state)
         {
             for (const krParticleRecord& p : records)
                 particles.AddParticle(p);
-            particles.Update(&step);
-            particles.Render(&pass);
+            particles.Update(step);
+            particles.Render(pass);
         }
         benchmark::DoNotOptimize(particles.GetBatches().size());
     }

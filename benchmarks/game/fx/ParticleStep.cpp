@@ -77,13 +77,13 @@ template <int64_t n> void OursParticleStep(benchmark::State& state)
     update.speedMultiplier = 1;
     if (pool.GetRing().Capacity() != size_t(kParticleStepSlots<n>))
         return state.SkipWithError("the pool was refused");
-    emitter.OnManualUpdate(&step);
+    emitter.OnManualUpdate(step);
     if (pool.GetRing().Size() < size_t(std::min<int64_t>(n, kParticleStepSlots<n> - 1)))
         return state.SkipWithError("the emitter fed the pool less than a step's particles");
     for (auto _ : state)
     {
-        emitter.OnManualUpdate(&step);
-        pool.Update(&update);
+        emitter.OnManualUpdate(step);
+        pool.Update(update);
         benchmark::DoNotOptimize(ParticleStepCull([&](auto&& visit) { pool.GetRing().ForEach(visit); }));
     }
     state.SetItemsProcessed(state.iterations() * n);

@@ -257,7 +257,7 @@ public:
     }
     void OnReplica(const ReplicaRecord& record, int32_t size, int32_t connection1, int32_t connection2)
     {
-        heard = replication->Receive<ReplicaMessage>(record, size, connection1, connection2);
+        heard = replication->Receive<ReplicaMessage>(&record, size, connection1, connection2);
         ++calls;
     }
     const krReplication* replication = nullptr;

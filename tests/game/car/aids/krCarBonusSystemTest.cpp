@@ -109,17 +109,17 @@ TEST_F(CarBonus, AShownPanelSlidesToItsKeyAndBack)
     krMenuPosData place;
     place.properties = link;
     place.x = -200.0f;
-    sliding.OnPos(&place);
+    sliding.OnPos(place);
     krGameMenuUpdateData frame;
     frame.properties = &link;
     frame.dt = 0.5f;
     const auto slide = [&](int frames)
     {
         for (int n = 0; n < frames; ++n)
-            sliding.Update(&frame);
+            sliding.Update(frame);
         krMenuPosData drawn;
         drawn.properties = link;
-        sliding.OnPos(&drawn);
+        sliding.OnPos(drawn);
         return std::pair{drawn.x, drawn.y};
     };
     Jump(100.0f, 0.5f);

@@ -298,7 +298,7 @@ TEST_P(CarPeerRecords, AMachineTheSessionDoesNotKnowDecidesNothing)
     std::memcpy(buffer, wreck.bytes.data(), wreck.bytes.size());
     car.HandleMessage(wreck.messageId, buffer, 3, 6, 0);
     EXPECT_EQ(rig.console.Count(u"Car ") - lines, 1);
-    EXPECT_EQ(car.condition.destroyed, 0);
+    EXPECT_EQ(car.Condition().Destroyed(), 0);
     EXPECT_EQ(rig.Events(), "");
 }
 
