@@ -3,7 +3,6 @@
 #include "engine/app/program/krEngineServices.h"
 #include "engine/core/io/krFile.h"
 #include "engine/core/math/krRandom.h"
-#include "engine/runtime/krEngine.h"
 #include "game/cardata/krCarCatalogueStore.h"
 
 krCarCatalogueStore& CarCatalogueStore()
@@ -36,10 +35,10 @@ void ListCarModels()
     if (catalogue.count.load(std::memory_order_relaxed) > 0) return;
     const krStringArray files = ListFilePaths(krString(u"Vehicles\\*.KRC"));
     // The catalogue is the program's, not one game's: its images come from the program's device.
-    krVideo* video = ProgramServices().Engine().GetVideo();
+    krEngineServices& services = ProgramServices();
     catalogue.entries.clear();
     for (const krString& file : files)
-        catalogue.entries.emplace_back(std::make_unique<krCarDescription>())->Load(file, video);
+        catalogue.entries.emplace_back(std::make_unique<krCarDescription>())->Load(file, &services);
     catalogue.count.store(int32_t(catalogue.entries.size()), std::memory_order_release);
 }
 

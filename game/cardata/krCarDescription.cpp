@@ -1,6 +1,8 @@
 #include "game/cardata/krCarDescription.h"
 
+#include "engine/app/program/krEngineServices.h"
 #include "engine/core/io/krFile.h"
+#include "engine/runtime/krEngine.h"
 
 #include "game/cardata/krCarDefinitionElements.h"
 #include "game/cardata/krCarXmlFile.h"
@@ -19,9 +21,14 @@ bool HasModelMagic(krReadStream& stream)
 }
 } // namespace
 
-void krCarDescription::Load(const krString& modelFileName, krVideo* video)
+krVideo* krCarDescription::ImageDevice() const
 {
-    reading.video = video;
+    return reading.services ? reading.services->Engine().GetVideo() : nullptr;
+}
+
+void krCarDescription::Load(const krString& modelFileName, krEngineServices* services)
+{
+    reading.services = services;
     Name = modelFileName.Substring({0, std::max(modelFileName.Length() - kModelFileExtensionLength, 0)});
     NameHash = Name.HashBytes();
     const krString path = krString::Format(u"Vehicles\\%ls", modelFileName);

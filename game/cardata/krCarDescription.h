@@ -16,6 +16,7 @@
 
 class krMesh;
 class krReadStream;
+class krEngineServices;
 class krVideo;
 
 // Hearing ranges of the car's sounds, each a minimum and a maximum.
@@ -77,12 +78,13 @@ public:
     // Takes the name from the model file name ("Name.KRC"), reads the model
     // file and, when it is one, the definition files; their images come from
     // the video device (none without one).
-    void Load(const krString& modelFileName, krVideo* video = nullptr);
+    void Load(const krString& modelFileName, krEngineServices* services = nullptr);
     // Reads "Skins.XML" and then "DamageObjects.XML", then adds what they left
     // out: two chassis models, a skin and a camera, and normalises the weapon chances.
     void LoadDefinitionFiles();
     // The device the images of the files being read come from; null: none.
-    krVideo* ImageDevice() const { return reading.video; }
+    // Asked only when an image is read: the catalogue is built off the main thread.
+    krVideo* ImageDevice() const;
     // Reads the model file's fields after the magic; a count that the file
     // cannot hold, or a file that ends inside its version's fields, keeps the
     // defaults from that field on with "Reading error in <path>".
@@ -202,12 +204,12 @@ public:
     // Null without a video device.
     std::unique_ptr<krTexture> HitImage;
 
-    // The definition file being read, for the console lines, and the device
-    // its images come from (null: none).
+    // The definition file being read, for the console lines, and the services
+    // whose device its images come from (null: none).
     struct
     {
         krString file;
-        krVideo* video = nullptr;
+        krEngineServices* services = nullptr;
     } reading;
 };
 
