@@ -54,11 +54,11 @@ void krViewRay::OnCollisionCull(const krCollisionCullData&)
     // Every pair is wanted.
 }
 
-void krViewRay::OnContact(krContact* contact)
+void krViewRay::OnContact(const krContact& contact)
 {
-    if (!(closestDistance > contact->depth)) return;
-    hitGeometry = contact->otherGeometry;
-    hitPosition = contact->position;
-    hitNormal = contact->normal;
-    closestDistance = contact->depth;
+    if (!(closestDistance > contact.depth)) return;
+    hitGeometry = contact.otherGeometry;
+    hitPosition = contact.position;
+    hitNormal = contact.normal;
+    closestDistance = contact.depth;
 }

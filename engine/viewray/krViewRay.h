@@ -32,5 +32,5 @@ public:
 
 private:
     void OnCollisionCull(const krCollisionCullData& cull);
-    void OnContact(krContact* contact);
+    void OnContact(const krContact& contact);
 };

@@ -155,9 +155,9 @@ void krNewRaceDriver::OnRespawn()
     if (const krNetNode* node = NearestNode(car->Body().GetPosition())) path.push_back(node);
 }
 
-void krNewRaceDriver::OnContact(krContact* contact)
+void krNewRaceDriver::OnContact(krContact& contact)
 {
-    probe.OnContact(*contact, GetCar());
+    probe.OnContact(contact, GetCar());
 }
 
 void krNewRaceDriver::OnRender(const krRenderContext& render)

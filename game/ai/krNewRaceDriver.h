@@ -62,7 +62,7 @@ public:
     virtual void OnRespawn();
     virtual void OnDelTarget(const krEntityIdData& target);
     virtual void OnAddTarget(const krEntityIdData& target);
-    virtual void OnContact(krContact* contact);
+    virtual void OnContact(krContact& contact);
 
     std::vector<int32_t> targets;
     krNetNodeList path;

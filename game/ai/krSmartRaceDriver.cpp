@@ -59,9 +59,9 @@ void krSmartRaceDriver::OnRespawn()
     recovery = {};
 }
 
-void krSmartRaceDriver::OnContact(krContact* contact)
+void krSmartRaceDriver::OnContact(krContact& contact)
 {
-    probe.OnContact(*contact, GetCar());
+    probe.OnContact(contact, GetCar());
 }
 
 krVertex krSmartRaceDriver::ReferencePoint(const krVertex& position, const krQuaternion& q)

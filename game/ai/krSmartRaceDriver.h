@@ -62,7 +62,7 @@ public:
     // The car was put back on its path: it chooses its nodes from where it
     // stands, and its stuck clocks start again with it at rest.
     virtual void OnRespawn();
-    virtual void OnContact(krContact* contact);
+    virtual void OnContact(krContact& contact);
 
     // The steering while the driver has it; null once the scene deleted it.
     krSteeringBehaviours* GetSteering() const { return steering_.Get(); }

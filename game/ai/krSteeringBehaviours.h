@@ -80,7 +80,7 @@ public:
     void ObstacleAvoidanceOff();
 
     virtual void OnCollision(krCollisionData& collision);
-    virtual void OnContact(krContact* contact);
+    virtual void OnContact(krContact& contact);
     virtual void OnRender(const krRenderContext& render);
 
     // The car as the driver's scene holds it now; null when gone.

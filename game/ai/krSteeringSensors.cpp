@@ -54,27 +54,27 @@ void krSteeringBehaviours::OnCollision(krCollisionData& collision)
     collision.accept = false;
 }
 
-void krSteeringBehaviours::OnContact(krContact* contact)
+void krSteeringBehaviours::OnContact(krContact& contact)
 {
-    if (contact->geometry == &sensorBox)
+    if (contact.geometry == &sensorBox)
     {
-        if (contact->otherReceiver == this) return;
-        Consider(*contact->otherGeometry);
-        contact->createJoint = false;
+        if (contact.otherReceiver == this) return;
+        Consider(*contact.otherGeometry);
+        contact.createJoint = false;
         return;
     }
     for (Feeler& feeler : feelers)
     {
-        if (contact->geometry != feeler.ray.get()) continue;
+        if (contact.geometry != feeler.ray.get()) continue;
         // Exactly these classes, not those derived from them.
-        const int32_t otherClass = contact->otherReceiver ? contact->otherReceiver->GetClassId() : 0;
+        const int32_t otherClass = contact.otherReceiver ? contact.otherReceiver->GetClassId() : 0;
         if (otherClass == krWorldObject::ClassId)
         {
             feeler.hit = true;
-            feeler.fraction = (kFeelerLength - contact->depth) / kFeelerLength;
-            feeler.normal = contact->normal;
+            feeler.fraction = (kFeelerLength - contact.depth) / kFeelerLength;
+            feeler.normal = contact.normal;
         }
         if (otherClass == krCollisionWall::ClassId) krConsoleHub::Printf("Muurtje...");
-        contact->createJoint = false;
+        contact.createJoint = false;
     }
 }

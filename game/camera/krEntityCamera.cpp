@@ -124,10 +124,10 @@ void krEntityCamera::OnFinalUpdate(const krStepData& step)
     UpdatePass(step.stepTime);
 }
 
-void krEntityCamera::OnContact(krContact* contact)
+void krEntityCamera::OnContact(const krContact& contact)
 {
     const krVertex start = viewRay_.GetPosition();
-    const krVertex hit = contact->position;
+    const krVertex hit = contact.position;
     const float cameraDistance = (position - start).Length();
     const float hitDistance = (hit - start).Length();
     if (!(cameraDistance > hitDistance)) return;

@@ -64,7 +64,7 @@ public:
     // The camera's update, twice with the step's time.
     virtual void OnFinalUpdate(const krStepData& step);
     // The view ray hit something: the camera comes in front of it.
-    virtual void OnContact(krContact* contact);
+    virtual void OnContact(const krContact& contact);
 
     // Stores the mode and asks the target about it: the mode the target answers
     // with, 0 when there is no target to answer (the mode stays stored). The

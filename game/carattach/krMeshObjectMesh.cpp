@@ -59,9 +59,9 @@ void krMeshObjectMesh::OnUpdateEffectVar(const krUpdateEffectVarData& data)
     SetEffectVar(data.variableId, data.value);
 }
 
-void krMeshObjectMesh::OnVisTest(krVisTest* test)
+void krMeshObjectMesh::OnVisTest(krVisTest& test)
 {
-    if (test->camera) test->visible = test->camera->IsBoxVisible(GetWorldBox()) != 0 ? 1 : 0;
+    if (test.camera) test.visible = test.camera->IsBoxVisible(GetWorldBox()) != 0 ? 1 : 0;
 }
 
 void krMeshObjectMesh::OnRender(const krRenderContext& render)

@@ -51,7 +51,7 @@ public:
     virtual void OnSceneAdd(const uint8_t& payload);
     virtual void OnUpdateOrientation(const krUpdateOrientationData& data);
     virtual void OnUpdateEffectVar(const krUpdateEffectVarData& data);
-    virtual void OnVisTest(krVisTest* test);
+    virtual void OnVisTest(krVisTest& test);
     virtual void OnRender(const krRenderContext& render);
 
     krAdvancedMesh* GetAttachOwner() const { return owner_; }

@@ -116,7 +116,7 @@ public:
     // The skeleton's matrices of the bones with bodies follow the bodies.
     void PoseSkeletonFromBodies();
     void OnHumanInput(const krHumanInputData& input);
-    void OnVisTest(krVisTest* test);
+    void OnVisTest(krVisTest& test);
     // The seated pose of the frame; the feet go on the pedals after it.
     void OnPreRender(const krRenderPhaseData& phase);
     void OnRender(const krRenderContext& render);
@@ -124,7 +124,7 @@ public:
     void OnCollisionCull(krCollisionCullData& cull);
     // On a collision worker: effects, script calls and damage go to the main
     // thread.
-    void OnContact(krContact* contact);
+    void OnContact(krContact& contact);
     // The ragdoll's records between the peers, decoded, with their sender:
     // from a peer they count only when sent by the host or the peer that
     // owns the car.
@@ -133,7 +133,7 @@ public:
     // Ignored while seated or with no jump left.
     void OnExtraJump(uint8_t jump, const krSender& sender);
     // Requests outside the modes leave the answer as it came.
-    void OnCamMode(krCamMode* answer);
+    void OnCamMode(krCamMode& answer);
     void OnCamEdit(krCamEditData& answer);
     // From a peer only with exactly one finite record, sent by the host or
     // by the peer of the car's seat.

@@ -50,23 +50,23 @@ void krAnimatedDriver::OnCollisionCull(krCollisionCullData& cull)
         cull.collide = false;
 }
 
-void krAnimatedDriver::OnContact(krContact* contact)
+void krAnimatedDriver::OnContact(krContact& contact)
 {
     const float t = impactTimer;
-    contact->mu = definition.contactFriction;
-    contact->softErp = definition.contactErp;
-    contact->softCfm = definition.contactCfm;
-    contact->bounce = definition.contactBounce;
+    contact.mu = definition.contactFriction;
+    contact.softErp = definition.contactErp;
+    contact.softCfm = definition.contactCfm;
+    contact.bounce = definition.contactBounce;
     impactTimer = 0.0f;
 
     krPhysicsWorld* world =
-        contact->geometry && contact->geometry->world ? contact->geometry->world : game.GetPhysicsWorld();
+        contact.geometry && contact.geometry->world ? contact.geometry->world : game.GetPhysicsWorld();
     if (!world) return;
     const char16_t* effect = ContactEffectName(t);
     if (effect)
     {
         const krString name = krString::Format(effect, definition.effectPrefix);
-        const krVertex position = contact->position;
+        const krVertex position = contact.position;
         const krQueuedEntity self(this);
         world->QueueAfterPass(
             [self, t, name, position]
@@ -77,8 +77,8 @@ void krAnimatedDriver::OnContact(krContact* contact)
                 driver->SpawnEffect(name, position);
             });
     }
-    krMessageReceiver* target = contact->otherReceiver;
-    if (!target || !(contact->otherGeometry->GetCategoryBits() & krCollisionCategory::kWorld)) return;
+    krMessageReceiver* target = contact.otherReceiver;
+    if (!target || !(contact.otherGeometry->GetCategoryBits() & krCollisionCategory::kWorld)) return;
     krDamageMessageData damage;
     damage.source = GetEntityId();
     damage.amount = kDamageToLevel;

@@ -72,20 +72,20 @@ void krAnimatedDriver::OnHumanInput(const krHumanInputData&)
     }
 }
 
-void krAnimatedDriver::OnVisTest(krVisTest* test)
+void krAnimatedDriver::OnVisTest(krVisTest& test)
 {
     if (hidden)
     {
-        test->visible = 1;
+        test.visible = 1;
         return;
     }
-    const krCamera* camera = test->camera;
+    const krCamera* camera = test.camera;
     const auto* following = dynamic_cast<const krEntityCamera*>(camera);
     const bool playerCamera = following && game.FindPlayerByCamera(following) >= 0;
     const krNewCar* car = Car();
     if (playerCamera && !following->entityVisible && following->targetId == carId && !launched)
     {
-        test->visible = 0;
+        test.visible = 0;
         return;
     }
     if (!launched && car && car->Condition().Health() == 0.0f) return;
@@ -97,10 +97,10 @@ void krAnimatedDriver::OnVisTest(krVisTest* test)
     if (!playerCamera) inRange = inRange && game.GetPlayerSlotCount() >= 1;
     if (!inRange || launched)
     {
-        test->visible = launched ? 1 : 0;
+        test.visible = launched ? 1 : 0;
         return;
     }
-    test->visible = camera->IsBoxVisible(PlacedBox(bounds, seat)) ? 1 : 0;
+    test.visible = camera->IsBoxVisible(PlacedBox(bounds, seat)) ? 1 : 0;
 }
 
 void krAnimatedDriver::OnPreRender(const krRenderPhaseData&)

@@ -95,14 +95,14 @@ void krAnimatedDriver::DrawDebugLines(const krMatrix34& world) const
     }
 }
 
-void krAnimatedDriver::OnCamMode(krCamMode* answer)
+void krAnimatedDriver::OnCamMode(krCamMode& answer)
 {
-    if (cameraModes.empty() || answer->mode < 0) return;
-    const size_t index = size_t(answer->mode) % cameraModes.size();
-    *answer = cameraModes[index];
-    answer->blend = StandingBlend(*answer);
-    answer->shock = 0.0f;
-    answer->rumble = 1.0f;
+    if (cameraModes.empty() || answer.mode < 0) return;
+    const size_t index = size_t(answer.mode) % cameraModes.size();
+    answer = cameraModes[index];
+    answer.blend = StandingBlend(answer);
+    answer.shock = 0.0f;
+    answer.rumble = 1.0f;
 }
 
 void krAnimatedDriver::OnCamEdit(krCamEditData& answer)

@@ -106,20 +106,20 @@ void krForceField::OnCollision(krCollisionData& collision)
 
 // Not inline: the message map in the header names it from every unit that
 // sends the field a contact.
-void krForceField::OnContact(krContact* contact)
+void krForceField::OnContact(krContact& contact)
 {
-    contact->createJoint = false;
-    contact->keepOffering = false;
-    const krGeometry* other = contact->otherGeometry;
+    contact.createJoint = false;
+    contact.keepOffering = false;
+    const krGeometry* other = contact.otherGeometry;
     if (!other || (other->GetCategoryBits() & kUnrecordedCategory) != 0) return;
     // The pass names the other side's body in the record.
-    krBody* body = contact->otherBody;
+    krBody* body = contact.otherBody;
     if (!body)
-        DamageBodiless(contact->otherReceiver);
+        DamageBodiless(contact.otherReceiver);
     else if (link_.InThreadedPass()) [[unlikely]]
-        RecordLocked(*body, contact->position);
+        RecordLocked(*body, contact.position);
     else
-        contacts_.Add(body->GetHandle(), body, contact->position);
+        contacts_.Add(body->GetHandle(), body, contact.position);
 }
 
 void krForceField::RecordLocked(krBody& body, const krVertex& point)

@@ -73,7 +73,7 @@ public:
     // Not virtual: the pass sends these for every pair and contact point, and
     // nothing derives from the field.
     void OnCollision(krCollisionData& collision);
-    void OnContact(krContact* contact);
+    void OnContact(krContact& contact);
 
     void SetWorldCollision(bool on);
     int32_t GetOwnerId() const { return link_.ownerId; }

@@ -79,19 +79,19 @@ void krForceField_Box::OnCollision(krCollisionData& collision)
     link_.Veto(collision, false);
 }
 
-void krForceField_Box::OnContact(krContact* contact)
+void krForceField_Box::OnContact(krContact& contact)
 {
-    contact->createJoint = false;
-    contact->keepOffering = false;
-    const krGeometry* other = contact->otherGeometry;
+    contact.createJoint = false;
+    contact.keepOffering = false;
+    const krGeometry* other = contact.otherGeometry;
     if (!other) return;
-    if (const krBody* body = contact->otherBody)
+    if (const krBody* body = contact.otherBody)
     {
         const krFieldLink::PassGuard hold(link_);
-        contacts_.push_back({body->GetHandle(), contact->position});
+        contacts_.push_back({body->GetHandle(), contact.position});
         return;
     }
-    krMessageReceiver* target = contact->otherReceiver;
+    krMessageReceiver* target = contact.otherReceiver;
     if (!target || IsFieldOwner(target, link_.ownerId)) return;
     QueueFieldDamage(&box_, target, GetEntityId(), kFieldBodilessDamage);
 }

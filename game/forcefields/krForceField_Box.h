@@ -69,7 +69,7 @@ public:
     virtual void OnUpdateOrientation(const krUpdateOrientationData& placement);
     virtual void OnUpdateEffectVar(const krUpdateEffectVarData& variable);
     virtual void OnCollision(krCollisionData& collision);
-    virtual void OnContact(krContact* contact);
+    virtual void OnContact(krContact& contact);
 
     void SetWorldCollision(bool on);
     int32_t GetOwnerId() const { return link_.ownerId; }

@@ -71,7 +71,7 @@ public:
     void OnCamOrientation(krCamOrientationData& answer);
     void OnCamModeOverride(krCamModeOverrideData& answer);
     // Record indices outside the type's list leave the payload as it was.
-    void OnCamMode(krCamMode* answer);
+    void OnCamMode(krCamMode& answer);
     void OnCamEdit(krCamEditData& answer);
     void OnCamSave();
     void OnSceneAdd();
@@ -107,7 +107,7 @@ public:
     void OnGetGeometry(krGetGeometryData& answer);
     // Sets the visible flag when the hull's box is in the viewer's view; never
     // clears it.
-    void OnVisTest(krVisTest* test);
+    void OnVisTest(krVisTest& test);
     // The body as the display orientation turns it, until the wreck is done.
     void OnRender(const krRenderContext& render);
 

@@ -46,9 +46,9 @@ void krChopper::OnCamModeOverride(krCamModeOverrideData& answer)
     answer.useRay = 0;
 }
 
-void krChopper::OnCamMode(krCamMode* answer)
+void krChopper::OnCamMode(krCamMode& answer)
 {
-    if (const krCamMode* record = ChopperCameraRecord(definition, answer->mode)) *answer = *record;
+    if (const krCamMode* record = ChopperCameraRecord(definition, answer.mode)) answer = *record;
 }
 
 void krChopper::OnCamEdit(krCamEditData& answer)

@@ -85,9 +85,9 @@ void krChopper::OnGetGeometry(krGetGeometryData& answer)
     answer.geometry = &hull;
 }
 
-void krChopper::OnVisTest(krVisTest* test)
+void krChopper::OnVisTest(krVisTest& test)
 {
-    if (test->camera && test->camera->IsBoxVisible(hull.GetBoundingBox())) test->visible = 1;
+    if (test.camera && test.camera->IsBoxVisible(hull.GetBoundingBox())) test.visible = 1;
 }
 
 void krChopper::OnRender(const krRenderContext& render)

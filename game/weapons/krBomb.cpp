@@ -99,9 +99,9 @@ void krBomb::OnUpdate(const krUpdateData& update)
     if (hitPending_) Explode(pendingHitId_);
 }
 
-void krBomb::OnVisTest(krVisTest* test)
+void krBomb::OnVisTest(krVisTest& test)
 {
-    if (test->camera) test->visible = test->camera->IsBoxVisible(box.GetBoundingBox()) != 0 ? 1 : 0;
+    if (test.camera) test.visible = test.camera->IsBoxVisible(box.GetBoundingBox()) != 0 ? 1 : 0;
 }
 
 void krBomb::OnRender(const krRenderContext& render)
@@ -109,12 +109,12 @@ void krBomb::OnRender(const krRenderContext& render)
     mesh_->DrawOne(box.GetTransform(), render.pass, render.style);
 }
 
-void krBomb::OnContact(krContact* contact)
+void krBomb::OnContact(krContact& contact)
 {
-    contact->createJoint = false;
-    contact->keepOffering = false;
+    contact.createJoint = false;
+    contact.keepOffering = false;
     if (!GetOwnerScene()) return;
-    const int32_t otherId = contact->otherReceiver ? contact->otherReceiver->GetEntityId() : 0;
+    const int32_t otherId = contact.otherReceiver ? contact.otherReceiver->GetEntityId() : 0;
     if (otherId == ownerId || hitPending_) return;
     if (!probing_) return Explode(otherId);
     hitPending_ = true;

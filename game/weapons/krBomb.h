@@ -54,9 +54,9 @@ public:
     virtual void OnSceneAdd();
     virtual void OnSceneDel();
     virtual void OnUpdate(const krUpdateData& update);
-    virtual void OnVisTest(krVisTest* test);
+    virtual void OnVisTest(krVisTest& test);
     virtual void OnRender(const krRenderContext& render);
-    virtual void OnContact(krContact* contact);
+    virtual void OnContact(krContact& contact);
     // Once: the damage to the entity hit (0: none), else the explosion.
     void Explode(int32_t hitId);
 

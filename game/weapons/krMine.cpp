@@ -84,19 +84,19 @@ void krMine::OnRender(const krRenderContext& render)
     krAdvancedMesh::OnRender(render, nullptr);
 }
 
-void krMine::OnVisTest(krVisTest* test)
+void krMine::OnVisTest(krVisTest& test)
 {
-    if (test->camera) test->visible = test->camera->IsBoxVisible(sphere.GetBoundingBox()) != 0 ? 1 : 0;
+    if (test.camera) test.visible = test.camera->IsBoxVisible(sphere.GetBoundingBox()) != 0 ? 1 : 0;
 }
 
-void krMine::OnContact(krContact* contact)
+void krMine::OnContact(krContact& contact)
 {
     if (triggered || hitPending_ || !GetOwnerScene()) return;
-    const uint32_t category = contact->otherGeometry ? contact->otherGeometry->GetCategoryBits() : 0;
+    const uint32_t category = contact.otherGeometry ? contact.otherGeometry->GetCategoryBits() : 0;
     if ((category & kTrigger) == 0) return;
-    contact->createJoint = false;
-    contact->keepOffering = false;
-    const int32_t otherId = contact->otherReceiver ? contact->otherReceiver->GetEntityId() : 0;
+    contact.createJoint = false;
+    contact.keepOffering = false;
+    const int32_t otherId = contact.otherReceiver ? contact.otherReceiver->GetEntityId() : 0;
     // The laying car drives through its mine during the mine's first second.
     if (otherId == ownerId && !(age > kOwnerImmunity)) return;
     if (!probing_) return Explode(otherId);

@@ -53,8 +53,8 @@ public:
     virtual void OnSceneDel(const uint8_t& payload);
     virtual void OnUpdate(const krUpdateData& update);
     virtual void OnRender(const krRenderContext& render);
-    virtual void OnVisTest(krVisTest* test);
-    virtual void OnContact(krContact* contact);
+    virtual void OnVisTest(krVisTest& test);
+    virtual void OnContact(krContact& contact);
     // Once: the damage to the entity that touched it (0: none) and the explosion.
     void Explode(int32_t hitId);
 

@@ -85,13 +85,13 @@ void krNewBullet::OnUpdate(const krUpdateData& update)
     SetOrientation(&placement, 1, krVertex{}, krVertex{});
 }
 
-void krNewBullet::OnVisTest(krVisTest* test)
+void krNewBullet::OnVisTest(krVisTest& test)
 {
-    if (!test->camera) return;
+    if (!test.camera) return;
     krVertex start, direction;
     ray.Get(start, direction);
     const krVertex half = GetMesh() ? GetMesh()->GetBounds().halfExtents : krVertex{};
-    test->visible = test->camera->IsBoxVisible(krBox{start, half}) != 0 ? 1 : 0;
+    test.visible = test.camera->IsBoxVisible(krBox{start, half}) != 0 ? 1 : 0;
 }
 
 void krNewBullet::OnRender(const krRenderContext& render)
@@ -107,13 +107,13 @@ float krNewBullet::DamageAt(const krVertex& position) const
            parameters.damageMultiplier * speedFactor;
 }
 
-void krNewBullet::OnContact(krContact* contact)
+void krNewBullet::OnContact(krContact& contact)
 {
-    contact->createJoint = false;
+    contact.createJoint = false;
     krScene* scene = GetOwnerScene();
     if (dead || !scene) return;
-    krGeometry* other = contact->otherGeometry;
-    krMessageReceiver* receiver = contact->otherReceiver;
+    krGeometry* other = contact.otherGeometry;
+    krMessageReceiver* receiver = contact.otherReceiver;
     const uint32_t category = other ? other->GetCategoryBits() : 0;
     if ((category & krNewRocket::kCategory) != 0 && receiver &&
         receiver->GetClassId() == krNewRocket::ClassId)
@@ -124,21 +124,21 @@ void krNewBullet::OnContact(krContact* contact)
     // Bullet decals draw nothing in this system; the roll is still drawn so
     // that the random sequence stays as it would be with them.
     (void)RandomFloat(-kBulletPi, kBulletPi);
-    LeaveImpactEffect(*contact);
+    LeaveImpactEffect(contact);
 
     if (receiver)
     {
         krExtDamageMessageData hit;
         hit.damage.source = ownerId;
         hit.damage.hitGeometry = other;
-        hit.damage.amount = DamageAt(contact->position);
+        hit.damage.amount = DamageAt(contact.position);
         hit.damage.kind = parameters.damageKind;
-        hit.hitPosition = contact->position;
-        hit.hitNormal = contact->normal;
+        hit.hitPosition = contact.position;
+        hit.hitNormal = contact.normal;
         SendBulletDamage(*receiver, hit);
     }
     dead = true;
-    contact->keepOffering = false;
+    contact.keepOffering = false;
 }
 
 void krNewBullet::LeaveImpactEffect(const krContact& contact)

@@ -47,9 +47,9 @@ public:
     virtual void OnSceneAdd(const uint8_t& payload);
     virtual void OnSceneDel(const uint8_t& payload);
     virtual void OnUpdate(const krUpdateData& update);
-    virtual void OnVisTest(krVisTest* test);
+    virtual void OnVisTest(krVisTest& test);
     virtual void OnRender(const krRenderContext& render);
-    virtual void OnContact(krContact* contact);
+    virtual void OnContact(krContact& contact);
 
     // (base + u · additional) · multiplier · speed / initial, u from the place.
     float DamageAt(const krVertex& position) const;

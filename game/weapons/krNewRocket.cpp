@@ -126,9 +126,9 @@ void krNewRocket::CarryOutExplosion()
     Release(false);
 }
 
-void krNewRocket::OnVisTest(krVisTest* test)
+void krNewRocket::OnVisTest(krVisTest& test)
 {
-    test->visible = 1;
+    test.visible = 1;
 }
 
 void krNewRocket::OnRender(const krRenderContext& render)
@@ -166,13 +166,13 @@ void krNewRocket::OnCollisionCull(krCollisionCullData& cull)
     cull.collide = !exploded && GetOwnerScene() && !friendly;
 }
 
-void krNewRocket::OnContact(krContact* contact)
+void krNewRocket::OnContact(krContact& contact)
 {
-    const uint32_t category = contact->otherGeometry ? contact->otherGeometry->GetCategoryBits() : 0;
+    const uint32_t category = contact.otherGeometry ? contact.otherGeometry->GetCategoryBits() : 0;
     if ((category & 0x30) != 0) return;
-    contact->createJoint = false;
-    contact->keepOffering = false;
-    const int32_t otherId = contact->otherReceiver ? contact->otherReceiver->GetEntityId() : 0;
+    contact.createJoint = false;
+    contact.keepOffering = false;
+    const int32_t otherId = contact.otherReceiver ? contact.otherReceiver->GetEntityId() : 0;
     if (!box.world) return ExplodeOnEnemy(otherId);
     krScene* scene = GetOwnerScene();
     const int32_t selfId = GetEntityId();

@@ -58,10 +58,10 @@ public:
     virtual void OnSceneAdd(const uint8_t& payload);
     virtual void OnSceneDel(const uint8_t& payload);
     virtual void Update(const krUpdateData& update);
-    virtual void OnVisTest(krVisTest* test);
+    virtual void OnVisTest(krVisTest& test);
     virtual void OnRender(const krRenderContext& render);
     virtual void OnCollisionCull(krCollisionCullData& cull);
-    virtual void OnContact(krContact* contact);
+    virtual void OnContact(krContact& contact);
 
     krBoxGeometry box{krVertex{1.0f, 1.0f, 1.0f, 0.0f}};
     krRocketParams parameters;

@@ -68,13 +68,13 @@ void krTankCannon::Fire(krTurretFireData& fire)
         LeaveExplosion(game_, scene, hitPoint, hitId, attackerId, krString(u"FX\\Explosion.xml"));
 }
 
-void krTankCannon::OnContact(krContact* contact)
+void krTankCannon::OnContact(krContact& contact)
 {
-    contact->createJoint = false;
+    contact.createJoint = false;
     // A turret sits on or in its car: the shell leaves it as the bombs do.
-    if (owner && contact->otherReceiver == owner) return;
-    if (!(hitDistance > contact->depth)) return;
-    hitId = contact->otherReceiver ? contact->otherReceiver->GetEntityId() : 0;
-    hitDistance = contact->depth;
-    hitPoint = contact->position;
+    if (owner && contact.otherReceiver == owner) return;
+    if (!(hitDistance > contact.depth)) return;
+    hitId = contact.otherReceiver ? contact.otherReceiver->GetEntityId() : 0;
+    hitDistance = contact.depth;
+    hitPoint = contact.position;
 }

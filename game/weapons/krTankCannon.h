@@ -48,7 +48,7 @@ public:
     virtual void OnRender(const krRenderContext& render);
     virtual void OnTurretTarget(krTurretTargetData& target);
     virtual void Fire(krTurretFireData& fire);
-    virtual void OnContact(krContact* contact);
+    virtual void OnContact(krContact& contact);
 
     // pow(clamp(timer - 4.5, 0, 1), 0.3).
     static float FaderAt(float reloadTimer);

@@ -203,13 +203,13 @@ void krDecoObject::OnUpdate(const krUpdateData& update)
     }
 }
 
-void krDecoObject::OnVisTest(krVisTest* test)
+void krDecoObject::OnVisTest(krVisTest& test)
 {
-    if (!test->camera) return;
+    if (!test.camera) return;
     if (staticModel_)
-        test->visible = uint8_t(test->camera->IsBoxVisible(staticModel_->GetWorldBox()) != 0);
+        test.visible = uint8_t(test.camera->IsBoxVisible(staticModel_->GetWorldBox()) != 0);
     else if (animatedModel_)
-        test->visible = uint8_t(test->camera->IsBoxVisible(WorldBox(drawing_)) != 0);
+        test.visible = uint8_t(test.camera->IsBoxVisible(WorldBox(drawing_)) != 0);
 }
 
 void krDecoObject::OnRender(const krRenderContext& render)

@@ -72,7 +72,7 @@ public:
     virtual void OnSceneAdd(const uint8_t& flag);
     virtual void OnSceneDel(const uint8_t& flag);
     virtual void OnUpdate(const krUpdateData& update);
-    virtual void OnVisTest(krVisTest* test);
+    virtual void OnVisTest(krVisTest& test);
     virtual void OnPreRender() {}
     virtual void OnRender(const krRenderContext& render);
     virtual void OnOcclusionData() {}

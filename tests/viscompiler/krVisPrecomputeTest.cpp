@@ -1,13 +1,13 @@
 #include "viscompiler/krVisPrecompute.h"
 
 #include "game/camera/krCamera.h"
-#include "game/world/krWorldScene.h"
 #include "game/roadnets/krCarNet.h"
+#include "game/world/krWorldScene.h"
+#include "tests/support/krConsoleTestSink.h"
+#include "tests/viscompiler/krVisPrecomputeRig.h"
 #include "viscompiler/krVisCpuOcclusion.h"
 #include "viscompiler/krVisLevelGeometry.h"
 #include "viscompiler/krVisSession.h"
-#include "tests/viscompiler/krVisPrecomputeRig.h"
-#include "tests/support/krConsoleTestSink.h"
 
 #include <gtest/gtest.h>
 
@@ -212,7 +212,7 @@ public:
     {
         messages.Handle<krVisTest, &VisComputeWitness::OnVisTest>();
     }
-    void OnVisTest(krVisTest*) { marks.push_back(render->visComputeActive); }
+    void OnVisTest(const krVisTest&) { marks.push_back(render->visComputeActive); }
 
     const krWorldRender* render = nullptr;
     std::vector<bool> marks;

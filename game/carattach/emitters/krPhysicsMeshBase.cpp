@@ -149,9 +149,9 @@ void krPhysicsMeshBase::StepPhysics(float dt)
     SetOrientation(&transform, 1, v, body_.GetAngularVelocity());
 }
 
-void krPhysicsMeshBase::OnVisTest(krVisTest* test)
+void krPhysicsMeshBase::OnVisTest(krVisTest& test)
 {
-    if (test->camera) test->visible = test->camera->IsBoxVisible(geometry_->GetBoundingBox()) != 0 ? 1 : 0;
+    if (test.camera) test.visible = test.camera->IsBoxVisible(geometry_->GetBoundingBox()) != 0 ? 1 : 0;
 }
 
 void krPhysicsMeshBase::OnRender(const krRenderContext& render)
@@ -159,12 +159,12 @@ void krPhysicsMeshBase::OnRender(const krRenderContext& render)
     krAdvancedMesh::OnRender(render, nullptr);
 }
 
-void krPhysicsMeshBase::OnContact(krContact* contact)
+void krPhysicsMeshBase::OnContact(krContact& contact)
 {
-    const krGeometry* other = contact->otherGeometry;
+    const krGeometry* other = contact.otherGeometry;
     if (other && (other->GetCategoryBits() & DestroyMask) != 0)
     {
-        const krMessageReceiver* receiver = contact->otherReceiver;
+        const krMessageReceiver* receiver = contact.otherReceiver;
         if (receiver && receiver->GetEntityId() != OwnerId)
         {
             if (Lifetime != 0.0f && !HitEffect.IsEmpty())
@@ -177,13 +177,13 @@ void krPhysicsMeshBase::OnContact(krContact* contact)
         else
         {
             // Passes through its owner and through what has no receiver.
-            contact->createJoint = false;
-            contact->keepOffering = false;
+            contact.createJoint = false;
+            contact.keepOffering = false;
         }
         if (Lifetime <= 0.0f)
         {
-            contact->createJoint = false;
-            contact->keepOffering = false;
+            contact.createJoint = false;
+            contact.keepOffering = false;
         }
     }
     if (ContactEffectTimer < 0.0f && !ContactEffect.IsEmpty())
@@ -191,9 +191,9 @@ void krPhysicsMeshBase::OnContact(krContact* contact)
         StartEffect(ContactEffect);
         ContactEffectTimer = ContactEffectDelay;
     }
-    contact->mu = ContactFriction;
-    contact->softErp = ContactErp;
-    contact->softCfm = ContactCfm;
+    contact.mu = ContactFriction;
+    contact.softErp = ContactErp;
+    contact.softCfm = ContactCfm;
 }
 
 void krPhysicsMeshBase::StartEffect(const krString& name)

@@ -76,9 +76,9 @@ public:
     virtual void OnSceneDel(const uint8_t& payload);
     virtual void OnGameReset();
     virtual void Update(const krUpdateData& update);
-    virtual void OnVisTest(krVisTest* test);
+    virtual void OnVisTest(krVisTest& test);
     virtual void OnRender(const krRenderContext& render);
-    virtual void OnContact(krContact* contact);
+    virtual void OnContact(krContact& contact);
     virtual void OnUpdateEffectVar(const krUpdateEffectVarData& data);
 
     // Where the body starts: set at once when the body exists, else kept until

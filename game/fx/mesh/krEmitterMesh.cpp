@@ -31,9 +31,9 @@ void krEmitterMesh::OnUpdate(const krUpdateData& update)
     if (!(life > 0.0f)) Release(false);
 }
 
-void krEmitterMesh::OnVisTest(krVisTest* test)
+void krEmitterMesh::OnVisTest(krVisTest& test)
 {
-    if (test->camera) test->visible = test->camera->IsBoxVisible(GetWorldBox()) != 0 ? 1 : 0;
+    if (test.camera) test.visible = test.camera->IsBoxVisible(GetWorldBox()) != 0 ? 1 : 0;
 }
 
 void krEmitterMesh::OnRender(const krRenderContext& render)

@@ -37,7 +37,7 @@ public:
     virtual void OnGameReset() { Release(true); }
     // Velocity, spin, move; then the life runs down and at 0 the mesh goes.
     virtual void OnUpdate(const krUpdateData& update);
-    virtual void OnVisTest(krVisTest* test);
+    virtual void OnVisTest(krVisTest& test);
     // Nothing in a view drawn for an entity (a reflection view).
     virtual void OnRender(const krRenderContext& render);
     // Handed on to the sub-entities.

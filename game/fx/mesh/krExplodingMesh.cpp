@@ -165,9 +165,9 @@ void krExplodingMesh::OnUpdateOrientation(krUpdateOrientationData& placement)
     SetOrientation(&placement.transform, 1, placement.velocity, placement.angularVelocity);
 }
 
-void krExplodingMesh::OnVisTest(krVisTest* test)
+void krExplodingMesh::OnVisTest(krVisTest& test)
 {
-    if (test->camera) test->visible = test->camera->IsBoxVisible(GetWorldBox()) != 0 ? 1 : 0;
+    if (test.camera) test.visible = test.camera->IsBoxVisible(GetWorldBox()) != 0 ? 1 : 0;
 }
 
 void krExplodingMesh::OnRender(const krRenderContext& render)

@@ -70,7 +70,7 @@ public:
     virtual void OnManualUpdate(const krManualUpdateData& update);
     virtual void OnUpdateOrientation(krUpdateOrientationData& placement);
     virtual void OnUpdateEffectVar(const krUpdateEffectVarData&) {}
-    virtual void OnVisTest(krVisTest* test);
+    virtual void OnVisTest(krVisTest& test);
     virtual void OnRender(const krRenderContext& render);
 
     // The fixed axis every piece spins about, scaled per axis by its draw.

@@ -30,16 +30,16 @@ bool IsFiniteDecalPoint(const krVertex& v)
 }
 } // namespace
 
-void krDecalEmitter::krDecalEmitterEntity::OnContact(krContact* contact)
+void krDecalEmitter::krDecalEmitterEntity::OnContact(const krContact& contact)
 {
     const krVertex start = emitter_->ray_->GetPosition();
-    const float dx = contact->position.x - start.x;
-    const float dy = contact->position.y - start.y;
-    const float dz = contact->position.z - start.z;
+    const float dx = contact.position.x - start.x;
+    const float dy = contact.position.y - start.y;
+    const float dz = contact.position.z - start.z;
     const float d2 = dx * dx + dy * dy + dz * dz;
     if (!(d2 < emitter_->nearestDistanceSquared)) return;
-    emitter_->nearestPosition = contact->position;
-    emitter_->nearestNormal = contact->normal;
+    emitter_->nearestPosition = contact.position;
+    emitter_->nearestNormal = contact.normal;
     emitter_->nearestDistanceSquared = d2;
 }
 

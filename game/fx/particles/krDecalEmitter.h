@@ -5,8 +5,8 @@
 // the nearest contact (lifted by Offset along its normal) to the decal
 // container its Container names.
 #include "engine/core/base/krClass.h"
-#include "engine/physics/world/krRayGeometry.h"
 #include "engine/physics/krPhysicsMessages.h"
+#include "engine/physics/world/krRayGeometry.h"
 #include "game/fx/core/krContainerRegistry.h"
 #include "game/fx/particles/krDecalContainer.h"
 #include "game/fx/particles/krEntityEmitterKind.h"
@@ -29,7 +29,7 @@ public:
         explicit krDecalEmitterEntity(krDecalEmitter& emitter) : emitter_(&emitter) {}
         // A contact nearer to the ray's start than any before replaces it; an
         // equally near one does not.
-        void OnContact(krContact* contact);
+        void OnContact(const krContact& contact);
 
     private:
         krDecalEmitter* emitter_;

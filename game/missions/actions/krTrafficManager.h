@@ -38,7 +38,7 @@ public:
     virtual void OnCollision(krCollisionData& collision);
     // Level geometry a traffic shape touches is smashed, after the pass; a
     // wreck's contacts get its own friction along its length.
-    virtual void OnContact(krContact* contact);
+    virtual void OnContact(krContact& contact);
 
     uint8_t active = 0;
     krTraffic traffic;

@@ -57,14 +57,14 @@ void krTrafficManager::OnCollision(krCollisionData& collision)
                      });
 }
 
-void krTrafficManager::OnContact(krContact* contact)
+void krTrafficManager::OnContact(krContact& contact)
 {
-    krGeometry* other = contact->otherGeometry;
+    krGeometry* other = contact.otherGeometry;
     if (other && (other->GetCategoryBits() & krCollisionCategory::kWorld) != 0 && other->receiver)
     {
         const krQueuedEntity smashed(other->receiver);
         const int32_t self = GetEntityId();
-        AfterTrafficPass(contact->geometry,
+        AfterTrafficPass(contact.geometry,
                          [smashed, self]
                          {
                              krMessageReceiver* target = smashed.Get<krMessageReceiver>();
@@ -76,24 +76,24 @@ void krTrafficManager::OnContact(krContact* contact)
                              krSendMessage<krDamageMessage>(*target, damage);
                          });
     }
-    const krTrafficShapeOwner* owner = TrafficShapeOwner(contact->geometry);
+    const krTrafficShapeOwner* owner = TrafficShapeOwner(contact.geometry);
     const krTrafficWreck* wreck = owner ? owner->wreck : nullptr;
     if (!wreck) return;
-    contact->body = wreck->body.get();
+    contact.body = wreck->body.get();
     const krMatrix34 place = wreck->body->GetTransform();
     const krVertex length{place.m[0][2], place.m[1][2], place.m[2][2], 0.0f};
-    const krVertex& normal = contact->normal;
+    const krVertex& normal = contact.normal;
     // Along the wreck's length, in the contact's plane; -z when either product
     // has no length.
     const krVertex across = Cross(normal, length);
     const krVertex along = Cross(across, normal);
-    contact->frictionDirection = across.LengthSquared() > 0.0f && along.LengthSquared() > 0.0f
-                                     ? along.Normalized()
-                                     : krVertex{0.0f, 0.0f, -1.0f, 0.0f};
-    contact->mu = 10000.0f;
-    contact->mu2 = 1000000.0f;
-    contact->slip1 = 0.0f;
-    contact->slip2 = 0.000001f;
-    contact->softErp = 0.9f;
-    contact->softCfm = 0.0001f;
+    contact.frictionDirection = across.LengthSquared() > 0.0f && along.LengthSquared() > 0.0f
+                                    ? along.Normalized()
+                                    : krVertex{0.0f, 0.0f, -1.0f, 0.0f};
+    contact.mu = 10000.0f;
+    contact.mu2 = 1000000.0f;
+    contact.slip1 = 0.0f;
+    contact.slip2 = 0.000001f;
+    contact.softErp = 0.9f;
+    contact.softCfm = 0.0001f;
 }

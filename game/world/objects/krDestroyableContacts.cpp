@@ -26,12 +26,12 @@ bool AnyPlayerCameraFarFrom(const krGamePlayers& game, const krVertex& point, fl
 }
 } // namespace
 
-void krDestroyableObject::OnContact(krContact* contact)
+void krDestroyableObject::OnContact(krContact& contact)
 {
-    krMessageReceiver* other = contact->otherReceiver;
+    krMessageReceiver* other = contact.otherReceiver;
     if (!other) return;
     for (krBoxBody& piece : debrisPieces)
-        if (contact->geometry == &piece.geometry)
+        if (contact.geometry == &piece.geometry)
         {
             piece.contactTimer = 0.0f;
             break;
@@ -43,7 +43,7 @@ void krDestroyableObject::OnContact(krContact* contact)
         onCollideFired = true;
         const double flag = double(object->onReceiveCollideFlag);
         RunAfterContact(
-            contact->geometry,
+            contact.geometry,
             [self = krQueuedEntity(this), hit = krQueuedEntity(object), flag, carId = destroyingCarId]
             {
                 // Either may have been deleted while the work waited.
@@ -64,11 +64,11 @@ void krDestroyableObject::OnContact(krContact* contact)
         lastCarId = other->GetEntityId();
         // The car is never pushed: the whole object has no body, a debris
         // piece is pushed alone.
-        contact->soleBody = true;
+        contact.soleBody = true;
         return;
     }
     if (contactCountdown < 0 || !allowDoingDamage) return;
-    PassDamageOn(*contact, lastCarId, kPassedDamage);
+    PassDamageOn(contact, lastCarId, kPassedDamage);
 }
 
 void krDestroyableObject::OnTriangleContact(krTriangleContactData& contact)

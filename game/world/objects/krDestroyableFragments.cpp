@@ -131,26 +131,26 @@ void krDestroyableObject::OnSceneDel()
     ReleasePieces();
 }
 
-void krDestroyableObject::OnVisTest(krVisTest* test)
+void krDestroyableObject::OnVisTest(krVisTest& test)
 {
     if (!IsDestroyed())
     {
         krWorldObject::OnVisTest(test);
         return;
     }
-    if (test->passKey >= kFirstShadowPass + 2 || !test->camera) return;
-    const int32_t list = test->passKey == kFirstShadowPass ? 1 : 0;
+    if (test.passKey >= kFirstShadowPass + 2 || !test.camera) return;
+    const int32_t list = test.passKey == kFirstShadowPass ? 1 : 0;
     for (krRuinPiece& piece : ruinPieces)
         if (piece.node)
             SubmitPiece(*piece.node, list, piece.boundsCentre, piece.boundsHalfSize, &piece.transform,
-                        *test->camera);
+                        *test.camera);
     // Debris never set going has no place of its own to be drawn at.
     for (krBoxBody& piece : debrisPieces)
         if (piece.node && piece.physicsWorld)
             SubmitPiece(*piece.node, list, piece.boundsCentre, piece.boundsHalfSize, &piece.transform,
-                        *test->camera);
-    test->visible = 1;
-    test->render = 0;
+                        *test.camera);
+    test.visible = 1;
+    test.render = 0;
 }
 
 void krDestroyableObject::SubmitPiece(const krWorldMeshNode& node, int32_t list, const krVertex& centre,

@@ -72,7 +72,7 @@ public:
     // pieces, then the scoring, hook and value parameters.
     void ReadParameters(const krPropertyTable& parameters) override;
     // Whole: as every world object. Broken: the pieces, each by its own box.
-    void OnVisTest(krVisTest* test) override;
+    void OnVisTest(krVisTest& test) override;
     void OnSceneAdd() override {}
     // The pieces and their effects go.
     void OnSceneDel() override;
@@ -87,7 +87,7 @@ public:
     virtual void OnCollisionCull(krCollisionCullData& cull);
     // The collide hook, car contacts (which push only the debris) and the
     // damage passed on.
-    virtual void OnContact(krContact* contact);
+    virtual void OnContact(krContact& contact);
     // Hit points down; at none the object breaks.
     virtual void OnDamage(krDamageMessageData& damage);
 

@@ -82,19 +82,19 @@ void krSeaMine::Explode()
     PlayEffect(krString(u"FX\\SeaMineExplode.XML"), false, currentTransform);
 }
 
-void krSeaMine::OnContact(krContact* contact)
+void krSeaMine::OnContact(krContact& contact)
 {
-    krMessageReceiver* other = contact->otherReceiver;
+    krMessageReceiver* other = contact.otherReceiver;
     if (!other) return;
     const float friction = Game().GetSettings().Get(u"MineFriction").GetFloat(kDefaultFriction);
     // Unlimited is a friction the physics takes; not a number is not.
-    contact->mu = std::isnan(friction) ? kDefaultFriction : friction;
+    contact.mu = std::isnan(friction) ? kDefaultFriction : friction;
     auto* object = dynamic_cast<krWorldObject*>(other);
     if (object && object->onReceiveCollideFlag == kTargetFlag && !succeeded)
     {
         succeeded = true;
         hidden = true;
-        RunAfterContact(contact->geometry,
+        RunAfterContact(contact.geometry,
                         [self = krQueuedEntity(this)]
                         {
                             // The mine may have been deleted while the work waited.
@@ -109,23 +109,23 @@ void krSeaMine::OnContact(krContact* contact)
         explodeTimer = kArmedSeconds;
         return;
     }
-    PassDamageOn(*contact, GetEntityId(), kPassedDamage);
+    PassDamageOn(contact, GetEntityId(), kPassedDamage);
 }
 
-void krSeaMine::OnVisTest(krVisTest* test)
+void krSeaMine::OnVisTest(krVisTest& test)
 {
     if (hidden) return;
-    const int32_t list = test->passKey >= kFirstShadowPass ? 1 : 0;
+    const int32_t list = test.passKey >= kFirstShadowPass ? 1 : 0;
     const bool hasBody = body.GetBodyHandle() && sphere.world;
     const krBox box = hasBody ? sphere.GetBoundingBox() : GetWorldBox();
     // A mesh without a variant, or whose last variant has no detail level,
     // draws nothing.
-    if (test->camera && test->camera->IsBoxVisible(box) && mesh && !mesh->variants.empty() &&
+    if (test.camera && test.camera->IsBoxVisible(box) && mesh && !mesh->variants.empty() &&
         !mesh->variants.back().empty())
         for (const krWorldMeshNode& node : mesh->variants.back().front())
             SubmitNodeInstances(node, list, &currentTransform);
-    test->visible = 1;
-    test->render = 1;
+    test.visible = 1;
+    test.render = 1;
 }
 
 void krSeaMine::OnGameReset()

@@ -55,14 +55,14 @@ public:
     void OnSceneAdd() override;
     void OnSceneDel() override;
     // The destroyed look at the body's place, unless exploded.
-    void OnVisTest(krVisTest* test) override;
+    void OnVisTest(krVisTest& test) override;
     // Back at the level's place (keeping its velocity), idle and visible.
     void OnGameReset() override;
     // Follows the body, damps its drift a little, counts down.
     virtual void OnUpdate(const krUpdateData& update);
     virtual void OnRender() {}
     // Friction, the target, the arming by cars and the damage it passes on.
-    virtual void OnContact(krContact* contact);
+    virtual void OnContact(krContact& contact);
 
     // "FX\SeaMineExplode.XML" at the mine's place.
     void Explode();

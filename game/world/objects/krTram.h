@@ -75,7 +75,7 @@ public:
     // Visible when the box is in the camera's view and its nearest
     // visibility node is seen from the viewer's; never while the car
     // straddles the jump.
-    virtual void OnVisTest(krVisTest* test);
+    virtual void OnVisTest(krVisTest& test);
     // The model between the bogies; in the debug pass, with "ShowTramBox"
     // set, the box's edges in red.
     virtual void OnRender(const krRenderContext& render);

@@ -10,21 +10,21 @@
 
 #include <array>
 
-void krTram::OnVisTest(krVisTest* test)
+void krTram::OnVisTest(krVisTest& test)
 {
     // Straddling the jump to the route's start, the car is not seen.
-    if (StraddlesTheJump() || !test->camera || !test->visibility) return;
+    if (StraddlesTheJump() || !test.camera || !test.visibility) return;
     const krBox bounds = box.GetBoundingBox();
-    if (!test->camera->IsBoxVisible(bounds))
+    if (!test.camera->IsBoxVisible(bounds))
     {
-        test->visible = 0;
+        test.visible = 0;
         return;
     }
     // The search walks every node of the level: only after a long way.
     const bool farFromNode =
         !visNode || DistanceSquared(bounds.center, visNode->position) > kVisNodeReachSquared;
-    if (farFromNode) visNode = test->visibility->FindNearestVisNode(bounds.center, false);
-    test->visible = test->IsVisNodeVisible(test->GetViewerVisNode(), visNode) ? 1 : 0;
+    if (farFromNode) visNode = test.visibility->FindNearestVisNode(bounds.center, false);
+    test.visible = test.IsVisNodeVisible(test.GetViewerVisNode(), visNode) ? 1 : 0;
 }
 
 void krTram::OnRender(const krRenderContext& render)

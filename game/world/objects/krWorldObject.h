@@ -54,7 +54,7 @@ public:
     void OnLevelLoaded() override;
     // Visible objects submit their transform to the current batch set and
     // answer visible but not drawn on their own.
-    virtual void OnVisTest(krVisTest* test);
+    virtual void OnVisTest(krVisTest& test);
     virtual void OnOcclusionData() {}
     virtual void OnSceneAdd() {}
     virtual void OnSceneDel() {}

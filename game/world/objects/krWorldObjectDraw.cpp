@@ -4,16 +4,16 @@
 #include "game/world/objects/krWorldObject.h"
 #include "game/world/vis/krVisGrid.h"
 
-void krWorldObject::OnVisTest(krVisTest* test)
+void krWorldObject::OnVisTest(krVisTest& test)
 {
-    if (hidden || !mesh || mesh->variants.empty() || !test->camera) return;
-    const krCamera& camera = *test->camera;
+    if (hidden || !mesh || mesh->variants.empty() || !test.camera) return;
+    const krCamera& camera = *test.camera;
     if (!camera.IsBoxVisible(GetWorldBox()))
     {
-        test->visible = 0;
+        test.visible = 0;
         return;
     }
-    const int32_t passList = test->passKey >= kFirstShadowPass ? 1 : 0;
+    const int32_t passList = test.passKey >= kFirstShadowPass ? 1 : 0;
     const size_t levels = mesh->variants[0].size();
     int32_t level = int32_t(levels) - 1;
     const float distanceSquared = DistanceSquared(boundsCentre, camera.position);
@@ -21,8 +21,8 @@ void krWorldObject::OnVisTest(krVisTest* test)
     if (!DrawsReflection(worldRender) || distanceSquared < kReflectionCutSquared)
         SubmitInstances(0, level, passList);
     // Visible, but drawn by the world render rather than on its own.
-    test->visible = 1;
-    test->render = 0;
+    test.visible = 1;
+    test.render = 0;
 }
 
 void krWorldObject::SubmitInstances(int32_t variant, int32_t level, int32_t passList)

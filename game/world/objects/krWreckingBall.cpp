@@ -99,15 +99,15 @@ krMatrix34 krWreckingBall::GetSwingTransform() const
     return krMatrix34::FromRotation(OrientationFromTwoVectors(krVertex::UnitZ, d), pivot);
 }
 
-void krWreckingBall::OnVisTest(krVisTest* test)
+void krWreckingBall::OnVisTest(krVisTest& test)
 {
     krWorldObject::OnVisTest(test);
     if (DrawsReflection(worldRender) || (worldRender && worldRender->visComputeActive) || !model ||
-        !test->camera)
+        !test.camera)
         return;
-    const bool seen = test->camera->IsBoxVisible(TransformBox(model->GetBounds(), GetSwingTransform())) != 0;
-    test->render = seen ? 1 : 0;
-    if (seen) test->visible = 1;
+    const bool seen = test.camera->IsBoxVisible(TransformBox(model->GetBounds(), GetSwingTransform())) != 0;
+    test.render = seen ? 1 : 0;
+    if (seen) test.visible = 1;
 }
 
 void krWreckingBall::OnRender(const krRenderContext& render)

@@ -58,7 +58,7 @@ public:
     // The level mesh as every world object; then, unless a reflection or the
     // visibility compile is being drawn, the model's box placed by the swing
     // decides whether the ball is drawn on its own.
-    void OnVisTest(krVisTest* test) override;
+    void OnVisTest(krVisTest& test) override;
     // The sphere joins the physics world, the ball hangs where the model
     // puts it, hinged at the object's position along its local Z axis, and
     // gets its one push.

@@ -56,11 +56,11 @@ private:
         log->push_back("collision " + name);
         if (onCollision) onCollision(collision);
     }
-    void OnContact(krContact* contact)
+    void OnContact(krContact& contact)
     {
         log->push_back("contact " + name);
-        contacts.push_back(*contact);
-        if (onContact) onContact(*contact);
+        contacts.push_back(contact);
+        if (onContact) onContact(contact);
     }
 };
 

@@ -64,10 +64,10 @@ public:
         if (overrideMode >= 0) question.mode = overrideMode;
         if (jumpAlways) question.jumpAlways = 1;
     }
-    void OnCamMode(krCamMode* question)
+    void OnCamMode(krCamMode& question)
     {
-        settingsAsked.push_back(question->mode);
-        *question = settings;
+        settingsAsked.push_back(question.mode);
+        question = settings;
     }
 
     krCamOrientationData pose;

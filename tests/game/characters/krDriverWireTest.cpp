@@ -97,9 +97,9 @@ TEST_F(AnimatedDriver, ContactsShowAnImpactGradedByThePause)
         contact.otherGeometry = &ground;
         contact.otherReceiver = &level;
         contact.position = {1.0f, 2.0f, 3.0f, 0.0f};
-        driver.OnContact(&contact);
+        driver.OnContact(contact);
         // A second point of the same step shows nothing more.
-        driver.OnContact(&contact);
+        driver.OnContact(contact);
         EXPECT_EQ(contact.mu, 1.0f);
         EXPECT_EQ(contact.softErp, 0.2f);
         EXPECT_EQ(contact.bounce, 0.1f);

@@ -24,16 +24,16 @@ public:
     {
         messages.Handle<krVisTest, &Answering::OnVisTest>();
     }
-    void OnVisTest(krVisTest* test, int32_t size, int32_t connection1, int32_t connection2)
+    void OnVisTest(krVisTest& test, int32_t size, int32_t connection1, int32_t connection2)
     {
         EXPECT_EQ(size, int32_t(sizeof(krVisTest)));
         EXPECT_EQ(connection1 | connection2, 0);
-        seen.push_back(*test);
-        viewers.push_back(test->GetViewerVisNode());
-        test->visible = visible_;
-        test->render = render_;
-        test->partFlags = parts_;
-        test->reserved2 = 99;
+        seen.push_back(test);
+        viewers.push_back(test.GetViewerVisNode());
+        test.visible = visible_;
+        test.render = render_;
+        test.partFlags = parts_;
+        test.reserved2 = 99;
     }
     std::vector<krVisTest> seen;
     std::vector<krVisNode*> viewers;

@@ -282,10 +282,10 @@ public:
     {
         messages.Handle<krVisTest, &PairRecorder::OnVisTest>();
     }
-    void OnVisTest(krVisTest* test)
+    void OnVisTest(krVisTest& test)
     {
-        pairs.push_back({test->passValues[0], test->passValues[1], test->passKey});
-        test->visible = 1;
+        pairs.push_back({test.passValues[0], test.passValues[1], test.passKey});
+        test.visible = 1;
     }
     std::vector<std::array<int32_t, 3>> pairs;
 };

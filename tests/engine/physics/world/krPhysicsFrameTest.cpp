@@ -213,11 +213,11 @@ private:
         else
             world.RemoveGeometry(&spare);
     }
-    void OnContact(krContact* contact)
+    void OnContact(krContact& contact)
     {
         // No joints, so that the step does not depend on the order of contacts.
-        contact->createJoint = false;
-        if (krBody* body = contact->body) body->Enable();
+        contact.createJoint = false;
+        if (krBody* body = contact.body) body->Enable();
     }
 
     std::mutex cullMutex_;

@@ -46,14 +46,14 @@ public:
         messages.Handle<krRender, &ShadowPixelsCaster::OnRender>();
     }
     // Seen when one of its boxes is in the query's view.
-    void OnVisTest(krVisTest* test)
+    void OnVisTest(krVisTest& test)
     {
-        test->visible = 0;
+        test.visible = 0;
         for (const ShadowPixelsBox& box : boxes)
-            if (!test->camera ||
-                test->camera->IsBoxVisible({(box.low + box.high) * 0.5f, (box.high - box.low) * 0.5f}))
-                test->visible = 1;
-        test->render = 1;
+            if (!test.camera ||
+                test.camera->IsBoxVisible({(box.low + box.high) * 0.5f, (box.high - box.low) * 0.5f}))
+                test.visible = 1;
+        test.render = 1;
     }
     void OnRender(const krRenderContext& render)
     {

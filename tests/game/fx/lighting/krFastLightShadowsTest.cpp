@@ -44,12 +44,12 @@ public:
         messages.Handle<krVisTest, &CascadeCaster::OnVisTest>();
         messages.Handle<krRender, &CascadeCaster::OnRender>();
     }
-    void OnVisTest(krVisTest* test)
+    void OnVisTest(krVisTest& test)
     {
-        keys.push_back(test->passKey);
+        keys.push_back(test.passKey);
         visEnabled.push_back(racing ? racing->visibilityEnabled : 2);
-        test->visible = 1;
-        test->render = 1;
+        test.visible = 1;
+        test.render = 1;
     }
     void OnRender(const krRenderContext& render) { draws.push_back(render); }
 
