@@ -1,7 +1,8 @@
 #pragma once
-// The driver of a car a local player controls. The car reads the player's
-// steering, throttle and brake itself when the driver hands it each input step
-// (krHumanInput, with the enabled flag, so a disabled driver holds its car).
+// The driver of a car a local player controls. Each input step the driver
+// reads the player's steering, throttle and brake into the car's controls and
+// hands them over as the player's (a disabled driver's car keeps what it drove
+// with); a vehicle that is no car gets the step (krHumanInput).
 // The driver binds the player's slot, camera and car to each other, hands the
 // car its player indices, settings and bonus system, switches the camera modes
 // from the function keys and the player's change-camera key and tells the HUD
@@ -24,6 +25,7 @@
 
 class krCarBonusSystem;
 class krForceEffect;
+class krNewCar;
 
 class krHumanDriver : public krDriver
 {
@@ -89,6 +91,8 @@ private:
     krLocalPlayerKeys playerKeys_;
     krDrivingOptionsReader drivingOptions_;
 
+    // The player's keys into the car's controls (krHumanDriverControls.cpp).
+    void DriveCar(krNewCar& car, const krHumanInputData& step);
     void CopyEffectFiles();
     void SetCameraModeAndTell(int32_t mode);
     void UpdateSpring(float dt);

@@ -1,5 +1,5 @@
 // The human driver's input step: the camera keys, the look-back key and the
-// step handed to the car.
+// car's controls (a vehicle that is no car is handed the step).
 #include "engine/app/lua/krLuaHost.h"
 #include "engine/core/base/krMessageNameRegistry.h"
 #include "engine/devices/input/krInput.h"
@@ -7,6 +7,7 @@
 #include "game/base/krScriptMenus.h"
 #include "game/camera/krCameraModeKeys.h"
 #include "game/camera/krEntityCamera.h"
+#include "game/car/krNewCar.h"
 
 namespace
 {
@@ -41,5 +42,8 @@ void krHumanDriver::OnUserInput(krUserInputData& input)
     if (!car) return;
     EnterMessageNameOnce<krHumanInput>();
     krHumanInputData step{&input, enabled, seatIndex};
-    krSendMessage<krHumanInput>(*car, step);
+    if (krNewCar* newCar = GetNewCar())
+        DriveCar(*newCar, step);
+    else
+        krSendMessage<krHumanInput>(*car, step);
 }

@@ -38,7 +38,6 @@
 #include "game/car/state/damage/krCarCondition.h"
 #include "game/car/state/damage/krDamageObjectState.h"
 #include "game/car/state/input/krCarInputs.h"
-#include "game/car/state/input/krDrivingOptions.h"
 #include "game/car/state/input/krPlayerKeys.h"
 #include "game/car/state/looks/krCarLooks.h"
 #include "game/car/state/net/krCarNetState.h"
@@ -262,7 +261,6 @@ public:
         messages.Handle<krGameReset, &krNewCar::OnGameReset>();
         messages.Handle<krSceneAdd, &krNewCar::OnSceneAdd>();
         messages.Handle<krSceneDel, &krNewCar::OnSceneDel>();
-        messages.Handle<krHumanInput, &krNewCar::ProcessInput>();
         messages.Handle<krUpdate, &krNewCar::Update>();
         messages.Handle<krPreStepUpdate, &krNewCar::OnPreStepUpdate>();
         messages.Handle<krPostUpdate, &krNewCar::OnPostUpdate>();
@@ -414,9 +412,10 @@ public:
     bool FilterDamageObjectCollision(krCollisionData& collision);
     void NoteDamageObjectContact(krContact& contact);
 
-    // A local player's keys into a record of controls the car takes as the
-    // player's (input/krCarInput.cpp); a car without a player slot ignores them.
-    virtual void ProcessInput(const krHumanInputData& input);
+    // What a human driver's input step asks of the car besides its controls
+    // (input/krCarInput.cpp): a driver of the step's seat thrown out of a car
+    // without a trunk is handed the step.
+    void PassInputToLaunchedOccupant(const krHumanInputData& step);
     // Weapon entry index of the settings; nothing for one it lacks.
     void FireWeapon(int32_t index);
     // Uses the car's item of that index as the player's item key does
@@ -444,7 +443,9 @@ public:
     };
     // The one way controls reach the car, whoever drives it: the respawn
     // request is taken out of them and the input counts as received
-    // (input/krCarReceivedInput.cpp).
+    // (input/krCarReceivedInput.cpp). A player's are first blocked while the
+    // car cannot be driven, and come with player 0's horn and the developer's
+    // checkpoint key.
     void TakeControls(const krCarControls& record, krControlsFrom from = krControlsFrom::Driver);
 
     // How the other rungs change the car: the drivers and the nodes that make
@@ -648,6 +649,7 @@ private:
     // is the one last sent and need not go again.
     void StoreControls(const krCarControls& record);
     void PassOnControls(const krCarControls& record, const krSender& from);
+    void FinishPlayerStep(krCarControls& controls);
     void TakePlayerControls(const krCarControls& record);
     // Whether the sender is the car's own player: its lobby user, or the
     // direct connection its controls come by.
@@ -687,9 +689,8 @@ private:
     bool CheckUsable(bool settingsRead);
 
     krRunningGame& game_;
-    // What a local player's input step reads (input/krCarInput.cpp).
+    // Player 0's horn key (input/krCarInput.cpp).
     krLocalPlayerKeys playerKeys_;
-    krDrivingOptionsReader drivingOptions_;
     bool valid_ = false;
     bool toldFlatChassis_ = false;
 };

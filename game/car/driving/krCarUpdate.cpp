@@ -125,8 +125,8 @@ void krNewCar::SendControls()
         std::memcmp(&inputs.controls, &netState.sentControls, sizeof(inputs.controls)) == 0)
         return;
     netState.sentControls = inputs.controls;
-    replication.Send(GetEntityId(), krCarInput::ClassId, EncodeCarControls(inputs.controls),
-                     krAudience::Authority, krReliability::Reliable, krOver::DirectOnly);
+    replication.Send<krCarInput, krCarControlsCodec>(GetEntityId(), inputs.controls, krAudience::Authority,
+                                                     krReliability::Reliable, krOver::DirectOnly);
 }
 
 void krNewCar::ApplyCorrection(float dt)

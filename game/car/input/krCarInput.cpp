@@ -1,6 +1,7 @@
-// A local player's controls: the human driver's input message once per world
-// step turns the player's key bindings into a record of controls, which the
-// car takes as a player's; and the weapons the car fires.
+// What only the car decides of a local player's step: the step passed on to a
+// driver thrown out, the unique action's meter, the headlights, a blocked car's
+// brake, player 0's horn and the developer's checkpoint key; and the weapons the
+// car fires.
 #include "engine/app/commands/krAppSettings.h"
 #include "engine/core/scene/krScene.h"
 #include "engine/devices/input/krInput.h"
@@ -13,7 +14,6 @@
 #include "game/car/crew/krCarOccupant.h"
 #include "game/car/krNewCar.h"
 #include "game/car/looks/krCarEffects.h"
-#include "game/car/state/input/krDrivingOptions.h"
 #include "game/car/state/input/krPlayerKeys.h"
 #include "game/fx/core/krEffectSystem.h"
 #include "game/roadnets/krCarNet.h"
@@ -24,8 +24,6 @@
 namespace
 {
 constexpr int32_t kPlayerSlots = 4;
-// Rolling the other way faster than this, a drive key brakes.
-constexpr float kBrakeInsteadSpeed = 5.0f;
 // Entries of the settings' weapons that are road-following boosts.
 constexpr int32_t kRoadBoostWeapons[] = {4, 6};
 const krVertex kAtRestHeading{0.0f, 0.0f, -1.0f, 0.0f};
@@ -33,77 +31,9 @@ const krVertex kAtRestHeading{0.0f, 0.0f, -1.0f, 0.0f};
 constexpr int32_t kPlaceAtCheckpointKey = 23;
 const krVertex kPastCheckpoint{0.0f, 0.0f, -30.0f, 0.0f};
 
-// The steering amount of a key: its value past the dead zone, scaled.
-float SteeringAmount(float value, float deadZone, float sensitivity)
-{
-    if (!(value > deadZone)) return 0.0f;
-    return std::min((value - deadZone) / (1.0f - deadZone) * sensitivity, 1.0f);
-}
-
 krCarOccupant* OccupantOf(krMessageReceiver* seat)
 {
     return dynamic_cast<krCarOccupant*>(seat);
-}
-
-// The driver's seat: the keys into the controls. A driver thrown out of a car
-// without a trunk can only ask for a respawn.
-void ReadDriverKeys(krNewCar& car, krCarControls& c, const krPlayerKeys& keys,
-                    const krDrivingOptions& options)
-{
-    const krCarOccupant* driver = OccupantOf(car.Crew().Seats()[0]);
-    if (driver && driver->IsLaunched() && !car.HasTrunk())
-    {
-        if (keys.WasPressed(krPlayerKey::Respawn)) c.Respawn = 1;
-        return;
-    }
-    if (keys.IsDown(krPlayerKey::Forward))
-    {
-        if (car.ForwardSpeed() > -kBrakeInsteadSpeed)
-        {
-            c.Throttle = keys.GetValue(krPlayerKey::Forward);
-            c.Gear = car.GetBestGear(car.ForwardSpeed());
-        }
-        else
-            c.Brake = 1.0f;
-    }
-    if (keys.IsDown(krPlayerKey::Reverse))
-    {
-        if (car.ForwardSpeed() < kBrakeInsteadSpeed)
-        {
-            c.Throttle = keys.GetValue(krPlayerKey::Reverse);
-            c.Gear = -1;
-        }
-        else
-            c.Brake = 1.0f;
-    }
-    std::fill(std::begin(c.AnalogControl), std::end(c.AnalogControl), options.analog ? 1 : 0);
-    c.Steering = SteeringAmount(keys.GetValue(krPlayerKey::Right), options.deadZone, options.sensitivity) -
-                 SteeringAmount(keys.GetValue(krPlayerKey::Left), options.deadZone, options.sensitivity);
-    c.Handbrake = keys.GetValue(krPlayerKey::HandBrake) != 0.0f ? 1 : 0;
-    if (keys.IsDown(krPlayerKey::Boost))
-    {
-        c.Throttle = 1.0f;
-        c.Boost = 1;
-        c.Gear = car.GetBestGear(car.ForwardSpeed());
-    }
-    c.RamLeft = keys.WasPressed(krPlayerKey::RamLeft) ? 1 : 0;
-    c.RamRight = keys.WasPressed(krPlayerKey::RamRight) ? 1 : 0;
-    c.Horn = keys.IsDown(krPlayerKey::Horn) ? 1 : 0;
-    c.KillMove = 0;
-    // The unique action takes a full meter and empties it.
-    if (car.Aids().BonusMeter() == 1.0f && keys.IsDown(krPlayerKey::CarUnique))
-    {
-        c.KillMove = 1;
-        car.SpendBonusMeter();
-    }
-    c.Fire[0] = keys.IsDown(krPlayerKey::Fire0) ? 1 : 0;
-    c.Fire[1] = keys.WasPressed(krPlayerKey::Fire1) ? 1 : 0;
-    c.Fire[2] = keys.WasPressed(krPlayerKey::Fire2) ? 1 : 0;
-    if (car.GameType() != krGameTypeStuntman && car.Condition().AllowRespawnUser() &&
-        car.CarContactTime() < 0.0f && car.Condition().GhostTime().load(std::memory_order_relaxed) < 0.0f &&
-        keys.WasPressed(krPlayerKey::Respawn))
-        c.Respawn = 1;
-    if (keys.WasPressed(krPlayerKey::ToggleLights)) car.SetHeadlights(car.Looks().HeadlightsOn() ? 0 : 1);
 }
 
 void PlaceAtFirstCheckpoint(krNewCar& car)
@@ -125,39 +55,18 @@ void PlaceAtFirstCheckpoint(krNewCar& car)
 
 } // namespace
 
-void krNewCar::ProcessInput(const krHumanInputData& payload)
+void krNewCar::PassInputToLaunchedOccupant(const krHumanInputData& step)
 {
-    // Only a human driver's binding gives a car a player slot to read.
-    if (crew.playerIndex < 0 || crew.playerIndex >= kPlayerSlots) return;
-    const int32_t seat = payload.seat;
+    const int32_t seat = step.seat;
     krMessageReceiver* occupant = seat >= 0 && seat < kPlayerSlots ? crew.seats[seat] : nullptr;
     krCarOccupant* figure = OccupantOf(occupant);
-    if (!hasTrunk && figure && figure->IsLaunched())
-    {
-        krHumanInputData forwarded = payload;
-        krSendMessage<krHumanInput>(*occupant, forwarded);
-    }
+    if (hasTrunk || !figure || !figure->IsLaunched()) return;
+    krHumanInputData forwarded = step;
+    krSendMessage<krHumanInput>(*occupant, forwarded);
+}
 
-    // The keys change what the car drove with so far.
-    krCarControls controls = inputs.controls;
-    if (payload.enabled && condition.health != 0.0f)
-    {
-        controls.Throttle = 0.0f;
-        controls.Brake = 0.0f;
-        controls.Steering = 0.0f;
-        controls.Handbrake = 0;
-        controls.Boost = 0;
-        controls.Horn = 0;
-        // Locked input reads no key; the record is blocked below.
-        if (!inputs.inputLocked)
-        {
-            const krPlayerKeys& keys = playerKeys_.Of(crew.playerIndex);
-            if (seat == 0) ReadDriverKeys(*this, controls, keys, drivingOptions_.Get(Game().GetSettings()));
-            if (GameType() == krGameTypeStuntman && figure && keys.WasPressed(krPlayerKey::CarJump))
-                figure->ExtraJump();
-        }
-    }
-
+void krNewCar::FinishPlayerStep(krCarControls& controls)
+{
     const bool blocked = condition.health == 0.0f || condition.destroyed || condition.wreck ||
                          condition.dead || inputs.inputLocked ||
                          condition.ghostTime.load(std::memory_order_relaxed) > 1.0f;
@@ -178,7 +87,6 @@ void krNewCar::ProcessInput(const krHumanInputData& payload)
             FireWeapon(int32_t(entry));
 
     PlaceAtFirstCheckpoint(*this);
-    TakeControls(controls, krControlsFrom::Player);
 }
 
 void krNewCar::FireWeapon(int32_t index)

@@ -1,5 +1,5 @@
 // Controls and state that reach the car as messages. Controls come from the
-// car's own input, its AI driver or, on the authority, from the player who
+// car's human or AI driver or, on the authority, from the player who
 // drives the car on another machine; the authority passes what it took on to
 // the other players. Other machines take the authority's state of the car.
 //
@@ -86,8 +86,12 @@ void krNewCar::TakeControls(const krCarControls& record, krControlsFrom from)
         if (RecordSentControls(record)) PassOnControls(record, {});
         return;
     case krControlsFrom::Player:
-        TakePlayerControls(record);
+    {
+        krCarControls taken = record;
+        FinishPlayerStep(taken);
+        TakePlayerControls(taken);
         return;
+    }
     }
 }
 

@@ -1,4 +1,4 @@
-// The car's message table: its 36 messages in their order, made once for all
+// The car's message table: its 35 messages in their order, made once for all
 // cars, answering only what the car handles.
 #include "tests/game/car/krCarTestRig.h"
 
@@ -18,7 +18,6 @@ TEST(CarMessageMap, TheTableHoldsTheCarsMessagesInOrderOnce)
         krGameReset::ClassId,
         krSceneAdd::ClassId,
         krSceneDel::ClassId,
-        krHumanInput::ClassId,
         krUpdate::ClassId,
         krPreStepUpdate::ClassId,
         krPostUpdate::ClassId,
@@ -65,6 +64,8 @@ TEST(CarMessageMap, TheTableHoldsTheCarsMessagesInOrderOnce)
 
     // A car message class no car handles.
     EXPECT_EQ(first->HandlesMessage(krAddHealth::ClassId), 0);
+    // Its human driver hands it controls, not the input step.
+    EXPECT_EQ(first->HandlesMessage(krHumanInput::ClassId), 0);
     float amount = 100.0f;
     const float health = first->Condition().Health();
     EXPECT_EQ(first->HandleMessage(krAddHealth::ClassId, &amount, 4, 0, 0), 0);

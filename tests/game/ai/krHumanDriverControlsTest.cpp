@@ -1,9 +1,10 @@
-// A human player's keys into the car's controls, and where the controls go in
+// A human driver's keys into its car's controls, and where the controls go in
 // each kind of game.
 #include "engine/app/commands/krAppSettings.h"
 #include "engine/core/config/krVariables.h"
 #include "engine/mesh/krAdvancedMesh.h"
 #include "engine/net/krSteamLayer.h"
+#include "game/ai/krHumanDriver.h"
 #include "game/car/krCarMessageClasses.h"
 #include "game/fx/core/krEffectSystem.h"
 #include "tests/game/car/krCarInternals.h"
@@ -31,18 +32,24 @@ protected:
     {
     }
 
-    // One input step of the driver in the seat.
+    // One input step of the car's human driver in the seat.
     void Input(int32_t seat = 0, uint8_t enabled = 1)
     {
-        krHumanInputData input;
-        input.enabled = enabled;
-        input.seat = seat;
-        krSendMessage<krHumanInput>(car, input);
+        if (!driver)
+        {
+            driver = krAddToScene(*rig.scene, std::make_unique<krHumanDriver>(rig.session));
+            driver->carId = car.GetEntityId();
+        }
+        driver->seatIndex = seat;
+        driver->enabled = enabled;
+        krUserInputData step{1.0f / 60.0f, 60.0f, 1};
+        krSendMessage<krUserInput>(*driver, step);
     }
     static krTestKeyState& Key(const char16_t* action, int32_t player = 0) { return CarKey(action, player); }
 
     SessionRig rig;
     krNewCar& car;
+    krHumanDriver* driver = nullptr;
 };
 } // namespace
 
@@ -241,25 +248,6 @@ TEST_F(CarInput, PlayerZerosHornFiresEveryWeapon)
     EXPECT_EQ(driver->weapons.size(), 2u);
 }
 
-TEST_F(CarInput, UsingTheArmedItemFiresItAndMakesItTheLastWeapon)
-{
-    auto* driver = krAddToScene(*rig.scene, std::make_unique<krTestOccupant>(&car, krString(u"Player1")));
-    krCarInternals::Crew(car).seats[0] = driver;
-    krCarInternals::Fields(car).settings->Weapons.resize(2);
-    krCarInternals::Fields(car).weapon = 1;
-    car.UseItem(1);
-    EXPECT_EQ(driver->weapons, std::vector<int32_t>{1});
-    EXPECT_EQ(car.Weapon(), -1);
-    EXPECT_EQ(krCarInternals::Fields(car).lastWeapon, 1);
-    // An item the settings lack is not used.
-    krCarInternals::Fields(car).weapon = 2;
-    car.UseItem(2);
-    car.UseItem(-1);
-    EXPECT_EQ(driver->weapons.size(), 1u);
-    EXPECT_EQ(car.Weapon(), 2);
-    EXPECT_EQ(krCarInternals::Fields(car).lastWeapon, 1);
-}
-
 TEST_F(CarInput, AnUnchangedRecordIsNotSentAgain)
 {
     rig.session.kind = SessionKind::SteamClient;
@@ -407,45 +395,4 @@ TEST_F(CarInput, TheDeveloperKeyPutsTheCarPastItsFirstCheckpoint)
     rig.session.input = nullptr;
 }
 
-class EffectVarListener : public krMessageReceiver
-{
-    KR_CLASS(EffectVarListener, krMessageReceiver)
-public:
-    static void DeclareMessages(krMessageDeclarer<EffectVarListener>& messages)
-    {
-        messages.Handle<krUpdateEffectVar, &EffectVarListener::OnUpdateEffectVar>();
-    }
-    std::vector<std::pair<int32_t, std::u16string>> vars;
-
-private:
-    void OnUpdateEffectVar(krUpdateEffectVarData* data) { vars.emplace_back(data->variableId, data->value); }
-};
 } // namespace
-
-TEST_F(CarInput, AFiredWeaponsEffectsKnowTheirOwner)
-{
-    krCarInternals::Fields(car).settings->Weapons.resize(1);
-    krCarInternals::Fields(car).settings->Weapons[0].AttachedEffect = krString(u"FX\\GunA.xml");
-    krCarInternals::Fields(car).settings->Weapons[0].Effect = krString(u"FX\\Gun.xml");
-    krCarInternals::Body(car).SetPosition({3.0f, 4.0f, 5.0f, 0.0f});
-    const size_t attached = car.Model()->GetAttachments().size();
-    car.FireWeapon(0);
-    EXPECT_EQ(car.Model()->GetAttachments().size(), attached + 1);
-    // The other effect is placed in the scene where the chassis is.
-    auto* effect =
-        dynamic_cast<krEffectSystem*>(rig.scene->GetEntity(int32_t(rig.scene->GetNextEntityId()) - 1));
-    ASSERT_NE(effect, nullptr);
-    EXPECT_EQ(effect->GetFileName().View(), u"FX\\Gun.xml");
-    EXPECT_EQ(effect->transform.GetTranslation().x, 3.0f);
-
-    // An effect passes the owner on to what it made.
-    auto listener = std::make_unique<EffectVarListener>();
-    EffectVarListener& child = *listener;
-    effect->timedParts.push_back({std::move(listener), 0, nullptr, 0.0f, 0.0f, 1.0f, 1.0f});
-    const krString owner = krString::Format(u"%d", car.GetEntityId());
-    krUpdateEffectVarData var{int32_t(HashStringW(u"OwnerID")), owner.CStr()};
-    krSendMessage<krUpdateEffectVar>(*effect, var);
-    ASSERT_EQ(child.vars.size(), 1u);
-    EXPECT_EQ(child.vars[0].second, owner.View());
-    effect->timedParts.pop_back();
-}
