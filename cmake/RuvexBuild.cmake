@@ -83,7 +83,7 @@ function(ruvex_collect_sources out)
   set(${out} ${sources} PARENT_SCOPE)
 endfunction()
 
-set(RUVEX_UNITY_BATCH 16 CACHE STRING "Sources per unity batch")
+set(RUVEX_UNITY_BATCH 16) # sources per unity batch
 
 # ruvex_unity_sources(<out> <target> <sources>...): with RUVEX_UNITY_BUILD, the sources in
 # batches of RUVEX_UNITY_BATCH, each a generated file that includes them by their path from the root,

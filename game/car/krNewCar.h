@@ -120,11 +120,11 @@ KR_MESSAGE_CLASS(krDestroyCar, krCarDestroyRecord)
 KR_MESSAGE_CLASS(krAddHealth, void)
 KR_MESSAGE_CLASS(krRespawnCar, float)
 
-// The car's parts and the state of its driving: reached only by the car's own
+// The car's mesh, wheels, geometry and driving state: reached only by the car's own
 // code and by tests' set-ups (krCarInternals); others read what the car shows.
 struct krNewCarFields
 {
-    // Owned parts.
+    // What the car owns.
     std::vector<krMessageReceiver*> turrets;
     std::unique_ptr<krCarSettings> settings;
     // The chassis model; in the car's scene while the car is.
@@ -139,7 +139,8 @@ struct krNewCarFields
     std::vector<krCarWheel> wheels;
     std::vector<krDamageObjectState> damageObjects;
 
-    // In its place among the parts, so that what refers to it goes first.
+    // Before the geometry attached to it: members go in reverse order, so that
+    // geometry is destroyed before the body.
     krBody chassisBody;
     krBoxGeometry chassisBox{krVertex{1.0f, 1.0f, 1.0f, 0.0f}};
     uint8_t hasTrunk = 0;
@@ -581,7 +582,7 @@ public:
     const krCarLooks& Looks() const { return looks; }
     const krCarSounds& Sounds() const { return sounds; }
 
-    // What the car shows of its parts and its driving.
+    // Read-only views of the car's mesh, wheels, geometry and driving state.
     const krCarSettings* Settings() const { return settings.get(); }
     const krKeptEntity<krAdvancedMesh>& Model() const { return model; }
     const std::vector<krCarWheel>& Wheels() const { return wheels; }
