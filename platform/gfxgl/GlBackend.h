@@ -135,6 +135,8 @@ private:
     bool saidVertexOnly_ = false, saidPixelOnly_ = false;
     uint32_t constantBuffers_[2] = {};
     std::vector<uint8_t> constantBytes_;
+    // What each block holds now: most draws in a row leave the pixel constants as they were.
+    std::array<std::vector<uint8_t>, 2> loadedConstants_;
 
     // Declared first: the GL objects below go while it is still there.
     std::unique_ptr<GlContext> ownContext_;

@@ -109,9 +109,12 @@ void GlBackend::LoadConstants(const TranslatedProgram& program, const gfx::Const
                 size_t(std::min<uint64_t>({rowBytes, c.size - 16 * k, constantBytes_.size() - at}));
             std::memcpy(constantBytes_.data() + at, row, bytes);
         }
+    // A block refilled with what it holds would only make the driver take it in again.
+    if (constantBytes_ == loadedConstants_[binding]) return;
     glBindBuffer(GL_UNIFORM_BUFFER, constantBuffers_[binding]);
     StreamBufferData(GL_UNIFORM_BUFFER, constantBytes_.size(), constantBytes_.data());
     glBindBufferBase(GL_UNIFORM_BUFFER, binding, constantBuffers_[binding]);
+    loadedConstants_[binding] = constantBytes_;
 }
 
 const gfx::BaseTexture* GlBackend::SampledTexture(const gfx::raster::DrawCall& call,
