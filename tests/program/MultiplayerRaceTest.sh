@@ -22,8 +22,9 @@
 # machine a case takes under a minute. Every wait is for what an instance
 # prints, writes or does, and fails at once when the instance has ended
 # without it; only a hang meets the guard, far beyond the slowest machine.
-# drawn: a windowless server and one client drawing the race in a small window
-# ("MPWindow=1", 160 x 100) until it has taken four screenshots three seconds of
+# drawn: a windowless server and one client drawing the race plainly in a small
+# window ("MPWindow=1", 160 x 100, no shadows, post effects, motion blur or
+# grass: the shots are looked at for the sky only) until it has taken four screenshots three seconds of
 # its race apart (asked for on its terminal console once its race is under
 # way), when both are told to exit there (a drawing client is far slower than
 # the race under the sanitizer). Both must exit 0 without an error line, and the
@@ -136,8 +137,8 @@ if [ "$case" = drawn ]; then
   echo 'function DemoMPRaceOver() end' >&3
   wait_for server 1 "^Direct game server at port " || fail "the server did not listen"
   port=$(sed -n 's/^Direct game server at port \([0-9]*\)$/\1/p' "$logs/server.txt" | head -1)
-  instance client MPRole=client MPWindow=1 RESX=160 RESY=100 NetConnect=127.0.0.1:$port \
-    NetDiscovery=127.0.0.1:$discovery
+  instance client MPRole=client MPWindow=1 RESX=160 RESY=100 DynamicShadows=0 PostFX=0 MotionBlur=0 FoliageRange=0 \
+    NetConnect=127.0.0.1:$port NetDiscovery=127.0.0.1:$discovery
   exec 4>"$folder/client/in"
   echo 'function DemoMPRaceOver() end' >&4
   # A client that joins late sees none of the start's HUD events that take the

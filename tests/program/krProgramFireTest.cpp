@@ -126,14 +126,20 @@ private:
 
 // The demo's start-up as the build leaves it, without its intro movie and with
 // the player's car left to the player's own driver rather than to a race
-// driver; the keys the engine reports to the scripts go unheard.
+// driver; the keys the engine reports to the scripts go unheard. The game's
+// start commands (the movie's among them) are registered after Autoexec.lua
+// has run, so the movie is silenced as GameInit starts.
 constexpr const char* kPlayerDrivesAutoexec = R"(dofile("DemoAutoexec.lua")
 local demoVar = var
 function var(name, value)
     if name ~= "Automation" then demoVar(name, value) end
 end
-function PlayMovie(name) end
 function KeyInput(key) end
+local demoGameInit = GameInit
+function GameInit()
+    PlayMovie = function(name) end
+    demoGameInit()
+end
 )";
 
 TEST(ProgramFire, ThePlayersFireKeysThroughTheScriptedKeyboardPutBulletsARocketAndAMineInTheDemoRace)
@@ -147,8 +153,15 @@ TEST(ProgramFire, ThePlayersFireKeysThroughTheScriptedKeyboardPutBulletsARocketA
         std::filesystem::copy(demo / name, folder.Path() / name, std::filesystem::copy_options::recursive);
     std::filesystem::copy(demo / "Autoexec.lua", folder.Path() / "DemoAutoexec.lua");
     folder.Write("Autoexec.lua", kPlayerDrivesAutoexec);
-    // A small frame: the race's steps cost the same, its pictures a quarter.
-    for (const auto& [name, value] : {std::pair{u"RESX", u"160"}, {u"RESY", u"100"}, {u"RandomSeed", u"3"}})
+    // A small frame drawn plainly: the race's steps cost the same, its
+    // pictures, which nothing here looks at, far less.
+    for (const auto& [name, value] : {std::pair{u"RESX", u"160"},
+                                      {u"RESY", u"100"},
+                                      {u"RandomSeed", u"3"},
+                                      {u"DynamicShadows", u"0"},
+                                      {u"PostFX", u"0"},
+                                      {u"MotionBlur", u"0"},
+                                      {u"FoliageRange", u"0"}})
         krVariables.Set(krString(name), krString(value));
 
     // The program's devices outlast the run: the system they read stays, and

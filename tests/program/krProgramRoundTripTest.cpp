@@ -49,8 +49,12 @@ void CopyDemo(const krProgramRunFolder& folder)
     for (const char* name : {"Data.bin", "KRD", "Maps", "Movies", "Vehicles", "Choppers"})
         std::filesystem::copy(demo / name, folder.Path() / name, std::filesystem::copy_options::recursive);
     std::filesystem::copy(demo / "Autoexec.lua", folder.Path() / "DemoAutoexec.lua");
-    // Without its intro movie.
-    folder.Write("Autoexec.lua", "dofile(\"DemoAutoexec.lua\")\nfunction PlayMovie(name) end\n");
+    // Without its intro movie: the game's start commands, the movie's among
+    // them, are registered after Autoexec.lua has run, so it is silenced as
+    // GameInit starts.
+    folder.Write("Autoexec.lua",
+                 "dofile(\"DemoAutoexec.lua\")\nlocal demoGameInit = GameInit\n"
+                 "function GameInit()\n    PlayMovie = function(name) end\n    demoGameInit()\nend\n");
 }
 
 // The command line of a run (one lap, a small frame drawn plainly) and the
@@ -269,8 +273,11 @@ TEST(EditorRoundTrip, TheScriptedEditSavesAMissionThatTheGameRacesToItsFinish)
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     const VariablesKept variablesKept;
-    const std::filesystem::path saved =
-        std::filesystem::temp_directory_path() / "ruvex-roundtrip-saved.krScript";
+    // The saved mission between the runs, in a folder of this run's own: the
+    // test programs of other build trees may run at the same time.
+    std::string savedFolder = (std::filesystem::temp_directory_path() / "ruvex-roundtrip-XXXXXX").string();
+    ASSERT_NE(mkdtemp(savedFolder.data()), nullptr);
+    const std::filesystem::path saved = std::filesystem::path(savedFolder) / "DemoEdited.krScript";
     {
         const krProgramRunFolder folder;
         CopyDemo(folder);
@@ -316,7 +323,7 @@ TEST(EditorRoundTrip, TheScriptedEditSavesAMissionThatTheGameRacesToItsFinish)
 
     const RaceRun plain = RunRace("");
     const RaceRun edited = RunRace(saved.string());
-    std::filesystem::remove(saved);
+    std::filesystem::remove_all(savedFolder);
     // As the process started: the next program body run opens its window
     // (the windowless races cleared that) and makes frames.
     krAppSettings::Global().openWindow = true;

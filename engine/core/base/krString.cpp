@@ -419,7 +419,21 @@ int CompareStringsNoCase(const char16_t* a, int32_t lengthA, const char16_t* b, 
 
 bool StrEqualNoCase(const char* a, const char* b)
 {
-    return krString::FromUtf8(a).EqualsUtf8(b ? b : "");
+    a = a ? a : "";
+    b = b ? b : "";
+    // Readers compare every element and attribute name this way: ASCII folds
+    // A to Z only, so it is compared in place; from the first byte beyond it
+    // the rest takes the full folding (which keeps lengths, so a suffix
+    // decides as the whole would).
+    for (;; ++a, ++b)
+    {
+        const auto ca = static_cast<unsigned char>(*a);
+        const auto cb = static_cast<unsigned char>(*b);
+        if (ca >= 0x80 || cb >= 0x80) return krString::FromUtf8(a).EqualsUtf8(b);
+        const auto fold = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
+        if (fold(ca) != fold(cb)) return false;
+        if (ca == 0) return true;
+    }
 }
 
 bool WStrEqualNoCase(const char16_t* a, const char16_t* b)

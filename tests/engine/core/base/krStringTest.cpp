@@ -173,6 +173,13 @@ TEST(krString, PrefixesAndSuffixes)
     EXPECT_TRUE(StrEndsWithNoCase("autoexec.LUA", ".lua"));
     EXPECT_FALSE(StrEndsWithNoCase("a", ".lua"));
     EXPECT_TRUE(StrEqualNoCase("\xC3\x89t\xC3\xA9", "\xC3\xA9T\xC3\x89"));
+    // ASCII compared in place, the rest folded in full after an equal prefix.
+    EXPECT_TRUE(StrEqualNoCase("EffectEmitter", "effectemitter"));
+    EXPECT_FALSE(StrEqualNoCase("Effect", "EffectEmitter"));
+    EXPECT_FALSE(StrEqualNoCase("Effect[", "Effect{"));
+    EXPECT_TRUE(StrEqualNoCase("Dark", "DAR\xE2\x84\xAA")); // the Kelvin sign folds to k
+    EXPECT_FALSE(StrEqualNoCase("Darc", "DAR\xE2\x84\xAA"));
+    EXPECT_TRUE(StrEqualNoCase(nullptr, ""));
     EXPECT_TRUE(krString(u"ABC").EqualsUtf8("abc"));
     EXPECT_TRUE(krString(u"ABC").NotEqualsUtf8("abd"));
 }
