@@ -204,8 +204,10 @@ private:
         camera.freeOrientation = checkpoint->rotation.Conjugate();
         const auto key = uint32_t(krInput::FindKeyCode(krString(u"KRK_EQUALS")).value_or(0));
         input_.GetKeyboard().Push(key, input::kRecordDown);
+        // The game steps as the wall clock passes, not once a frame: an optimised build draws
+        // dozens of frames before its first step, so the wait has the usual guard.
         const bool placed = FramesUntil(
-            [&] { return checkpoint->position.x != before.x || checkpoint->position.z != before.z; }, 60);
+            [&] { return checkpoint->position.x != before.x || checkpoint->position.z != before.z; });
         input_.GetKeyboard().Push(key, 0);
         krEngine::Global().Frame();
         ASSERT_TRUE(placed) << "the checkpoint moved";

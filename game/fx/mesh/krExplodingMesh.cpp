@@ -48,7 +48,11 @@ void ReadExplodingMeshRange(const char** attributes, krExplodingMesh::Range& ran
     for (; attributes[0]; attributes += 2)
         for (const Target& target : targets)
             if (StrEqualNoCase(attributes[0], target.name))
-                ReadEffectFloat(attributes[1], (target.max ? range.max : range.min).*target.component);
+            {
+                // Bound first: g++ 12 applies .* to a copy of a conditional's result.
+                krVertex& bound = target.max ? range.max : range.min;
+                ReadEffectFloat(attributes[1], bound.*target.component);
+            }
 }
 } // namespace
 

@@ -591,6 +591,7 @@ TEST(krScene, ListenerMovesBetweenScenesAndUnregistersWhenDestroyed)
 
 } // namespace
 
+#if KR_CHECKS
 namespace
 {
 int gOffThreadChecks = 0;
@@ -600,6 +601,7 @@ void CountCheck(const char*, const char*, int)
     ++gOffThreadChecks;
 }
 } // namespace
+#endif
 
 // Entities enter and leave a scene, and its broadcasts go out, on the main
 // thread only: from a worker each is a failed check.

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -18,10 +19,11 @@ constexpr uint64_t kDeliveryOther = 0x0110000100000003ull;
 
 std::vector<uint8_t> DeliveryPacket(int32_t target, int32_t messageId, std::vector<uint8_t> payload)
 {
-    std::vector<uint8_t> bytes(8);
+    // Sized once: g++ 12 takes an insert behind the header for a copy out of bounds.
+    std::vector<uint8_t> bytes(8 + payload.size());
     std::memcpy(bytes.data(), &target, 4);
     std::memcpy(bytes.data() + 4, &messageId, 4);
-    bytes.insert(bytes.end(), payload.begin(), payload.end());
+    std::copy(payload.begin(), payload.end(), bytes.begin() + 8);
     return bytes;
 }
 
