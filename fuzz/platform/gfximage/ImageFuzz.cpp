@@ -72,8 +72,8 @@ uint32_t Choice(const gfx::Image& picture)
     return choice;
 }
 
-gfx::Image ConvertedCorner(const gfx::ImageView& source, const gfx::Rect& corner, Format format, uint32_t width,
-                     uint32_t height, uint32_t filter, uint32_t colorKey)
+gfx::Image ConvertedCorner(const gfx::ImageView& source, const gfx::Rect& corner, Format format,
+                           uint32_t width, uint32_t height, uint32_t filter, uint32_t colorKey)
 {
     gfx::Image target = gfx::MakeImage(width, height, format);
     const gfx::ImageResult result =
@@ -123,8 +123,8 @@ void Exercise(const gfx::Image& top)
                                 gfx::ImageFilter::Triangle, gfx::ImageFilter::Box};
     const uint32_t filter = filters[(choice >> 5) % 5] | ((choice >> 8) & 3) << 16;
     const uint32_t colorKey = (choice >> 10) & 1 ? 0xFF000000u | (choice >> 11) : 0;
-    ConvertedCorner(top.View(), corner, Format::A8R8G8B8, 1 + (choice >> 3) % 48, 1 + (choice >> 9) % 48, filter,
-              colorKey);
+    ConvertedCorner(top.View(), corner, Format::A8R8G8B8, 1 + (choice >> 3) % 48, 1 + (choice >> 9) % 48,
+                    filter, colorKey);
 
     const gfx::Image argb =
         ConvertedCorner(top.View(), corner, Format::A8R8G8B8, width, height, gfx::ImageFilter::None, 0);
@@ -132,8 +132,9 @@ void Exercise(const gfx::Image& top)
     // PNG costs most to write; TGA keeps the other runs fast.
     const ImageFileType lossless = (choice >> 24) % 4 == 0 ? ImageFileType::Png : ImageFileType::Tga;
     CheckSavedAgain(lossless, argb.View(), gfx::WholeImage(argb.View()), argb);
-    CheckSavedAgain(ImageFileType::Dds, top.View(), corner,
-                    ConvertedCorner(top.View(), corner, top.format, width, height, gfx::ImageFilter::None, 0));
+    CheckSavedAgain(
+        ImageFileType::Dds, top.View(), corner,
+        ConvertedCorner(top.View(), corner, top.format, width, height, gfx::ImageFilter::None, 0));
 }
 
 } // namespace

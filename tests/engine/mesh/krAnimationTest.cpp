@@ -50,7 +50,8 @@ void ExpectQuaternionNear(const krQuaternion& q, const krQuaternion& e, float to
 
 TEST(krAnimationFile, MatrixLayoutSumsDurationsAndTransposesKeys)
 {
-    const krAnimation animation = ReadAnimation(skeleton::WriteAnimation(OneTrack(true, {0.5f, 0.25f, 2.0f})));
+    const krAnimation animation =
+        ReadAnimation(skeleton::WriteAnimation(OneTrack(true, {0.5f, 0.25f, 2.0f})));
     EXPECT_EQ(animation.GetLength(false), 2.75f);
     EXPECT_EQ(animation.GetLength(true), 0.75f);
     ASSERT_EQ(animation.GetFrameCount(), 3);
@@ -212,7 +213,8 @@ TEST(krAnimationSample, FramesWithoutAPositiveDurationGiveTheNextKey)
     for (const float duration : {0.0f, -1.0f, nan})
     {
         SCOPED_TRACE(duration);
-        const krAnimation animation = ReadAnimation(skeleton::WriteAnimation(OneTrack(true, {duration, 1.0f})));
+        const krAnimation animation =
+            ReadAnimation(skeleton::WriteAnimation(OneTrack(true, {duration, 1.0f})));
         for (const float time : {0.0f, 0.5f, -2.0f})
         {
             krVertex p;

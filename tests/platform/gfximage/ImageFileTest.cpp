@@ -166,15 +166,15 @@ std::vector<Fixture> AllFixtures()
     std::vector<Fixture> fixtures;
     for (ImageFileType type : {ImageFileType::Png, ImageFileType::Bmp, ImageFileType::Tga})
     {
-        fixtures.push_back(
-            {"rgba", WriteWithStb(type, SamplePicture(true), 4), SamplePicture(true), type, Format::A8R8G8B8, 0});
-        fixtures.push_back(
-            {"rgb", WriteWithStb(type, SamplePicture(false), 3), SamplePicture(false), type, Format::X8R8G8B8, 0});
+        fixtures.push_back({"rgba", WriteWithStb(type, SamplePicture(true), 4), SamplePicture(true), type,
+                            Format::A8R8G8B8, 0});
+        fixtures.push_back({"rgb", WriteWithStb(type, SamplePicture(false), 3), SamplePicture(false), type,
+                            Format::X8R8G8B8, 0});
     }
     fixtures.push_back({"jpg", WriteWithStb(ImageFileType::Jpg, SmoothPicture(), 3), SmoothPicture(),
                         ImageFileType::Jpg, Format::X8R8G8B8, 6});
-    fixtures.push_back({"tif rgb", gfxtest::MakeTiff(SamplePicture(false).View(), false), SamplePicture(false),
-                        ImageFileType::Tif, Format::X8R8G8B8, 0});
+    fixtures.push_back({"tif rgb", gfxtest::MakeTiff(SamplePicture(false).View(), false),
+                        SamplePicture(false), ImageFileType::Tif, Format::X8R8G8B8, 0});
     // Straight alpha through libtiff's multiplied colours: within one step of 255 / alpha.
     fixtures.push_back({"tif rgba", gfxtest::MakeTiff(SamplePicture(true).View(), true), SamplePicture(true),
                         ImageFileType::Tif, Format::A8R8G8B8, 4});

@@ -1,6 +1,6 @@
 #include "engine/physics/world/krTriMeshGeometry.h"
-#include "engine/physics/world/krShapeGeometries.h"
 #include "engine/physics/world/krNarrowPhase.h"
+#include "engine/physics/world/krShapeGeometries.h"
 #include "tests/engine/physics/krPhysicsTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -71,7 +71,7 @@ TEST(CarPlacement, PlacingLiftsTheCarAlongItsUpAxisAndMovesItsDamageObjects)
     const krMatrix34 placed = car.Body().GetTransform();
     const krDamageObjectSettings& bumper = car.Settings()->DamageObjects[0];
     ExpectPlacedNear(car.DamageObjects()[0].geometry->GetPosition(),
-               placed.TransformPoint(bumper.BoxCentre + car.ModelOffset()), 1e-5f, "part box placed");
+                     placed.TransformPoint(bumper.BoxCentre + car.ModelOffset()), 1e-5f, "part box placed");
     const krQuaternion turn = car.DamageObjects()[0].geometry->GetQuaternion();
     const krQuaternion body = car.Body().GetQuaternion();
     EXPECT_NEAR(std::fabs(turn.x * body.x + turn.y * body.y + turn.z * body.z + turn.w * body.w), 1.0f,
@@ -108,8 +108,9 @@ TEST(CarPlacement, PlacingOrRespawningTakesTheWheelRaysAlongSoTheNextStepFindsTh
         {
             krVertex start, direction;
             car.Wheels()[i].ray->Get(start, direction);
-            ExpectPlacedNear(start, placed.TransformPoint(car.Settings()->Wheels[i].Position + car.ModelOffset()),
-                       1e-5f, way.what);
+            ExpectPlacedNear(start,
+                             placed.TransformPoint(car.Settings()->Wheels[i].Position + car.ModelOffset()),
+                             1e-5f, way.what);
             ExpectPlacedNear(direction, {0.0f, -1.0f, 0.0f, 0.0f}, 0.01f, way.what);
         }
         rig.Step(1);

@@ -160,9 +160,10 @@ TEST(CarModelNodes, ADamageObjectsSubMeshesArePlacedFromItsPivot)
     const auto car = rig.Build(settings, Model({{"Door_L", {1.2f, 0.7f, -2.5f, 0.0f}},
                                                 {"Door_L_Handle", {1.0f, 0.5f, -2.0f, 0.0f}}}));
     ExpectAt(car->Settings()->DamageObjects[0].Position, 1.0f, 0.5f, -2.0f, "pivot");
-    ExpectAt(SubMeshNamed(krCarInternals::Fields(*car).chassisMesh, u"Door_L").position, 0.2f, 0.2f, -0.5f, "door");
-    ExpectAt(SubMeshNamed(krCarInternals::Fields(*car).chassisMesh, u"Door_L_Handle").position, 0.0f, 0.0f, 0.0f,
-             "handle");
+    ExpectAt(SubMeshNamed(krCarInternals::Fields(*car).chassisMesh, u"Door_L").position, 0.2f, 0.2f, -0.5f,
+             "door");
+    ExpectAt(SubMeshNamed(krCarInternals::Fields(*car).chassisMesh, u"Door_L_Handle").position, 0.0f, 0.0f,
+             0.0f, "handle");
     EXPECT_EQ(SubMeshNamed(krCarInternals::Fields(*car).chassisMesh, u"Door_L").instanceIndex, 2);
     EXPECT_EQ(car->DamageObjects()[0].subMesh,
               &SubMeshNamed(krCarInternals::Fields(*car).chassisMesh, u"Door_L_Handle"));
@@ -190,9 +191,9 @@ TEST(CarModelNodes, TheLowDetailModelIsPairedAndAligned)
     krMesh* low = krCarInternals::Fields(*car).lodMesh.get();
     ASSERT_NE(low, nullptr);
     ASSERT_EQ(krCarInternals::Fields(*car).lodPairs.size(), 4u);
-    EXPECT_EQ(
-        krCarInternals::Fields(*car).lodPairs[0],
-        krCarLodPair(&SubMeshNamed(krCarInternals::Fields(*car).chassisMesh, u"Chassis"), &SubMeshNamed(low, u"Chassis")));
+    EXPECT_EQ(krCarInternals::Fields(*car).lodPairs[0],
+              krCarLodPair(&SubMeshNamed(krCarInternals::Fields(*car).chassisMesh, u"Chassis"),
+                           &SubMeshNamed(low, u"Chassis")));
     ExpectAt(SubMeshNamed(low, u"Chassis").position, 0.0f, 0.5f, 0.0f, "low chassis");
     ExpectAt(SubMeshNamed(low, u"Character").position, 0.0f, 1.2f, -0.5f, "character");
     EXPECT_EQ(krCarInternals::Fields(*car).lodCharacter, &SubMeshNamed(low, u"Character"));
