@@ -83,10 +83,10 @@ function(ruvex_collect_sources out)
   set(${out} ${sources} PARENT_SCOPE)
 endfunction()
 
-set(RUVEX_UNITY_BATCH 16) # sources per unity batch
+set(RUVEX_UNITY_BATCH 64) # the most sources in one unity batch
 
 # ruvex_unity_sources(<out> <target> <sources>...): with RUVEX_UNITY_BUILD, the sources in
-# batches of RUVEX_UNITY_BATCH, each a generated file that includes them by their path from the root,
+# batches of at most RUVEX_UNITY_BATCH, each a generated file that includes them by their path from the root,
 # so that a batch reads the same in every clone; else the sources themselves. One compiler
 # run per batch parses the shared headers once, much of what a sanitizer build pays besides
 # code generation. A source's own definitions (ruvex_unity_definitions) hold from its
@@ -105,10 +105,19 @@ function(ruvex_unity_sources out target)
     set(${out} ${ARGN} PARENT_SCOPE)
     return()
   endif()
+  # As many batches as RUVEX_UNITY_BATCH needs, the sources spread evenly over them: no
+  # short last batch, and the batches of a target end at about the same time.
+  list(LENGTH ARGN total)
+  if(total EQUAL 0)
+    set(${out} "" PARENT_SCOPE)
+    return()
+  endif()
+  math(EXPR batch_count "(${total} + ${RUVEX_UNITY_BATCH} - 1) / ${RUVEX_UNITY_BATCH}")
   set(batches)
   set(content "")
-  set(count 0)
   set(index 0)
+  set(position 0)
+  math(EXPR batch_end "${total} / ${batch_count}")
   foreach(source ${ARGN})
     file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${source})
     get_property(definitions GLOBAL PROPERTY RUVEX_UNITY_DEFINITIONS_${relative})
@@ -127,21 +136,16 @@ function(ruvex_unity_sources out target)
       string(APPEND undefine "#undef ${macro}\n")
     endforeach()
     string(APPEND content "#include \"${relative}\"\n${undefine}")
-    math(EXPR count "${count} + 1")
-    if(count EQUAL RUVEX_UNITY_BATCH)
+    math(EXPR position "${position} + 1")
+    if(position EQUAL batch_end)
       set(batch ${CMAKE_CURRENT_BINARY_DIR}/unity/${target}_${index}.cpp)
       file(CONFIGURE OUTPUT ${batch} CONTENT "${content}" @ONLY)
       list(APPEND batches ${batch})
       set(content "")
-      set(count 0)
       math(EXPR index "${index} + 1")
+      math(EXPR batch_end "${total} * (${index} + 1) / ${batch_count}")
     endif()
   endforeach()
-  if(count GREATER 0)
-    set(batch ${CMAKE_CURRENT_BINARY_DIR}/unity/${target}_${index}.cpp)
-    file(CONFIGURE OUTPUT ${batch} CONTENT "${content}" @ONLY)
-    list(APPEND batches ${batch})
-  endif()
   set(${out} ${batches} PARENT_SCOPE)
 endfunction()
 

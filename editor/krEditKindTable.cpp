@@ -37,25 +37,23 @@
 namespace
 {
 
-using namespace krLinkKind;
-
 void NormalLinks(krEditNode& node)
 {
-    node.AddLinkStorage(&krTrigger::links, Normal);
+    node.AddLinkStorage(&krTrigger::links, krLinkKind::Normal);
 }
 
 // The normal links and one list of targets.
 template <auto List> void TargetList(krEditNode& node)
 {
     NormalLinks(node);
-    node.AddLinkStorage(List, Target);
+    node.AddLinkStorage(List, krLinkKind::Target);
 }
 
 // The normal links and one target id.
 template <auto Slot> void TargetSlot(krEditNode& node)
 {
     NormalLinks(node);
-    node.SetLinkSlot(Slot, Target);
+    node.SetLinkSlot(Slot, krLinkKind::Target);
 }
 
 // Entries of the palette, in the order its factories are made.
@@ -72,10 +70,10 @@ const krEditKind kKinds[] = {
      [](krEditNode& node)
      {
          // New normal links go to the enter list; the node's own link list is no storage.
-         node.AddLinkStorage(&krVolumeTrigger::enterLinks, Normal);
-         node.AddLinkStorage(&krVolumeTrigger::leaveLinks, Normal);
-         node.AddLinkStorage(&krVolumeTrigger::targetLinks, Target);
-         node.AddLinkStorage(&krVolumeTrigger::subjectLinks, Subject);
+         node.AddLinkStorage(&krVolumeTrigger::enterLinks, krLinkKind::Normal);
+         node.AddLinkStorage(&krVolumeTrigger::leaveLinks, krLinkKind::Normal);
+         node.AddLinkStorage(&krVolumeTrigger::targetLinks, krLinkKind::Target);
+         node.AddLinkStorage(&krVolumeTrigger::subjectLinks, krLinkKind::Subject);
      }},
     {15, krRandomTrigger::ClassId, NormalLinks},
     {16, krDelayTrigger::ClassId, NormalLinks},
@@ -85,8 +83,8 @@ const krEditKind kKinds[] = {
      [](krEditNode& node)
      {
          NormalLinks(node);
-         node.AddLinkStorage(&krCreateAIDriver::targetLinks, Target);
-         node.AddLinkStorage(&krCreateAIDriver::pathLinks, Subject);
+         node.AddLinkStorage(&krCreateAIDriver::targetLinks, krLinkKind::Target);
+         node.AddLinkStorage(&krCreateAIDriver::pathLinks, krLinkKind::Subject);
      }},
     {20, krDestroyAIDriver::ClassId, NormalLinks},
     {21, krCreateCamera::ClassId, TargetSlot<&krCreateCamera::target>},
@@ -110,8 +108,8 @@ const krEditKind kKinds[] = {
      [](krEditNode& node)
      {
          NormalLinks(node);
-         node.AddLinkStorage(&krControlItem::targetLinks, Target);
-         node.SetLinkSlot(&krControlItem::subjectLink, Subject);
+         node.AddLinkStorage(&krControlItem::targetLinks, krLinkKind::Target);
+         node.SetLinkSlot(&krControlItem::subjectLink, krLinkKind::Subject);
      }},
     {38, krShowModel::ClassId, TargetList<&krShowModel::targetLinks>},
     {39, krCutSceneBars::ClassId, NormalLinks},
@@ -120,8 +118,8 @@ const krEditKind kKinds[] = {
      {
          // The runtime's source link is the target slot, its target list the subject links.
          NormalLinks(node);
-         node.SetLinkSlot(&krHurtEntity::sourceLink, Target);
-         node.AddLinkStorage(&krHurtEntity::targetLinks, Subject);
+         node.SetLinkSlot(&krHurtEntity::sourceLink, krLinkKind::Target);
+         node.AddLinkStorage(&krHurtEntity::targetLinks, krLinkKind::Subject);
      }},
 };
 

@@ -68,7 +68,7 @@ const krFormControl kControls[] = {
     {1155, "Roll fix:", krRowKind::Number},
 };
 
-const krFormButton kButtons[] = {{kSave, "Save", false}, {kClose, "Close", false}};
+const krFormButton kCarSettingsButtons[] = {{kSave, "Save", false}, {kClose, "Close", false}};
 
 // The number a line starts with, as the C library reads one.
 float LeadingNumber(const std::string& text, size_t start, size_t end)
@@ -117,7 +117,7 @@ std::vector<float> ParseCarList(const std::string& text)
 }
 
 krCarSettingsDialog::krCarSettingsDialog()
-    : ui::Dialog(MakeFormTemplate(kResource, "Car settings", kControls, 3, kButtons))
+    : ui::Dialog(MakeFormTemplate(kResource, "Car settings", kControls, 3, kCarSettingsButtons))
 {
     OnNotify(kCars, ui::kCbnSelChange, [this] { OnCarChosen(); });
     OnNotify(kSave, ui::kBnClicked, [this] { OnSaveButton(); });

@@ -4,8 +4,6 @@
 #include "editor/dialogs/krNodeDialogs.h"
 #include "editor/nodes/krNodeColours.h"
 
-using namespace node_colours;
-
 void krEditCountTrigger::DeclareMessages(krMessageDeclarer<krEditCountTrigger>& messages)
 {
     DeclareNodeMessages(messages);
@@ -44,8 +42,8 @@ void krEditCountTrigger::UpdateTexts()
     textLines.SetLine(0, krString::Format(u"Operation: %ls", CountOperationText(operation)));
     textLines.SetLine(1, krString::Format(u"Initial Count: %d", startCount));
     textLines.SetLine(2, krString::Format(u"Max Count: %d", target));
-    SetSelectedFillColor(kLogicSelected);
-    SetFillColor(kLogicFill);
+    SetSelectedFillColor(node_colours::kLogicSelected);
+    SetFillColor(node_colours::kLogicFill);
 }
 
 void krEditCompareTrigger::DeclareMessages(krMessageDeclarer<krEditCompareTrigger>& messages)
@@ -83,6 +81,6 @@ bool krEditCompareTrigger::ShowSettings(ui::WindowId /*parent*/)
 void krEditCompareTrigger::UpdateTexts()
 {
     textLines.SetLine(0, krString::Format(u"Operation: %ls", CompareOperationText(operation)));
-    SetSelectedFillColor(kLogicSelected);
-    SetFillColor(kLogicFill);
+    SetSelectedFillColor(node_colours::kLogicSelected);
+    SetFillColor(node_colours::kLogicFill);
 }

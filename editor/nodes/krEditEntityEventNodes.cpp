@@ -5,8 +5,6 @@
 #include "editor/krFormatBool.h"
 #include "editor/nodes/krNodeColours.h"
 
-using namespace node_colours;
-
 namespace
 {
 
@@ -15,15 +13,15 @@ void ShowReferKiller(krEditTriggerNode& node, int32_t referMode)
 {
     krString shown;
     node.textLines.SetLine(0, krString::Format(u"Refer killer = %ls", FormatBool(shown, referMode != 0)));
-    node.SetSelectedFillColor(kActionSelected);
-    node.SetFillColor(kActionFill);
+    node.SetSelectedFillColor(node_colours::kActionSelected);
+    node.SetFillColor(node_colours::kActionFill);
 }
 
 void StartEventNode(krEditTriggerNode& node)
 {
     node.textLines.SetCount(1);
-    node.SetSelectedFillColor(kActionSelected);
-    node.SetFillColor(kActionFill);
+    node.SetSelectedFillColor(node_colours::kActionSelected);
+    node.SetFillColor(node_colours::kActionFill);
     node.AddLinkStorage(&krTrigger::links, krLinkKind::Normal);
 }
 
@@ -132,8 +130,8 @@ krEditPlayerCarTrigger::krEditPlayerCarTrigger()
 void krEditPlayerCarTrigger::Read(krSerializeLoad& reader)
 {
     krPlayerCarTrigger::Read(reader);
-    SetSelectedFillColor(kActionSelected);
-    SetFillColor(kActionFill);
+    SetSelectedFillColor(node_colours::kActionSelected);
+    SetFillColor(node_colours::kActionFill);
 }
 
 bool krEditPlayerCarTrigger::ShowSettings(ui::WindowId /*parent*/)
@@ -142,8 +140,8 @@ bool krEditPlayerCarTrigger::ShowSettings(ui::WindowId /*parent*/)
     dialog.Value = number;
     if (dialog.DoModal() != ui::kIdOk) return false;
     number = dialog.Value;
-    SetSelectedFillColor(kActionSelected);
-    SetFillColor(kActionFill);
+    SetSelectedFillColor(node_colours::kActionSelected);
+    SetFillColor(node_colours::kActionFill);
     return true;
 }
 
@@ -165,7 +163,7 @@ bool krEditBuildingTrigger::ShowSettings(ui::WindowId /*parent*/)
     dialog.Name = buildingName.ToUtf8();
     if (dialog.DoModal() != ui::kIdOk) return false;
     buildingName = krString::FromUtf8(dialog.Name.c_str());
-    SetSelectedFillColor(kActionSelected);
-    SetFillColor(kActionFill);
+    SetSelectedFillColor(node_colours::kActionSelected);
+    SetFillColor(node_colours::kActionFill);
     return true;
 }

@@ -4,8 +4,6 @@
 #include "editor/krFormatBool.h"
 #include "editor/nodes/krNodeColours.h"
 
-using namespace node_colours;
-
 namespace
 {
 
@@ -49,8 +47,8 @@ bool krEditTimeTrigger::ShowSettings(ui::WindowId /*parent*/)
 void krEditTimeTrigger::UpdateTexts()
 {
     textLines.SetLine(0, krString::Format(u"Time: %.2f", double(time)));
-    SetSelectedFillColor(kLogicSelected);
-    SetFillColor(kLogicFill);
+    SetSelectedFillColor(node_colours::kLogicSelected);
+    SetFillColor(node_colours::kLogicFill);
 }
 
 void krEditRandomTrigger::DeclareMessages(krMessageDeclarer<krEditRandomTrigger>& messages)
@@ -83,8 +81,8 @@ bool krEditRandomTrigger::ShowSettings(ui::WindowId /*parent*/)
 void krEditRandomTrigger::UpdateTexts()
 {
     textLines.SetLine(0, krString::Format(u"Count = %d", count));
-    SetSelectedFillColor(kLogicSelected);
-    SetFillColor(kLogicFill);
+    SetSelectedFillColor(node_colours::kLogicSelected);
+    SetFillColor(node_colours::kLogicFill);
 }
 
 void krEditKeyTrigger::DeclareMessages(krMessageDeclarer<krEditKeyTrigger>& messages)
@@ -119,8 +117,8 @@ void krEditKeyTrigger::UpdateTexts()
 {
     textLines.SetLine(0, krString(u"Type: ToDo"));
     textLines.SetLine(1, krString(u"KeyCount: ToDo"));
-    SetSelectedFillColor(kLogicSelected);
-    SetFillColor(kLogicFill);
+    SetSelectedFillColor(node_colours::kLogicSelected);
+    SetFillColor(node_colours::kLogicFill);
 }
 
 void krEditScriptClean::DeclareMessages(krMessageDeclarer<krEditScriptClean>& messages)
@@ -155,6 +153,6 @@ void krEditScriptClean::UpdateTexts()
 {
     krString shown;
     textLines.SetLine(0, krString::Format(u"CleanWorld = %ls", FormatBool(shown, cleanWorld)));
-    SetSelectedFillColor(kActionSelected);
-    SetFillColor(kActionFill);
+    SetSelectedFillColor(node_colours::kActionSelected);
+    SetFillColor(node_colours::kActionFill);
 }

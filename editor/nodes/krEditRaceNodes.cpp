@@ -5,15 +5,13 @@
 #include "editor/krFormatBool.h"
 #include "editor/nodes/krNodeColours.h"
 
-using namespace node_colours;
-
 namespace
 {
 
 void ColourRaceNode(krEditNode& node)
 {
-    node.SetSelectedFillColor(kActionSelected);
-    node.SetFillColor(kActionFill);
+    node.SetSelectedFillColor(node_colours::kActionSelected);
+    node.SetFillColor(node_colours::kActionFill);
 }
 
 uint8_t TickedByte(int32_t check)

@@ -4,8 +4,6 @@
 #include "editor/dialogs/krSettingsDialogs.h"
 #include "editor/nodes/krNodeColours.h"
 
-using namespace node_colours;
-
 namespace
 {
 
@@ -62,7 +60,7 @@ bool krEditScriptLink::ShowSettings(ui::WindowId /*parent*/)
 
 void krEditScriptLink::UpdateTexts()
 {
-    ShowText(*this, scriptName, kActionSelected, kActionFill);
+    ShowText(*this, scriptName, node_colours::kActionSelected, node_colours::kActionFill);
 }
 
 void krEditTextNote::DeclareMessages(krMessageDeclarer<krEditTextNote>& messages)
@@ -96,7 +94,7 @@ bool krEditTextNote::ShowSettings(ui::WindowId /*parent*/)
 
 void krEditTextNote::UpdateTexts()
 {
-    ShowText(*this, text, kLogicSelected, kLogicFill);
+    ShowText(*this, text, node_colours::kLogicSelected, node_colours::kLogicFill);
 }
 
 void krEditEditorAddVariable::DeclareMessages(krMessageDeclarer<krEditEditorAddVariable>& messages)
@@ -134,5 +132,5 @@ bool krEditEditorAddVariable::ShowSettings(ui::WindowId /*parent*/)
 
 void krEditEditorAddVariable::UpdateTexts()
 {
-    ShowText(*this, scriptText, kActionSelected, kActionFill);
+    ShowText(*this, scriptText, node_colours::kActionSelected, node_colours::kActionFill);
 }

@@ -3,8 +3,6 @@
 #include "editor/dialogs/krSettingsDialogs.h"
 #include "editor/nodes/krNodeColours.h"
 
-using namespace node_colours;
-
 void krEditTriggerTarget::DeclareMessages(krMessageDeclarer<krEditTriggerTarget>& messages)
 {
     messages.Handle<krTriggerSendOrientation, &krEditTriggerTarget::SetOrientationFromMessage>();
@@ -57,6 +55,6 @@ void krEditTriggerTarget::SetOrientationFromMessage(const krTriggerSendOrientati
 void krEditTriggerTarget::UpdateTexts()
 {
     textLines.SetLine(0, name);
-    SetSelectedFillColor(kActionSelected);
-    SetFillColor(kActionFill);
+    SetSelectedFillColor(node_colours::kActionSelected);
+    SetFillColor(node_colours::kActionFill);
 }

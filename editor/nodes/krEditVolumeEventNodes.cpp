@@ -5,15 +5,13 @@
 #include "editor/nodes/krNodeColours.h"
 #include "game/missions/logic/krVolumeTrigger.h"
 
-using namespace node_colours;
-
 void volume_event_node::UpdateTexts(krEditTriggerNode& node, int32_t referMode)
 {
     // Any value but 0 refers (the whole number, not its low byte).
     krString shown;
     node.textLines.SetLine(0, krString::Format(u"Refer target = %ls", FormatBool(shown, referMode != 0)));
-    node.SetSelectedFillColor(kActionSelected);
-    node.SetFillColor(kActionFill);
+    node.SetSelectedFillColor(node_colours::kActionSelected);
+    node.SetFillColor(node_colours::kActionFill);
 }
 
 bool volume_event_node::EditReferMode(int32_t& referMode)

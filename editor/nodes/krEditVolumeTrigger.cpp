@@ -8,8 +8,6 @@
 #include <algorithm>
 #include <cmath>
 
-using namespace node_colours;
-
 void krEditVolumeTrigger::DeclareMessages(krMessageDeclarer<krEditVolumeTrigger>& messages)
 {
     messages.Handle<krTriggerSendOrientation, &krEditVolumeTrigger::SetPositionFromMessage>();
@@ -124,8 +122,8 @@ void krEditVolumeTrigger::UpdateTexts()
     krString shown;
     textLines.SetLine(0, krString::Format(u"Radius: %.2f", double(radius)));
     textLines.SetLine(1, krString::Format(u"Auto destroy : %ls", FormatBool(shown, autoDestroy)));
-    SetSelectedFillColor(kLogicSelected);
-    SetFillColor(kLogicFill);
+    SetSelectedFillColor(node_colours::kLogicSelected);
+    SetFillColor(node_colours::kLogicFill);
 }
 
 void krEditVolumeTrigger::SetPositionFromMessage(const krTriggerSendOrientationData& pose)

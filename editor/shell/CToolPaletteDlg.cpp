@@ -23,7 +23,7 @@ struct PaletteGroup
 };
 
 // Every button of the window, bound to a tool or not, in dialog units.
-constexpr PaletteButton kButtons[] = {
+constexpr PaletteButton kPaletteButtons[] = {
     {1055, 6, 27},    {1057, 24, 27},   {1059, 6, 58},    {1056, 6, 75},    {1061, 24, 74},
     {1063, 6, 89},    {1058, 24, 89},   {1062, 6, 125},   {1067, 24, 125},  {1054, 6, 157},
     {1041, 24, 157},  {1036, 42, 157},  {1044, 60, 157},  {1042, 6, 171},   {1033, 24, 171},
@@ -92,7 +92,7 @@ ui::DialogTemplate PaletteTemplate()
             {-1, ui::ControlKind::GroupBox, group.caption, {group.x, group.y}, {group.width, group.height}});
     ui::ControlTemplate zoom{CToolPaletteDlg::kZoomCombo, ui::ControlKind::ComboBox, "", {6, 9}, {36, 83}};
     made.controls.push_back(zoom);
-    for (const PaletteButton& button : kButtons)
+    for (const PaletteButton& button : kPaletteButtons)
     {
         const bool plain = button.id == CToolPaletteDlg::kZoomIn || button.id == CToolPaletteDlg::kZoomOut;
         made.controls.push_back({button.id,

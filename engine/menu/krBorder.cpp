@@ -1,8 +1,8 @@
 #include "engine/menu/krBorder.h"
 
 #include "engine/runtime/krEngine.h"
-#include "engine/video/krVideo.h"
 #include "engine/sprites/krSpriteRenderer.h"
+#include "engine/video/krVideo.h"
 
 #include <algorithm>
 #include <cmath>
@@ -66,13 +66,7 @@ void ReadElementAttribute(krBorderElement& element, const char* name, const char
         element.mask = LoadMenuMask(krString::FromUtf8(value));
 }
 
-void Grow(krMenuRect& bounds, const krMenuRect& rect)
-{
-    bounds = {std::min(bounds.left, rect.left), std::min(bounds.top, rect.top),
-              std::max(bounds.right, rect.right), std::max(bounds.bottom, rect.bottom)};
-}
-
-bool StartsWithNoCase(const krString& text, const krString& prefix)
+bool NameStartsWithNoCase(const krString& text, const krString& prefix)
 {
     const std::u16string_view t = text.View();
     const std::u16string_view p = prefix.View();
@@ -182,7 +176,7 @@ krMenuRect krBorder::GetBounds(const krMenuRect& outer) const
 {
     krMenuRect bounds = kNoBounds;
     for (const auto& element : elements)
-        Grow(bounds, element->Place(outer));
+        bounds.Cover(element->Place(outer));
     return bounds;
 }
 
@@ -190,7 +184,7 @@ krMenuRect krBorder::GetNamedBounds(const krMenuRect& outer, const krString& pre
 {
     krMenuRect bounds = kNoBounds;
     for (const auto& element : elements)
-        if (StartsWithNoCase(element->name, prefix)) Grow(bounds, element->Place(outer));
+        if (NameStartsWithNoCase(element->name, prefix)) bounds.Cover(element->Place(outer));
     return bounds;
 }
 

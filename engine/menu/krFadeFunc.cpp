@@ -39,7 +39,7 @@ void StoreChannels(krColor& color, const krChannels& channels)
     StoreFinite(color.a, channels[3]);
 }
 
-void Linear(krFadeReference& reference, const krPropertyTable& properties, float dt)
+void LinearFade(krFadeReference& reference, const krPropertyTable& properties, float dt)
 {
     const krChannels start = KeyColor(properties, 0);
     const krChannels end = KeyColor(properties, 1);
@@ -51,7 +51,8 @@ void Linear(krFadeReference& reference, const krPropertyTable& properties, float
     StoreChannels(reference.color, current);
 }
 
-void Lerp(krFadeReference& reference, const krPropertyTable& properties, const krGameMenuUpdateData& record)
+void LerpFade(krFadeReference& reference, const krPropertyTable& properties,
+              const krGameMenuUpdateData& record)
 {
     const krChannels target = KeyColor(properties, LerpKeyIndex(properties, record, reference.index));
     const krLerpLimits limits = ReadLerpLimits(properties, record.dt, 0.0f);
@@ -60,7 +61,7 @@ void Lerp(krFadeReference& reference, const krPropertyTable& properties, const k
         StoreFinite(*channels[i], LerpStep(*channels[i], target[i], limits));
 }
 
-void Smooth(krFadeReference& reference, const krPropertyTable& properties, float dt)
+void SmoothFade(krFadeReference& reference, const krPropertyTable& properties, float dt)
 {
     const krChannels start = KeyColor(properties, 0);
     const krChannels end = KeyColor(properties, 1);
@@ -101,13 +102,13 @@ void krFadeFunc::Update(krGameMenuUpdateData& record)
     switch (ReadInterpolator(properties))
     {
     case krInterpolator::Linear:
-        Linear(*reference, properties, record.dt);
+        LinearFade(*reference, properties, record.dt);
         break;
     case krInterpolator::Lerp:
-        Lerp(*reference, properties, record);
+        LerpFade(*reference, properties, record);
         break;
     case krInterpolator::Smooth:
-        Smooth(*reference, properties, record.dt);
+        SmoothFade(*reference, properties, record.dt);
         break;
     case krInterpolator::None:
         break;

@@ -11,6 +11,7 @@
 #include "engine/core/config/krPropertyTable.h"
 #include "engine/menu/krMenuFuncMessages.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -28,6 +29,15 @@ struct krMenuRect
     float top = 0.0f;
     float right = 0.0f;
     float bottom = 0.0f;
+
+    // Widened to cover `other` too.
+    void Cover(const krMenuRect& other)
+    {
+        left = std::min(left, other.left);
+        top = std::min(top, other.top);
+        right = std::max(right, other.right);
+        bottom = std::max(bottom, other.bottom);
+    }
 };
 
 // One function attached to an item: the object itself when known, otherwise

@@ -12,14 +12,6 @@ constexpr float kFar = 1e8f;
 // Offset groups inside offset groups count this deep.
 constexpr int32_t kContentDepthLimit = 16;
 
-void Grow(krMenuRect& rect, const krMenuRect& by)
-{
-    rect.left = std::min(rect.left, by.left);
-    rect.top = std::min(rect.top, by.top);
-    rect.right = std::max(rect.right, by.right);
-    rect.bottom = std::max(rect.bottom, by.bottom);
-}
-
 krMenuRect ContentItemRect(const krGameMenuItem& item, int32_t depth = 0)
 {
     if (item.IsKindOf(krTextButton::ClassId)) return item.GetRect(0);
@@ -28,7 +20,7 @@ krMenuRect ContentItemRect(const krGameMenuItem& item, int32_t depth = 0)
     {
         const auto& group = static_cast<const krOffset&>(item);
         krMenuRect rect{kFar, kFar, -kFar, -kFar};
-        group.ForEachChild([&](krGameMenuItem& child) { Grow(rect, ContentItemRect(child, depth + 1)); });
+        group.ForEachChild([&](krGameMenuItem& child) { rect.Cover(ContentItemRect(child, depth + 1)); });
         if (rect.left > rect.right)
             return {group.offset[0], group.offset[1], group.offset[0], group.offset[1]};
         return {rect.left + group.offset[0], rect.top + group.offset[1], rect.right + group.offset[0],
@@ -50,6 +42,6 @@ krMenuRect GetPanelContentRect(const krPanel& panel)
 {
     krMenuRect rect{kFar, kFar, -kFar, -kFar};
     for (const auto& child : panel.children)
-        Grow(rect, ContentItemRect(*child));
+        rect.Cover(ContentItemRect(*child));
     return rect;
 }

@@ -44,8 +44,8 @@ krSlidingRun ReadRun(const krPropertyTable& properties, bool widescreen)
             {KeyX(properties, 1, widescreen), KeyY(properties, 1)}};
 }
 
-void Linear(krSlidingReference& reference, const krPropertyTable& properties,
-            const krGameMenuUpdateData& record, bool widescreen)
+void LinearSlide(krSlidingReference& reference, const krPropertyTable& properties,
+                 const krGameMenuUpdateData& record, bool widescreen)
 {
     krSlidingRun run = ReadRun(properties, widescreen);
     if (properties.Get(u"AutoSizeY").GetInt(0) != 0 && record.item != nullptr)
@@ -61,8 +61,8 @@ void Linear(krSlidingReference& reference, const krPropertyTable& properties,
     reference.y = position[1];
 }
 
-void Lerp(krSlidingReference& reference, const krPropertyTable& properties,
-          const krGameMenuUpdateData& record, bool widescreen)
+void LerpSlide(krSlidingReference& reference, const krPropertyTable& properties,
+               const krGameMenuUpdateData& record, bool widescreen)
 {
     const int32_t n = LerpKeyIndex(properties, record, reference.index);
     const krLerpLimits limits = ReadLerpLimits(properties, record.dt, 10.0f);
@@ -70,8 +70,8 @@ void Lerp(krSlidingReference& reference, const krPropertyTable& properties,
     StoreFinite(reference.y, LerpStep(reference.y, KeyY(properties, n), limits));
 }
 
-void Smooth(krSlidingReference& reference, const krPropertyTable& properties,
-            const krGameMenuUpdateData& record, bool widescreen)
+void SmoothSlide(krSlidingReference& reference, const krPropertyTable& properties,
+                 const krGameMenuUpdateData& record, bool widescreen)
 {
     const krSlidingRun run = ReadRun(properties, widescreen);
     float position[2] = {reference.x, reference.y};
@@ -113,13 +113,13 @@ void krSlidingFunc::Update(krGameMenuUpdateData& record)
     switch (ReadInterpolator(properties))
     {
     case krInterpolator::Linear:
-        Linear(*reference, properties, record, widescreen);
+        LinearSlide(*reference, properties, record, widescreen);
         break;
     case krInterpolator::Lerp:
-        Lerp(*reference, properties, record, widescreen);
+        LerpSlide(*reference, properties, record, widescreen);
         break;
     case krInterpolator::Smooth:
-        Smooth(*reference, properties, record, widescreen);
+        SmoothSlide(*reference, properties, record, widescreen);
         break;
     case krInterpolator::None:
         break;

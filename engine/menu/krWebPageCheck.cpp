@@ -5,7 +5,7 @@
 namespace
 {
 
-bool StartsWithNoCase(std::string_view text, std::string_view prefix)
+bool UrlStartsWithNoCase(std::string_view text, std::string_view prefix)
 {
     if (text.size() < prefix.size()) return false;
     for (size_t i = 0; i < prefix.size(); ++i)
@@ -16,7 +16,7 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix)
 size_t SchemeLength(std::string_view page)
 {
     for (std::string_view scheme : {std::string_view("http://"), std::string_view("https://")})
-        if (StartsWithNoCase(page, scheme)) return scheme.size();
+        if (UrlStartsWithNoCase(page, scheme)) return scheme.size();
     return 0;
 }
 

@@ -4,8 +4,8 @@
 #include <bit>
 #include <cstring>
 
-using namespace krPoolLayout;
-
+namespace krPoolLayout
+{
 namespace
 {
 
@@ -183,9 +183,11 @@ void CountOut(PoolHeader* pool, const Block* block)
 }
 
 } // namespace
+} // namespace krPoolLayout
 
 int InitMemoryPool(size_t size, void* memory)
 {
+    using namespace krPoolLayout;
     if (!memory || size < kMinPoolSize || size > kMaxPoolSize ||
         reinterpret_cast<uintptr_t>(memory) % kAlignment != 0)
         return -1;
@@ -218,6 +220,7 @@ int InitMemoryPool(size_t size, void* memory)
 
 void* PoolMalloc(size_t size, void* pool)
 {
+    using namespace krPoolLayout;
     if (size >= kBlockSizeLimit) return nullptr;
     size = RoundUpToClassStart(RequestSize(size));
     if (size >= kBlockSizeLimit) return nullptr;
@@ -234,6 +237,7 @@ void* PoolMalloc(size_t size, void* pool)
 
 void PoolFree(void* pointer, void* pool)
 {
+    using namespace krPoolLayout;
     if (!pointer) return;
     PoolHeader* header = Header(pool);
     Block* block = BlockOf(pointer);
@@ -253,6 +257,7 @@ void PoolFree(void* pointer, void* pool)
 
 void* PoolRealloc(void* pointer, size_t size, void* pool)
 {
+    using namespace krPoolLayout;
     if (!pointer) return size ? PoolMalloc(size, pool) : nullptr;
     if (!size)
     {
@@ -283,15 +288,18 @@ void* PoolRealloc(void* pointer, size_t size, void* pool)
 
 int PoolUsedSize(const void* pool)
 {
+    using namespace krPoolLayout;
     return int(static_cast<const PoolHeader*>(pool)->usedSize);
 }
 
 int PoolMaxSize(const void* pool)
 {
+    using namespace krPoolLayout;
     return int(static_cast<const PoolHeader*>(pool)->maxSize);
 }
 
 size_t PoolPayloadSize(const void* pointer)
 {
+    using namespace krPoolLayout;
     return SizeOf(reinterpret_cast<const Block*>(static_cast<const char*>(pointer) - kBlockHeaderSize));
 }

@@ -56,8 +56,6 @@ bool IsStoredSettingsMode(int32_t mode)
 }
 } // namespace krCameraFollow
 
-using namespace krCameraFollow;
-
 void krEntityCamera::UpdatePass(float dt)
 {
     UpdateViewport();
@@ -90,7 +88,7 @@ void krEntityCamera::UpdatePass(float dt)
             settings.camera = this;
             settings.mode = wanted.mode;
             krSendMessage<krCamMode>(*target, settings);
-            if (IsStoredSettingsMode(wanted.mode)) settings = storedSettings;
+            if (krCameraFollow::IsStoredSettingsMode(wanted.mode)) settings = storedSettings;
             FollowPose(answer, settings, dt);
         }
     }
@@ -115,16 +113,18 @@ void krEntityCamera::FollowSpectator(const krCamOrientationData& answer, const k
     const krVertex fromTarget = position - p;
     const float distanceSquared = fromTarget.LengthSquared();
     if (spectatorReposition && wanted.reposition != 0 &&
-        (wanted.jumpAlways != 0 || distanceSquared > kSpectatorRangeSquared))
+        (wanted.jumpAlways != 0 || distanceSquared > krCameraFollow::kSpectatorRangeSquared))
     {
         const krVertex v = answer.spectatorDirection.Normalized();
-        position = {p.x + kSpectatorDistance * v.x, p.y + kSpectatorDistance * v.y + kSpectatorHeight,
-                    p.z + kSpectatorDistance * v.z, 0.0f};
+        position = {p.x + krCameraFollow::kSpectatorDistance * v.x,
+                    p.y + krCameraFollow::kSpectatorDistance * v.y + krCameraFollow::kSpectatorHeight,
+                    p.z + krCameraFollow::kSpectatorDistance * v.z, 0.0f};
     }
     motionBlur = 0.0f;
-    orientation = QuaternionOf(OrientationFromDirection((position - p).Normalized())).Conjugate();
+    orientation =
+        krCameraFollow::QuaternionOf(OrientationFromDirection((position - p).Normalized())).Conjugate();
     entityVisible = true;
-    const krVertex eye{p.x, p.y + kSpectatorEyeHeight, p.z, 0.0f};
+    const krVertex eye{p.x, p.y + krCameraFollow::kSpectatorEyeHeight, p.z, 0.0f};
     if (spectatorRay && wanted.useRay != 0) AimViewRay(eye, position, wanted.reposition != 0);
     SetFov(wanted.fov);
 }
@@ -133,8 +133,9 @@ void krEntityCamera::FollowPose(const krCamOrientationData& answer, const krCamM
 {
     krCamMode settings = answered;
     entityVisible = settings.EntityVisible != 0;
-    const float t = Clamp01(settings.blend);
-    const auto at = [&settings, t](float krCamModeValues::*field) { return Blend(settings, field, t); };
+    const float t = krCameraFollow::Clamp01(settings.blend);
+    const auto at = [&settings, t](float krCamModeValues::*field)
+    { return krCameraFollow::Blend(settings, field, t); };
 
     turn.Slerp(turn, settings.Attached != 0 ? answer.attachedOrientation : answer.chaseOrientation,
                at(&krCamModeValues::RotLerp));
@@ -146,39 +147,40 @@ void krEntityCamera::FollowPose(const krCamOrientationData& answer, const krCamM
     }
     settings.offset.z += stepVariables_.fovPos * at(&krCamModeValues::FOV) - stepVariables_.fovPosBase;
     const float modeLerp = stepVariables_.modeLerp;
-    smoothedOffset = Approach(smoothedOffset, settings.offset, modeLerp);
-    smoothedLookOffset = Approach(smoothedLookOffset, settings.lookOffset, modeLerp);
+    smoothedOffset = krCameraFollow::Approach(smoothedOffset, settings.offset, modeLerp);
+    smoothedLookOffset = krCameraFollow::Approach(smoothedLookOffset, settings.lookOffset, modeLerp);
 
     const krVertex o = turned * smoothedOffset;
     const float localLerp = at(&krCamModeValues::LocalLerp);
-    smoothedWorldOffset = {Approach(smoothedWorldOffset.x, o.x, localLerp),
-                           Approach(smoothedWorldOffset.y, o.y, 10.0f * localLerp),
-                           Approach(smoothedWorldOffset.z, o.z, localLerp), 0.0f};
+    smoothedWorldOffset = {krCameraFollow::Approach(smoothedWorldOffset.x, o.x, localLerp),
+                           krCameraFollow::Approach(smoothedWorldOffset.y, o.y, 10.0f * localLerp),
+                           krCameraFollow::Approach(smoothedWorldOffset.z, o.z, localLerp), 0.0f};
     const krVertex& goal = answer.targetPosition;
     const float worldLerp = at(&krCamModeValues::WorldLerp);
-    smoothedTarget = {Approach(smoothedTarget.x, goal.x, worldLerp),
-                      Approach(smoothedTarget.y, goal.y, at(&krCamModeValues::WorldYLerp)),
-                      Approach(smoothedTarget.z, goal.z, worldLerp), 0.0f};
+    smoothedTarget = {krCameraFollow::Approach(smoothedTarget.x, goal.x, worldLerp),
+                      krCameraFollow::Approach(smoothedTarget.y, goal.y, at(&krCamModeValues::WorldYLerp)),
+                      krCameraFollow::Approach(smoothedTarget.z, goal.z, worldLerp), 0.0f};
 
     const float positionAmplitude = at(&krCamModeValues::PosRumbleMult) * settings.rumble +
                                     at(&krCamModeValues::PosShock) * settings.shock + effectRumblePosition;
     const float rotationAmplitude = at(&krCamModeValues::RotRumbleMult) * settings.rumble +
                                     at(&krCamModeValues::RotShock) * settings.shock + effectRumbleRotation;
-    const float decay = 1.0f - Clamp01(at(&krCamModeValues::EffectRumbleLerp) * dt);
+    const float decay = 1.0f - krCameraFollow::Clamp01(at(&krCamModeValues::EffectRumbleLerp) * dt);
     effectRumblePosition *= decay;
     effectRumbleRotation *= decay;
     const float rumbleLerp = at(&krCamModeValues::RumbleLerp);
-    positionShake = Approach(positionShake, RandomVector(-positionAmplitude, positionAmplitude), rumbleLerp);
+    positionShake = krCameraFollow::Approach(positionShake,
+                                             RandomVector(-positionAmplitude, positionAmplitude), rumbleLerp);
     krQuaternion shakeGoal;
     RandomRotation(shakeGoal, -rotationAmplitude, rotationAmplitude);
     rotationShake.Slerp(rotationShake, shakeGoal, rumbleLerp);
     extraRotation.Slerp(extraRotation, settings.extraRotation, at(&krCamModeValues::RotateLerp));
 
     blurRequest = settings.blurRequest;
-    motionBlur =
-        Approach(motionBlur, at(&krCamModeValues::MotionBlur), at(&krCamModeValues::MotionBlurLerp) * dt);
-    heightOffset = Approach(heightOffset, at(&krCamModeValues::HeightOffset),
-                            at(&krCamModeValues::HeightOffsetLerp) * dt);
+    motionBlur = krCameraFollow::Approach(motionBlur, at(&krCamModeValues::MotionBlur),
+                                          at(&krCamModeValues::MotionBlurLerp) * dt);
+    heightOffset = krCameraFollow::Approach(heightOffset, at(&krCamModeValues::HeightOffset),
+                                            at(&krCamModeValues::HeightOffsetLerp) * dt);
     const float localShare = at(&krCamModeValues::LocalHeightOffsetScalar);
     const float localHeight = localShare * heightOffset;
     const float worldHeight = heightOffset * (1.0f - localShare);
@@ -197,11 +199,11 @@ void krEntityCamera::FollowPose(const krCamOrientationData& answer, const krCamM
     }
     else
     {
-        smoothedLookPoint =
-            Approach(smoothedLookPoint, turned * smoothedLookOffset, at(&krCamModeValues::TargetLerp));
+        smoothedLookPoint = krCameraFollow::Approach(smoothedLookPoint, turned * smoothedLookOffset,
+                                                     at(&krCamModeValues::TargetLerp));
         const krVertex eye{w.x, w.y + localHeight, w.z, 0.0f};
-        const krQuaternion chase =
-            QuaternionOf(OrientationFromDirectionUp((eye - smoothedLookPoint).Normalized(), krVertex::UnitY));
+        const krQuaternion chase = krCameraFollow::QuaternionOf(
+            OrientationFromDirectionUp((eye - smoothedLookPoint).Normalized(), krVertex::UnitY));
         orientation = rotationShake * (chase * extraRotation).Conjugate();
         AimViewRay(smoothedTarget, position, true);
     }
@@ -215,8 +217,8 @@ void krEntityCamera::AimViewRay(const krVertex& from, const krVertex& to, bool c
     const float distance = toward.Length();
     if (!(distance > 0.0f)) return;
     const krVertex direction = toward.Normalized();
-    viewRay_.Set(from + direction * kRayStart, direction);
-    viewRay_.SetLength(distance + kRayOvershoot);
+    viewRay_.Set(from + direction * krCameraFollow::kRayStart, direction);
+    viewRay_.SetLength(distance + krCameraFollow::kRayOvershoot);
     if (!collide || !owner_) return;
     if (krPhysicsWorld* world = owner_->GetCameraPhysicsWorld()) world->CollideGeometry(&viewRay_);
 }

@@ -115,8 +115,6 @@ void ApplyKeys(krInput& input, krLuaGarage& garage)
 
 } // namespace krGarage
 
-using namespace krGarage;
-
 void krLuaGarage::DeclareMessages(krMessageDeclarer<krLuaGarage>& messages)
 {
     messages.Handle<krUpdate, &krLuaGarage::OnUpdate>();
@@ -159,7 +157,7 @@ void krLuaGarage::LoadCar(const krString& car, int32_t skin)
 {
     const krString skinList = krString::Format(u"Vehicles\\%ls\\Skins.xml", car);
     const krString modelPath = krString::Format(u"Vehicles\\%ls\\Chassis1.KRM", car);
-    if (!IsInsideMounts(skinList) || !IsInsideMounts(modelPath)) return;
+    if (!krGarage::IsInsideMounts(skinList) || !krGarage::IsInsideMounts(modelPath)) return;
     ReadGarageSkinList(skinList, skins);
     // A car without a skin list, or with none in it, shows the plain textures.
     if (skins.empty()) skins.emplace_back();
@@ -167,14 +165,14 @@ void krLuaGarage::LoadCar(const krString& car, int32_t skin)
     const int32_t count = int32_t(skins.size());
     int32_t index = skin % count;
     if (index < 0) index += count;
-    carModel = std::make_unique<krMesh>(modelPath, skins[size_t(index)], kCarDamageModels);
+    carModel = std::make_unique<krMesh>(modelPath, skins[size_t(index)], krGarage::kCarDamageModels);
     carModel->SetParent(game_.GetWorldParams());
     for (krSubMesh& node : carModel->GetSubMeshes())
-        node.ForceLod(kCarModelLod);
+        node.ForceLod(krGarage::kCarModelLod);
     HideBoostNodes(carModel.get());
-    carOffset = {0.0f, WheelLift(*carModel), 0.0f, 0.0f};
+    carOffset = {0.0f, krGarage::WheelLift(*carModel), 0.0f, 0.0f};
 
-    const krVertex extents = Extents(*carModel);
+    const krVertex extents = krGarage::Extents(*carModel);
     carWidth = std::max(extents.x, extents.z);
     carHeight = extents.y;
     if (krTargetDirectory* directory = game_.GetTargetDirectory())
@@ -193,7 +191,7 @@ void krLuaGarage::LoadCharacter(const krString& folder)
 {
     const krString skeletonPath = krString::Format(u"%ls\\Body.KRSK", folder);
     const krString meshPath = krString::Format(u"%ls\\Body.KRM", folder);
-    if (!IsInsideMounts(skeletonPath) || !IsInsideMounts(meshPath)) return;
+    if (!krGarage::IsInsideMounts(skeletonPath) || !krGarage::IsInsideMounts(meshPath)) return;
     auto mesh = std::make_unique<krMesh>(meshPath, krString(), 1);
     character = std::make_unique<krSkeleton>(skeletonPath, std::move(mesh));
     character->SetParent(game_.GetWorldParams());
@@ -208,14 +206,14 @@ void krLuaGarage::LoadAnimation(const krString& path)
 {
     // The animation's reader puts ".KRA" in place of the name's extension.
     const krString fileName = krString::Format(u"%ls.KRA", path);
-    if (!IsInsideMounts(fileName)) return;
+    if (!krGarage::IsInsideMounts(fileName)) return;
     UnloadAnimation();
     animation = std::make_unique<krAnimation>(fileName, 1);
     if (!character) return;
     character->AddAnimation(animation.get());
     character->Play(animation.get(), 0.0f, -1, 0.0f, 1.0f);
     character->SetRootMotionFlag(false);
-    character->Update(kFirstAnimationStep);
+    character->Update(krGarage::kFirstAnimationStep);
 }
 
 void krLuaGarage::UnloadAnimation()
@@ -235,7 +233,7 @@ void krLuaGarage::MoveCamera(float step)
 {
     krCamera* camera = game_.GetPlayerCamera(0);
     if (!camera) return;
-    if (krInput* input = game_.GetEngine().GetInput()) ApplyKeys(*input, *this);
+    if (krInput* input = game_.GetEngine().GetInput()) krGarage::ApplyKeys(*input, *this);
 
     const float ease = step < 0.0f ? 0.0f : std::min(step, 1.0f);
     orbitRadius += (radiusTarget - orbitRadius) * ease;
@@ -243,8 +241,10 @@ void krLuaGarage::MoveCamera(float step)
     cameraHeight += (cameraHeightTarget - cameraHeight) * ease;
     lookAt = {orbitCentre.x, orbitCentre.y + lookAtHeight, orbitCentre.z, 0.0f};
 
-    orbitAngle = WrapDegrees(
-        orbitAngle + Variable(game_.GetSettings(), u"GarageCamRotateSpeed", kDefaultRotateSpeed) * step);
+    orbitAngle =
+        krGarage::WrapDegrees(orbitAngle + krGarage::Variable(game_.GetSettings(), u"GarageCamRotateSpeed",
+                                                              krGarage::kDefaultRotateSpeed) *
+                                               step);
     const float radians = orbitAngle * (3.1415927f / 180.0f);
     const double cosine = std::cos(double(radians));
     const double sine = std::sin(double(radians));
@@ -269,15 +269,16 @@ void krLuaGarage::Render(const krRenderContext& pass)
     const krTargetDirectory* directory = game_.GetTargetDirectory();
     if (!directory || !directory->GetCurrentPose(position, orientation)) return;
     const krMatrix34 place = krMatrix34::FromRotation(orientation.ToMatrix(), position);
-    if (carModel) carModel->DrawOne(place * Translation(carOffset), pass.pass, pass.style);
+    if (carModel) carModel->DrawOne(place * krGarage::Translation(carOffset), pass.pass, pass.style);
     if (!character) return;
     // Read every frame, as the variable may change: a refused scale is not
     // told each time.
     const float scale = CharacterScaleFor(game_.GetSettings(), false, false);
     float lift = 0.0f;
-    if (const krMeshInterface* mesh = character->GetMesh()) lift = Extents(*mesh).y;
+    if (const krMeshInterface* mesh = character->GetMesh()) lift = krGarage::Extents(*mesh).y;
     if (const krBone* root = character->GetRootBone()) lift -= root->head.y;
-    character->Draw(place * Scale(scale) * Translation({0.0f, lift, 0.0f, 0.0f}), pass.pass, pass.style);
+    character->Draw(place * krGarage::Scale(scale) * krGarage::Translation({0.0f, lift, 0.0f, 0.0f}),
+                    pass.pass, pass.style);
 }
 
 void krLuaGarage::OnUpdate(const krUpdateData& step)

@@ -16,12 +16,10 @@
 
 namespace
 {
-using namespace krCollisionCategory;
-
 // The helicopters' own category bit, which the sensor sphere looks for.
 constexpr uint32_t kChopperCategory = 0x10000;
 // What the hull meets: the level, bodies and the 0x20 category.
-constexpr uint32_t kHullCollides = kWorld | kBody | 0x20;
+constexpr uint32_t kHullCollides = krCollisionCategory::kWorld | krCollisionCategory::kBody | 0x20;
 constexpr float kSensorRadius = 20000.0f;
 constexpr float kSightLength = 20000.0f;
 constexpr float kProbeLength = 1000.0f;
@@ -184,12 +182,12 @@ void krChopper::SetUpGeometries()
     for (krGeometry* geometry : Geometries())
     {
         geometry->receiver = this;
-        geometry->SetCategoryBits(kProbe);
-        geometry->SetCollideBits(kWorld);
+        geometry->SetCategoryBits(krCollisionCategory::kProbe);
+        geometry->SetCollideBits(krCollisionCategory::kWorld);
         if (geometry != &probeRayA && geometry != &probeRayB) geometry->flags |= krGeometry::Query;
         if (geometry != &hull) geometry->Disable();
     }
-    hull.SetCategoryBits(kChopperCategory | kBody);
+    hull.SetCategoryBits(kChopperCategory | krCollisionCategory::kBody);
     hull.SetCollideBits(kHullCollides);
     hull.Enable();
     sensorSphere.SetCollideBits(kChopperCategory);

@@ -12,7 +12,6 @@
 
 namespace
 {
-using namespace krCarXml;
 using ChopperCameraEnd = krCamModeValues;
 
 // One value of both blend ends: the key of Data[0], then that of Data[1].
@@ -25,27 +24,27 @@ struct ChopperCameraValue
 
 // In the order the keys are tried.
 constexpr ChopperCameraValue kChopperCameraValues[] = {
-    {{"FOV0", "FOV1"}, &ChopperCameraEnd::FOV, &ToDegrees},
-    {{"LocalLerp0", "LocalLerp1"}, &ChopperCameraEnd::LocalLerp, &ToFloat},
-    {{"WorldLerp0", "WorldLerp1"}, &ChopperCameraEnd::WorldLerp, &ToFloat},
-    {{"WorldYLerp0", "WorldYLerp1"}, &ChopperCameraEnd::WorldYLerp, &ToFloat},
-    {{"TargetLerp0", "TargetLerp1"}, &ChopperCameraEnd::TargetLerp, &ToFloat},
-    {{"RotLerp0", "RotLerp1"}, &ChopperCameraEnd::RotLerp, &ToFloat},
-    {{"PosRumbleMult0", "PosRumbleMult1"}, &ChopperCameraEnd::PosRumbleMult, &ToFloat},
-    {{"RotRumbleMult0", "RotRumbleMult1"}, &ChopperCameraEnd::RotRumbleMult, &ToFloat},
-    {{"RumbleLerp0", "RumbleLerp1"}, &ChopperCameraEnd::RumbleLerp, &ToFloat},
-    {{"PosShock0", "PosShock1"}, &ChopperCameraEnd::PosShock, &ToFloat},
-    {{"RotShock0", "RotShock1"}, &ChopperCameraEnd::RotShock, &ToFloat},
-    {{"ShockLerp0", "ShockLerp1"}, &ChopperCameraEnd::ShockLerp, &ToFloat},
-    {{"RotateAngle0", "RotateAngle1"}, &ChopperCameraEnd::RotateAngle, &ToFloat},
-    {{"RotateLerp0", "RotateLerp1"}, &ChopperCameraEnd::RotateLerp, &ToFloat},
+    {{"FOV0", "FOV1"}, &ChopperCameraEnd::FOV, &krCarXml::ToDegrees},
+    {{"LocalLerp0", "LocalLerp1"}, &ChopperCameraEnd::LocalLerp, &krCarXml::ToFloat},
+    {{"WorldLerp0", "WorldLerp1"}, &ChopperCameraEnd::WorldLerp, &krCarXml::ToFloat},
+    {{"WorldYLerp0", "WorldYLerp1"}, &ChopperCameraEnd::WorldYLerp, &krCarXml::ToFloat},
+    {{"TargetLerp0", "TargetLerp1"}, &ChopperCameraEnd::TargetLerp, &krCarXml::ToFloat},
+    {{"RotLerp0", "RotLerp1"}, &ChopperCameraEnd::RotLerp, &krCarXml::ToFloat},
+    {{"PosRumbleMult0", "PosRumbleMult1"}, &ChopperCameraEnd::PosRumbleMult, &krCarXml::ToFloat},
+    {{"RotRumbleMult0", "RotRumbleMult1"}, &ChopperCameraEnd::RotRumbleMult, &krCarXml::ToFloat},
+    {{"RumbleLerp0", "RumbleLerp1"}, &ChopperCameraEnd::RumbleLerp, &krCarXml::ToFloat},
+    {{"PosShock0", "PosShock1"}, &ChopperCameraEnd::PosShock, &krCarXml::ToFloat},
+    {{"RotShock0", "RotShock1"}, &ChopperCameraEnd::RotShock, &krCarXml::ToFloat},
+    {{"ShockLerp0", "ShockLerp1"}, &ChopperCameraEnd::ShockLerp, &krCarXml::ToFloat},
+    {{"RotateAngle0", "RotateAngle1"}, &ChopperCameraEnd::RotateAngle, &krCarXml::ToFloat},
+    {{"RotateLerp0", "RotateLerp1"}, &ChopperCameraEnd::RotateLerp, &krCarXml::ToFloat},
 };
 
-constexpr Attribute<krCamMode> kChopperCameraFlags[] = {
-    {"EntityVisible", &Set<&krCamMode::EntityVisible, &ToBool>},
-    {"Attached", &Set<&krCamMode::Attached, &ToBool>},
-    {"Vel0", &Set<&krCamMode::Vel0, &ToCameraSpeed>},
-    {"Vel1", &Set<&krCamMode::Vel1, &ToCameraSpeed>},
+constexpr krCarXml::Attribute<krCamMode> kChopperCameraFlags[] = {
+    {"EntityVisible", &krCarXml::Set<&krCamMode::EntityVisible, &krCarXml::ToBool>},
+    {"Attached", &krCarXml::Set<&krCamMode::Attached, &krCarXml::ToBool>},
+    {"Vel0", &krCarXml::Set<&krCamMode::Vel0, &krCarXml::ToCameraSpeed>},
+    {"Vel1", &krCarXml::Set<&krCamMode::Vel1, &krCarXml::ToCameraSpeed>},
 };
 
 void ApplyChopperCameraValue(krCamMode& camera, const char* key, const char* value)
@@ -75,7 +74,8 @@ void ReadChopperPropertiesElement(krChopperDefinition& definition, const char* e
     krCamMode& camera = definition.cameras.emplace_back();
     ReadCameraSettingsFile(camera, ChopperCameraPath(definition, definition.cameras.size()), true);
     for (; attributes[0]; attributes += 2)
-        if (const Attribute<krCamMode>* flag = FindAttribute(kChopperCameraFlags, attributes[0]))
+        if (const krCarXml::Attribute<krCamMode>* flag =
+                krCarXml::FindAttribute(kChopperCameraFlags, attributes[0]))
             flag->apply(camera, attributes[1]);
         else
             ApplyChopperCameraValue(camera, attributes[0], attributes[1]);

@@ -16,7 +16,6 @@ namespace
 
 constexpr size_t kIconHeader = 6;
 constexpr size_t kIconEntry = 16;
-constexpr size_t kBmpFileHeader = 14;
 constexpr size_t kBitmapInfoHeader = 40;
 
 ImageResult IconFailure(const char* why)

@@ -5,11 +5,15 @@
 // anything is allocated.
 #include "platform/gfximage/ImageTypes.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
 namespace gfx
 {
+
+// The bytes of a BMP file's own header, before its info header.
+inline constexpr size_t kBmpFileHeader = 14;
 
 // By the first bytes; TGA, which has no signature, by a plausible header.
 bool DetectImageFileType(std::span<const uint8_t> file, ImageFileType& type);

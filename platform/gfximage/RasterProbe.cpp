@@ -9,7 +9,6 @@ namespace gfx
 namespace
 {
 
-constexpr size_t kBmpFileHeader = 14;
 constexpr size_t kTgaHeader = 18;
 
 bool IsBmpBitCount(uint32_t bits)

@@ -1,6 +1,6 @@
+#include "tests/viscompiler/krVisRasterTestSupport.h"
 #include "viscompiler/krVisDepthRaster.h"
 #include "viscompiler/krVisUnitBox.h"
-#include "tests/viscompiler/krVisRasterTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,8 @@
 #include <limits>
 #include <random>
 
-using namespace visraster;
+namespace visraster
+{
 
 namespace
 {
@@ -72,8 +73,10 @@ TEST(krVisDepthRasterScenes, TilesNeverChangeAResult)
     std::mt19937 random(11);
     std::uniform_real_distribution<float> across(-60.0f, 60.0f), ahead(-5.0f, 150.0f), extent(0.5f, 12.0f);
     const auto randomBox = [&]
-    { return BoxTransform(camera, across(random), across(random) * 0.5f, ahead(random), extent(random),
-                          extent(random), extent(random)); };
+    {
+        return BoxTransform(camera, across(random), across(random) * 0.5f, ahead(random), extent(random),
+                            extent(random), extent(random));
+    };
     for (int32_t scene = 0; scene < 4; ++scene)
     {
         krVisDepthRaster tiled(200), plain(200);
@@ -224,10 +227,10 @@ TEST(krVisDepthRasterScenes, HostileInputsDrawBoundedOrNothing)
 TEST(krVisDepthRasterScenes, MeshViewsReadTheSameTriangles)
 {
     const int32_t size = 32;
-    const float square[4][4] = {{-0.5f, -0.5f, 0.5f, 9}, {0.5f, -0.5f, 0.5f, 9}, {0.5f, 0.5f, 0.5f, 9},
-                                {-0.5f, 0.5f, 0.5f, 9}};
+    const float square[4][4] = {
+        {-0.5f, -0.5f, 0.5f, 9}, {0.5f, -0.5f, 0.5f, 9}, {0.5f, 0.5f, 0.5f, 9}, {-0.5f, 0.5f, 0.5f, 9}};
     const float listed[6][3] = {{-0.5f, -0.5f, 0.5f}, {0.5f, -0.5f, 0.5f}, {0.5f, 0.5f, 0.5f},
-                                {-0.5f, -0.5f, 0.5f}, {0.5f, 0.5f, 0.5f}, {-0.5f, 0.5f, 0.5f}};
+                                {-0.5f, -0.5f, 0.5f}, {0.5f, 0.5f, 0.5f},  {-0.5f, 0.5f, 0.5f}};
     const uint16_t indices16[] = {0, 1, 2, 0, 2, 3, 0, 1, 4, 2};
     const uint32_t indices32[] = {0, 1, 2, 0, 2, 3, 70000, 1, 2};
     krVisMeshView wide;
@@ -251,3 +254,5 @@ TEST(krVisDepthRasterScenes, MeshViewsReadTheSameTriangles)
     EXPECT_EQ(raster.Test(empty, krMatrix44::Identity, INT_MAX), 0);
 }
 } // namespace
+
+} // namespace visraster

@@ -1,13 +1,14 @@
 #include "viscompiler/krVisDepthRaster.h"
-#include "viscompiler/krVisUnitBox.h"
 #include "tests/viscompiler/krVisRasterTestSupport.h"
+#include "viscompiler/krVisUnitBox.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cmath>
 
-using namespace visraster;
+namespace visraster
+{
 
 namespace
 {
@@ -49,11 +50,9 @@ TEST(krVisDepthRaster, FilledMeshPassesItsOwnTest)
 {
     const krMatrix44 camera = Perspective();
     const krMatrix44 cases[] = {
-        Placement(0, 0, 0.3f, 0.5f, 0.5f, 0.0f),
-        Placement(0.1f, -0.2f, 0.5f, 0.3f, 0.4f, 0.2f),
-        BoxTransform(camera, 3, 1, 40, 5, 2, 7),
-        BoxTransform(camera, 0.3f, -0.7f, 900, 40, 30, 20),
-        BoxTransform(camera, 0, 0, 0, 5, 5, 5), // the camera inside: only its far faces show
+        Placement(0, 0, 0.3f, 0.5f, 0.5f, 0.0f),         Placement(0.1f, -0.2f, 0.5f, 0.3f, 0.4f, 0.2f),
+        BoxTransform(camera, 3, 1, 40, 5, 2, 7),         BoxTransform(camera, 0.3f, -0.7f, 900, 40, 30, 20),
+        BoxTransform(camera, 0, 0, 0, 5, 5, 5),          // the camera inside: only its far faces show
         BoxTransform(camera, 1, 1, 3, 2.5f, 2.5f, 2.5f), // through the near plane
     };
     for (const krMatrix44& transform : cases)
@@ -87,9 +86,9 @@ TEST(krVisDepthRaster, CountsSamplesAndStopsAtTheLimit)
         int32_t expected;
     };
     const Case cases[] = {
-        {10, 10, 11, 11, 5, 1},     {10, 10, 12, 11, 5, 2},       {10.4f, 10, 11.6f, 11, 5, 2},
-        {10.6f, 10, 11.4f, 11, 5, 0}, {10, 10, 30, 30, 2, 2},     {10, 10, 30, 30, 7, 7},
-        {10, 10, 30, 30, 1, 1},     {10, 10, 30, 30, 0, 0},       {10, 10, 30, 30, -3, 0},
+        {10, 10, 11, 11, 5, 1},       {10, 10, 12, 11, 5, 2}, {10.4f, 10, 11.6f, 11, 5, 2},
+        {10.6f, 10, 11.4f, 11, 5, 0}, {10, 10, 30, 30, 2, 2}, {10, 10, 30, 30, 7, 7},
+        {10, 10, 30, 30, 1, 1},       {10, 10, 30, 30, 0, 0}, {10, 10, 30, 30, -3, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(raster.TestBox(box(c.x0, c.y0, c.x1, c.y1), c.stopAt), c.expected)
@@ -104,15 +103,17 @@ TEST(krVisDepthRaster, TopLeftRuleOnPixelAlignedRectangles)
         float x0, y0, x1, y1; // pixels
         int32_t columns, rows;
     };
-    const Case cases[] = {{10, 0, 20, 64, 10, 64}, {0, 5, 64, 6, 64, 1}, {-8, -8, 3, 2, 3, 2}, {62, 63, 70, 70, 2, 1}};
+    const Case cases[] = {
+        {10, 0, 20, 64, 10, 64}, {0, 5, 64, 6, 64, 1}, {-8, -8, 3, 2, 3, 2}, {62, 63, 70, 70, 2, 1}};
     for (const Case& c : cases)
         for (const bool mirrored : {false, true}) // both windings
         {
             krVisDepthRaster raster(size);
             const float x0 = ClipX(c.x0, size), x1 = ClipX(c.x1, size);
-            raster.Fill(Rectangle(mirrored ? x1 : x0, ClipY(c.y0, size), mirrored ? x0 : x1, ClipY(c.y1, size), 0.5f)
-                            .View(),
-                        krMatrix44::Identity);
+            raster.Fill(
+                Rectangle(mirrored ? x1 : x0, ClipY(c.y0, size), mirrored ? x0 : x1, ClipY(c.y1, size), 0.5f)
+                    .View(),
+                krMatrix44::Identity);
             int32_t written = 0;
             for (int32_t y = 0; y < size; ++y)
                 for (int32_t x = 0; x < size; ++x)
@@ -150,3 +151,5 @@ TEST(krVisDepthRaster, SharedEdgesCoverEachPixelOnce)
     EXPECT_EQ(samples, CountWritten(raster));
 }
 } // namespace
+
+} // namespace visraster

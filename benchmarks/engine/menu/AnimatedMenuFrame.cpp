@@ -6,10 +6,11 @@
 #include "engine/menu/krScalingFunc.h"
 #include "engine/menu/krSlidingFunc.h"
 
-namespace
+namespace menubench
 {
 
-using namespace menubench;
+namespace
+{
 
 // Long runs, so every link is still moving while the benchmark measures, and
 // starting at full size, in place and opaque, so every button still draws its text.
@@ -67,5 +68,7 @@ void PlainButtons(benchmark::State& state)
 
 BENCHMARK(AnimatedButtons)->Name("menu frame of 200 animated buttons/ours")->Unit(benchmark::kMillisecond);
 BENCHMARK(PlainButtons)->Name("menu frame of 200 animated buttons/baseline")->Unit(benchmark::kMillisecond);
+
+} // namespace menubench
 
 RUVEX_BENCHMARK_MAIN();

@@ -4,10 +4,11 @@
 // 200 texts in the same blocks with DrawTextBlock alone.
 #include "benchmarks/engine/menu/MenuBenchScene.h"
 
-namespace
+namespace menubench
 {
 
-using namespace menubench;
+namespace
+{
 
 void MenuOfTextButtons(benchmark::State& state)
 {
@@ -33,5 +34,7 @@ void TextBlocksAlone(benchmark::State& state)
 
 BENCHMARK(MenuOfTextButtons)->Name("menu frame of 200 text buttons/ours")->Unit(benchmark::kMillisecond);
 BENCHMARK(TextBlocksAlone)->Name("menu frame of 200 text buttons/baseline")->Unit(benchmark::kMillisecond);
+
+} // namespace menubench
 
 RUVEX_BENCHMARK_MAIN();

@@ -6,10 +6,11 @@
 #include "engine/menu/krMultiList.h"
 #include "tests/engine/menuscript/krMenuScriptRig.h"
 
-namespace
+namespace menubench
 {
 
-using namespace menubench;
+namespace
+{
 
 constexpr int kChoices = 100;
 
@@ -53,5 +54,7 @@ BENCHMARK(ScriptedChoices)
 BENCHMARK(FixedChoices)
     ->Name("menu frame of a list of 100 script choices/baseline")
     ->Unit(benchmark::kMillisecond);
+
+} // namespace menubench
 
 RUVEX_BENCHMARK_MAIN();

@@ -13,7 +13,8 @@
 #include <string>
 #include <vector>
 
-using namespace gfx;
+namespace gfx
+{
 
 namespace
 {
@@ -240,5 +241,7 @@ const bool kRasterRegistered = []
     benchmark::RegisterBenchmark("glyph_draws_one_core/ours", GlyphDraws, false)->Unit(ms);
     return true;
 }();
+
+} // namespace gfx
 
 RUVEX_BENCHMARK_MAIN()

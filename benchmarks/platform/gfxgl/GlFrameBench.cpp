@@ -12,7 +12,8 @@
 #include <cstring>
 #include <vector>
 
-using namespace gfx;
+namespace gfx
+{
 
 namespace
 {
@@ -208,5 +209,7 @@ const bool kGlFrameRegistered = []
         ->Unit(benchmark::kMillisecond);
     return true;
 }();
+
+} // namespace gfx
 
 RUVEX_BENCHMARK_MAIN()

@@ -14,44 +14,42 @@ int Exit(lua_State*)
     return 0;
 }
 
-using namespace krEngineCommand;
-
-// In registration order: only names registered twice depend on it.
-constexpr krScriptCommand kEngineCommands[] = {
-    {"GetPerformanceIndex", &GetPerformanceIndex},
-    {"memcheck", &MemCheck},
-    {"exit", &Exit},
-    {"fps", &SwitchOverlay<krEngineFlag::ShowFPS>},
-    {"poly", &SwitchOverlay<krEngineFlag::ShowPoly>},
-    {"vertex", &SwitchOverlay<krEngineFlag::ShowVertex>},
-    {"rendercall", &SwitchOverlay<krEngineFlag::ShowRenderCalls>},
-    {"shadervar", &SwitchOverlay<krEngineFlag::ShowShaderVars>},
-    {"shadervarignore", &SwitchOverlay<krEngineFlag::ShowShaderVarsIgnored>},
-    {"texswitch", &SwitchOverlay<krEngineFlag::ShowTexSwitches>},
-    {"timescalar", &TimeScalar},
-    {"printmlpstack", &PrintMLPStack},
-    {"wireframe", &Wireframe},
-    {"activateconsole", &ActivateConsole},
-    {"memreport", &ReturnZero},
-    {"ver", &Version},
-    {"sleeptime", &SleepTime},
-    {"screenshot", &Screenshot},
-    {"texdump", &TexDump},
-    {"console", &EnableConsole},
-    {"rtfconsole", &RTFConsole},
-    {"txtconsole", &TextConsole},
-    {"addtexdir", &AddTextureFolder},
-    {"deltexdir", &RemoveTextureFolder},
-    {"AddShaderDir", &AddShaderFolder},
-    {"DelShaderDir", &RemoveShaderFolder},
-    {"languagerefresh", &LanguageRefresh},
-    {"StartFPSCounting", &krEngineCommand::StartFPSCounting},
-    {"StopFPSCounting", &krEngineCommand::StopFPSCounting},
-};
-
 } // namespace
 
 void RegisterEngineCommands(krLuaHost& host)
 {
+    using namespace krEngineCommand;
+    // In registration order: only names registered twice depend on it.
+    static constexpr krScriptCommand kEngineCommands[] = {
+        {"GetPerformanceIndex", &GetPerformanceIndex},
+        {"memcheck", &MemCheck},
+        {"exit", &Exit},
+        {"fps", &SwitchOverlay<krEngineFlag::ShowFPS>},
+        {"poly", &SwitchOverlay<krEngineFlag::ShowPoly>},
+        {"vertex", &SwitchOverlay<krEngineFlag::ShowVertex>},
+        {"rendercall", &SwitchOverlay<krEngineFlag::ShowRenderCalls>},
+        {"shadervar", &SwitchOverlay<krEngineFlag::ShowShaderVars>},
+        {"shadervarignore", &SwitchOverlay<krEngineFlag::ShowShaderVarsIgnored>},
+        {"texswitch", &SwitchOverlay<krEngineFlag::ShowTexSwitches>},
+        {"timescalar", &TimeScalar},
+        {"printmlpstack", &PrintMLPStack},
+        {"wireframe", &Wireframe},
+        {"activateconsole", &ActivateConsole},
+        {"memreport", &ReturnZero},
+        {"ver", &Version},
+        {"sleeptime", &SleepTime},
+        {"screenshot", &Screenshot},
+        {"texdump", &TexDump},
+        {"console", &EnableConsole},
+        {"rtfconsole", &RTFConsole},
+        {"txtconsole", &TextConsole},
+        {"addtexdir", &AddTextureFolder},
+        {"deltexdir", &RemoveTextureFolder},
+        {"AddShaderDir", &AddShaderFolder},
+        {"DelShaderDir", &RemoveShaderFolder},
+        {"languagerefresh", &LanguageRefresh},
+        {"StartFPSCounting", &krEngineCommand::StartFPSCounting},
+        {"StopFPSCounting", &krEngineCommand::StopFPSCounting},
+    };
     RegisterScriptCommands(host, kEngineCommands);
 }

@@ -97,7 +97,7 @@ gfx::Matrix4 FromMatrixEntry(const krShaderParamEntry& entry, const float* m)
 }
 
 // The entry of the cache slot, looked up once; null when the block has none.
-krShaderParamEntry* Lookup(krShaderParams* block, uintptr_t& slot, uint32_t id)
+krShaderParamEntry* LookupParamEntry(krShaderParams* block, uintptr_t& slot, uint32_t id)
 {
     if (block == nullptr) return nullptr;
     if (slot == kBindingUnresolved)
@@ -301,7 +301,7 @@ void krFixedVertexProgram::ApplyTransforms(krShaderParams* block, krBindingCache
     FixedFunctionState& state = State();
     for (size_t i = 0; i < 3 && !transformsHeld; ++i)
     {
-        krShaderParamEntry* entry = Lookup(block, cache[i], ids[i]);
+        krShaderParamEntry* entry = LookupParamEntry(block, cache[i], ids[i]);
         if (const void* value = ValueOf(entry, kMatrix34Bytes))
         {
             if (state.transforms[i].Changed(entry, entry->GetHash()))
@@ -321,7 +321,7 @@ void krFixedVertexProgram::ApplyTransforms(krShaderParams* block, krBindingCache
         const Stage& stage = Stages[i];
         if (stage.TexTransform != kNoShaderParam && !transformsHeld)
         {
-            krShaderParamEntry* entry = Lookup(block, cache[3 + i], stage.TexTransform);
+            krShaderParamEntry* entry = LookupParamEntry(block, cache[3 + i], stage.TexTransform);
             if (const void* value = ValueOf(entry, kMatrix34Bytes))
                 if (state.textureTransforms[i].Changed(entry, entry->GetHash()))
                 {
@@ -351,7 +351,7 @@ void krFixedVertexProgram::ApplyMaterial(krShaderParams* block, krBindingCache& 
     for (size_t i = 0; i < 5; ++i)
     {
         const int32_t bytes = i == 4 ? 4 : 16;
-        krShaderParamEntry* entry = Lookup(block, cache[Stages.size() + 4 + i], parts[i].first);
+        krShaderParamEntry* entry = LookupParamEntry(block, cache[Stages.size() + 4 + i], parts[i].first);
         const void* value = ValueOf(entry, bytes);
         if (value == nullptr || !state.materialParts[i].Changed(entry, entry->GetHash())) continue;
         std::memcpy(parts[i].second, value, size_t(bytes));

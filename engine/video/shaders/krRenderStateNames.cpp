@@ -72,7 +72,7 @@ constexpr NamedValue kTextureArgs[] = {
 constexpr int32_t kAlphaReplicate = 0x20;
 constexpr int32_t kComplement = 0x10;
 
-int32_t Lookup(std::span<const NamedValue> table, const krString& text)
+int32_t LookupStateValue(std::span<const NamedValue> table, const krString& text)
 {
     for (const NamedValue& entry : table)
         if (text.EqualsW(entry.name)) return entry.value;
@@ -87,27 +87,27 @@ bool Contains(const krString& text, const char16_t* word)
 
 int32_t ParseBlendFactor(const krString& text)
 {
-    return Lookup(kBlendFactors, text);
+    return LookupStateValue(kBlendFactors, text);
 }
 
 int32_t ParseBlendOp(const krString& text)
 {
-    return Lookup(kBlendOps, text);
+    return LookupStateValue(kBlendOps, text);
 }
 
 int32_t ParseCompareFunc(const krString& text)
 {
-    return Lookup(kCompareFuncs, text);
+    return LookupStateValue(kCompareFuncs, text);
 }
 
 int32_t ParseStencilOp(const krString& text)
 {
-    return Lookup(kStencilOps, text);
+    return LookupStateValue(kStencilOps, text);
 }
 
 int32_t ParseTextureOp(const krString& text)
 {
-    const int32_t value = Lookup(kTextureOps, text);
+    const int32_t value = LookupStateValue(kTextureOps, text);
     if (value == kUnknownRenderStateWord) krConsoleHub::Printf("BlendOp %ls is invalid", text);
     return value;
 }

@@ -14,10 +14,11 @@
 #include <memory>
 #include <vector>
 
-namespace
+namespace krPoolLayout
 {
 
-using namespace krPoolLayout;
+namespace
+{
 
 // The input as a stream of choices; zeros once it runs out.
 class Choices
@@ -172,8 +173,11 @@ private:
 
 } // namespace
 
+} // namespace krPoolLayout
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    using namespace krPoolLayout;
     Choices choices(data, size);
     // From the smallest pool up to 256 KiB, so that running out is common.
     const size_t poolSize = kMinPoolSize + (size_t(choices.Word()) << 2);

@@ -8,7 +8,7 @@ namespace
 {
 
 // The harness's request bytes: pixel size, then italic, weight and metrics bits.
-std::vector<uint8_t> Input(uint8_t size, uint8_t request, const std::vector<uint8_t>& font)
+std::vector<uint8_t> FontRequestInput(uint8_t size, uint8_t request, const std::vector<uint8_t>& font)
 {
     std::vector<uint8_t> input{size, request};
     input.insert(input.end(), font.begin(), font.end());
@@ -24,11 +24,11 @@ FUZZ_SEEDS_MAIN(argc, argv)
     const TrueTypeStyle regular, boldItalic{.weight = 700, .italic = true},
         symbol{.symbol = true, .family = "Seed Symbol"}, nameless{.names = false};
     const TrueTypeStyle both[] = {regular, boldItalic};
-    seeds.Add("regular.ttf", Input(15, 0x02, fonttest::WriteTrueType(regular)));
-    seeds.Add("regular-asked-bold-italic.ttf", Input(31, 0x05, fonttest::WriteTrueType(regular)));
-    seeds.Add("bold-italic.ttf", Input(11, 0x04, fonttest::WriteTrueType(boldItalic)));
-    seeds.Add("symbol.ttf", Input(23, 0x02, fonttest::WriteTrueType(symbol)));
-    seeds.Add("collection.ttc", Input(19, 0x05, fonttest::WriteTrueTypeCollection(both)));
-    seeds.Add("nameless.ttf", Input(15, 0x02, fonttest::WriteTrueType(nameless)));
+    seeds.Add("regular.ttf", FontRequestInput(15, 0x02, fonttest::WriteTrueType(regular)));
+    seeds.Add("regular-asked-bold-italic.ttf", FontRequestInput(31, 0x05, fonttest::WriteTrueType(regular)));
+    seeds.Add("bold-italic.ttf", FontRequestInput(11, 0x04, fonttest::WriteTrueType(boldItalic)));
+    seeds.Add("symbol.ttf", FontRequestInput(23, 0x02, fonttest::WriteTrueType(symbol)));
+    seeds.Add("collection.ttc", FontRequestInput(19, 0x05, fonttest::WriteTrueTypeCollection(both)));
+    seeds.Add("nameless.ttf", FontRequestInput(15, 0x02, fonttest::WriteTrueType(nameless)));
     return 0;
 }

@@ -72,8 +72,8 @@ uint32_t Choice(const gfx::Image& picture)
     return choice;
 }
 
-gfx::Image Converted(const gfx::ImageView& source, const gfx::Rect& corner, Format format, uint32_t width,
-                     uint32_t height, uint32_t filter, uint32_t colorKey)
+gfx::Image ConvertedCorner(const gfx::ImageView& source, const gfx::Rect& corner, Format format,
+                           uint32_t width, uint32_t height, uint32_t filter, uint32_t colorKey)
 {
     gfx::Image target = gfx::MakeImage(width, height, format);
     const gfx::ImageResult result =
@@ -117,23 +117,24 @@ void Exercise(const gfx::Image& top)
     const uint32_t width = uint32_t(corner.right), height = uint32_t(corner.bottom);
 
     const Format format = kTargetFormats[choice % std::size(kTargetFormats)];
-    Converted(top.View(), corner, format, width, height, gfx::ImageFilter::None, 0);
+    ConvertedCorner(top.View(), corner, format, width, height, gfx::ImageFilter::None, 0);
 
     const uint32_t filters[] = {gfx::ImageFilter::None, gfx::ImageFilter::Point, gfx::ImageFilter::Linear,
                                 gfx::ImageFilter::Triangle, gfx::ImageFilter::Box};
     const uint32_t filter = filters[(choice >> 5) % 5] | ((choice >> 8) & 3) << 16;
     const uint32_t colorKey = (choice >> 10) & 1 ? 0xFF000000u | (choice >> 11) : 0;
-    Converted(top.View(), corner, Format::A8R8G8B8, 1 + (choice >> 3) % 48, 1 + (choice >> 9) % 48, filter,
-              colorKey);
+    ConvertedCorner(top.View(), corner, Format::A8R8G8B8, 1 + (choice >> 3) % 48, 1 + (choice >> 9) % 48,
+                    filter, colorKey);
 
     const gfx::Image argb =
-        Converted(top.View(), corner, Format::A8R8G8B8, width, height, gfx::ImageFilter::None, 0);
+        ConvertedCorner(top.View(), corner, Format::A8R8G8B8, width, height, gfx::ImageFilter::None, 0);
     CheckNormalMap(argb, choice);
     // PNG costs most to write; TGA keeps the other runs fast.
     const ImageFileType lossless = (choice >> 24) % 4 == 0 ? ImageFileType::Png : ImageFileType::Tga;
     CheckSavedAgain(lossless, argb.View(), gfx::WholeImage(argb.View()), argb);
-    CheckSavedAgain(ImageFileType::Dds, top.View(), corner,
-                    Converted(top.View(), corner, top.format, width, height, gfx::ImageFilter::None, 0));
+    CheckSavedAgain(
+        ImageFileType::Dds, top.View(), corner,
+        ConvertedCorner(top.View(), corner, top.format, width, height, gfx::ImageFilter::None, 0));
 }
 
 } // namespace

@@ -32,7 +32,7 @@ gfx::Image Picture(uint32_t width, uint32_t height, bool alpha)
                                   });
 }
 
-gfx::Image Converted(const gfx::Image& source, Format format, uint32_t width, uint32_t height)
+gfx::Image ConvertedTo(const gfx::Image& source, Format format, uint32_t width, uint32_t height)
 {
     gfx::Image target = gfx::MakeImage(width, height, format);
     if (!gfx::LoadSurfaceFromMemory(target.MutableView(), nullptr, source.View(), nullptr,
@@ -61,7 +61,7 @@ std::vector<uint8_t> DdsWithMips(const gfx::Image& source, Format format)
     std::vector<gfx::Image> levels;
     for (uint32_t w = source.width, h = source.height;; w = std::max(1u, w / 2), h = std::max(1u, h / 2))
     {
-        levels.push_back(Converted(source, format, w, h));
+        levels.push_back(ConvertedTo(source, format, w, h));
         if (w == 1 && h == 1) break;
     }
     std::vector<gfx::ImageView> views;
@@ -75,7 +75,7 @@ std::vector<uint8_t> DdsWithMips(const gfx::Image& source, Format format)
 void AddEncoded(const fuzz::SeedFolder& seeds)
 {
     const gfx::Image rgba = Picture(13, 7, true),
-                     opaque = Converted(Picture(13, 7, false), Format::X8R8G8B8, 13, 7);
+                     opaque = ConvertedTo(Picture(13, 7, false), Format::X8R8G8B8, 13, 7);
     const std::pair<ImageFileType, const char*> kinds[] = {
         {ImageFileType::Png, "png"}, {ImageFileType::Bmp, "bmp"}, {ImageFileType::Tga, "tga"}};
     for (const auto& [type, extension] : kinds)

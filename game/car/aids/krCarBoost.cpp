@@ -25,7 +25,7 @@ constexpr float kSoundSilent = 0.1f;
 const krVertex kForward{0.0f, 0.0f, -1.0f, 0.0f};
 
 // The horizontal direction from one node to the next; ahead for none.
-krVertex HorizontalDirection(const krVertex& from, const krVertex& to)
+krVertex DirectionAcrossGround(const krVertex& from, const krVertex& to)
 {
     return UnitOr({to.x - from.x, 0.0f, to.z - from.z, 0.0f}, kForward);
 }
@@ -65,7 +65,7 @@ void krNewCar::FollowRoad()
     const float reach = speed * 0.5f;
     if (!(DistanceSquared(body.GetTranslation(), next) < reach * reach)) return;
     const krVertex direction =
-        aids.boostPrevNode ? HorizontalDirection(aids.boostPrevNode->Position, next) : kForward;
+        aids.boostPrevNode ? DirectionAcrossGround(aids.boostPrevNode->Position, next) : kForward;
     aids.boostPrevNode = aids.boostNextNode;
     aids.boostNextNode = aids.boostNextNode->GetLinkTowards(direction);
 }

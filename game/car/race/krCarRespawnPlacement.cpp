@@ -4,8 +4,8 @@
 // racing-line games to its racing path. None when the net has no node.
 #include "engine/core/math/krMathOrientation.h"
 #include "game/base/krGameWorldAccess.h"
-#include "game/car/math/krCarMath.h"
 #include "game/car/krNewCar.h"
+#include "game/car/math/krCarMath.h"
 #include "game/roadnets/krCarNet.h"
 #include "game/roadnets/krLevelNets.h"
 
@@ -20,7 +20,7 @@ constexpr size_t kRouteLookAhead = 5;
 
 // The direction flattened and made unit; the fallback when it has no length
 // across the ground.
-krVertex HorizontalDirection(const krVertex& direction, const krVertex& fallback)
+krVertex FlatDirectionOr(const krVertex& direction, const krVertex& fallback)
 {
     const float length = std::sqrt(direction.x * direction.x + direction.z * direction.z);
     if (!(length > 0.0f)) return fallback;
@@ -45,7 +45,7 @@ std::optional<krRespawnMessageData> krNewCar::PlaceOnRoute()
         race.route.erase(race.route.begin());
     const krVertex& a = race.route.front()->Position;
     const krVertex& b = race.route[std::min(kRouteLookAhead, race.route.size() - 1)]->Position;
-    return PlacedFacing(a, HorizontalDirection(a - b, {0.0f, 0.0f, -1.0f, 0.0f}));
+    return PlacedFacing(a, FlatDirectionOr(a - b, {0.0f, 0.0f, -1.0f, 0.0f}));
 }
 
 std::optional<krRespawnMessageData> krNewCar::PlaceOnCarNet()
@@ -62,7 +62,7 @@ std::optional<krRespawnMessageData> krNewCar::PlaceOnCarNet()
         if (Dot(direction, back) < 0.0f) direction = Scaled(direction, -1.0f);
     }
     return PlacedFacing(node.Position,
-                        HorizontalDirection(direction, HorizontalDirection(back, {0.0f, 0.0f, -1.0f, 0.0f})));
+                        FlatDirectionOr(direction, FlatDirectionOr(back, {0.0f, 0.0f, -1.0f, 0.0f})));
 }
 
 std::optional<krRespawnMessageData> krNewCar::PlaceOnRacingPath()

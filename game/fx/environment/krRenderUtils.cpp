@@ -5,6 +5,7 @@
 #include "engine/video/shaders/krShaderParamEntry.h"
 #include "engine/video/shaders/krShaderParams.h"
 #include "game/base/krGameWorldAccess.h"
+#include "game/base/krRunningGame.h"
 #include "game/base/messages/krTrackDirectionQuery.h"
 #include "game/world/krWorldStepper.h"
 

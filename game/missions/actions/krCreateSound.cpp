@@ -15,7 +15,7 @@
 
 namespace
 {
-constexpr int32_t kFullPosition = 80;
+constexpr int32_t kSoundPositionWSince = 80;
 constexpr int32_t kSpecialVolume = 21;
 } // namespace
 
@@ -51,7 +51,7 @@ template <class Fields> void krCreateSound::ListFields(Fields& fields)
     fields.Reference(target);
     fields.String(fileName);
     fields.Int8(spatial);
-    fields.XYZW(position, kFullPosition);
+    fields.XYZW(position, kSoundPositionWSince);
     fields.Float(minDistance);
     fields.Float(maxDistance);
     fields.Int8(looped);

@@ -19,7 +19,7 @@
 namespace
 {
 constexpr int32_t kCountedTargets = 16;
-constexpr int32_t kFullPosition = 80;
+constexpr int32_t kModelPositionWSince = 80;
 
 krMatrix34 Placement(const krQuaternion& rotation, const krVertex& translation)
 {
@@ -73,7 +73,7 @@ template <class Fields> void krShowModel::ListFields(Fields& fields)
         if (!fields.Has(kCountedTargets))
             if (const int32_t single = fields.SingleReference()) targetLinks.push_back(single);
     fields.References(targetLinks, kCountedTargets);
-    fields.XYZW(position, kFullPosition);
+    fields.XYZW(position, kModelPositionWSince);
     fields.XYZW(rotation);
 }
 

@@ -2,6 +2,7 @@
 // The traffic and pedestrian message classes. None has a record and nothing
 // sends them; the traffic spawner answers the six traffic ones without doing
 // anything, and nothing answers krNewPed.
+#include "engine/core/base/krClass.h"
 #include "game/base/messages/krGameMessageClasses.h"
 
 #include <span>

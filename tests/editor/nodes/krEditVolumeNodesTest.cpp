@@ -21,10 +21,11 @@
 #include <string>
 #include <vector>
 
-namespace
+namespace krLinkKind
 {
 
-using namespace krLinkKind;
+namespace
+{
 
 // A node made by its palette entry's factory, as the view places one.
 template <class Node> std::unique_ptr<Node> MadeByPalette(int32_t tool)
@@ -389,3 +390,5 @@ TEST(krEditVolumeNodes, APoseThatIsNoNumberIsIgnored)
 }
 
 } // namespace
+
+} // namespace krLinkKind

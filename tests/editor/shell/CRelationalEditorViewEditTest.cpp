@@ -21,7 +21,6 @@
 namespace
 {
 
-using namespace krLinkKind;
 constexpr int32_t kCountTool = 9;
 
 TEST(CRelationalEditorViewEdit, AKindToolPlacesANodeAtEachPressAndAnEarlierNodeUnderThePressWinsTheSelection)
@@ -126,7 +125,7 @@ TEST(CRelationalEditorViewEdit, DeleteRemovesSelectedLinksThenNodesButNeverTheRo
 
     // A selected link goes alone.
     view.selection.Clear();
-    view.selection.links = {{a.GetTriggerId(), b.GetTriggerId(), Normal}};
+    view.selection.links = {{a.GetTriggerId(), b.GetTriggerId(), krLinkKind::Normal}};
     rig.driver.Key(view, ui::kVkDelete);
     EXPECT_TRUE(a.links.empty());
     EXPECT_EQ(document.nodes.size(), 4u);

@@ -8,10 +8,11 @@
 
 #include <algorithm>
 
-namespace
+namespace krLinkKind
 {
 
-using namespace krLinkKind;
+namespace
+{
 
 enum class Outcome
 {
@@ -219,3 +220,5 @@ TEST(krLinkMatrix, ATriggerTargetTakesASecondTargetLinkOnlyOnceTheFirstIsDeleted
 }
 
 } // namespace
+
+} // namespace krLinkKind

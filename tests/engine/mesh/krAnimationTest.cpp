@@ -34,13 +34,13 @@ AnimationLayout OneTrack(bool matrixLayout, std::vector<float> durations)
     return layout;
 }
 
-krAnimation Read(const std::vector<uint8_t>& bytes)
+krAnimation ReadAnimation(const std::vector<uint8_t>& bytes)
 {
     krMemoryReadStream stream = StreamOf(bytes);
     return krAnimation(stream, krString(u"Test.KRM"));
 }
 
-void ExpectNear(const krQuaternion& q, const krQuaternion& e, float tolerance = 1e-5f)
+void ExpectQuaternionNear(const krQuaternion& q, const krQuaternion& e, float tolerance = 1e-5f)
 {
     EXPECT_NEAR(q.x, e.x, tolerance);
     EXPECT_NEAR(q.y, e.y, tolerance);
@@ -50,19 +50,20 @@ void ExpectNear(const krQuaternion& q, const krQuaternion& e, float tolerance = 
 
 TEST(krAnimationFile, MatrixLayoutSumsDurationsAndTransposesKeys)
 {
-    const krAnimation animation = Read(skeleton::WriteAnimation(OneTrack(true, {0.5f, 0.25f, 2.0f})));
+    const krAnimation animation =
+        ReadAnimation(skeleton::WriteAnimation(OneTrack(true, {0.5f, 0.25f, 2.0f})));
     EXPECT_EQ(animation.GetLength(false), 2.75f);
     EXPECT_EQ(animation.GetLength(true), 0.75f);
     ASSERT_EQ(animation.GetFrameCount(), 3);
     const krAnimationKey& first = animation.GetData().frames[0].keys.at(0);
     EXPECT_EQ(first.position.x, 0.0f);
     // An identity rotation with a translation row: rotation (0, 0, 0, 1) up to FromMatrix's rounding.
-    ExpectNear(first.rotation, krQuaternion::Identity);
+    ExpectQuaternionNear(first.rotation, krQuaternion::Identity);
     const krAnimationKey& second = animation.GetData().frames[1].keys.at(0);
     EXPECT_EQ(second.position.x, 1.0f);
     EXPECT_EQ(second.position.y, 2.0f);
     EXPECT_EQ(second.position.w, 0.0f);
-    ExpectNear(second.rotation, kQuarterZ);
+    ExpectQuaternionNear(second.rotation, kQuarterZ);
 }
 
 TEST(krAnimationFile, StoredRowsOfAQuarterTurnAboutZ)
@@ -78,12 +79,12 @@ TEST(krAnimationFile, StoredRowsOfAQuarterTurnAboutZ)
     out.WriteFloat(1.0f);
     for (const float v : {0.f, 1.f, 0.f, 0.f, -1.f, 0.f, 0.f, 0.f, 0.f, 0.f, 1.f, 0.f, 1.f, 2.f, 3.f, 1.f})
         out.WriteFloat(v);
-    const krAnimation animation = Read(out.GetBytes());
+    const krAnimation animation = ReadAnimation(out.GetBytes());
     const krAnimationKey& key = animation.GetData().frames.at(0).keys.at(0);
     EXPECT_EQ(key.position.x, 1.0f);
     EXPECT_EQ(key.position.z, 3.0f);
     EXPECT_EQ(key.position.w, 0.0f);
-    ExpectNear(key.rotation, kQuarterZ);
+    ExpectQuaternionNear(key.rotation, kQuarterZ);
 }
 
 TEST(krAnimationFile, QuaternionLayoutKeepsItsLengthAndKeys)
@@ -92,7 +93,7 @@ TEST(krAnimationFile, QuaternionLayoutKeepsItsLengthAndKeys)
     layout.tracks.push_back("Spine");
     for (Frame& frame : layout.frames)
         frame.keys.push_back({{7, 8, 9, 0}, {0, 1, 0, 0}});
-    const krAnimation animation = Read(skeleton::WriteAnimation(layout));
+    const krAnimation animation = ReadAnimation(skeleton::WriteAnimation(layout));
     EXPECT_EQ(animation.GetLength(false), 9.0f);
     EXPECT_EQ(animation.GetLength(true), 0.75f);
     EXPECT_EQ(animation.FindTrack(krString(u"spine")), 1);
@@ -106,7 +107,7 @@ TEST(krAnimationFile, FindTrackIgnoresCaseAndTakesTheFirst)
     AnimationLayout layout = OneTrack(true, {1.0f});
     layout.tracks = {"Spine", "Pelvis", "Pelvis"};
     layout.frames[0].keys.resize(3);
-    const krAnimation animation = Read(skeleton::WriteAnimation(layout));
+    const krAnimation animation = ReadAnimation(skeleton::WriteAnimation(layout));
     EXPECT_EQ(animation.FindTrack(krString(u"pelvis")), 1);
     EXPECT_EQ(animation.FindTrack(krString(u"Head")), -1);
 }
@@ -177,7 +178,7 @@ TEST(krAnimationFile, HostileFilesGiveTheirLineAndNoFrames)
     {
         SCOPED_TRACE(c.name);
         ConsoleCapture console(3);
-        const krAnimation animation = Read(c.bytes);
+        const krAnimation animation = ReadAnimation(c.bytes);
         EXPECT_EQ(animation.GetFrameCount(), 0);
         EXPECT_EQ(animation.GetTrackCount(), 0);
         EXPECT_EQ(console.Count(u"Test.KRM is NOT a KRA File"), c.lines);
@@ -186,22 +187,22 @@ TEST(krAnimationFile, HostileFilesGiveTheirLineAndNoFrames)
 
 TEST(krAnimationSample, BlendsTowardTheNextKeyAndHoldsIt)
 {
-    const krAnimation animation = Read(skeleton::WriteAnimation(OneTrack(true, {2.0f, 2.0f})));
+    const krAnimation animation = ReadAnimation(skeleton::WriteAnimation(OneTrack(true, {2.0f, 2.0f})));
     krVertex p;
     krQuaternion r;
     animation.Sample(0, 0, 1.0f, p, r, false);
     EXPECT_EQ(p.x, 0.5f);
     EXPECT_EQ(p.y, 1.0f);
     EXPECT_EQ(p.w, 0.0f);
-    ExpectNear(r, {0, 0, 0.38268343f, 0.92387953f});
+    ExpectQuaternionNear(r, {0, 0, 0.38268343f, 0.92387953f});
     // Past the frame's end the position and rotation hold the next key.
     animation.Sample(0, 0, 3.0f, p, r, false);
     EXPECT_EQ(p.x, 1.0f);
-    ExpectNear(r, kQuarterZ);
+    ExpectQuaternionNear(r, kQuarterZ);
     // The last frame holds its key without loop and blends toward frame 0 with it.
     animation.Sample(0, 1, 1.0f, p, r, false);
     EXPECT_EQ(p.x, 1.0f);
-    ExpectNear(r, kQuarterZ);
+    ExpectQuaternionNear(r, kQuarterZ);
     animation.Sample(0, 1, 1.0f, p, r, true);
     EXPECT_EQ(p.x, 0.5f);
 }
@@ -212,7 +213,8 @@ TEST(krAnimationSample, FramesWithoutAPositiveDurationGiveTheNextKey)
     for (const float duration : {0.0f, -1.0f, nan})
     {
         SCOPED_TRACE(duration);
-        const krAnimation animation = Read(skeleton::WriteAnimation(OneTrack(true, {duration, 1.0f})));
+        const krAnimation animation =
+            ReadAnimation(skeleton::WriteAnimation(OneTrack(true, {duration, 1.0f})));
         for (const float time : {0.0f, 0.5f, -2.0f})
         {
             krVertex p;
@@ -220,7 +222,7 @@ TEST(krAnimationSample, FramesWithoutAPositiveDurationGiveTheNextKey)
             animation.Sample(0, 0, time, p, r, true);
             EXPECT_EQ(p.x, 1.0f);
             EXPECT_EQ(p.y, 2.0f);
-            ExpectNear(r, kQuarterZ);
+            ExpectQuaternionNear(r, kQuarterZ);
         }
     }
 }

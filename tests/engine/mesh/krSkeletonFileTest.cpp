@@ -29,7 +29,7 @@ SkeletonLayout FourBones(int32_t version)
     return layout;
 }
 
-bool Read(const std::vector<uint8_t>& bytes, std::vector<krBone>& bones)
+bool ReadBones(const std::vector<uint8_t>& bytes, std::vector<krBone>& bones)
 {
     krMemoryReadStream stream = StreamOf(bytes);
     return ReadSkeletonFile(stream, krString(u"Test.KRSK"), bones);
@@ -44,7 +44,7 @@ TEST(krSkeletonFile, VersionOneNumbersBonesInReadingOrderAndAsksForAnUpdate)
     for (int pass = 0; pass < 2; ++pass)
     {
         std::vector<krBone> bones;
-        ASSERT_TRUE(Read(skeleton::WriteSkeleton(layout), bones));
+        ASSERT_TRUE(ReadBones(skeleton::WriteSkeleton(layout), bones));
         const krBone& a = bones.at(0);
         EXPECT_EQ(a.index, 0);
         EXPECT_EQ(a.children.at(0).index, 1);
@@ -61,7 +61,7 @@ TEST(krSkeletonFile, VersionsReadTheirFields)
     std::vector<krBone> bones;
     {
         ConsoleCapture console(3);
-        ASSERT_TRUE(Read(skeleton::WriteSkeleton(FourBones(2)), bones));
+        ASSERT_TRUE(ReadBones(skeleton::WriteSkeleton(FourBones(2)), bones));
         EXPECT_EQ(console.Count(u"Update your AM exporter1"), 4);
     }
     const krBone& c = bones[0].children[1];
@@ -75,10 +75,10 @@ TEST(krSkeletonFile, VersionsReadTheirFields)
     EXPECT_EQ(bones[0].offsetFromParent.y, 0.0f);
 
     ConsoleCapture console(3);
-    ASSERT_TRUE(Read(skeleton::WriteSkeleton(FourBones(3)), bones));
+    ASSERT_TRUE(ReadBones(skeleton::WriteSkeleton(FourBones(3)), bones));
     EXPECT_EQ(bones[0].children[1].upPoint.z, 1.0f);
     EXPECT_FALSE(bones[0].children[1].HasBox());
-    ASSERT_TRUE(Read(skeleton::WriteSkeleton(FourBones(4)), bones));
+    ASSERT_TRUE(ReadBones(skeleton::WriteSkeleton(FourBones(4)), bones));
     EXPECT_EQ(bones[0].children[1].boxHalfSize.y, 0.25f);
     EXPECT_TRUE(console.Lines().empty());
 }
@@ -137,7 +137,7 @@ TEST(krSkeletonFile, HostileFilesGiveTheirLineAndNoBones)
         SCOPED_TRACE(testing::Message() << c.name << " (" << c.bytes.size() << " bytes)");
         ConsoleCapture console(3);
         std::vector<krBone> bones;
-        EXPECT_FALSE(Read(c.bytes, bones));
+        EXPECT_FALSE(ReadBones(c.bytes, bones));
         EXPECT_TRUE(bones.empty());
         EXPECT_EQ(console.Count(c.line), 1);
     }
@@ -146,7 +146,7 @@ TEST(krSkeletonFile, HostileFilesGiveTheirLineAndNoBones)
 TEST(krSkeletonFile, OneHundredBonesInOneChainAreRead)
 {
     std::vector<krBone> bones;
-    ASSERT_TRUE(Read(skeleton::WriteChainSkeleton(100), bones));
+    ASSERT_TRUE(ReadBones(skeleton::WriteChainSkeleton(100), bones));
     EXPECT_EQ(CountBones(bones), 100);
 }
 

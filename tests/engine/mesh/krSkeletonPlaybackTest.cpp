@@ -64,7 +64,7 @@ std::unique_ptr<krAnimation> Walk(std::vector<float> durations)
     return AnimationOf(TwoTracks(std::move(durations), std::move(path), std::move(turns)));
 }
 
-void ExpectNear(const krVertex& v, float x, float y, float z, float tolerance = 1e-4f)
+void ExpectVertexNear(const krVertex& v, float x, float y, float z, float tolerance = 1e-4f)
 {
     EXPECT_NEAR(v.x, x, tolerance);
     EXPECT_NEAR(v.y, y, tolerance);
@@ -143,7 +143,7 @@ TEST_F(krSkeletonPlayback, ASecondLayerWithoutFadeReplacesTheFirstAtOnce)
     body->Update(0.25f);
     ASSERT_EQ(body->GetInstances().size(), 1u);
     // Spine turned a quarter about z and lifted by 1: its box centre stays on z.
-    ExpectNear(BoxCentre(2), 0, 0, 2.5f);
+    ExpectVertexNear(BoxCentre(2), 0, 0, 2.5f);
     EXPECT_NEAR(body->GetMatrices()[2].m[0][1], -1.0f, 1e-4f);
 }
 
@@ -166,7 +166,7 @@ TEST_F(krSkeletonPlayback, AnAdoptedHalfWeightLayerBlendsHalfWay)
         SCOPED_TRACE(slot);
         const krVertex& a = records[0].poses[size_t(slot)].position;
         const krVertex& b = records[1].poses[size_t(slot)].position;
-        ExpectNear(BoxCentre(slot), (a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2);
+        ExpectVertexNear(BoxCentre(slot), (a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2);
     }
     // The spine's box turned half of the quarter turn: an eighth about z.
     krVertex p;
@@ -327,7 +327,7 @@ TEST(krBoneBoxFrame, ABoneWithoutLengthOrBoxLooksDownZFromItsHead)
     bone.head = bone.tail = {1, 2, 3, 0};
     const krBoneBoxFrame frame = krBoneBoxFrame::Of(bone);
     EXPECT_EQ(frame.basis.m[2][2], -1.0f);
-    ExpectNear(frame.centre, 1, 2, 3, 0.0f);
+    ExpectVertexNear(frame.centre, 1, 2, 3, 0.0f);
     // Box to bone undoes bone to box.
     krMatrix34 m = krMatrix34::FromRotation(krQuaternion{0, 0, kHalf, kHalf}.ToMatrix(), {4, 5, 6, 0});
     krVertex p;

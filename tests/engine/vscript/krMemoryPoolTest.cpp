@@ -10,7 +10,8 @@
 #include <random>
 #include <vector>
 
-using namespace krPoolLayout;
+namespace krPoolLayout
+{
 
 namespace
 {
@@ -313,3 +314,5 @@ TEST(MemoryPoolTest, RandomUseAgreesWithAShadowModel)
 }
 
 } // namespace
+
+} // namespace krPoolLayout

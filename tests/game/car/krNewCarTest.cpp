@@ -26,7 +26,7 @@ void PutCarSounds(CarRig& rig)
         rig.files.Put(name, "");
 }
 
-krSubMesh* Sub(krNewCar& car, const char16_t* name)
+krSubMesh* FindSubMesh(krNewCar& car, const char16_t* name)
 {
     return krCarInternals::Fields(car).chassisMesh->FindSubMesh(krString(name));
 }
@@ -92,9 +92,9 @@ TEST(NewCar, TheDemoCarIsBuiltWhole)
     EXPECT_TRUE(krCarInternals::Fields(*car).chassisMesh->nodeMode);
     EXPECT_EQ(car->Model()->GetParams().GetParent(), &rig.game.params);
     EXPECT_EQ(car->Model()->GetOwnerScene(), nullptr);
-    EXPECT_EQ(Sub(*car, u"Wheel_3")->instanceIndex, 4);
-    EXPECT_EQ(Sub(*car, u"Bumper")->instanceIndex, 6);
-    EXPECT_EQ(car->DamageObjects()[0].subMesh, Sub(*car, u"Bumper"));
+    EXPECT_EQ(FindSubMesh(*car, u"Wheel_3")->instanceIndex, 4);
+    EXPECT_EQ(FindSubMesh(*car, u"Bumper")->instanceIndex, 6);
+    EXPECT_EQ(car->DamageObjects()[0].subMesh, FindSubMesh(*car, u"Bumper"));
     EXPECT_EQ(krCarInternals::Fields(*car).lodPairs.size(), 4u);
 
     // Its cameras: the car answers each with a rumble of 1, which must not

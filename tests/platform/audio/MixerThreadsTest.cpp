@@ -8,7 +8,8 @@
 #include <chrono>
 #include <future>
 
-using namespace audiotest;
+namespace audiotest
+{
 
 namespace
 {
@@ -154,3 +155,5 @@ TEST(NullSinkThreads, KeepsPaceWithRealTime)
     EXPECT_LE(double(mixed), elapsed * 48000 + 480) << "never ahead of the clock by more than a period";
     mixer.reset(); // stops and joins the sink's thread
 }
+
+} // namespace audiotest

@@ -5,7 +5,8 @@
 
 #include <cmath>
 
-using namespace gfx;
+namespace gfx
+{
 using rastertest::Canvas;
 using rastertest::Channels;
 using rastertest::Split;
@@ -120,7 +121,7 @@ Channels Expected(const Setting& colour, const Setting& alpha, uint32_t writeMas
     return out;
 }
 
-void ExpectNear(uint32_t actual, const Channels& expected, double tolerance, const std::string& what)
+void ExpectBlendNear(uint32_t actual, const Channels& expected, double tolerance, const std::string& what)
 {
     const Channels got = Split(actual);
     for (int k = 0; k < 4; ++k)
@@ -137,13 +138,13 @@ TEST(RasterBlend, EveryFactorAndOperationFollowsItsFormula)
         {
             if (src == 12 || src == 13 || dst == 12 || dst == 13) continue; // the "both" factors: below
             const Setting s{Blend(src), Blend(dst), BlendOp::Add};
-            ExpectNear(Blended(c, s, nullptr), Expected(s, s, 0xF), 1.01 / 255,
-                       "factors " + std::to_string(src) + " " + std::to_string(dst));
+            ExpectBlendNear(Blended(c, s, nullptr), Expected(s, s, 0xF), 1.01 / 255,
+                            "factors " + std::to_string(src) + " " + std::to_string(dst));
         }
     for (uint32_t op = 1; op <= 5; ++op)
     {
         const Setting s{Blend::SrcAlpha, Blend::DestColor, BlendOp(op)};
-        ExpectNear(Blended(c, s, nullptr), Expected(s, s, 0xF), 1.01 / 255, "op " + std::to_string(op));
+        ExpectBlendNear(Blended(c, s, nullptr), Expected(s, s, 0xF), 1.01 / 255, "op " + std::to_string(op));
     }
 }
 
@@ -151,11 +152,11 @@ TEST(RasterBlend, BothFactorsSetTheDestinationToo)
 {
     Canvas c(4, 4, 1, Format::A8R8G8B8);
     const Setting plain{Blend::SrcAlpha, Blend::InvSrcAlpha, BlendOp::Add};
-    ExpectNear(Blended(c, {Blend::BothSrcAlpha, Blend::Zero, BlendOp::Add}, nullptr),
-               Expected(plain, plain, 0xF), 1.01 / 255, "both");
+    ExpectBlendNear(Blended(c, {Blend::BothSrcAlpha, Blend::Zero, BlendOp::Add}, nullptr),
+                    Expected(plain, plain, 0xF), 1.01 / 255, "both");
     const Setting inverse{Blend::InvSrcAlpha, Blend::SrcAlpha, BlendOp::Add};
-    ExpectNear(Blended(c, {Blend::BothInvSrcAlpha, Blend::One, BlendOp::Add}, nullptr),
-               Expected(inverse, inverse, 0xF), 1.01 / 255, "both inverse");
+    ExpectBlendNear(Blended(c, {Blend::BothInvSrcAlpha, Blend::One, BlendOp::Add}, nullptr),
+                    Expected(inverse, inverse, 0xF), 1.01 / 255, "both inverse");
 }
 
 TEST(RasterBlend, SeparateAlphaAndTheWriteMask)
@@ -163,10 +164,10 @@ TEST(RasterBlend, SeparateAlphaAndTheWriteMask)
     Canvas c(4, 4, 1, Format::A8R8G8B8);
     const Setting colour{Blend::SrcAlpha, Blend::InvSrcAlpha, BlendOp::Add};
     const Setting alpha{Blend::One, Blend::One, BlendOp::RevSubtract};
-    ExpectNear(Blended(c, colour, &alpha), Expected(colour, alpha, 0xF), 1.01 / 255, "separate");
+    ExpectBlendNear(Blended(c, colour, &alpha), Expected(colour, alpha, 0xF), 1.01 / 255, "separate");
     for (uint32_t mask : {0x0u, 0x1u, 0x6u, 0x8u, 0xBu})
-        ExpectNear(Blended(c, colour, &alpha, mask), Expected(colour, alpha, mask), 1.01 / 255,
-                   "mask " + std::to_string(mask));
+        ExpectBlendNear(Blended(c, colour, &alpha, mask), Expected(colour, alpha, mask), 1.01 / 255,
+                        "mask " + std::to_string(mask));
 }
 
 TEST(RasterBlend, OtherTargetFormatsBlendInTheirOwnPrecision)
@@ -208,3 +209,5 @@ TEST(RasterBlend, OtherTargetFormatsBlendInTheirOwnPrecision)
         }
     }
 }
+
+} // namespace gfx

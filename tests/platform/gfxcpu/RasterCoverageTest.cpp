@@ -2,7 +2,8 @@
 // inside, viewport and guard band, culling, lines, points and fill modes.
 #include "RasterTestSupport.h"
 
-using namespace gfx;
+namespace gfx
+{
 using rastertest::Canvas;
 using rastertest::kBlack;
 using rastertest::kWhite;
@@ -217,3 +218,5 @@ TEST(RasterCoverage, IndicesFarApartTransformOnlyTheVerticesTheyName)
     EXPECT_GT(CountPixels(canvas, kWhite), 0);
     EXPECT_TRUE(canvas.Pixels() == direct.Pixels());
 }
+
+} // namespace gfx

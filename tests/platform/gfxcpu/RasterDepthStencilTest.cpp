@@ -2,7 +2,8 @@
 // stencil with every operation, its masks, and two-sided stencil; the alpha test.
 #include "RasterTestSupport.h"
 
-using namespace gfx;
+namespace gfx
+{
 using rastertest::Canvas;
 using rastertest::kBlack;
 using rastertest::kWhite;
@@ -221,3 +222,5 @@ TEST(RasterAlphaTest, PixelsFailingTheAlphaTestLeaveColourDepthAndStencilAlone)
         EXPECT_EQ(DepthWord(DepthSurface(c), 3, 3) & 0xFF, k.drawn ? 1u : 0u);
     }
 }
+
+} // namespace gfx

@@ -8,7 +8,8 @@
 
 #include <utility>
 
-using namespace gfx;
+namespace gfx
+{
 using rastertest::Canvas;
 using rastertest::SpriteVertex;
 
@@ -318,3 +319,5 @@ TEST(RasterFastPaths, NarrowRectanglesGiveTheBytesOfTheGeneralRoutine)
     for (const StripCase& k : cases)
         EXPECT_TRUE(DrawStrips(k, false) == DrawStrips(k, true)) << k.name;
 }
+
+} // namespace gfx

@@ -4,7 +4,8 @@
 
 #include <algorithm>
 
-using namespace gfx;
+namespace gfx
+{
 using rastertest::Canvas;
 using rastertest::ClipVertex;
 using rastertest::kBlack;
@@ -177,3 +178,5 @@ TEST(RasterFixedFunction, FloatVerticesDrawAsTheGeneralStageDrawsThem)
                 EXPECT_EQ(images[0], images[1]);
             }
 }
+
+} // namespace gfx

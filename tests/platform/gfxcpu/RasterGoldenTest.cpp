@@ -2,7 +2,8 @@
 // pixel for pixel with reviewed golden images.
 #include "RasterTestSupport.h"
 
-using namespace gfx;
+namespace gfx
+{
 using rastertest::Canvas;
 using rastertest::SpriteVertex;
 
@@ -169,3 +170,5 @@ TEST(RasterGolden, NestedAndNegativeClipRectanglesCutAndOffsetDrawing)
     DrawQuad(c, 0, 0, 64, 64, kOpaque, 0, 0, 64, 64, 64, 64);
     rastertest::ExpectGolden(c.BackBuffer(), "nested_clip_rectangles");
 }
+
+} // namespace gfx

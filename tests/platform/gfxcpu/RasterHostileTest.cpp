@@ -5,7 +5,8 @@
 
 #include <limits>
 
-using namespace gfx;
+namespace gfx
+{
 using rastertest::Canvas;
 using rastertest::kBlack;
 using rastertest::kWhite;
@@ -151,3 +152,5 @@ TEST(RasterHostile, UnknownStateWordsDrawWithoutCrashing)
            {{0, 0, 0, 1, kWhite, 0, 0}, {15, 9, 0, 1, kWhite, 0, 0}, {3, 15, 0, 1, kWhite, 0, 0}});
     EXPECT_EQ(c.Pixels().size(), 256u);
 }
+
+} // namespace gfx

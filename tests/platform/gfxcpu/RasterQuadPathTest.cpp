@@ -5,7 +5,8 @@
 
 #include <cmath>
 
-using namespace gfx;
+namespace gfx
+{
 using rastertest::Canvas;
 using rastertest::ClipVertex;
 using rastertest::TlVertex;
@@ -129,3 +130,5 @@ TEST(RasterQuadPath, GivesTheBytesOfTheGeneralPath)
         EXPECT_TRUE(DrawQuadCase(k, false) == DrawQuadCase(k, true)) << k.name;
     EXPECT_EQ(DrawQuadCase(cases[0], false)[size_t(16 * kQuadWidth + 20)], 0xFFE08040u); // it draws at all
 }
+
+} // namespace gfx

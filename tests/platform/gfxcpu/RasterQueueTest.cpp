@@ -11,7 +11,8 @@
 #include <random>
 #include <thread>
 
-using namespace gfx;
+namespace gfx
+{
 using rastertest::Canvas;
 using rastertest::TlVertex;
 
@@ -350,3 +351,5 @@ TEST(RasterQueue, ATextureMovedToAnotherStageIsResolvedAfresh)
     quad(alone, 1);
     EXPECT_EQ(both.Pixel(1, 0), alone.Pixel(1, 0));
 }
+
+} // namespace gfx

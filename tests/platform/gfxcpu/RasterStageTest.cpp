@@ -6,7 +6,8 @@
 #include <cmath>
 #include <functional>
 
-using namespace gfx;
+namespace gfx
+{
 using rastertest::Canvas;
 using rastertest::Channels;
 using rastertest::Split;
@@ -50,7 +51,7 @@ uint32_t RunStage(uint32_t op, uint32_t arg1, uint32_t arg2, uint32_t arg0, uint
     return c.Pixel(3, 3);
 }
 
-void ExpectNear(uint32_t actual, const Channels& expected, const std::string& what)
+void ExpectStageNear(uint32_t actual, const Channels& expected, const std::string& what)
 {
     const Channels got = Split(actual);
     for (int k = 0; k < 4; ++k)
@@ -130,7 +131,7 @@ TEST(RasterStages, EveryOperationFollowsItsFormula)
         Channels expected;
         for (int k = 0; k < 4; ++k)
             expected[size_t(k)] = c.formula(value(c.arg0, k), value(c.arg1, k), value(c.arg2, k), T, D, F);
-        ExpectNear(pixel, expected, c.name);
+        ExpectStageNear(pixel, expected, c.name);
     }
 }
 
@@ -154,8 +155,8 @@ TEST(RasterStages, ColourOnlyOperationsAddOrScaleByTheFirstArgumentsAlpha)
         const uint32_t pixel = RunStage(
             c.op, Tex, Diffuse, Current, 2,
             [](Canvas& canvas) { canvas->SetTextureStageState(0, TextureStageState::AlphaArg1, TFactor); });
-        ExpectNear(pixel, {c.colour(0), c.colour(1), c.colour(2), Split(kTextureFactor)[3]},
-                   std::to_string(c.op));
+        ExpectStageNear(pixel, {c.colour(0), c.colour(1), c.colour(2), Split(kTextureFactor)[3]},
+                        std::to_string(c.op));
     }
 }
 
@@ -168,7 +169,7 @@ TEST(RasterStages, DisabledAndUnknownOperationsEndTheStages)
     // A colour operation without an alpha one keeps Current's alpha.
     EXPECT_EQ(RunStage(2, TFactor, Diffuse, Current, kForceDword) >> 24, kDiffuse >> 24);
     // The second stage disabled by default: stage 0 alone.
-    ExpectNear(
+    ExpectStageNear(
         RunStage(4, Tex, Diffuse, Current, 4),
         {0.5 * Split(kDiffuse)[0], 0.25 * Split(kDiffuse)[1], 0.125 * Split(kDiffuse)[2], 0.75 * 0.375},
         "modulate");
@@ -189,7 +190,7 @@ TEST(RasterStages, ResultsGoToTempAndLaterStagesReadIt)
                  });
     // Current stayed the diffuse colour; Temp holds the factor.
     const Channels F = Split(kTextureFactor), D = Split(kDiffuse);
-    ExpectNear(pixel, {Sat(F[0] + D[0]), Sat(F[1] + D[1]), Sat(F[2] + D[2]), F[3]}, "temp");
+    ExpectStageNear(pixel, {Sat(F[0] + D[0]), Sat(F[1] + D[1]), Sat(F[2] + D[2]), F[3]}, "temp");
 }
 
 TEST(RasterStages, PerStageConstantsAndSpecularAreArguments)
@@ -231,3 +232,5 @@ TEST(RasterStages, BumpMappingOffsetsTheNextStagesCoordinates)
     draw();
     EXPECT_EQ(c.Pixel(4, 4) & 0xFFFFFF, 0x0000FFu);
 }
+
+} // namespace gfx

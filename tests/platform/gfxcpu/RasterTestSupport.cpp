@@ -12,10 +12,9 @@
 #include <fstream>
 #include <iterator>
 
-using namespace gfx;
-
 namespace rastertest
 {
+using namespace gfx;
 
 uint32_t ReadPixel(const Surface& s, uint32_t x, uint32_t y)
 {

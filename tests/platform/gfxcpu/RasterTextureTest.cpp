@@ -9,7 +9,8 @@
 
 #include <cmath>
 
-using namespace gfx;
+namespace gfx
+{
 using rastertest::Canvas;
 
 namespace
@@ -411,3 +412,5 @@ TEST(RasterTextures, ATextureOfOneColourSamplesItsColourUntilATexelChanges)
     Fill(c, 1.0f / 4, 0.5f / 4);
     EXPECT_NE(c.Pixel(4, 4), kOne);
 }
+
+} // namespace gfx

@@ -2,7 +2,8 @@
 // follow; a draw with another declaration, or other states, finds it again.
 #include "RasterTestSupport.h"
 
-using namespace gfx;
+namespace gfx
+{
 using rastertest::Canvas;
 
 namespace
@@ -64,3 +65,5 @@ TEST(RasterVertexPlan, FollowsTheDeclarationBetweenDraws)
     EXPECT_EQ(c.Pixel(50, 16), 0xFF00FF00u);
     EXPECT_EQ(c.Pixel(20, 16), rastertest::kBlack);
 }
+
+} // namespace gfx

@@ -14,7 +14,7 @@ using gfxtest::IconCoding;
 using gfxtest::IconPicture;
 
 // Few colours (a bitmap of 8 bits holds them), the left column transparent.
-gfx::Image Picture(uint32_t edge, uint32_t tint)
+gfx::Image TintedIconImage(uint32_t edge, uint32_t tint)
 {
     return gfxtest::MakeArgbImage(edge, edge,
                                   [&](uint32_t x, uint32_t y)
@@ -47,7 +47,7 @@ TEST(IconFile, EachCodingDecodesToItsPictureWithTheMaskAsAlpha)
     for (IconCoding coding :
          {IconCoding::Png, IconCoding::Bitmap32, IconCoding::Bitmap24, IconCoding::Bitmap8})
     {
-        const gfx::Image picture = Picture(16, 0x800000);
+        const gfx::Image picture = TintedIconImage(16, 0x800000);
         const std::vector<uint8_t> file = gfxtest::WriteIcon({{picture, coding}});
         gfx::Image decoded;
         ASSERT_TRUE(gfx::DecodeIconFromMemory(file, 16, decoded)) << int(coding);
@@ -57,10 +57,10 @@ TEST(IconFile, EachCodingDecodesToItsPictureWithTheMaskAsAlpha)
 
 TEST(IconFile, TheExactSizeWinsThenTheNearestLargerThenTheLargest)
 {
-    const std::vector<IconPicture> pictures = {{Picture(16, 0x100000), IconCoding::Bitmap8},
-                                               {Picture(32, 0x200000), IconCoding::Png},
-                                               {Picture(48, 0x300000), IconCoding::Bitmap32},
-                                               {Picture(32, 0x400000), IconCoding::Bitmap8}};
+    const std::vector<IconPicture> pictures = {{TintedIconImage(16, 0x100000), IconCoding::Bitmap8},
+                                               {TintedIconImage(32, 0x200000), IconCoding::Png},
+                                               {TintedIconImage(48, 0x300000), IconCoding::Bitmap32},
+                                               {TintedIconImage(32, 0x400000), IconCoding::Bitmap8}};
     const std::vector<uint8_t> file = gfxtest::WriteIcon(pictures);
     const struct
     {
@@ -89,8 +89,8 @@ std::vector<uint8_t> Patched(std::vector<uint8_t> bytes, size_t at, uint32_t val
 
 TEST(IconFile, HostileFilesGiveAReasonAndNoPicture)
 {
-    const std::vector<uint8_t> bitmap = gfxtest::WriteIcon({{Picture(16, 0), IconCoding::Bitmap8}});
-    const std::vector<uint8_t> png = gfxtest::WriteIcon({{Picture(16, 0), IconCoding::Png}});
+    const std::vector<uint8_t> bitmap = gfxtest::WriteIcon({{TintedIconImage(16, 0), IconCoding::Bitmap8}});
+    const std::vector<uint8_t> png = gfxtest::WriteIcon({{TintedIconImage(16, 0), IconCoding::Png}});
     // The bitmap's header starts at 22, after the directory of one entry.
     constexpr size_t kBitmap = 22;
     std::vector<uint8_t> truncated = Patched(bitmap, 14, 140, 4);
@@ -139,7 +139,7 @@ TEST(IconFile, HostileFilesGiveAReasonAndNoPicture)
 TEST(IconFile, APictureOutsideTheFileIsPassedOverForOneInside)
 {
     std::vector<uint8_t> file = gfxtest::WriteIcon(
-        {{Picture(32, 0x100000), IconCoding::Png}, {Picture(16, 0x200000), IconCoding::Png}});
+        {{TintedIconImage(32, 0x100000), IconCoding::Png}, {TintedIconImage(16, 0x200000), IconCoding::Png}});
     // The first entry's offset now points past the end.
     file = Patched(file, 6 + 12, uint32_t(file.size()), 4);
     gfx::Image decoded;

@@ -42,7 +42,7 @@ std::vector<uint8_t> WriteWithStb(ImageFileType type, const gfx::Image& argb, in
     return file;
 }
 
-gfx::Image Picture(bool alpha)
+gfx::Image SamplePicture(bool alpha)
 {
     return gfxtest::MakeArgbImage(13, 7,
                                   [&](uint32_t x, uint32_t y) {
@@ -120,7 +120,7 @@ void AddCodingFixtures(std::vector<Fixture>& fixtures)
         fixtures.push_back(
             {name, gfxtest::WritePng(picture.View(), options), expected, ImageFileType::Png, format, 0});
     };
-    png("png palette with alpha", Picture(true), {.colour = PngColour::Palette}, Format::A8R8G8B8);
+    png("png palette with alpha", SamplePicture(true), {.colour = PngColour::Palette}, Format::A8R8G8B8);
     png("png palette of two bits", FourLevels(true), {.colour = PngColour::Palette, .depth = 2},
         Format::X8R8G8B8);
     png("png grey of two bits", FourLevels(false), {.colour = PngColour::Grey, .depth = 2}, Format::X8R8G8B8);
@@ -128,9 +128,9 @@ void AddCodingFixtures(std::vector<Fixture>& fixtures)
         Format::X8R8G8B8);
     png("png grey with alpha", greyAlpha, {.colour = PngColour::GreyAlpha}, Format::A8R8G8B8);
     // A colour key is no alpha: the picture stays opaque, as it always has.
-    png("png rgb 16-bit with a colour key", Picture(false),
+    png("png rgb 16-bit with a colour key", SamplePicture(false),
         {.colour = PngColour::Rgb, .depth = 16, .colourKey = true}, Format::X8R8G8B8);
-    png("png rgba 16-bit interlaced", Picture(true),
+    png("png rgba 16-bit interlaced", SamplePicture(true),
         {.colour = PngColour::Rgba, .depth = 16, .interlaced = true}, Format::A8R8G8B8);
 
     // A 4 x 9 frame at (2, 1) of a 7 x 11 screen. Pixels outside it take the
@@ -166,17 +166,17 @@ std::vector<Fixture> AllFixtures()
     std::vector<Fixture> fixtures;
     for (ImageFileType type : {ImageFileType::Png, ImageFileType::Bmp, ImageFileType::Tga})
     {
-        fixtures.push_back(
-            {"rgba", WriteWithStb(type, Picture(true), 4), Picture(true), type, Format::A8R8G8B8, 0});
-        fixtures.push_back(
-            {"rgb", WriteWithStb(type, Picture(false), 3), Picture(false), type, Format::X8R8G8B8, 0});
+        fixtures.push_back({"rgba", WriteWithStb(type, SamplePicture(true), 4), SamplePicture(true), type,
+                            Format::A8R8G8B8, 0});
+        fixtures.push_back({"rgb", WriteWithStb(type, SamplePicture(false), 3), SamplePicture(false), type,
+                            Format::X8R8G8B8, 0});
     }
     fixtures.push_back({"jpg", WriteWithStb(ImageFileType::Jpg, SmoothPicture(), 3), SmoothPicture(),
                         ImageFileType::Jpg, Format::X8R8G8B8, 6});
-    fixtures.push_back({"tif rgb", gfxtest::MakeTiff(Picture(false).View(), false), Picture(false),
-                        ImageFileType::Tif, Format::X8R8G8B8, 0});
+    fixtures.push_back({"tif rgb", gfxtest::MakeTiff(SamplePicture(false).View(), false),
+                        SamplePicture(false), ImageFileType::Tif, Format::X8R8G8B8, 0});
     // Straight alpha through libtiff's multiplied colours: within one step of 255 / alpha.
-    fixtures.push_back({"tif rgba", gfxtest::MakeTiff(Picture(true).View(), true), Picture(true),
+    fixtures.push_back({"tif rgba", gfxtest::MakeTiff(SamplePicture(true).View(), true), SamplePicture(true),
                         ImageFileType::Tif, Format::A8R8G8B8, 4});
     const uint32_t palette[4] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
     const std::vector<uint8_t> indices = {0, 1, 2, 3, 3, 2, 1, 0, 1, 1, 2, 2};
@@ -244,7 +244,7 @@ TEST(ImageFile, RefusesForgedSizesAndUnknownBytes)
     EXPECT_EQ(gfx::DecodeImageFromMemory({}, image).status, gfx::ImageStatus::Unsupported);
 
     // PNG header claiming 20000 x 20000 (the chunk check sum is not read).
-    std::vector<uint8_t> png = WriteWithStb(ImageFileType::Png, Picture(true), 4);
+    std::vector<uint8_t> png = WriteWithStb(ImageFileType::Png, SamplePicture(true), 4);
     const uint8_t forged[8] = {0, 0, 0x4E, 0x20, 0, 0, 0x4E, 0x20};
     std::copy(forged, forged + 8, png.begin() + 16);
     EXPECT_EQ(gfx::GetImageInfoFromMemory(png, info).status, gfx::ImageStatus::TooLarge);
@@ -258,7 +258,7 @@ TEST(ImageFile, RefusesForgedSizesAndUnknownBytes)
     EXPECT_EQ(gfx::DecodeImageFromMemory(tga, image).status, gfx::ImageStatus::TooLarge);
 
     // A BMP whose height promises more rows than it holds.
-    std::vector<uint8_t> bmp = WriteWithStb(ImageFileType::Bmp, Picture(false), 3);
+    std::vector<uint8_t> bmp = WriteWithStb(ImageFileType::Bmp, SamplePicture(false), 3);
     bmp[22] = 0xFF, bmp[23] = 0x0F;
     EXPECT_EQ(gfx::DecodeImageFromMemory(bmp, image).status, gfx::ImageStatus::InvalidData);
 

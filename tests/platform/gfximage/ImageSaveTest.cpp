@@ -15,7 +15,7 @@ using gfx::ImageFileType;
 namespace
 {
 
-gfx::Image Picture()
+gfx::Image SavedPicture()
 {
     return gfxtest::MakeArgbImage(10, 6,
                                   [](uint32_t x, uint32_t y) {
@@ -38,7 +38,7 @@ std::vector<uint8_t> DecodeWithStb(const std::vector<uint8_t>& file, int& channe
 
 TEST(ImageSave, PngBmpAndTgaKeepColoursAndAlphaExactly)
 {
-    const gfx::Image picture = Picture();
+    const gfx::Image picture = SavedPicture();
     for (ImageFileType type : {ImageFileType::Png, ImageFileType::Bmp, ImageFileType::Tga})
     {
         std::vector<uint8_t> file;
@@ -115,7 +115,7 @@ TEST(ImageSave, DdsOfAFormatOnlyReadSavesAsItsBytes)
 
 TEST(ImageSave, RefusesWhatCannotBeSaved)
 {
-    const gfx::Image picture = Picture();
+    const gfx::Image picture = SavedPicture();
     std::vector<uint8_t> file;
     const gfx::Rect outside{0, 0, 11, 6};
     EXPECT_EQ(gfx::SaveSurfaceToMemory(file, ImageFileType::Png, picture.View(), &outside).status,

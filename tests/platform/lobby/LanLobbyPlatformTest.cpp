@@ -15,7 +15,8 @@
 #include <string>
 #include <vector>
 
-using namespace lobby;
+namespace lobby
+{
 using lobbytest::Bytes;
 using lobbytest::EventLog;
 using lobbytest::Peers;
@@ -269,3 +270,5 @@ TEST(LanLobbyPlatform, HostileFramesFromTheServiceEndTheConnectionWithAKick)
         if (row.check) row.check(service);
     }
 }
+
+} // namespace lobby

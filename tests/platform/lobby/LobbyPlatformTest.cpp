@@ -14,7 +14,8 @@
 #include <string>
 #include <vector>
 
-using namespace lobby;
+namespace lobby
+{
 using lobbytest::Bytes;
 using lobbytest::EventLog;
 using lobbytest::Peers;
@@ -359,3 +360,5 @@ TEST_P(LobbyChecklist, LeavingPassesOwnershipAndADepartureIsALostConnection)
     EXPECT_EQ(events.back().user, gone);
     EXPECT_EQ(peers.users[2]->GetLobbyOwner(lobby), peers.users[2]->GetSteamID());
 }
+
+} // namespace lobby

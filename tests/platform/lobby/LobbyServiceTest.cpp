@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-using namespace lobby;
+namespace lobby
+{
 using wire::FrameWriter;
 using wire::MessageType;
 
@@ -257,3 +258,5 @@ TEST(LobbyService, ListsOnlyJoinableNotFullLobbiesOfTheSameVersionWithTheirData)
     ASSERT_TRUE(wire::ReadEvent(event, matches));
     EXPECT_EQ(matches.result, 1);
 }
+
+} // namespace lobby

@@ -4,17 +4,16 @@
 // then the sounds made and the cross-fades worked out per layer.
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/core/io/krFile.h"
-#include "engine/devices/audio/krAudio.h"
 #include "engine/core/io/krXmlElements.h"
-#include "game/cardata/krCarAttributes.h"
+#include "engine/devices/audio/krAudio.h"
 #include "game/car/state/sounds/krEngineSound.h"
+#include "game/cardata/krCarAttributes.h"
 
 #include <algorithm>
 #include <iterator>
 
 namespace
 {
-using namespace krCarXml;
 using S = krEngineSound::Sound;
 using P = krEngineSound::Point;
 
@@ -41,20 +40,20 @@ int32_t DeclaredParameterOf(const char* value)
 
 void SetAutopitch(S& sound, const char* value)
 {
-    sound.autopitch = ToInt(value) != 0;
+    sound.autopitch = krCarXml::ToInt(value) != 0;
 }
 
-constexpr Attribute<S> kSoundAttributes[] = {
-    {"Name", &Set<&S::fileName, &ToString>},
-    {"X", &Set<&S::x, &ToFloat>},
-    {"Width", &Set<&S::width, &ToFloat>},
+constexpr krCarXml::Attribute<S> kSoundAttributes[] = {
+    {"Name", &krCarXml::Set<&S::fileName, &krCarXml::ToString>},
+    {"X", &krCarXml::Set<&S::x, &krCarXml::ToFloat>},
+    {"Width", &krCarXml::Set<&S::width, &krCarXml::ToFloat>},
     {"Autopitch", &SetAutopitch},
-    {"Referencepitch", &Set<&S::referencePitch, &ToFloat>},
-    {"Zeropitch", &Set<&S::zeroPitch, &ToFloat>},
+    {"Referencepitch", &krCarXml::Set<&S::referencePitch, &krCarXml::ToFloat>},
+    {"Zeropitch", &krCarXml::Set<&S::zeroPitch, &krCarXml::ToFloat>},
 };
-constexpr Attribute<P> kPointAttributes[] = {
-    {"X", &Set<&P::x, &ToFloat>},
-    {"Value", &Set<&P::value, &ToFloat>},
+constexpr krCarXml::Attribute<P> kPointAttributes[] = {
+    {"X", &krCarXml::Set<&P::x, &krCarXml::ToFloat>},
+    {"Value", &krCarXml::Set<&P::value, &krCarXml::ToFloat>},
 };
 
 krSound* MakeSound(krAudio& audio, const krString& file, krVolumeGroup* group)
@@ -123,9 +122,9 @@ void krEngineSound::OnElement(const char* name, const char** attributes)
         declared.max = 0.0f;
         for (; attributes[0]; attributes += 2)
             if (StrEqualNoCase(attributes[0], "Min"))
-                declared.min = ToFloat(attributes[1]);
+                declared.min = krCarXml::ToFloat(attributes[1]);
             else if (StrEqualNoCase(attributes[0], "Max"))
-                declared.max = ToFloat(attributes[1]);
+                declared.max = krCarXml::ToFloat(attributes[1]);
     }
     else if (StrEqualNoCase(name, "Layer"))
     {
@@ -143,7 +142,7 @@ void krEngineSound::OnElement(const char* name, const char** attributes)
     else if (StrEqualNoCase(name, "Sound"))
     {
         if (!layers.empty() && counted(sounds_, kMaxEngineSoundSounds))
-            Apply(attributes, kSoundAttributes, layers.back().sounds.emplace_back());
+            krCarXml::Apply(attributes, kSoundAttributes, layers.back().sounds.emplace_back());
     }
     else if (StrEqualNoCase(name, "Envelope"))
     {
@@ -156,7 +155,8 @@ void krEngineSound::OnElement(const char* name, const char** attributes)
     else if (StrEqualNoCase(name, "Point"))
     {
         if (!layers.empty() && !layers.back().envelopes.empty() && counted(points_, kMaxEngineSoundPoints))
-            Apply(attributes, kPointAttributes, layers.back().envelopes.back().points.emplace_back());
+            krCarXml::Apply(attributes, kPointAttributes,
+                            layers.back().envelopes.back().points.emplace_back());
     }
 }
 

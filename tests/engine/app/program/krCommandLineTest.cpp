@@ -13,7 +13,7 @@
 namespace
 {
 
-std::vector<std::u16string> Texts(const krStringArray& tokens)
+std::vector<std::u16string> TokenTexts(const krStringArray& tokens)
 {
     std::vector<std::u16string> texts;
     for (const krString& token : tokens)
@@ -46,7 +46,7 @@ TEST(CommandLineTest, SplitsAtEverySingleSpaceWithoutQuotingOrTrimming)
         {u"\ta\t", {u"\ta\t"}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Texts(SplitCommandLine(krString(c.line))), c.tokens) << krString(c.line).ToUtf8();
+        EXPECT_EQ(TokenTexts(SplitCommandLine(krString(c.line))), c.tokens) << krString(c.line).ToUtf8();
 }
 
 TEST(CommandLineTest, EveryTokenWithAnEqualsSignSetsAVariable)

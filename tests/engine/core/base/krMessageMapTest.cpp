@@ -58,7 +58,7 @@ class Silent : public krMessageReceiver
     KR_CLASS(Silent, krMessageReceiver)
 };
 
-int32_t Ping(krMessageReceiver& r, int32_t value)
+int32_t PingReceiver(krMessageReceiver& r, int32_t value)
 {
     return krSendMessage<TestPing>(r, value);
 }
@@ -70,9 +70,9 @@ TEST(krMessageMap, OwnTableFirstThenBases)
     Derived derived;
     Overrider overrider;
     int32_t pong = 5;
-    EXPECT_EQ(Ping(base, 1), 1);
-    EXPECT_EQ(Ping(derived, 2), 1);
-    EXPECT_EQ(Ping(overrider, 3), 1);
+    EXPECT_EQ(PingReceiver(base, 1), 1);
+    EXPECT_EQ(PingReceiver(derived, 2), 1);
+    EXPECT_EQ(PingReceiver(overrider, 3), 1);
     EXPECT_EQ(krSendMessage<TestPong>(derived, pong), 1);
     EXPECT_EQ(krSendMessage<TestPong>(base, pong), 0);
     EXPECT_EQ(base.log, (std::vector<int32_t>{1}));

@@ -10,7 +10,7 @@
 namespace
 {
 
-std::vector<std::u16string> Texts(const krStringArray& array)
+std::vector<std::u16string> ArrayTexts(const krStringArray& array)
 {
     std::vector<std::u16string> texts;
     for (const krString& text : array)
@@ -42,18 +42,18 @@ TEST(krStringArray, GrowthIsExactAndFillsFromOneStringOrWalksAnArray)
     krStringArray nulls;
     nulls.Resize(3, nullptr, 0);
     EXPECT_EQ(nulls.Capacity(), 3u);
-    EXPECT_EQ(Texts(nulls), (std::vector<std::u16string>{u"", u"", u""}));
+    EXPECT_EQ(ArrayTexts(nulls), (std::vector<std::u16string>{u"", u"", u""}));
 
     const krString four[] = {krString(u"a"), krString(u"b"), krString(u"c"), krString(u"d")};
     krStringArray walked;
     walked.Resize(4, four, 1);
-    EXPECT_EQ(Texts(walked), (std::vector<std::u16string>{u"a", u"b", u"c", u"d"}));
+    EXPECT_EQ(ArrayTexts(walked), (std::vector<std::u16string>{u"a", u"b", u"c", u"d"}));
 
     krStringArray repeated{krString(u"x"), krString(u"y")};
     const krString fill(u"s");
     repeated.Resize(5, &fill, 0);
     EXPECT_EQ(repeated.Capacity(), 5u);
-    EXPECT_EQ(Texts(repeated), (std::vector<std::u16string>{u"x", u"y", u"s", u"s", u"s"}));
+    EXPECT_EQ(ArrayTexts(repeated), (std::vector<std::u16string>{u"x", u"y", u"s", u"s", u"s"}));
     for (const krString& text : repeated)
         EXPECT_FALSE(text.IsShared()) << "every element is a string of its own";
     EXPECT_FALSE(fill.IsShared());
@@ -66,14 +66,14 @@ TEST(krStringArray, AShrinkKeepsTheStringsPastTheCountForTheNextGrowthWithinTheC
     array.Resize(3, three, 1);
     array.Resize(2);
     EXPECT_EQ(array.Capacity(), 3u);
-    EXPECT_EQ(Texts(array), (std::vector<std::u16string>{u"one", u"two"}));
+    EXPECT_EQ(ArrayTexts(array), (std::vector<std::u16string>{u"one", u"two"}));
     array.Resize(3);
-    EXPECT_EQ(Texts(array), (std::vector<std::u16string>{u"one", u"two", u"three"}));
+    EXPECT_EQ(ArrayTexts(array), (std::vector<std::u16string>{u"one", u"two", u"three"}));
     // Growing past the capacity copies the kept elements, and the strings left
     // past a shrink go with the old block.
     array.Resize(1);
     array.Resize(4);
-    EXPECT_EQ(Texts(array), (std::vector<std::u16string>{u"one", u"", u"", u""}));
+    EXPECT_EQ(ArrayTexts(array), (std::vector<std::u16string>{u"one", u"", u"", u""}));
 }
 
 TEST(krStringArray, ACopyHasExactlyItsCountAndSharesNoString)
@@ -93,7 +93,7 @@ TEST(krStringArray, ACopyHasExactlyItsCountAndSharesNoString)
     source[2] = texts[2];
     const krStringArray copy = krStringArray::CopyConstruct(source);
     EXPECT_EQ(copy.Capacity(), 3u);
-    EXPECT_EQ(Texts(copy), (std::vector<std::u16string>{u"a", u"b", u"c"}));
+    EXPECT_EQ(ArrayTexts(copy), (std::vector<std::u16string>{u"a", u"b", u"c"}));
     for (const krString& text : copy)
         EXPECT_FALSE(text.IsShared());
     EXPECT_FALSE(source[0].IsShared()) << "the source's own string, untouched by the copy";
@@ -118,7 +118,7 @@ TEST(krStringArray, AppendingAndErasingKeepTheOrder)
     for (const char16_t* text : {u"a", u"b", u"c", u"d", u"e", u"f"})
         array.push_back(krString(text));
     array.erase(array.begin() + 1, array.begin() + 3);
-    EXPECT_EQ(Texts(array), (std::vector<std::u16string>{u"a", u"d", u"e", u"f"}));
+    EXPECT_EQ(ArrayTexts(array), (std::vector<std::u16string>{u"a", u"d", u"e", u"f"}));
     krStringArray moved = std::move(array);
     ExpectEmpty(array);
     EXPECT_EQ(moved.size(), 4u);

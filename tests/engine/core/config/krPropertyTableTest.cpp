@@ -8,7 +8,7 @@
 namespace
 {
 
-krString S(const char16_t* text)
+krString TableText(const char16_t* text)
 {
     return krString(text);
 }
@@ -34,11 +34,11 @@ TEST(krPropertyTable, LookupsIgnoreCaseAndNeverFail)
 {
     krPropertyTable table;
     EXPECT_EQ(&table.Get(u"ResX"), &krProperty::Missing);
-    table.Set(S(u"ResX"), S(u"1024"));
+    table.Set(TableText(u"ResX"), TableText(u"1024"));
     const krProperty& record = table.Get(u"ResX");
     EXPECT_EQ(&table.Get(u"resx"), &record);
-    EXPECT_EQ(&table.GetByName(S(u"RESX")), &record);
-    EXPECT_EQ(&table.GetByHash(S(u"resX").Hash()), &record);
+    EXPECT_EQ(&table.GetByName(TableText(u"RESX")), &record);
+    EXPECT_EQ(&table.GetByHash(TableText(u"resX").Hash()), &record);
     EXPECT_TRUE(record.GetName().EqualsW(u"ResX"));
     EXPECT_EQ(record.GetInt(7), 1024);
 
@@ -48,19 +48,19 @@ TEST(krPropertyTable, LookupsIgnoreCaseAndNeverFail)
     EXPECT_TRUE(missing.GetValue().IsEmpty());
     EXPECT_EQ(missing.GetInt(7), 7);
     EXPECT_EQ(missing.GetFloat(2.5f), 2.5f);
-    EXPECT_EQ(table.FindByHash(S(u"ResY").Hash()), nullptr);
-    EXPECT_TRUE(table.Has(S(u"RESX")));
+    EXPECT_EQ(table.FindByHash(TableText(u"ResY").Hash()), nullptr);
+    EXPECT_TRUE(table.Has(TableText(u"RESX")));
     EXPECT_FALSE(table.HasW(u"ResY"));
 }
 
 TEST(krPropertyTable, NamesWithTheSameHashStayApart)
 {
     // U+0161 has the low byte of 'a', and the hash only looks at low bytes.
-    const krString first = S(u"Volumea"), second = S(u"Volume\u0161");
+    const krString first = TableText(u"Volumea"), second = TableText(u"Volume\u0161");
     ASSERT_EQ(first.Hash(), second.Hash());
     krPropertyTable table;
-    table.Set(first, S(u"1"));
-    table.Set(second, S(u"2"));
+    table.Set(first, TableText(u"1"));
+    table.Set(second, TableText(u"2"));
     EXPECT_TRUE(table.GetByName(first).GetValue().EqualsW(u"1"));
     EXPECT_TRUE(table.GetByName(second).GetValue().EqualsW(u"2"));
     // A caller with only the hash gets the record filed first.
@@ -71,14 +71,14 @@ TEST(krPropertyTable, NamesWithTheSameHashStayApart)
 TEST(krPropertyTable, IntegerAndFloatReadsKeepTheirOwnNumbers)
 {
     krPropertyTable table;
-    table.Set(S(u"Speed"), S(u"1"));
+    table.Set(TableText(u"Speed"), TableText(u"1"));
     const krProperty& speed = table.Get(u"Speed");
     EXPECT_EQ(speed.GetInt(0), 1);
     EXPECT_EQ(speed.GetFloat(0.0f), 1.0f);
-    table.Set(S(u"Speed"), S(u"2.75"));
+    table.Set(TableText(u"Speed"), TableText(u"2.75"));
     EXPECT_EQ(speed.GetFloat(0.0f), 2.75f);
     EXPECT_EQ(speed.GetInt(0), 2);
-    table.Set(S(u"Speed"), S(u"abc"));
+    table.Set(TableText(u"Speed"), TableText(u"abc"));
     EXPECT_EQ(speed.GetInt(5), 0);
 }
 
@@ -87,10 +87,10 @@ TEST(krPropertyTable, SetTellsListenersOnlyOfRealChanges)
     std::vector<std::u16string> log;
     Listener first(log, u"1"), second(log, u"2");
     krPropertyTable table;
-    table.Set(S(u"Mode"), S(u"Window"));
-    table.AddListener(S(u"mode"), &first, S(u"ignored"));
-    table.AddListener(S(u"Fresh"), &second, S(u"dflt"));
-    table.AddListener(S(u"Mode"), &second, S(u""));
+    table.Set(TableText(u"Mode"), TableText(u"Window"));
+    table.AddListener(TableText(u"mode"), &first, TableText(u"ignored"));
+    table.AddListener(TableText(u"Fresh"), &second, TableText(u"dflt"));
+    table.AddListener(TableText(u"Mode"), &second, TableText(u""));
     EXPECT_EQ(log, (std::vector<std::u16string>{u"1:mode=Window", u"2:Fresh=dflt", u"2:Mode=Window"}));
     log.clear();
 
@@ -110,7 +110,7 @@ TEST(krPropertyTable, SetTellsListenersOnlyOfRealChanges)
     {
         SCOPED_TRACE(testing::Message() << "step " << (&step - steps));
         log.clear();
-        table.Set(S(u"MODE"), S(step.value), step.force);
+        table.Set(TableText(u"MODE"), TableText(step.value), step.force);
         EXPECT_EQ(table.Get(u"Mode").GetValue().View(), std::u16string_view(step.stored));
         EXPECT_EQ(log.size(), step.calls);
     }
@@ -118,14 +118,14 @@ TEST(krPropertyTable, SetTellsListenersOnlyOfRealChanges)
 
     log.clear();
     first.result = false;
-    table.Set(S(u"Mode"), S(u"Full"));
+    table.Set(TableText(u"Mode"), TableText(u"Full"));
     EXPECT_EQ(log, (std::vector<std::u16string>{u"1:Mode=Full"}));
 
     log.clear();
-    table.RemoveListener(S(u"MODE"), &first);
+    table.RemoveListener(TableText(u"MODE"), &first);
     table.RemoveListenerFromAll(&second);
-    table.Set(S(u"Mode"), S(u"Again"));
-    table.Set(S(u"Fresh"), S(u"Again"));
+    table.Set(TableText(u"Mode"), TableText(u"Again"));
+    table.Set(TableText(u"Fresh"), TableText(u"Again"));
     EXPECT_TRUE(log.empty());
 }
 
@@ -146,10 +146,10 @@ TEST(krPropertyTable, ListenerRemovedDuringARoundIsNotCalled)
     } remover;
     remover.table = &table;
     remover.victim = &last;
-    table.AddListener(S(u"X"), &remover, S(u"0"));
-    table.AddListener(S(u"X"), &last, S(u"0"));
+    table.AddListener(TableText(u"X"), &remover, TableText(u"0"));
+    table.AddListener(TableText(u"X"), &last, TableText(u"0"));
     log.clear();
-    table.Set(S(u"X"), S(u"1"));
+    table.Set(TableText(u"X"), TableText(u"1"));
     EXPECT_TRUE(log.empty());
 }
 
@@ -158,19 +158,19 @@ TEST(krPropertyTable, CopiesShareUntilOneIsChanged)
     std::vector<std::u16string> log;
     Listener listener(log, u"L");
     krPropertyTable original;
-    original.Set(S(u"A"), S(u"1"));
+    original.Set(TableText(u"A"), TableText(u"1"));
     krPropertyTable copy(original);
-    copy.AddListener(S(u"A"), &listener, S(u""));
+    copy.AddListener(TableText(u"A"), &listener, TableText(u""));
     log.clear();
     // The listener went onto the shared block, so the original tells it too
     // (after taking a block of its own with a copy of the listener list).
-    original.Set(S(u"A"), S(u"2"));
+    original.Set(TableText(u"A"), TableText(u"2"));
     EXPECT_EQ(log, (std::vector<std::u16string>{u"L:A=2"}));
     EXPECT_TRUE(copy.Get(u"A").GetValue().EqualsW(u"1"));
 
     log.clear();
-    copy.Set(S(u"A"), S(u"3"));
-    copy.Set(S(u"B"), S(u"4"));
+    copy.Set(TableText(u"A"), TableText(u"3"));
+    copy.Set(TableText(u"B"), TableText(u"4"));
     EXPECT_TRUE(original.Get(u"A").GetValue().EqualsW(u"2"));
     EXPECT_FALSE(original.Get(u"B").IsPresent());
     EXPECT_EQ(log, (std::vector<std::u16string>{u"L:A=3"}));
@@ -186,17 +186,17 @@ TEST(krPropertyTable, CopiesShareUntilOneIsChanged)
 TEST(krPropertyTable, ParentsAnswerForMissingNames)
 {
     krPropertyTable grandparent, parent, child;
-    grandparent.Set(S(u"Deep"), S(u"g"));
-    parent.Set(S(u"Shared"), S(u"p"));
+    grandparent.Set(TableText(u"Deep"), TableText(u"g"));
+    parent.Set(TableText(u"Shared"), TableText(u"p"));
     parent.AddParent(&grandparent);
     child.AddParent(&parent);
     // A table without a block answers Missing, though Has looks further.
     EXPECT_FALSE(child.Get(u"Shared").IsPresent());
-    EXPECT_TRUE(child.Has(S(u"Shared")));
-    child.Set(S(u"Own"), S(u"c"));
+    EXPECT_TRUE(child.Has(TableText(u"Shared")));
+    child.Set(TableText(u"Own"), TableText(u"c"));
     EXPECT_TRUE(child.Get(u"Shared").GetValue().EqualsW(u"p"));
     EXPECT_TRUE(child.Get(u"deep").GetValue().EqualsW(u"g"));
-    child.Set(S(u"Shared"), S(u"mine"));
+    child.Set(TableText(u"Shared"), TableText(u"mine"));
     EXPECT_TRUE(child.Get(u"Shared").GetValue().EqualsW(u"mine"));
     EXPECT_TRUE(parent.Get(u"Shared").GetValue().EqualsW(u"p"));
 }
@@ -216,9 +216,9 @@ TEST(krPropertyTable, AListenerMaySetTheTableItListensTo)
         }
     } clamp;
     clamp.table = &table;
-    table.AddListener(S(u"Level"), &clamp, S(u"1"));
+    table.AddListener(TableText(u"Level"), &clamp, TableText(u"1"));
     krPropertyTable sharer(table);
-    table.Set(S(u"Level"), S(u"50"));
+    table.Set(TableText(u"Level"), TableText(u"50"));
     EXPECT_TRUE(table.Get(u"Level").GetValue().EqualsW(u"10"));
     EXPECT_TRUE(sharer.Get(u"Level").GetValue().EqualsW(u"1"));
     EXPECT_EQ(clamp.calls, 3);
@@ -241,17 +241,17 @@ TEST(krPropertyTable, TheChangeCountMovesWithWhatLookupsAnswer)
         seen = table.GetChangeCount();
         return result;
     };
-    table.Set(S(u"A"), S(u"1"));
+    table.Set(TableText(u"A"), TableText(u"1"));
     EXPECT_TRUE(moved()) << "a new name";
-    table.Set(S(u"a"), S(u"1"));
+    table.Set(TableText(u"a"), TableText(u"1"));
     EXPECT_FALSE(moved()) << "the same value";
-    table.Set(S(u"A"), S(u"2"));
+    table.Set(TableText(u"A"), TableText(u"2"));
     EXPECT_TRUE(moved()) << "a new value";
-    table.Set(S(u"A"), S(u"2"), true);
+    table.Set(TableText(u"A"), TableText(u"2"), true);
     EXPECT_TRUE(moved()) << "a forced write";
-    table.AddListener(S(u"A"), &listener, S(u"0"));
+    table.AddListener(TableText(u"A"), &listener, TableText(u"0"));
     EXPECT_FALSE(moved()) << "a listener on a present name";
-    table.AddListener(S(u"B"), &listener, S(u"0"));
+    table.AddListener(TableText(u"B"), &listener, TableText(u"0"));
     EXPECT_TRUE(moved()) << "a listener that adds its name";
     table.AddParent(&parent);
     EXPECT_TRUE(moved()) << "a parent";

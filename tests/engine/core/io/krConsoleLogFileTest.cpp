@@ -24,7 +24,7 @@ TEST(krLogFile, StampedLine)
     EXPECT_EQ(FormatLogLine(time, ""), "987-03-04 05:06:07.089 - \r\n");
 }
 
-std::string Bytes(const krMemoryWriteStream& stream)
+std::string WrittenBytes(const krMemoryWriteStream& stream)
 {
     return std::string(stream.GetBytes().begin(), stream.GetBytes().end());
 }
@@ -38,9 +38,9 @@ TEST(krLogFile, WritesEntriesAndEchoesThemLiterally)
     krLogFile log(stream, false, true, &hub);
 
     log.Write("abc");
-    EXPECT_EQ(Bytes(stream), "abc");
+    EXPECT_EQ(WrittenBytes(stream), "abc");
     log.Write("50%d");
-    EXPECT_EQ(Bytes(stream), "abc50%d");
+    EXPECT_EQ(WrittenBytes(stream), "abc50%d");
     EXPECT_EQ(sink.lines, (std::vector<std::u16string>{u"abc", u"50%d"}));
 }
 
@@ -50,7 +50,7 @@ TEST(krLogFile, StampsFormattedLinesInUtf8)
     krConsoleHub hub;
     krLogFile log(stream, true, false, &hub);
     krLogFile::Printf(log, "peer %ls joined (%d)", krString(u"\u00C9mile"), 3);
-    const std::string bytes = Bytes(stream);
+    const std::string bytes = WrittenBytes(stream);
     const std::string text = " - peer \xC3\x89mile joined (3)\r\n";
     ASSERT_GT(bytes.size(), text.size()) << bytes;
     EXPECT_EQ(bytes.substr(bytes.size() - text.size()), text);

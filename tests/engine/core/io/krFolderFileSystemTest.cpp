@@ -21,7 +21,7 @@ void SetWritePath(const std::string& path)
     krVariables.Set(krString(u"WritePath"), krString::FromUtf8(path.c_str()));
 }
 
-std::vector<std::u16string> Texts(const krStringArray& list)
+std::vector<std::u16string> ListedTexts(const krStringArray& list)
 {
     std::vector<std::u16string> texts;
     for (const krString& s : list)
@@ -204,20 +204,20 @@ TEST(krFolderFS, ListsByPattern)
 
     krStringArray bare;
     EXPECT_TRUE(ListFiles(bare, krString(u"vehicles\\*.krc"), false, true));
-    EXPECT_EQ(Texts(bare), (std::vector<std::u16string>{u"car.krc", u"Sub.KRC", u"Truck.KRC"}));
+    EXPECT_EQ(ListedTexts(bare), (std::vector<std::u16string>{u"car.krc", u"Sub.KRC", u"Truck.KRC"}));
 
     krStringArray withFolder;
     EXPECT_TRUE(ListFiles(withFolder, krString(u"Vehicles\\T?uck.*"), true, false));
-    EXPECT_EQ(Texts(withFolder), (std::vector<std::u16string>{u"Vehicles\\Truck.KRC"}));
+    EXPECT_EQ(ListedTexts(withFolder), (std::vector<std::u16string>{u"Vehicles\\Truck.KRC"}));
 
     krStringArray merged{krString(u"b")};
     folder.Write("Letters/A", "");
     folder.Write("Letters/c", "");
     EXPECT_TRUE(ListFiles(merged, krString(u"Letters\\*"), false, true));
-    EXPECT_EQ(Texts(merged), (std::vector<std::u16string>{u"A", u"b", u"c"}));
+    EXPECT_EQ(ListedTexts(merged), (std::vector<std::u16string>{u"A", u"b", u"c"}));
 
     EXPECT_EQ(ListFilesSorted(krString(u"Vehicles\\*.*")).size(), 6u);
-    EXPECT_EQ(Texts(ListFilesSorted(krString(u"Vehicles\\readme"))),
+    EXPECT_EQ(ListedTexts(ListFilesSorted(krString(u"Vehicles\\readme"))),
               (std::vector<std::u16string>{u"README"}));
 
     krStringArray kept{krString(u"kept")};
@@ -236,7 +236,7 @@ TEST(krFolderFS, FolderPathGoesInFrontAsItStands)
     EXPECT_TRUE(user.CanRead(krString(u"PROFILE.CFG")));
     krStringArray list;
     EXPECT_TRUE(user.ListFiles(list, krString(u"*.cfg"), true, false));
-    EXPECT_EQ(Texts(list), (std::vector<std::u16string>{u"Profile.cfg"}));
+    EXPECT_EQ(ListedTexts(list), (std::vector<std::u16string>{u"Profile.cfg"}));
 }
 
 } // namespace

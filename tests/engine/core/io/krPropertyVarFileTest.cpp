@@ -11,9 +11,7 @@
 namespace
 {
 
-using namespace std::string_literals;
-
-krString S(std::u16string_view text)
+krString VarFileText(std::u16string_view text)
 {
     return krString(text);
 }
@@ -22,16 +20,16 @@ TEST(krPropertyVarFile, ConfigLinesInNameOrder)
 {
     MountedTestFolder folder;
     krPropertyTable table;
-    table.Set(S(u"ResY"), S(u"768"));
-    table.Set(S(u"resx"), S(u"1024"));
-    table.Set(S(u"  Lead"), S(u"x"));
-    table.Set(S(u"Empty"), S(u""));
-    table.Set(S(u"writepath"), S(u"/somewhere/"));
-    table.Set(S(u"DataPassword"), S(u"secret"));
-    table.Set(S(u"debugcode"), S(u"1234"));
-    table.Set(S(u"Quote"), S(u"a\"b"));
-    table.Set(S(u"Path"), S(u"C:\\Games\\"));
-    ASSERT_TRUE(table.SaveVars(S(u"Config.cfg")));
+    table.Set(VarFileText(u"ResY"), VarFileText(u"768"));
+    table.Set(VarFileText(u"resx"), VarFileText(u"1024"));
+    table.Set(VarFileText(u"  Lead"), VarFileText(u"x"));
+    table.Set(VarFileText(u"Empty"), VarFileText(u""));
+    table.Set(VarFileText(u"writepath"), VarFileText(u"/somewhere/"));
+    table.Set(VarFileText(u"DataPassword"), VarFileText(u"secret"));
+    table.Set(VarFileText(u"debugcode"), VarFileText(u"1234"));
+    table.Set(VarFileText(u"Quote"), VarFileText(u"a\"b"));
+    table.Set(VarFileText(u"Path"), VarFileText(u"C:\\Games\\"));
+    ASSERT_TRUE(table.SaveVars(VarFileText(u"Config.cfg")));
     EXPECT_EQ(folder.Read("Config.cfg"), "var(\"Lead\", \"x\")\r\n"
                                          "var(\"Path\", \"C:\\\\Games\\\\\")\r\n"
                                          "var(\"Quote\", \"a\\\"b\")\r\n"
@@ -39,7 +37,7 @@ TEST(krPropertyVarFile, ConfigLinesInNameOrder)
                                          "var(\"ResY\", \"768\")\r\n");
 
     krPropertyTable empty;
-    ASSERT_TRUE(empty.SaveVars(S(u"Empty.cfg")));
+    ASSERT_TRUE(empty.SaveVars(VarFileText(u"Empty.cfg")));
     EXPECT_EQ(folder.Read("Empty.cfg"), "");
 }
 
@@ -77,6 +75,7 @@ std::string Hex(const std::string& bytes)
 
 TEST(krPropertyVarFile, EscapedValuesReadBackIntact)
 {
+    using namespace std::string_literals;
     MountedTestFolder folder;
     const struct
     {
@@ -96,10 +95,10 @@ TEST(krPropertyVarFile, EscapedValuesReadBackIntact)
     std::string expected;
     for (const auto& v : values)
     {
-        table.Set(S(v.name), krString::FromUtf8Bytes(v.utf8.data(), v.utf8.size()));
+        table.Set(VarFileText(v.name), krString::FromUtf8Bytes(v.utf8.data(), v.utf8.size()));
         expected += Hex(krString(v.name).ToUtf8()) + " " + Hex(v.utf8) + "\n";
     }
-    ASSERT_TRUE(table.SaveVars(S(u"Config.cfg")));
+    ASSERT_TRUE(table.SaveVars(VarFileText(u"Config.cfg")));
     EXPECT_EQ(RunWithLua("Config.cfg"), expected);
 }
 
@@ -108,10 +107,11 @@ TEST(krPropertyVarFile, VarTextInHashOrderWithoutSecrets)
     krPropertyTable table;
     const std::u16string_view names[] = {u"Alpha", u"Beta", u"Gamma", u"Delta"};
     for (const auto name : names)
-        table.Set(S(name), S(u"v"));
-    table.Set(S(u"DebugCode"), S(u"9"));
+        table.Set(VarFileText(name), VarFileText(u"v"));
+    table.Set(VarFileText(u"DebugCode"), VarFileText(u"9"));
     std::vector<std::u16string_view> order(std::begin(names), std::end(names));
-    std::sort(order.begin(), order.end(), [](auto a, auto b) { return S(a).Hash() < S(b).Hash(); });
+    std::sort(order.begin(), order.end(),
+              [](auto a, auto b) { return VarFileText(a).Hash() < VarFileText(b).Hash(); });
     std::u16string expected;
     for (const auto name : order)
         expected += u"VAR " + std::u16string(name) + u" v\r\n";

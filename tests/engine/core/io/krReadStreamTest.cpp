@@ -4,7 +4,7 @@
 
 namespace
 {
-krMemoryReadStream Bytes(std::vector<uint8_t> bytes)
+krMemoryReadStream ReadStreamOf(std::vector<uint8_t> bytes)
 {
     return krMemoryReadStream(std::move(bytes));
 }
@@ -27,16 +27,16 @@ TEST(krReadStream, IntegersAreLittleEndianAndSignExtended)
     };
     for (const auto& c : cases)
     {
-        krMemoryReadStream stream = Bytes(c.bytes);
+        krMemoryReadStream stream = ReadStreamOf(c.bytes);
         EXPECT_EQ((stream.*c.read)(), c.expected);
         EXPECT_EQ(stream.Tell(), int32_t(c.bytes.size()));
     }
-    EXPECT_EQ(Bytes({0x00, 0x00, 0x80, 0x3F}).ReadFloat(), 1.0f);
+    EXPECT_EQ(ReadStreamOf({0x00, 0x00, 0x80, 0x3F}).ReadFloat(), 1.0f);
 }
 
 TEST(krReadStream, ShortReadsGiveZerosForTheMissingBytes)
 {
-    krMemoryReadStream stream = Bytes({0x34, 0x12});
+    krMemoryReadStream stream = ReadStreamOf({0x34, 0x12});
     EXPECT_EQ(stream.ReadInt32(), 0x1234);
     EXPECT_EQ(stream.ReadInt16(), 0);
     uint8_t buffer[4] = {9, 9, 9, 9};
@@ -67,7 +67,7 @@ TEST(krReadStream, CountedStrings)
     };
     for (const auto& c : cases)
     {
-        krMemoryReadStream stream = Bytes(c.bytes);
+        krMemoryReadStream stream = ReadStreamOf(c.bytes);
         EXPECT_EQ((stream.*c.read)().View(), c.expected);
         EXPECT_EQ(stream.Tell(), c.consumed);
     }

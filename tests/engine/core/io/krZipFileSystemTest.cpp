@@ -18,7 +18,7 @@ const std::string kWrongPassword = "Wrong1Pass2Word3";
 const std::string kBig = TestBytes(100000, 1);
 const std::string kStored = TestBytes(70000, 2);
 
-krString S(const char16_t* text)
+krString ZipText(const char16_t* text)
 {
     return krString(text);
 }
@@ -55,9 +55,9 @@ protected:
     void ExpectNoDataFrom(const char16_t* archive, bool listed, std::u16string_view line)
     {
         folder.console.lines.clear();
-        krZipFS zip({S(archive)}, kPassword);
-        EXPECT_EQ(zip.CanRead(S(u"big.bin")), listed);
-        EXPECT_FALSE(zip.OpenRead(S(u"big.bin")));
+        krZipFS zip({ZipText(archive)}, kPassword);
+        EXPECT_EQ(zip.CanRead(ZipText(u"big.bin")), listed);
+        EXPECT_FALSE(zip.OpenRead(ZipText(u"big.bin")));
         EXPECT_TRUE(folder.Printed(line));
     }
 
@@ -73,7 +73,7 @@ TEST_F(ZipArchiveTest, ReadsStoredAndDeflatedEntriesWhateverTheCaseAsked)
     EXPECT_EQ(stored.method, 0u);
     EXPECT_TRUE(big.encrypted && stored.encrypted);
 
-    krZipFS zip({S(u"Data.bin")}, kPassword);
+    krZipFS zip({ZipText(u"Data.bin")}, kPassword);
     const struct
     {
         const char16_t* name;
@@ -87,40 +87,40 @@ TEST_F(ZipArchiveTest, ReadsStoredAndDeflatedEntriesWhateverTheCaseAsked)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(krString(c.name).ToUtf8());
-        EXPECT_TRUE(zip.Exists(S(c.name)));
-        const std::unique_ptr<krReadStream> stream = zip.OpenRead(S(c.name));
+        EXPECT_TRUE(zip.Exists(ZipText(c.name)));
+        const std::unique_ptr<krReadStream> stream = zip.OpenRead(ZipText(c.name));
         ASSERT_TRUE(stream);
         EXPECT_EQ(stream->GetSize(), int32_t(c.bytes.size()));
         EXPECT_EQ(stream->GetFlags(), 3);
         EXPECT_EQ(ReadRest(*stream), c.bytes);
     }
     // The archive's own separator is not a name of this file system.
-    EXPECT_FALSE(zip.Exists(S(u"Textures/Car.tga")));
-    EXPECT_FALSE(zip.OpenRead(S(u"Textures/Car.tga")));
+    EXPECT_FALSE(zip.Exists(ZipText(u"Textures/Car.tga")));
+    EXPECT_FALSE(zip.OpenRead(ZipText(u"Textures/Car.tga")));
 }
 
 TEST_F(ZipArchiveTest, MountedBehindTheWorkingFolderWithEmptyFilesInvisible)
 {
-    krZipFS zip({S(u"Data.bin")}, kPassword);
+    krZipFS zip({ZipText(u"Data.bin")}, kPassword);
     krFileSystem::MountLast(&zip);
     folder.Write("Textures/car.tga", "loose");
-    EXPECT_EQ(ReadRest(*OpenFileRead(S(u"Textures\\Car.tga"))), "loose");
-    EXPECT_FALSE(zip.Exists(S(u"empty.txt")));
-    EXPECT_FALSE(zip.OpenRead(S(u"empty.txt")));
-    EXPECT_EQ(OpenFileRead(S(u"empty.txt"))->GetSize(), -1);
-    EXPECT_TRUE(zip.Exists(S(u"Menu")));
-    EXPECT_TRUE(zip.Exists(S(u"vehicles\\SUB")));
-    EXPECT_EQ(OpenFileRead(S(u"Menu\\main.krmenu"))->GetSize(), 4);
+    EXPECT_EQ(ReadRest(*OpenFileRead(ZipText(u"Textures\\Car.tga"))), "loose");
+    EXPECT_FALSE(zip.Exists(ZipText(u"empty.txt")));
+    EXPECT_FALSE(zip.OpenRead(ZipText(u"empty.txt")));
+    EXPECT_EQ(OpenFileRead(ZipText(u"empty.txt"))->GetSize(), -1);
+    EXPECT_TRUE(zip.Exists(ZipText(u"Menu")));
+    EXPECT_TRUE(zip.Exists(ZipText(u"vehicles\\SUB")));
+    EXPECT_EQ(OpenFileRead(ZipText(u"Menu\\main.krmenu"))->GetSize(), 4);
 }
 
 TEST_F(ZipArchiveTest, ListsOneFolderMatchingStemAndExtensionAsPrefixes)
 {
-    krZipFS zip({S(u"Data.bin")}, kPassword);
+    krZipFS zip({ZipText(u"Data.bin")}, kPassword);
     const auto list = [&](const char16_t* pattern, bool withFolder)
     {
         std::vector<std::u16string> names;
         krStringArray found;
-        zip.ListFiles(found, S(pattern), withFolder, false);
+        zip.ListFiles(found, ZipText(pattern), withFolder, false);
         for (const krString& name : found)
             names.emplace_back(name.View());
         return names;
@@ -133,8 +133,8 @@ TEST_F(ZipArchiveTest, ListsOneFolderMatchingStemAndExtensionAsPrefixes)
     EXPECT_EQ(list(u"*.txt", false), Names{});
     EXPECT_EQ(list(u"*.bin", false), (Names{u"big.bin", u"stored.bin"}));
 
-    krStringArray kept{S(u"earlier")};
-    EXPECT_TRUE(zip.ListFiles(kept, S(u"Nothing\\*.*"), false, false));
+    krStringArray kept{ZipText(u"earlier")};
+    EXPECT_TRUE(zip.ListFiles(kept, ZipText(u"Nothing\\*.*"), false, false));
     EXPECT_EQ(kept.size(), 1u);
 }
 
@@ -167,12 +167,12 @@ TEST(ZipWildcard, MatchesStemsAndExtensionsAsPrefixesWithoutReadingPastTheText)
 
 TEST_F(ZipArchiveTest, SeeksHonourTheirOriginForwardAndBackward)
 {
-    krZipFS zip({S(u"Data.bin")}, kPassword);
+    krZipFS zip({ZipText(u"Data.bin")}, kPassword);
     for (const char16_t* name : {u"big.bin", u"stored.bin"})
     {
         const std::string& bytes = krString(name).EqualsW(u"big.bin") ? kBig : kStored;
         const auto size = int32_t(bytes.size());
-        const std::unique_ptr<krReadStream> stream = zip.OpenRead(S(name));
+        const std::unique_ptr<krReadStream> stream = zip.OpenRead(ZipText(name));
         ASSERT_TRUE(stream);
         char part[20];
         stream->Read(part, 10);
@@ -202,11 +202,11 @@ TEST_F(ZipArchiveTest, DeflatedEntriesReadToTheirEndInPiecesOfAnySize)
     const std::string tail = TestBytes(300, 3);
     folder.Write("tail/tail.bin", tail);
     ASSERT_TRUE(RunZip(folder, "tail", "../Tail.bin tail.bin"));
-    krZipFS zip({S(u"Tail.bin")});
+    krZipFS zip({ZipText(u"Tail.bin")});
     for (const int32_t piece : {1, 7, 64, 299})
     {
         SCOPED_TRACE(piece);
-        const std::unique_ptr<krReadStream> stream = zip.OpenRead(S(u"tail.bin"));
+        const std::unique_ptr<krReadStream> stream = zip.OpenRead(ZipText(u"tail.bin"));
         ASSERT_TRUE(stream);
         std::string bytes;
         std::string part(size_t(piece), '\0');
@@ -217,7 +217,7 @@ TEST_F(ZipArchiveTest, DeflatedEntriesReadToTheirEndInPiecesOfAnySize)
     for (const int32_t last : {1, 2, 3})
     {
         SCOPED_TRACE(last);
-        const std::unique_ptr<krReadStream> stream = zip.OpenRead(S(u"tail.bin"));
+        const std::unique_ptr<krReadStream> stream = zip.OpenRead(ZipText(u"tail.bin"));
         ASSERT_EQ(stream->Seek(-last, krStream::FromEnd), 0);
         EXPECT_EQ(ReadRest(*stream), tail.substr(tail.size() - size_t(last)));
     }
@@ -226,12 +226,12 @@ TEST_F(ZipArchiveTest, DeflatedEntriesReadToTheirEndInPiecesOfAnySize)
 
 TEST_F(ZipArchiveTest, WrongPasswordGivesAConsoleLineAndNoData)
 {
-    krZipFS zip({S(u"Data.bin")}, kWrongPassword);
+    krZipFS zip({ZipText(u"Data.bin")}, kWrongPassword);
     krFileSystem::MountLast(&zip);
-    EXPECT_TRUE(zip.CanRead(S(u"big.bin")));
-    EXPECT_FALSE(zip.OpenRead(S(u"big.bin")));
+    EXPECT_TRUE(zip.CanRead(ZipText(u"big.bin")));
+    EXPECT_FALSE(zip.OpenRead(ZipText(u"big.bin")));
     EXPECT_TRUE(folder.Printed(u"big.bin in Data.bin cannot be read"));
-    EXPECT_EQ(OpenFileRead(S(u"stored.bin"))->GetSize(), -1);
+    EXPECT_EQ(OpenFileRead(ZipText(u"stored.bin"))->GetSize(), -1);
     EXPECT_FALSE(AnyLineHolds(kPassword));
     EXPECT_FALSE(AnyLineHolds(kWrongPassword));
 }
@@ -249,7 +249,8 @@ TEST_F(ZipArchiveTest, WrongPasswordThatPassesTheHeaderCheckIsCaughtByTheData)
         for (int i = 0; i < 20000 && !passedTheHeader; ++i)
         {
             folder.console.lines.clear();
-            EXPECT_FALSE(krDecodeZipEntry(Archive(), facts.position, "guess" + std::to_string(i), S(u"x")));
+            EXPECT_FALSE(
+                krDecodeZipEntry(Archive(), facts.position, "guess" + std::to_string(i), ZipText(u"x")));
             ASSERT_EQ(folder.console.lines.size(), 1u);
             passedTheHeader = folder.Printed(u"x cannot be read: wrong password or damaged data");
         }
@@ -259,18 +260,19 @@ TEST_F(ZipArchiveTest, WrongPasswordThatPassesTheHeaderCheckIsCaughtByTheData)
 
 TEST_F(ZipArchiveTest, PasswordComesFromTheDataPasswordVariable)
 {
-    krZipFS zip({S(u"Data.bin")});
-    krVariables.Set(S(u"DataPassword"), krString::FromUtf8(kPassword.c_str()));
-    EXPECT_TRUE(zip.OpenRead(S(u"big.bin")));
-    krVariables.Set(S(u"DataPassword"), krString::FromUtf8(std::string(krGetDefaultDataPassword()).c_str()));
-    EXPECT_FALSE(zip.OpenRead(S(u"big.bin")));
+    krZipFS zip({ZipText(u"Data.bin")});
+    krVariables.Set(ZipText(u"DataPassword"), krString::FromUtf8(kPassword.c_str()));
+    EXPECT_TRUE(zip.OpenRead(ZipText(u"big.bin")));
+    krVariables.Set(ZipText(u"DataPassword"),
+                    krString::FromUtf8(std::string(krGetDefaultDataPassword()).c_str()));
+    EXPECT_FALSE(zip.OpenRead(ZipText(u"big.bin")));
 }
 
 TEST_F(ZipArchiveTest, KeepsReadingAfterTheWorkingFolderChanges)
 {
-    krZipFS zip({S(u"Data.bin")}, kPassword);
+    krZipFS zip({ZipText(u"Data.bin")}, kPassword);
     std::filesystem::current_path(folder.Path("pack/Vehicles"));
-    const std::unique_ptr<krReadStream> stream = zip.OpenRead(S(u"Textures\\Car.tga"));
+    const std::unique_ptr<krReadStream> stream = zip.OpenRead(ZipText(u"Textures\\Car.tga"));
     ASSERT_TRUE(stream);
     EXPECT_EQ(ReadRest(*stream), "car-texture");
 }
@@ -279,9 +281,9 @@ TEST_F(ZipArchiveTest, NameInSeveralArchivesComesFromTheLastListed)
 {
     folder.Write("other/Textures/Car.tga", "other-texture");
     ASSERT_TRUE(RunZip(folder, "other", "-r ../Other.bin Textures"));
-    krZipFS zip({S(u"Data.bin"), S(u"other.BIN")}, kPassword);
-    EXPECT_EQ(ReadRest(*zip.OpenRead(S(u"Textures\\Car.tga"))), "other-texture");
-    EXPECT_EQ(ReadRest(*zip.OpenRead(S(u"big.bin"))), kBig);
+    krZipFS zip({ZipText(u"Data.bin"), ZipText(u"other.BIN")}, kPassword);
+    EXPECT_EQ(ReadRest(*zip.OpenRead(ZipText(u"Textures\\Car.tga"))), "other-texture");
+    EXPECT_EQ(ReadRest(*zip.OpenRead(ZipText(u"big.bin"))), kBig);
 }
 
 TEST_F(ZipArchiveTest, DamagedArchivesAreRefusedWithAConsoleLine)
@@ -305,8 +307,8 @@ TEST_F(ZipArchiveTest, DamagedArchivesAreRefusedWithAConsoleLine)
     }
 
     folder.console.lines.clear();
-    krZipFS missing({S(u"Missing.bin")});
-    EXPECT_FALSE(missing.CanRead(S(u"big.bin")));
+    krZipFS missing({ZipText(u"Missing.bin")});
+    EXPECT_FALSE(missing.CanRead(ZipText(u"big.bin")));
     EXPECT_TRUE(folder.console.lines.empty());
 }
 

@@ -5,9 +5,11 @@
 
 #include <memory>
 
+namespace scenetest
+{
+
 namespace
 {
-using namespace scenetest;
 using krKeptEntityTest = SceneFixture;
 
 TEST_F(krKeptEntityTest, GoesInAndOutOfTheSceneAndEndsOnceWhereverItIs)
@@ -85,3 +87,5 @@ TEST_F(krKeptEntityTest, ReplacedWhileTheSceneIteratesEndsWhenTheIterationDoes)
 }
 
 } // namespace
+
+} // namespace scenetest

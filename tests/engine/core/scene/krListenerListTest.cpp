@@ -8,10 +8,11 @@
 #include <memory>
 #include <utility>
 
+namespace scenetest
+{
+
 namespace
 {
-using namespace scenetest;
-
 class krListenerListTest : public SceneFixture
 {
 protected:
@@ -173,3 +174,5 @@ TEST_F(krListenerListTest, NestedSendOnTheSameListServesEveryMemberOncePerSend)
 }
 
 } // namespace
+
+} // namespace scenetest

@@ -7,9 +7,11 @@
 #include <memory>
 #include <string>
 
+namespace scenetest
+{
+
 namespace
 {
-using namespace scenetest;
 using krSceneOwnershipTest = SceneFixture;
 
 int32_t PingAll(krScene& scene)
@@ -141,3 +143,5 @@ TEST(krSceneOwnership, TeardownLetsBorrowedEntitiesGoAndEndsOwnedOnes)
 }
 
 } // namespace
+
+} // namespace scenetest

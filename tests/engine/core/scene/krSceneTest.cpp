@@ -13,10 +13,11 @@
 #include <thread>
 #include <utility>
 
+namespace scenetest
+{
+
 namespace
 {
-using namespace scenetest;
-
 int32_t Ping(krScene& scene)
 {
     int32_t value = 0;
@@ -637,3 +638,5 @@ TEST(krSceneThreads, AddBroadcastAndDeleteOffTheMainThreadFailTheirChecks)
     GTEST_SKIP() << "checks are compiled out";
 #endif
 }
+
+} // namespace scenetest

@@ -73,7 +73,7 @@ struct PairLog
     }
 };
 
-PairLog Collide(krCollisionSpace& space)
+PairLog CollidePairs(krCollisionSpace& space)
 {
     PairLog log;
     space.Collide(&log, &PairLog::Callback);
@@ -117,7 +117,7 @@ TEST(krQuadTreeSpace, PlacesByTheFreshBoxInTheDeepestBlockThatHoldsIt)
     dGeomSetPosition(small, 0, 0, 1);
     space.Dirty(small);
     EXPECT_EQ(space.GetBlockDepth(small), 8);
-    Collide(space);
+    CollidePairs(space);
     EXPECT_EQ(space.GetBlockDepth(small), 0);
 
     space.Remove(small);
@@ -147,14 +147,14 @@ TEST(krQuadTreeSpace, ReportsEachPairOnceAndKeepsStaticsApart)
     const dGeomID levelC = boxes.Make(0, 0, 100, 100);
     for (dGeomID g : {levelA, levelB, levelC})
         space.Add(g, true);
-    PairLog none = Collide(space);
+    PairLog none = CollidePairs(space);
     EXPECT_TRUE(none.pairs.empty());
     EXPECT_EQ(CollisionCallCount, 0);
 
     // A moving geometry added after the statics of its block still meets them all.
     const dGeomID car = boxes.Make(1.1, 1, 0.5, 0.5);
     space.Add(car, false);
-    PairLog log = Collide(space);
+    PairLog log = CollidePairs(space);
     std::set<Pair> ordered(log.pairs.begin(), log.pairs.end());
     EXPECT_EQ(ordered, (std::set<Pair>{{car, levelA}, {car, levelB}, {levelC, car}}));
     EXPECT_EQ(log.pairs.size(), 3u);
@@ -180,7 +180,7 @@ TEST(krQuadTreeSpace, LeavesOutDisabledGeometriesSameBodiesAndForeignBits)
     dGeomSetCollideBits(a, 1);
     dGeomSetCategoryBits(b, 1);
     dGeomSetCollideBits(b, 5); // b wants foreign, foreign does not want b: still a pair
-    PairLog log = Collide(space);
+    PairLog log = CollidePairs(space);
     EXPECT_EQ(log.Unordered(), (std::vector<Pair>{std::minmax(a, b), std::minmax(b, foreign)}));
     EXPECT_EQ(CollisionCallCount, 3);
     EXPECT_EQ(space.GetBlockDepth(disabled), 8);
@@ -191,7 +191,7 @@ TEST(krQuadTreeSpace, LeavesOutDisabledGeometriesSameBodiesAndForeignBits)
     dGeomSetBody(b, body);
     space.Dirty(a);
     space.Dirty(b);
-    log = Collide(space);
+    log = CollidePairs(space);
     EXPECT_EQ(log.Unordered(), (std::vector<Pair>{std::minmax(b, foreign)}));
 }
 
@@ -208,7 +208,7 @@ TEST(krQuadTreeSpace, ADisabledProbeLeavesTheListsUntilEnabledAgain)
     space.Add(probe, false);
     dGeomDisable(probe);
     space.Dirty(probe);
-    EXPECT_TRUE(Collide(space).pairs.empty());
+    EXPECT_TRUE(CollidePairs(space).pairs.empty());
     EXPECT_EQ(CollisionCallCount, 0);
     EXPECT_EQ(space.GetBlockDepth(probe), 8);
 
@@ -218,7 +218,7 @@ TEST(krQuadTreeSpace, ADisabledProbeLeavesTheListsUntilEnabledAgain)
 
     dGeomEnable(probe);
     space.Dirty(probe);
-    EXPECT_EQ(Collide(space).Unordered(), (std::vector<Pair>{std::minmax(wall, probe)}));
+    EXPECT_EQ(CollidePairs(space).Unordered(), (std::vector<Pair>{std::minmax(wall, probe)}));
     space.Remove(probe);
     EXPECT_FALSE(space.Contains(probe));
 }
@@ -272,12 +272,12 @@ TEST(krQuadTreeSpace, BitsGainedAfterPlacingCountOnceReported)
     PairLog probed;
     space.Collide2(&probed, probe, &PairLog::Callback);
     EXPECT_EQ(probed.pairs, (std::vector<Pair>{{probe, mover}}));
-    EXPECT_TRUE(Collide(space).pairs.empty());
+    EXPECT_TRUE(CollidePairs(space).pairs.empty());
 
     dGeomSetCollideBits(mover, 3);
     space.Dirty(mover);
     dGeomSetCollideBits(probe, 1);
-    EXPECT_EQ(Collide(space).Unordered(),
+    EXPECT_EQ(CollidePairs(space).Unordered(),
               (std::vector<Pair>{std::minmax(level, mover), std::minmax(crossing, mover)}));
     probed.pairs.clear();
     space.Collide2(&probed, probe, &PairLog::Callback);
@@ -464,7 +464,7 @@ TEST(krQuadTreeSpaceThreads, GivesTheReferencePairsAndJobsWithAnyWorkerCount)
             scene.AddTo(*space);
             for (int pass = 0; pass < 3; ++pass)
             {
-                const PairLog log = Collide(*space);
+                const PairLog log = CollidePairs(*space);
                 EXPECT_EQ(log.Unordered(), expected) << "depth " << depth << ", " << workers << " workers";
                 EXPECT_EQ(CollisionCallCount, jobs) << "depth " << depth << ", " << workers << " workers";
             }
@@ -505,7 +505,7 @@ TEST(krQuadTreeSpaceThreads, MovesReportedFromEveryThreadAreListedOnce)
     rest.items.clear();
     for (size_t i = 1; i < scene.items.size(); i += 2)
         rest.items.push_back(scene.items[i]);
-    const PairLog log = Collide(*space);
+    const PairLog log = CollidePairs(*space);
     EXPECT_EQ(log.Unordered(), rest.ReferencePairs());
     EXPECT_EQ(CollisionCallCount, rest.ReferenceJobs(6, true));
 }

@@ -1,6 +1,6 @@
 #include "engine/physics/world/krTriMeshGeometry.h"
-#include "engine/physics/world/krShapeGeometries.h"
 #include "engine/physics/world/krNarrowPhase.h"
+#include "engine/physics/world/krShapeGeometries.h"
 #include "tests/engine/physics/krPhysicsTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +18,7 @@ krTriMeshData* MakeGround()
     return data;
 }
 
-int Collide(krGeometry& first, krGeometry& second, dContactGeom (&contacts)[16])
+int CollideGeometries(krGeometry& first, krGeometry& second, dContactGeom (&contacts)[16])
 {
     return CollideLibraryPair(first.GetGeometryHandle(), second.GetGeometryHandle(), 16, contacts,
                               sizeof(dContactGeom));
@@ -72,7 +72,7 @@ TEST(krTriMeshGeometry, BoxRestingOnTwoTrianglesThroughThePairEntry)
     krBoxGeometry box({1, 1, 1});
     box.SetPosition({2, 0.9f, 3});
     dContactGeom contacts[16];
-    const int count = Collide(box, ground, contacts);
+    const int count = CollideGeometries(box, ground, contacts);
     ASSERT_GE(count, 1);
     for (int i = 0; i < count; ++i)
     {
@@ -84,7 +84,7 @@ TEST(krTriMeshGeometry, BoxRestingOnTwoTrianglesThroughThePairEntry)
     }
     // Lifted clear of the ground: nothing.
     box.SetPosition({2, 1.5f, 3});
-    EXPECT_EQ(Collide(box, ground, contacts), 0);
+    EXPECT_EQ(CollideGeometries(box, ground, contacts), 0);
 }
 
 TEST(krTriMeshGeometry, AReceiverThatRefusesATriangleKeepsItOutForBoth)
@@ -99,7 +99,7 @@ TEST(krTriMeshGeometry, AReceiverThatRefusesATriangleKeepsItOutForBoth)
     box.receiver = &boxReceiver;
     groundReceiver.record = boxReceiver.record = true;
     dContactGeom contacts[16];
-    const int both = Collide(box, ground, contacts);
+    const int both = CollideGeometries(box, ground, contacts);
     ASSERT_GE(both, 2);
     EXPECT_GE(groundReceiver.offers, 2);
     ASSERT_FALSE(boxReceiver.received.empty());
@@ -114,7 +114,7 @@ TEST(krTriMeshGeometry, AReceiverThatRefusesATriangleKeepsItOutForBoth)
     // The ground refuses triangle 0; the box still hears of it.
     groundReceiver.answer = [](krTriangleContactData& o) { o.collide = o.triangle != 0; };
     boxReceiver.received.clear();
-    const int one = Collide(box, ground, contacts);
+    const int one = CollideGeometries(box, ground, contacts);
     EXPECT_GT(one, 0);
     EXPECT_LT(one, both);
     bool boxHeardOfZero = false;
@@ -123,7 +123,7 @@ TEST(krTriMeshGeometry, AReceiverThatRefusesATriangleKeepsItOutForBoth)
     EXPECT_TRUE(boxHeardOfZero);
 
     groundReceiver.answer = [](krTriangleContactData& o) { o.collide = false; };
-    EXPECT_EQ(Collide(box, ground, contacts), 0);
+    EXPECT_EQ(CollideGeometries(box, ground, contacts), 0);
 }
 
 TEST(krTriMeshGeometry, UnbuiltMeshesGiveNoContacts)
@@ -132,8 +132,8 @@ TEST(krTriMeshGeometry, UnbuiltMeshesGiveNoContacts)
     krBoxGeometry box({1, 1, 1});
     dContactGeom contacts[16];
     EXPECT_FALSE(empty.IsCollidable());
-    EXPECT_EQ(Collide(box, empty, contacts), 0);
-    EXPECT_EQ(Collide(empty, box, contacts), 0);
+    EXPECT_EQ(CollideGeometries(box, empty, contacts), 0);
+    EXPECT_EQ(CollideGeometries(empty, box, contacts), 0);
     EXPECT_EQ(CollideLibraryPair(box.GetGeometryHandle(), nullptr, 16, contacts, sizeof(dContactGeom)), 0);
     EXPECT_EQ(CollideLibraryPair(box.GetGeometryHandle(), box.GetGeometryHandle(), 0, contacts,
                                  sizeof(dContactGeom)),

@@ -12,7 +12,7 @@
 
 namespace
 {
-void ExpectNear(const krVertex& actual, const krVertex& expected, float tolerance, const char* what)
+void ExpectPlacedNear(const krVertex& actual, const krVertex& expected, float tolerance, const char* what)
 {
     EXPECT_NEAR(actual.x, expected.x, tolerance) << what;
     EXPECT_NEAR(actual.y, expected.y, tolerance) << what;
@@ -63,15 +63,15 @@ TEST(CarPlacement, PlacingLiftsTheCarAlongItsUpAxisAndMovesItsDamageObjects)
     const krMatrix34 onSide = krMatrix34::FromRotation(
         QuaternionFromAxisAngle(krVertex::UnitZ, 1.5707964f).ToMatrix(), {10.0f, 2.0f, -4.0f, 0.0f});
     car.PlaceAt(onSide);
-    ExpectNear(car.Body().GetPosition(), {10.0f - 1.35f, 2.0f, -4.0f, 0.0f}, 1e-5f, "lifted by 1.35");
-    ExpectNear(car.Body().GetLinearVelocity(), {3.0f, 0.0f, 0.0f, 0.0f}, 1e-6f, "velocity kept");
+    ExpectPlacedNear(car.Body().GetPosition(), {10.0f - 1.35f, 2.0f, -4.0f, 0.0f}, 1e-5f, "lifted by 1.35");
+    ExpectPlacedNear(car.Body().GetLinearVelocity(), {3.0f, 0.0f, 0.0f, 0.0f}, 1e-6f, "velocity kept");
     for (size_t i = 0; i < car.Wheels().size(); ++i)
         EXPECT_FLOAT_EQ(car.Wheels()[i].compression, car.Settings()->Wheels[i].SuspensionTravel) << i;
 
     const krMatrix34 placed = car.Body().GetTransform();
     const krDamageObjectSettings& bumper = car.Settings()->DamageObjects[0];
-    ExpectNear(car.DamageObjects()[0].geometry->GetPosition(),
-               placed.TransformPoint(bumper.BoxCentre + car.ModelOffset()), 1e-5f, "part box placed");
+    ExpectPlacedNear(car.DamageObjects()[0].geometry->GetPosition(),
+                     placed.TransformPoint(bumper.BoxCentre + car.ModelOffset()), 1e-5f, "part box placed");
     const krQuaternion turn = car.DamageObjects()[0].geometry->GetQuaternion();
     const krQuaternion body = car.Body().GetQuaternion();
     EXPECT_NEAR(std::fabs(turn.x * body.x + turn.y * body.y + turn.z * body.z + turn.w * body.w), 1.0f,
@@ -108,9 +108,10 @@ TEST(CarPlacement, PlacingOrRespawningTakesTheWheelRaysAlongSoTheNextStepFindsTh
         {
             krVertex start, direction;
             car.Wheels()[i].ray->Get(start, direction);
-            ExpectNear(start, placed.TransformPoint(car.Settings()->Wheels[i].Position + car.ModelOffset()),
-                       1e-5f, way.what);
-            ExpectNear(direction, {0.0f, -1.0f, 0.0f, 0.0f}, 0.01f, way.what);
+            ExpectPlacedNear(start,
+                             placed.TransformPoint(car.Settings()->Wheels[i].Position + car.ModelOffset()),
+                             1e-5f, way.what);
+            ExpectPlacedNear(direction, {0.0f, -1.0f, 0.0f, 0.0f}, 0.01f, way.what);
         }
         rig.Step(1);
         for (size_t i = 0; i < car.Wheels().size(); ++i)
@@ -131,7 +132,7 @@ TEST(CarPlacement, TheDrawnBodyLeansAboutItsPivot)
     krMatrix34 drawn;
     const krMatrix34& same = car.GetDisplayTransform(drawn);
     EXPECT_EQ(&same, &drawn);
-    ExpectNear(drawn.GetTranslation(), {0.0f, 0.0024979f, -0.0499167f, 0.0f}, 1e-6f, "lean offset");
+    ExpectPlacedNear(drawn.GetTranslation(), {0.0f, 0.0024979f, -0.0499167f, 0.0f}, 1e-6f, "lean offset");
     EXPECT_NEAR(drawn.m[1][1], std::cos(0.1f), 1e-6f);
     EXPECT_NEAR(drawn.m[2][1], std::sin(0.1f), 1e-6f);
 }

@@ -24,7 +24,7 @@ krVertex AxisOf(const krQuaternion& q, int column)
     return q.ToMatrix().GetColumn(column);
 }
 
-void ExpectNear(const krVertex& a, const krVertex& b, float tolerance = 1e-4f)
+void ExpectPointNear(const krVertex& a, const krVertex& b, float tolerance = 1e-4f)
 {
     EXPECT_NEAR(a.x, b.x, tolerance);
     EXPECT_NEAR(a.y, b.y, tolerance);
@@ -113,10 +113,10 @@ TEST_F(CarCameraAnswers, TheAnswerIsTheChassisPoseAndAboveSpeed30ItsVelocityTheD
         // Record 0 turns with the car; no swing to measure here.
         krCarInternals::Fields(car).settings->Cameras[0].Attached = 1;
         const krCamOrientationData answer = Orientation(0);
-        ExpectNear(answer.targetPosition, kCameraAt + offset);
+        ExpectPointNear(answer.targetPosition, kCameraAt + offset);
         EXPECT_EQ(answer.targetPosition.w, 0.0f);
-        ExpectNear(answer.vector, c.velocity);
-        ExpectNear(answer.spectatorDirection, c.travels ? c.velocity : krVertex::UnitZ);
+        ExpectPointNear(answer.vector, c.velocity);
+        ExpectPointNear(answer.spectatorDirection, c.travels ? c.velocity : krVertex::UnitZ);
         EXPECT_EQ(answer.flag, 0);
         EXPECT_NEAR(answer.chaseOrientation.w, 1.0f, 1e-5f);
         EXPECT_EQ(krCarInternals::Fields(car).camOrientation.spectatorDirection.z,
@@ -130,8 +130,8 @@ TEST_F(CarCameraAnswers, WithoutCamSteerTheViewStillSwingsTowardsTheTravel)
     krCarInternals::Body(car).SetLinearVelocity({20.0f, 0.0f, -20.0f, 0.0f});
     const float half = std::sqrt(0.5f);
     const krCamOrientationData swung = Orientation(0);
-    ExpectNear(AxisOf(swung.chaseOrientation, 2), {half, 0.0f, half, 0.0f});
-    ExpectNear(AxisOf(swung.attachedOrientation, 2), {half, 0.0f, half, 0.0f});
+    ExpectPointNear(AxisOf(swung.chaseOrientation, 2), {half, 0.0f, half, 0.0f});
+    ExpectPointNear(AxisOf(swung.attachedOrientation, 2), {half, 0.0f, half, 0.0f});
     // Steering turns it further once "CamSteer" is set.
     krVariables.Set(krString(u"CamSteer"), krString(u"1"));
     krCarInternals::Aids(car).steerValue = 1.0f;
@@ -141,7 +141,7 @@ TEST_F(CarCameraAnswers, WithoutCamSteerTheViewStillSwingsTowardsTheTravel)
          {std::pair{krVertex{5.0f, 0.0f, -5.0f, 0.0f}, 0}, std::pair{krVertex{20.0f, 0.0f, -20.0f, 0.0f}, 5}})
     {
         krCarInternals::Body(car).SetLinearVelocity(velocity);
-        ExpectNear(AxisOf(Orientation(mode).chaseOrientation, 2), krVertex::UnitZ);
+        ExpectPointNear(AxisOf(Orientation(mode).chaseOrientation, 2), krVertex::UnitZ);
     }
 }
 
@@ -153,11 +153,11 @@ TEST_F(CarCameraAnswers, InTheAirTheViewNeverLooksDown)
     ASSERT_LT(z.y, -0.1f);
     // A mode beyond the records skips the swing, not the horizon.
     krCarInternals::Fields(car).allGrounded = 1;
-    ExpectNear(AxisOf(Orientation(7).chaseOrientation, 2), z);
+    ExpectPointNear(AxisOf(Orientation(7).chaseOrientation, 2), z);
     krCarInternals::Fields(car).allGrounded = 0;
     const krVertex level = AxisOf(Orientation(7).chaseOrientation, 2);
     EXPECT_NEAR(level.y, 0.0f, 1e-6f);
-    ExpectNear(level, UnitOr(krVertex{z.x, 0.0f, z.z, 0.0f}, krVertex::UnitZ));
+    ExpectPointNear(level, UnitOr(krVertex{z.x, 0.0f, z.z, 0.0f}, krVertex::UnitZ));
     // The horizon is level either way: no roll.
     EXPECT_NEAR(AxisOf(Orientation(7).chaseOrientation, 0).y, 0.0f, 1e-6f);
 }
@@ -202,11 +202,11 @@ TEST_F(CarCameraAnswers, InTheStuntGameThePlayersCameraFollowsItsThrownDriver)
     krCarInternals::Fields(car).camOrientation.mode = 42;
     const krCamOrientationData answer = Orientation(0, &camera);
     EXPECT_EQ(answer.flag, 1);
-    ExpectNear(answer.targetPosition, {7.0f, 8.0f, 9.0f, 0.0f});
+    ExpectPointNear(answer.targetPosition, {7.0f, 8.0f, 9.0f, 0.0f});
     EXPECT_EQ(answer.targetPosition.w, 0.0f);
-    ExpectNear(answer.vector, {1.0f, 2.0f, 3.0f, 0.0f});
-    ExpectNear(answer.spectatorDirection, {1.0f, 2.0f, 3.0f, 0.0f});
-    ExpectNear(AxisOf(answer.chaseOrientation, 2), thrown.GetRotation().GetColumn(2));
+    ExpectPointNear(answer.vector, {1.0f, 2.0f, 3.0f, 0.0f});
+    ExpectPointNear(answer.spectatorDirection, {1.0f, 2.0f, 3.0f, 0.0f});
+    ExpectPointNear(AxisOf(answer.chaseOrientation, 2), thrown.GetRotation().GetColumn(2));
     EXPECT_EQ(answer.attachedOrientation.y, answer.chaseOrientation.y);
     // Nothing is kept of it.
     EXPECT_EQ(krCarInternals::Fields(car).camOrientation.mode, 42);

@@ -48,7 +48,7 @@ public:
     }
 };
 
-krSubMesh& Sub(krMesh* mesh, const char16_t* name)
+krSubMesh& SubMeshNamed(krMesh* mesh, const char16_t* name)
 {
     krSubMesh* sub = mesh ? mesh->FindSubMesh(krString(name)) : nullptr;
     EXPECT_NE(sub, nullptr) << std::string(name, name + std::char_traits<char16_t>::length(name));
@@ -104,15 +104,15 @@ TEST(CarModelNodes, EachPartFollowsItsNode)
         {u"Hood", 0},   {u"RealInterior", 1}, {u"Wheel_1", 2}, {u"Wheel_4", 5},
         {u"Fake_1", 6}, {u"Fake_2", 7},       {u"Part_A", 8},  {u"Part_C", 10}};
     for (const auto& [name, node] : nodes)
-        EXPECT_EQ(Sub(mesh, name).instanceIndex, node);
+        EXPECT_EQ(SubMeshNamed(mesh, name).instanceIndex, node);
     // Moving parts sit at their node's origin; wheels take the wheel deform.
-    const krSubMesh& wheel = Sub(mesh, u"Wheel_2");
+    const krSubMesh& wheel = SubMeshNamed(mesh, u"Wheel_2");
     ExpectAt(wheel.position, 0.0f, 0.0f, 0.0f, "wheel");
     EXPECT_EQ(wheel.rotation.w, 1.0f);
     EXPECT_EQ(wheel.deform, 0.25f);
-    ExpectAt(Sub(mesh, u"Fake_2").position, 0.0f, 0.0f, 0.0f, "fake wheel");
-    EXPECT_EQ(Sub(mesh, u"Hood").deform, 1.0f);
-    EXPECT_EQ(car->DamageObjects()[1].subMesh, &Sub(mesh, u"Part_B"));
+    ExpectAt(SubMeshNamed(mesh, u"Fake_2").position, 0.0f, 0.0f, 0.0f, "fake wheel");
+    EXPECT_EQ(SubMeshNamed(mesh, u"Hood").deform, 1.0f);
+    EXPECT_EQ(car->DamageObjects()[1].subMesh, &SubMeshNamed(mesh, u"Part_B"));
 }
 
 TEST(CarModelNodes, NamesArePrefixesWithoutRegardToCase)
@@ -133,23 +133,23 @@ TEST(CarModelNodes, NamesArePrefixesWithoutRegardToCase)
                                                 {"Boost_Shown", {}},
                                                 {"Boost_Hidden", {}}}));
     krMesh* mesh = krCarInternals::Fields(*car).chassisMesh;
-    EXPECT_TRUE(IsBoost(*car, Sub(mesh, u"Boost_Flame")));
-    EXPECT_EQ(Sub(mesh, u"Boost_Flame").instanceIndex, 0);
-    EXPECT_TRUE(IsBoost(*car, Sub(mesh, u"boostpipe")));
-    EXPECT_EQ(Sub(mesh, u"RealBoost").instanceIndex, 1);
-    EXPECT_FALSE(IsBoost(*car, Sub(mesh, u"RealBoost")));
-    EXPECT_EQ(Sub(mesh, u"RealInterior").instanceIndex, 1);
+    EXPECT_TRUE(IsBoost(*car, SubMeshNamed(mesh, u"Boost_Flame")));
+    EXPECT_EQ(SubMeshNamed(mesh, u"Boost_Flame").instanceIndex, 0);
+    EXPECT_TRUE(IsBoost(*car, SubMeshNamed(mesh, u"boostpipe")));
+    EXPECT_EQ(SubMeshNamed(mesh, u"RealBoost").instanceIndex, 1);
+    EXPECT_FALSE(IsBoost(*car, SubMeshNamed(mesh, u"RealBoost")));
+    EXPECT_EQ(SubMeshNamed(mesh, u"RealInterior").instanceIndex, 1);
     // The first wheel whose name begins the sub-mesh's wins.
-    EXPECT_EQ(Sub(mesh, u"Wheel_10_Rim").instanceIndex, 2);
+    EXPECT_EQ(SubMeshNamed(mesh, u"Wheel_10_Rim").instanceIndex, 2);
     // A wheel's and a damage object's: the damage object's node, the wheel's deform.
-    const krSubMesh& door = Sub(mesh, u"Wheel_1_Door");
+    const krSubMesh& door = SubMeshNamed(mesh, u"Wheel_1_Door");
     EXPECT_EQ(door.instanceIndex, 4);
     EXPECT_EQ(door.deform, 0.25f);
     EXPECT_EQ(car->DamageObjects()[0].subMesh, &door);
     // A sub-mesh hidden by the part variations is skipped entirely.
-    EXPECT_TRUE(IsBoost(*car, Sub(mesh, u"Boost_Shown")));
-    EXPECT_TRUE(Sub(mesh, u"Boost_Hidden").hidden);
-    EXPECT_FALSE(IsBoost(*car, Sub(mesh, u"Boost_Hidden")));
+    EXPECT_TRUE(IsBoost(*car, SubMeshNamed(mesh, u"Boost_Shown")));
+    EXPECT_TRUE(SubMeshNamed(mesh, u"Boost_Hidden").hidden);
+    EXPECT_FALSE(IsBoost(*car, SubMeshNamed(mesh, u"Boost_Hidden")));
 }
 
 TEST(CarModelNodes, ADamageObjectsSubMeshesArePlacedFromItsPivot)
@@ -160,12 +160,13 @@ TEST(CarModelNodes, ADamageObjectsSubMeshesArePlacedFromItsPivot)
     const auto car = rig.Build(settings, Model({{"Door_L", {1.2f, 0.7f, -2.5f, 0.0f}},
                                                 {"Door_L_Handle", {1.0f, 0.5f, -2.0f, 0.0f}}}));
     ExpectAt(car->Settings()->DamageObjects[0].Position, 1.0f, 0.5f, -2.0f, "pivot");
-    ExpectAt(Sub(krCarInternals::Fields(*car).chassisMesh, u"Door_L").position, 0.2f, 0.2f, -0.5f, "door");
-    ExpectAt(Sub(krCarInternals::Fields(*car).chassisMesh, u"Door_L_Handle").position, 0.0f, 0.0f, 0.0f,
-             "handle");
-    EXPECT_EQ(Sub(krCarInternals::Fields(*car).chassisMesh, u"Door_L").instanceIndex, 2);
+    ExpectAt(SubMeshNamed(krCarInternals::Fields(*car).chassisMesh, u"Door_L").position, 0.2f, 0.2f, -0.5f,
+             "door");
+    ExpectAt(SubMeshNamed(krCarInternals::Fields(*car).chassisMesh, u"Door_L_Handle").position, 0.0f, 0.0f,
+             0.0f, "handle");
+    EXPECT_EQ(SubMeshNamed(krCarInternals::Fields(*car).chassisMesh, u"Door_L").instanceIndex, 2);
     EXPECT_EQ(car->DamageObjects()[0].subMesh,
-              &Sub(krCarInternals::Fields(*car).chassisMesh, u"Door_L_Handle"));
+              &SubMeshNamed(krCarInternals::Fields(*car).chassisMesh, u"Door_L_Handle"));
 }
 
 TEST(CarModelNodes, TheLowDetailModelIsPairedAndAligned)
@@ -190,24 +191,24 @@ TEST(CarModelNodes, TheLowDetailModelIsPairedAndAligned)
     krMesh* low = krCarInternals::Fields(*car).lodMesh.get();
     ASSERT_NE(low, nullptr);
     ASSERT_EQ(krCarInternals::Fields(*car).lodPairs.size(), 4u);
-    EXPECT_EQ(
-        krCarInternals::Fields(*car).lodPairs[0],
-        krCarLodPair(&Sub(krCarInternals::Fields(*car).chassisMesh, u"Chassis"), &Sub(low, u"Chassis")));
-    ExpectAt(Sub(low, u"Chassis").position, 0.0f, 0.5f, 0.0f, "low chassis");
-    ExpectAt(Sub(low, u"Character").position, 0.0f, 1.2f, -0.5f, "character");
-    EXPECT_EQ(krCarInternals::Fields(*car).lodCharacter, &Sub(low, u"Character"));
+    EXPECT_EQ(krCarInternals::Fields(*car).lodPairs[0],
+              krCarLodPair(&SubMeshNamed(krCarInternals::Fields(*car).chassisMesh, u"Chassis"),
+                           &SubMeshNamed(low, u"Chassis")));
+    ExpectAt(SubMeshNamed(low, u"Chassis").position, 0.0f, 0.5f, 0.0f, "low chassis");
+    ExpectAt(SubMeshNamed(low, u"Character").position, 0.0f, 1.2f, -0.5f, "character");
+    EXPECT_EQ(krCarInternals::Fields(*car).lodCharacter, &SubMeshNamed(low, u"Character"));
     EXPECT_TRUE(krCarInternals::Fields(*car).lodCharacter->hidden);
-    EXPECT_EQ(Sub(low, u"Wheel_1").instanceIndex, 1);
-    EXPECT_EQ(Sub(low, u"Wheel_4").instanceIndex, 4);
-    ExpectAt(Sub(low, u"Wheel_4").position, 0.0f, 0.0f, 0.0f, "low wheel");
-    EXPECT_TRUE(Sub(low, u"Wheel_1").hidden);
+    EXPECT_EQ(SubMeshNamed(low, u"Wheel_1").instanceIndex, 1);
+    EXPECT_EQ(SubMeshNamed(low, u"Wheel_4").instanceIndex, 4);
+    ExpectAt(SubMeshNamed(low, u"Wheel_4").position, 0.0f, 0.0f, 0.0f, "low wheel");
+    EXPECT_TRUE(SubMeshNamed(low, u"Wheel_1").hidden);
     // The chassis's hidden "Wheel_2" shows again, as the classification left it.
-    const krSubMesh& shown = Sub(krCarInternals::Fields(*car).chassisMesh, u"Wheel_2");
+    const krSubMesh& shown = SubMeshNamed(krCarInternals::Fields(*car).chassisMesh, u"Wheel_2");
     EXPECT_FALSE(shown.hidden);
     EXPECT_EQ(shown.instanceIndex, 0);
     ExpectAt(shown.position, -1.0f, 0.3f, 2.0f, "shown wheel");
     // Without a low-detail pair "Wheel_3" keeps its flag.
-    EXPECT_FALSE(Sub(krCarInternals::Fields(*car).chassisMesh, u"Wheel_3").hidden);
+    EXPECT_FALSE(SubMeshNamed(krCarInternals::Fields(*car).chassisMesh, u"Wheel_3").hidden);
 
     // Without a low-detail "Chassis" the character keeps its place. (Meshes of
     // one file share what was read while one lives.)

@@ -19,8 +19,8 @@
 
 namespace
 {
-constexpr float kHalf = 0.70710677f;
-const krQuaternion kQuarterY{0.0f, kHalf, 0.0f, kHalf};
+constexpr float kCameraQuarterTurnComponent = 0.70710677f;
+const krQuaternion kQuarterY{0.0f, kCameraQuarterTurnComponent, 0.0f, kCameraQuarterTurnComponent};
 
 // A player's camera that keeps the updates sent straight to it.
 class HeardCamera : public krEntityCamera
@@ -411,7 +411,7 @@ TEST(krCreateCamera, AnswersItsKeyPosesAndDrawsThemWithAVideoDevice)
         pose.selector = selector;
         krSendMessage<krTriggerOrientation>(*node, pose);
         ExpectPoint(pose.position, selector ? 4.0f : 1.0f, selector ? 5.0f : 2.0f, selector ? 6.0f : 3.0f);
-        EXPECT_FLOAT_EQ(pose.orientation.y, selector ? -kHalf : 0.0f);
+        EXPECT_FLOAT_EQ(pose.orientation.y, selector ? -kCameraQuarterTurnComponent : 0.0f);
     }
     auto owned = std::make_unique<RecordingLines>();
     RecordingLines& video = *owned;

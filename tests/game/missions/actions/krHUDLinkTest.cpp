@@ -67,9 +67,9 @@ public:
     int32_t asked = 0;
 };
 
-struct LinkRig : MissionRig
+struct HudLinkRig : MissionRig
 {
-    LinkRig()
+    HudLinkRig()
     {
         link = Add<krHUDLink>();
         next = Add<TestRelay>();
@@ -121,7 +121,7 @@ private:
 
 TEST(krHUDLink, TargetsComeFromTheTargetLinksOrElseFromEveryFiring)
 {
-    LinkRig rig;
+    HudLinkRig rig;
     rig.Fire(rig.link, 7);
     rig.Fire(rig.link, 7);
     EXPECT_EQ(rig.link->targets, (std::vector<int32_t>{7, 7}));
@@ -144,7 +144,7 @@ TEST(krHUDLink, TargetsComeFromTheTargetLinksOrElseFromEveryFiring)
 
 TEST(krHUDLink, CustomLinksAnswerUnderTheirNameUntilAResetRemovesTheName)
 {
-    LinkRig rig;
+    HudLinkRig rig;
     auto* second = rig.Add<krHUDLink>();
     for (krHUDLink* node : {rig.link, second})
     {
@@ -188,7 +188,7 @@ TEST(krHUDLink, CustomLinksAnswerUnderTheirNameUntilAResetRemovesTheName)
 
 TEST(krHUDLink, TheElementsTextHoldsTheAnswerInPlaceOfItsFirstString)
 {
-    LinkRig rig;
+    HudLinkRig rig;
     Counter* counter = rig.Add<Counter>();
     rig.link->kind = krHUDLink::kCustom;
     rig.link->mode = 2;
@@ -222,7 +222,7 @@ TEST(krHUDLink, TheElementsTextHoldsTheAnswerInPlaceOfItsFirstString)
 
 TEST(krHUDLink, MapLinksJoinTheMapListOnceAndLeaveItOnResetOrWhenTheyGo)
 {
-    LinkRig rig;
+    HudLinkRig rig;
     rig.scene.IndexClass(ComputeClassId("krHUDMap"));
     // Without a map a Map link fires as usual.
     rig.Fire(rig.link, 1);
@@ -253,7 +253,7 @@ TEST(krHUDLink, SpaceTextsStandAtTheTopRightAndNothingIsAskedWithTheHudOff)
     EXPECT_EQ(position[1], 60.0f);
 
     ScreenNodeCanvas canvas;
-    LinkRig rig;
+    HudLinkRig rig;
     Counter* counter = rig.Add<Counter>();
     rig.link->kind = krHUDLink::kSpace1;
     rig.link->mode = 3;
@@ -279,7 +279,7 @@ TEST(krHUDLink, TheArrowTurnsTowardTheNearestLivingTarget)
 {
     ScreenNodeCanvas canvas;
     krShaderParams worldParams;
-    LinkRig rig;
+    HudLinkRig rig;
     rig.game.worldParams = &worldParams;
     rig.link->kind = krHUDLink::kArrow;
     Counter* first = rig.Add<Counter>();
@@ -363,7 +363,7 @@ TEST(krHUDLink, TheArrowStandsAtItsOffsetInCameraSpace)
 
 TEST(krHUDLink, ARecordOfVersion56HasNoName)
 {
-    LinkRig rig;
+    HudLinkRig rig;
     const std::vector<uint8_t> old = DumpBuilder()
                                          .Header(56, 1)
                                          .NewObject(0, krHUDLink::ClassId)

@@ -97,7 +97,7 @@ public:
     MemoryFileSystem files;
 };
 
-constexpr float kHalf = 0.70710677f;
+constexpr float kQuarterTurnComponent = 0.70710677f;
 
 TEST(krCreateSound, AWildcardPicksOneOfItsFilesPerFiringAndOneMatchAlwaysTheSame)
 {
@@ -139,7 +139,8 @@ TEST(krCreateSound, ASpatialOneShotStandsOnTheLastEntityOfItsTargetElseAtItsPosi
     rig.scene.AddEntity(std::move(firstOwned));
     rig.scene.AddEntity(std::move(lastOwned));
     last->position = {10.0f, 0.0f, 0.0f, 0.0f};
-    last->orientation = {0.0f, kHalf, 0.0f, kHalf}; // a quarter turn about the vertical
+    last->orientation = {0.0f, kQuarterTurnComponent, 0.0f,
+                         kQuarterTurnComponent}; // a quarter turn about the vertical
     SoundTargetNode* target = rig.Add<SoundTargetNode>();
     target->ids = {first->GetEntityId(), last->GetEntityId()};
     node->target = target->GetEntityId();

@@ -1,7 +1,9 @@
 #include "game/missions/events/krCreateHUD.h"
 
 #include "engine/app/lua/krLuaHost.h"
+#include "engine/menu/krMenu.h"
 #include "engine/menu/krMenuFile.h"
+#include "engine/menu/krMenuMessages.h"
 #include "game/hud/krGameHUD.h"
 #include "tests/game/missions/krMissionTestKinds.h"
 #include "tests/support/krConsoleTestSink.h"

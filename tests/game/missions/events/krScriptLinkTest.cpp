@@ -37,9 +37,9 @@ std::string LinkedFile(int32_t roots)
     return mission::AsText(mission::SaveMission(*scene, ids));
 }
 
-struct LinkRig : MissionRig
+struct ScriptLinkRig : MissionRig
 {
-    explicit LinkRig(const char16_t* name, uint8_t clean = 0)
+    explicit ScriptLinkRig(const char16_t* name, uint8_t clean = 0)
     {
         links.scene = &scene;
         node = Add<krScriptLink>();
@@ -66,7 +66,7 @@ struct LinkRig : MissionRig
 
 TEST(krScriptLink, MergeModeReadsTheScriptsFolderFirstAndFiresTheRootsWithTheInstigator)
 {
-    LinkRig rig(u"Name");
+    ScriptLinkRig rig(u"Name");
     rig.files.Put(u"Scripts\\Name.krScript", LinkedFile(2));
     rig.files.Put(u"Missions\\Race\\Name.krScript", LinkedFile(1));
     rig.PreCache();
@@ -110,7 +110,7 @@ TEST(krScriptLink, WithoutTheFileInScriptsItReadsBesideTheRunningMission)
                           Case{u"Name", u"Main.krScript", u"Name.krScript"},
                           Case{u"", u"Missions\\Main.krScript", u"Scripts\\.krScript"}})
     {
-        LinkRig rig(c.name);
+        ScriptLinkRig rig(c.name);
         rig.links.missionPath = krString(c.missionPath);
         rig.files.Put(c.file, LinkedFile(1));
         rig.PreCache();
@@ -119,7 +119,7 @@ TEST(krScriptLink, WithoutTheFileInScriptsItReadsBesideTheRunningMission)
     }
 
     // A file under neither name reads nothing and says nothing.
-    LinkRig rig(u"Gone");
+    ScriptLinkRig rig(u"Gone");
     ConsoleCapture console;
     rig.PreCache();
     rig.Fire(5);
@@ -129,7 +129,7 @@ TEST(krScriptLink, WithoutTheFileInScriptsItReadsBesideTheRunningMission)
 
 TEST(krScriptLink, ReplaceModeAsksForTheFileInScripts)
 {
-    LinkRig rig(u"Next", 1);
+    ScriptLinkRig rig(u"Next", 1);
     rig.files.Put(u"Scripts\\Next.krScript", LinkedFile(1));
     rig.PreCache();
     EXPECT_EQ(rig.files.Opens(u"Scripts\\Next.krScript"), 0) << "replace mode reads nothing";
@@ -145,7 +145,7 @@ TEST(krScriptLink, ADisabledNodeOnlyReads)
 {
     for (const uint8_t clean : {0, 1})
     {
-        LinkRig rig(u"Name", clean);
+        ScriptLinkRig rig(u"Name", clean);
         rig.files.Put(u"Scripts\\Name.krScript", LinkedFile(1));
         rig.node->enabled = 0;
         rig.PreCache();
@@ -167,7 +167,7 @@ TEST(krScriptLink, NamesThatLeaveTheGamesFoldersReadAndRequestNothing)
     for (const char16_t* name : {u"..\\x", u"C:\\x", u"\\\\x\\y", u"Sub\\..\\..\\x"})
         for (const uint8_t clean : {0, 1})
         {
-            LinkRig rig(name, clean);
+            ScriptLinkRig rig(name, clean);
             ConsoleCapture console;
             rig.PreCache();
             rig.Fire(5);
@@ -185,7 +185,7 @@ TEST(krScriptLink, AFileThatLinksItselfIsReadOnce)
     self->scriptName = krString(u"Self");
     self->cleanOldScript = 0;
     const int32_t selfId = linked->AddEntity(std::move(selfOwned));
-    LinkRig rig(u"Self");
+    ScriptLinkRig rig(u"Self");
     rig.files.Put(u"Scripts\\Self.krScript", mission::AsText(mission::SaveMission(*linked, {selfId})));
     // The layer's pre-cache reaches the nodes that join while it runs.
     krListenerList preCache;
@@ -203,7 +203,7 @@ TEST(krScriptLink, AFileThatLinksItselfIsReadOnce)
 
 TEST(krScriptLink, RecordsWithAndWithoutTheModeByte)
 {
-    LinkRig rig(u"Sub\\Name");
+    ScriptLinkRig rig(u"Sub\\Name");
     const std::vector<uint8_t> bytes = rig.Save({rig.node->GetEntityId()});
     DumpBuilder expected;
     expected.Header(86, 1).NewObject(0, krScriptLink::ClassId).String(u"Sub\\Name").Int8(0).Int32(0).Int32(0);
