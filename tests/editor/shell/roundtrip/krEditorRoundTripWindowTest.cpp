@@ -18,18 +18,24 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace
 {
 
-// Room for the whole demo graph at zoom 100 and the palette beside it.
-constexpr int32_t kFrameWidth = 2100;
-constexpr int32_t kFrameHeight = 1750;
-constexpr int32_t kChildWidth = 1760;
+// Room for the whole demo graph at zoom 100, the rows the edit adds below it
+// and the palette beside it, and little more: every frame's pixels are drawn
+// in software.
+constexpr int32_t kFrameWidth = 1900;
+constexpr int32_t kFrameHeight = 1560;
+constexpr int32_t kChildWidth = 1620;
+// Below the graph's lowest node, the edit's nodes and its last click reach so far.
+constexpr int32_t kEditRowsBelow = 460;
 
 // The frame's pixels, read back through the graphics layer.
 class FramePixels
@@ -111,7 +117,22 @@ TEST(EditorRoundTripWindow, TheScriptedEditThroughTheImGuiBackendShowsTheEditedG
         ASSERT_TRUE(palette) << "the palette is shown";
         user.MoveWindow(CToolPaletteDlg::The(), {kChildWidth + 10, palette->top});
 
+        // The view holds the graph and what the edit adds, so that every click lands on what it aims at.
+        const krEditedMission opened = krEditedMission::Find();
+        ASSERT_NE(opened.document, nullptr);
+        const auto graphExtent = [&opened]
+        {
+            ui::Point extent{0, 0};
+            for (const krEditNode* node : opened.document->nodes)
+                extent = {std::max(extent.x, node->Box().right), std::max(extent.y, node->Box().bottom)};
+            return extent;
+        };
+        const std::optional<ui::Rect> shown = user.Place(opened.view);
+        ASSERT_TRUE(shown);
+        ASSERT_LT(graphExtent().y + kEditRowsBelow, shown->bottom - shown->top);
+
         PlayDemoMissionEdit(user, "Scripts\\DemoEdited.krScript");
+        EXPECT_LT(graphExtent().x, shown->right - shown->left);
         EXPECT_NE(folder.Read("Scripts/DemoEdited.krScript"), "<missing>");
         EXPECT_EQ(user.Boxes(), std::vector<std::string>{"Mission saved"});
 
