@@ -104,20 +104,20 @@ void FillView(krVisDepthRaster& raster, const std::vector<krMatrix44>& occluders
         raster.Fill(krVisUnitBoxMesh(), box);
 }
 
-// The town (or the ground) must cover the buffer's centre.
-bool CoversTheCentre(krVisDepthRaster& raster, const std::function<void()>& fill)
+// The fill must draw at pixel (x, y) (y down).
+bool Covers(krVisDepthRaster& raster, int32_t x, int32_t y, const std::function<void()>& fill)
 {
     raster.Clear();
-    const auto cleared = raster.DepthAt(kSize / 2, kSize / 2);
+    const auto cleared = raster.DepthAt(x, y);
     fill();
-    return raster.DepthAt(kSize / 2, kSize / 2) != cleared;
+    return raster.DepthAt(x, y) != cleared;
 }
 
 void Fill(benchmark::State& state)
 {
     const std::vector<krMatrix44> occluders = Occluders();
     krVisDepthRaster raster(kSize);
-    if (!CoversTheCentre(raster, [&] { FillView(raster, occluders); }))
+    if (!Covers(raster, kSize / 2, kSize / 2, [&] { FillView(raster, occluders); }))
         return state.SkipWithError("the occluders drew nothing at the centre");
     for (auto _ : state)
     {
@@ -132,8 +132,10 @@ void FillGround(benchmark::State& state)
 {
     const Ground ground;
     krVisDepthRaster raster(kSize);
-    if (!CoversTheCentre(raster, [&] { raster.Fill(ground.View(), Camera()); }))
-        return state.SkipWithError("the ground drew nothing at the centre");
+    // The ground lies below the eye, so it fills the lower half of the view
+    // and never its centre, which looks at the horizon.
+    if (!Covers(raster, kSize / 2, kSize * 3 / 4, [&] { raster.Fill(ground.View(), Camera()); }))
+        return state.SkipWithError("the ground drew nothing below the horizon");
     for (auto _ : state)
     {
         raster.Clear();

@@ -78,7 +78,10 @@ template <int64_t n> void OursParticleStep(benchmark::State& state)
     if (pool.GetRing().Capacity() != size_t(kParticleStepSlots<n>))
         return state.SkipWithError("the pool was refused");
     emitter.OnManualUpdate(step);
-    if (pool.GetRing().Size() < size_t(std::min<int64_t>(n, kParticleStepSlots<n> - 1)))
+    // The step's share of the rate is paid in float intervals, so one step
+    // may spawn one fewer than n (10,000 spawns 9,999), the rest carried to
+    // the next step; the steps still average n.
+    if (pool.GetRing().Size() + 1 < size_t(std::min<int64_t>(n, kParticleStepSlots<n> - 1)))
         return state.SkipWithError("the emitter fed the pool less than a step's particles");
     for (auto _ : state)
     {
