@@ -11,6 +11,9 @@
 namespace
 {
 constexpr int32_t kFoliageBenchSide = 1024;
+// The cycle leaves the map's outer ring of cells out (the first row and column
+// as well as the last), so one instance a cell gives this many.
+constexpr int32_t kFoliageBenchInstances = (kFoliageBenchSide - 2) * (kFoliageBenchSide - 2);
 
 struct FoliageBench
 {
@@ -48,7 +51,7 @@ void FoliageCycleOurs(benchmark::State& state)
 {
     FoliageBench bench;
     int32_t count = GenerateFoliageInstances(bench.generator, bench.slot, bench.out);
-    if (count < kFoliageBenchSide * kFoliageBenchSide)
+    if (count < kFoliageBenchInstances)
         return state.SkipWithError("the cycle made less than an instance a cell");
     for (auto _ : state)
         benchmark::DoNotOptimize(count = GenerateFoliageInstances(bench.generator, bench.slot, bench.out));
@@ -61,7 +64,7 @@ void FoliageCycleBaseline(benchmark::State& state)
 {
     FoliageBench bench;
     const int32_t count = GenerateFoliageInstances(bench.generator, bench.slot, bench.out);
-    if (count < kFoliageBenchSide * kFoliageBenchSide)
+    if (count < kFoliageBenchInstances)
         return state.SkipWithError("the cycle made less than an instance a cell");
     for (auto _ : state)
     {

@@ -93,10 +93,17 @@ template <int Bodies> void OursForceFieldPass(benchmark::State& state)
         krSendMessage<krManualUpdate>(scene.field, update);
     };
     // The first pass must push the bodies: the field took their pairs and contacts.
+    // No world step follows, so the push is in the force gathered for the next.
     pass();
-    const krVertex pushed = scene.bodies.back()->body.GetLinearVelocity();
-    if (pushed.x == 0.0f && pushed.y == 0.0f && pushed.z == 0.0f)
+    const auto unpushed = [](const std::unique_ptr<ForceFieldBody>& b)
+    {
+        const krVertex pushed = b->body.GetForce();
+        return pushed.x == 0.0f && pushed.y == 0.0f && pushed.z == 0.0f;
+    };
+    if (std::all_of(scene.bodies.begin(), scene.bodies.end(), unpushed))
         return state.SkipWithError("the field pushed no body");
+    if (std::any_of(scene.bodies.begin(), scene.bodies.end(), unpushed))
+        return state.SkipWithError("the field left a body unpushed");
     for (auto _ : state)
         pass();
     state.SetItemsProcessed(state.iterations() * int64_t(scene.contacts.size()));
