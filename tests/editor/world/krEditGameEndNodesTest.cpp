@@ -504,7 +504,9 @@ TEST(krEditGameEndNodes, TheDemosRushPlayersOpenWithTheirNamesAndARenameReachesT
                 if (shown.size() == 2) driver.SetControlText(d, 1097, "Rival");
                 driver.ClickControl(d, shown.size() == 2 ? ui::kIdOk : ui::kIdCancel);
             });
-        EXPECT_EQ(player->ShowSettings(ui::kNoWindow), shown.size() == 2);
+        // Shown first: the dialog adds to `shown`, and the operands of a check have no order.
+        const bool accepted = player->ShowSettings(ui::kNoWindow);
+        EXPECT_EQ(accepted, shown.size() == 2);
     }
     ASSERT_EQ(shown.size(), players.size());
     EXPECT_EQ(std::vector<std::string>(shown.begin(), shown.begin() + 4),
