@@ -126,20 +126,13 @@ private:
 
 // The demo's start-up as the build leaves it, without its intro movie and with
 // the player's car left to the player's own driver rather than to a race
-// driver; the keys the engine reports to the scripts go unheard. The game's
-// start commands (the movie's among them) are registered after Autoexec.lua
-// has run, so the movie is silenced as GameInit starts.
+// driver; the keys the engine reports to the scripts go unheard.
 constexpr const char* kPlayerDrivesAutoexec = R"(dofile("DemoAutoexec.lua")
 local demoVar = var
 function var(name, value)
     if name ~= "Automation" then demoVar(name, value) end
 end
 function KeyInput(key) end
-local demoGameInit = GameInit
-function GameInit()
-    PlayMovie = function(name) end
-    demoGameInit()
-end
 )";
 
 TEST(ProgramFire, ThePlayersFireKeysThroughTheScriptedKeyboardPutBulletsARocketAndAMineInTheDemoRace)
@@ -152,7 +145,7 @@ TEST(ProgramFire, ThePlayersFireKeysThroughTheScriptedKeyboardPutBulletsARocketA
     for (const char* name : {"Data.bin", "KRD", "Maps", "Movies", "Vehicles", "Choppers"})
         std::filesystem::copy(demo / name, folder.Path() / name, std::filesystem::copy_options::recursive);
     std::filesystem::copy(demo / "Autoexec.lua", folder.Path() / "DemoAutoexec.lua");
-    folder.Write("Autoexec.lua", kPlayerDrivesAutoexec);
+    folder.Write("Autoexec.lua", std::string(kPlayerDrivesAutoexec) + kIntroMovieSilenced);
     // A small frame drawn plainly: the race's steps cost the same, its
     // pictures, which nothing here looks at, far less.
     for (const auto& [name, value] : {std::pair{u"RESX", u"160"},

@@ -49,12 +49,8 @@ void CopyDemo(const krProgramRunFolder& folder)
     for (const char* name : {"Data.bin", "KRD", "Maps", "Movies", "Vehicles", "Choppers"})
         std::filesystem::copy(demo / name, folder.Path() / name, std::filesystem::copy_options::recursive);
     std::filesystem::copy(demo / "Autoexec.lua", folder.Path() / "DemoAutoexec.lua");
-    // Without its intro movie: the game's start commands, the movie's among
-    // them, are registered after Autoexec.lua has run, so it is silenced as
-    // GameInit starts.
-    folder.Write("Autoexec.lua",
-                 "dofile(\"DemoAutoexec.lua\")\nlocal demoGameInit = GameInit\n"
-                 "function GameInit()\n    PlayMovie = function(name) end\n    demoGameInit()\nend\n");
+    // Without its intro movie.
+    folder.Write("Autoexec.lua", std::string("dofile(\"DemoAutoexec.lua\")\n") + kIntroMovieSilenced);
 }
 
 // The command line of a run (one lap, a small frame drawn plainly) and the

@@ -37,3 +37,13 @@ private:
     std::filesystem::path path_;
     std::filesystem::path previous_;
 };
+
+// Autoexec.lua lines that keep a run's intro movie from playing: the game's
+// start commands, the movie's among them, are registered after Autoexec.lua
+// has run, so the movie is silenced as GameInit starts.
+inline constexpr const char* kIntroMovieSilenced = R"(local demoGameInit = GameInit
+function GameInit()
+    PlayMovie = function(name) end
+    demoGameInit()
+end
+)";
