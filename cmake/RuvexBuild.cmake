@@ -286,8 +286,8 @@ endfunction()
 # writers into the folder it is given; it runs at build time. Inputs that once
 # failed stay in fuzz/corpus/<name>/, each named for its fault.
 # With RUVEX_FUZZ (clang) the harness links libFuzzer and tools/dev/fuzz runs it;
-# otherwise it becomes a mode of the one replay program fuzz_replay (fuzz/replay) and
-# the test fuzz_<name>, which runs every seed and every kept input once. A new
+# otherwise it becomes a mode of the one replay program fuzz_replay (fuzz/replay), whose
+# test fuzz_replay runs every harness on every seed and every kept input once. A new
 # reader's harness is one call, e.g.
 #   ruvex_fuzz(MeshFuzz SEEDS MeshSeeds.cpp DEPS ruvex_engine_video)
 function(ruvex_fuzz name)
@@ -295,12 +295,7 @@ function(ruvex_fuzz name)
   if(NOT name MATCHES "Fuzz$")
     message(FATAL_ERROR "fuzz harness names end in Fuzz: ${name}")
   endif()
-  if(RUVEX_FUZZ)
-    add_executable(${name} ${name}.cpp)
-    target_link_libraries(${name} PRIVATE ${ARG_DEPS} ruvex_fuzz_support)
-    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
-    add_dependencies(ruvex_fuzzers ${name})
-  else()
+  if(NOT RUVEX_FUZZ)
     # Every harness linked on its own was seventy links of most of the game under the
     # sanitizers; as modes of one program they are one. Each file's entry points get
     # names of their own (fuzz/replay/FuzzHarnesses.h lists them).
@@ -318,38 +313,27 @@ function(ruvex_fuzz name)
       endif()
     endif()
     set_property(GLOBAL APPEND PROPERTY RUVEX_FUZZ_HARNESSES "${name}:${seeder}")
+    return()
   endif()
 
-  set(corpora)
+  add_executable(${name} ${name}.cpp)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} ruvex_fuzz_support)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  add_dependencies(ruvex_fuzzers ${name})
   if(ARG_SEEDS)
     set(seeds ${PROJECT_BINARY_DIR}/fuzz/seeds/${name})
     set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${name}_seeds.stamp)
-    if(RUVEX_FUZZ)
-      add_executable(${name}_seeds ${ARG_SEEDS})
-      target_link_libraries(${name}_seeds PRIVATE ${ARG_DEPS} ruvex_fuzz_support)
-      set(writer ${name}_seeds)
-      set(writer_target ${name}_seeds)
-    else()
-      set(writer fuzz_replay ${name} --write-seeds)
-      set(writer_target fuzz_replay)
-    endif()
+    add_executable(${name}_seeds ${ARG_SEEDS})
+    target_link_libraries(${name}_seeds PRIVATE ${ARG_DEPS} ruvex_fuzz_support)
     add_custom_command(
       OUTPUT ${stamp}
       COMMAND ${CMAKE_COMMAND} -E rm -rf ${seeds}
-      COMMAND ${writer} ${seeds}
+      COMMAND ${name}_seeds ${seeds}
       COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
-      DEPENDS ${writer_target}
+      DEPENDS ${name}_seeds
       COMMENT "Writing the seeds of ${name}")
     add_custom_target(${name}_seed_corpus ALL DEPENDS ${stamp})
     add_dependencies(ruvex_fuzzers ${name}_seed_corpus)
-    list(APPEND corpora ${seeds})
-  endif()
-  if(EXISTS ${PROJECT_SOURCE_DIR}/fuzz/corpus/${name})
-    list(APPEND corpora ${PROJECT_SOURCE_DIR}/fuzz/corpus/${name})
-  endif()
-  if(NOT RUVEX_FUZZ AND corpora)
-    add_test(NAME fuzz_${name} COMMAND fuzz_replay ${name} ${corpora})
-    set_tests_properties(fuzz_${name} PROPERTIES TIMEOUT ${RUVEX_HANG_GUARD})
   endif()
 endfunction()
 
@@ -393,4 +377,19 @@ const FuzzHarness harnesses[] = {\n${rows}};
 
 const std::span<const FuzzHarness> kFuzzHarnesses = harnesses;\n")
   target_sources(fuzz_replay PRIVATE ${registry})
+
+  # Every harness's seeds by one process, and one test that replays them and the kept inputs:
+  # a sanitized program's start and leak check cost more than most harnesses' seeds.
+  set(seeds ${PROJECT_BINARY_DIR}/fuzz/seeds)
+  set(stamp ${PROJECT_BINARY_DIR}/fuzz/seeds.stamp)
+  add_custom_command(
+    OUTPUT ${stamp}
+    COMMAND fuzz_replay --write-all-seeds ${seeds}
+    COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+    DEPENDS fuzz_replay
+    COMMENT "Writing the fuzz harnesses' seeds")
+  add_custom_target(ruvex_fuzz_seed_corpora ALL DEPENDS ${stamp})
+  add_dependencies(ruvex_fuzzers ruvex_fuzz_seed_corpora)
+  add_test(NAME fuzz_replay COMMAND fuzz_replay --replay-all ${seeds} ${PROJECT_SOURCE_DIR}/fuzz/corpus)
+  set_tests_properties(fuzz_replay PROPERTIES TIMEOUT ${RUVEX_HANG_GUARD})
 endfunction()
