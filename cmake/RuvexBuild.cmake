@@ -39,6 +39,10 @@ if(RUVEX_SANITIZE OR RUVEX_TSAN)
   # tenth of a program, too little to be worth compressing in each of its many links.
   set(CMAKE_C_FLAGS_DEBUG -g1)
   set(CMAKE_CXX_FLAGS_DEBUG -g1)
+  # Merging equal strings is a fifth of lld's time on these programs and saves 1-2 % of their size.
+  if(RUVEX_LLD)
+    target_link_options(ruvex_options INTERFACE -Wl,-O0)
+  endif()
 else()
   # Full debug information is most of an optimised program; compressed, it takes a
   # fraction of the disk.
