@@ -5,6 +5,7 @@
 #include "engine/video/d3d9/D3D9Video.h"
 #include "engine/video/krVertexElement.h"
 #include "engine/video/krVideoWindow.h"
+#include "engine/video/shaders/krFixedVertexProgram.h"
 #include "engine/video/shaders/krShaderDefines.h"
 #include "engine/video/shaders/krShaderInstance.h"
 
@@ -342,6 +343,10 @@ void D3D9Video::InvalidateStateCaches()
     SoftwareProcessingState = kInvalidStateValue;
     VertexConstants.Invalidate();
     PixelConstants.Invalidate();
+    // The fixed-function programs remember what they sent by parameter entry
+    // and value: on a new device nothing of it is set, though a new entry at
+    // the old one's address with the same value would say it is.
+    ResetFixedFunctionState();
 }
 
 void D3D9Video::ConstantShadow::Resize(uint32_t registers)

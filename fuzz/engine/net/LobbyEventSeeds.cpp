@@ -6,14 +6,17 @@
 #include "fuzz/support/SeedFolder.h"
 #include "tests/engine/net/krNetTestPeers.h"
 
+#include <algorithm>
+
 FUZZ_SEEDS_MAIN(argc, argv)
 {
     using namespace lobbyfuzz;
     const fuzz::SeedFolder seeds(argc, argv);
     const auto packet = [](int32_t target, int32_t messageId, std::string_view payload)
     {
-        std::vector<uint8_t> bytes = p2pfuzz::MakePacket(target, messageId, 0);
-        bytes.insert(bytes.end(), payload.begin(), payload.end());
+        // Sized with the payload: g++ 12 takes an insert behind the header for a copy out of bounds.
+        std::vector<uint8_t> bytes = p2pfuzz::MakePacket(target, messageId, payload.size());
+        std::copy(payload.begin(), payload.end(), bytes.begin() + 8);
         return std::string(bytes.begin(), bytes.end());
     };
     struct Seed

@@ -4,14 +4,19 @@
 #include "fuzz/support/SeedFolder.h"
 #include "tools/testfonts/TrueTypeWriter.h"
 
+#include <algorithm>
+
 namespace
 {
 
 // The harness's request bytes: pixel size, then italic, weight and metrics bits.
 std::vector<uint8_t> FontRequestInput(uint8_t size, uint8_t request, const std::vector<uint8_t>& font)
 {
-    std::vector<uint8_t> input{size, request};
-    input.insert(input.end(), font.begin(), font.end());
+    // Sized once: g++ 12 takes an insert behind the two bytes for a copy out of bounds.
+    std::vector<uint8_t> input(2 + font.size());
+    input[0] = size;
+    input[1] = request;
+    std::copy(font.begin(), font.end(), input.begin() + 2);
     return input;
 }
 

@@ -242,6 +242,47 @@ TEST_F(FixedFunctionTest, RepeatedAppliesSendNothingUntilAStateTransformOrEntryC
     }
 }
 
+// What was sent is remembered by entry and value, and a new device starts
+// with none of it: an entry at a freed one's address holding the same value
+// (here the same entry) is sent to it again, as are the identities.
+TEST_F(FixedFunctionTest, ANewDeviceIsSentTheTransformsAndMaterialTheOldOneWasSent)
+{
+    const std::string text = "<Root><Material Diffuse='D'/></Root>";
+    krFixedVertexProgram* first = Vertex(u"Before.KRLS", text);
+    ASSERT_NE(first, nullptr);
+    krShaderParams block;
+    const float translate[12] = {1, 0, 0, 5, 0, 1, 0, 6, 0, 0, 1, 7}, red[4] = {1, 0, 0, 1};
+    block.SetMatrix34(block.AddParam(krString(u"View"), krShaderParamMatrix, false, true), translate);
+    block.SetData(block.AddParam(krString(u"D"), krShaderParamVector, false, true), red, 16);
+    krBindingCache firstCache;
+    first->Apply(&block, firstCache);
+
+    const std::unique_ptr<D3D9Video> second = MakeTestVideo();
+    TestVideoWindow secondWindow;
+    CreateTestRenderer(*second, secondWindow, 64, 64);
+    // Something else in its World, which the draw must set to the identity.
+    gfx::Matrix4 scaled;
+    scaled.m[0] = scaled.m[5] = scaled.m[10] = 2.0f;
+    second->GetDevice()->SetTransform(gfx::TransformType::World, scaled);
+    krShaderDescription secondDescription;
+    secondDescription.Device = second.get();
+    // A file of its own: programs are shared by path, each drawing with the device it was made for.
+    files.Put(u"Shaders\\After.KRLS", text);
+    krVertexProgram* after =
+        CompileVertexProgram(secondDescription, krString(std::u16string_view(u"Shaders\\After.KRLS")), {});
+    ASSERT_NE(after, nullptr);
+    krBindingCache secondCache;
+    after->Apply(&block, secondCache);
+    gfx::Matrix4 m;
+    second->GetDevice()->GetTransform(gfx::TransformType::View, m);
+    EXPECT_EQ(m.m[12], 5.0f);
+    EXPECT_EQ(m.m[0], 1.0f);
+    second->GetDevice()->GetTransform(gfx::TransformType::World, m);
+    EXPECT_EQ(m.m[0], 1.0f) << "the identity";
+    EXPECT_EQ(second->GetDevice()->GetMaterial().diffuse, (gfx::ColorValue{1, 0, 0, 1}));
+    ReleaseVertexProgram(after);
+}
+
 TEST_F(FixedFunctionTest, AMaterialNamingOnlyDiffuseChangesOnlyDiffuse)
 {
     ResetFixedFunctionState();
