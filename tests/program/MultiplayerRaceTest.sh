@@ -83,6 +83,11 @@ instance() {
 }
 
 
+# The pause between two looks of a wait: a read that times out on a pipe
+# nobody writes to, in this shell, where a sleep process per look would cost
+# more over a race than the instances' own start-up.
+exec {pause}<> <(:)
+
 # awaits <name> <command...>: until the command succeeds; false once the
 # process <name> has ended without it, or at the hang guard.
 awaits() {
@@ -94,7 +99,7 @@ awaits() {
       return
     fi
     [ $SECONDS -lt $hang_guard ] || return 1
-    sleep 0.1
+    read -r -t 0.1 -u "$pause" _ || true
   done
 }
 
