@@ -17,7 +17,7 @@
 # but the one the demo asks for on purpose, and leave the race's replay below
 # "Replays" in the write folder (the working folder here) beside the five lit
 # screenshots the HUD script takes, each a PNG of the render size (the
-# window's, 320 x 200) that is not one colour and shows the sky's blue at its
+# window's, 160 x 100) that is not one colour and shows the sky's blue at its
 # top (the collision faces view the script switches on and off again once lay
 # green over it for the rest of the race). The driver the script throws
 # from the camera once the shot over the start has ended must land (the HUD
@@ -52,7 +52,7 @@ end
 EOF
   log=$folder/out.txt
   status=0
-  (cd "$folder" && "$ruvex" DemoLaps=1 RandomSeed=3 RESX=320 RESY=200 </dev/null >"$log" 2>&1) || status=$?
+  (cd "$folder" && "$ruvex" DemoLaps=1 RandomSeed=3 RESX=160 RESY=100 </dev/null >"$log" 2>&1) || status=$?
   [ "$status" -eq 0 ] || fail "ruvex ended with status $status"
   finishers=$(grep -c "finished the race in place" "$folder/out.txt" || true)
   [ "$finishers" -eq 8 ] || fail "$finishers cars finished, not 8"
@@ -81,7 +81,7 @@ EOF
   grep -q "^Demo: a driver thrown out of .* landed after" "$folder/out.txt" || fail "the thrown driver never landed"
   ls "$folder"/Replays/* >/dev/null 2>&1 || fail "no replay was left below Replays"
   for n in 1 2 3 4 5; do [ -f "$folder/Shot000$n.png" ] || fail "no Shot000$n.png"; done
-  fault=$(python3 "$(dirname "$0")/CheckScreenshots.py" --sky 320 200 "$folder"/Shot000[12345].png) || fail "$fault"
+  fault=$(python3 "$(dirname "$0")/CheckScreenshots.py" --sky 160 100 "$folder"/Shot000[12345].png) || fail "$fault"
   echo "the demo race ran to its end: 8 finishers, a thrown driver landed, a replay, five screenshots"
   ;;
 same)

@@ -23,13 +23,14 @@
 # prints, writes or does, and fails at once when the instance has ended
 # without it; only a hang meets the guard, far beyond the slowest machine.
 # drawn: a windowless server and one client drawing the race plainly in a small
-# window ("MPWindow=1", 160 x 100, no shadows, post effects, motion blur or
-# grass: the shots are looked at for the sky only) until it has taken four screenshots three seconds of
-# its race apart (asked for on its terminal console once its race is under
-# way), when both are told to exit there (a drawing client is far slower than
-# the race under the sanitizer). Both must exit 0 without an error line, and the
-# screenshots must decode and hold more than one colour, one of them showing the
-# sky that the server's sky node replicated to the client at its top.
+# window ("MPWindow=1", 160 x 100, twelve world steps a drawn frame, no shadows,
+# post effects, motion blur or grass: the shots are looked at for the sky only)
+# until it has taken four screenshots three seconds of its race apart (asked
+# for on its terminal console once its race is under way), when both are told
+# to exit there (a drawing client is far slower than the race under the
+# sanitizer). Both must exit 0 without an error line, and the screenshots must
+# decode and hold more than one colour, one of them showing the sky that the
+# server's sky node replicated to the client at its top.
 # hostile-server: a client joins a server that is none (HostileServer.py),
 # which floods it with 3,000 "Say" events and goes: the client shows a bounded
 # number of the lines, is told once that its server is gone and leaves by
@@ -83,6 +84,11 @@ instance() {
 }
 
 
+# The pause between two looks of a wait: a read that times out on a pipe
+# nobody writes to, in this shell, where a sleep process per look would cost
+# more over a race than the instances' own start-up.
+exec {pause}<> <(:)
+
 # awaits <name> <command...>: until the command succeeds; false once the
 # process <name> has ended without it, or at the hang guard.
 awaits() {
@@ -94,7 +100,7 @@ awaits() {
       return
     fi
     [ $SECONDS -lt $hang_guard ] || return 1
-    sleep 0.1
+    read -r -t 0.1 -u "$pause" _ || true
   done
 }
 
@@ -141,6 +147,11 @@ if [ "$case" = drawn ]; then
     NetConnect=127.0.0.1:$port NetDiscovery=127.0.0.1:$discovery
   exec 4>"$folder/client/in"
   echo 'function DemoMPRaceOver() end' >&4
+  # Twelve world steps a drawn frame once the race's settings are made: the
+  # same race in a twelfth of the frames, drawing being nearly all of the
+  # client's time; the shots' spacing counts the world's steps.
+  wait_for client 1 "^Demo: the client of the multiplayer race started DemoMP$" || fail "the client's race was not made"
+  echo 'var("FixedFPS", "5")' >&4
   # A client that joins late sees none of the start's HUD events that take the
   # screenshots: the test asks for four once the client's race is under way,
   # three seconds of its race apart (its world's steps, whatever the machine's

@@ -29,6 +29,7 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -37,9 +38,12 @@ namespace
 // The chain gun fires while its key is held, the rocket and the mine launcher
 // each time theirs goes down.
 constexpr std::array<const char16_t*, kFireKeyCount> kFireKeyNames = {u"KRK_SPACE", u"KRK_R", u"KRK_M"};
-// Sixty frames a second of game time: the start, the countdown and a few
-// seconds of fire are in well before this.
-constexpr int kFireFrameLimit = 60 * 40;
+// Drawn frames a second of game time ("FixedFPS", six world steps a frame):
+// the race's steps are the same in a sixth of the frames, drawing being nearly
+// all of the run's time.
+constexpr int kFramesPerSecond = 10;
+// The start, the countdown and a few seconds of fire are in well before this.
+constexpr int kFireFrameLimit = kFramesPerSecond * 40;
 
 // Player 0's fire bindings follow the keyboard's variables of their first slot
 // while the object lives, as the options tie them: each variable holds a key name.
@@ -94,8 +98,8 @@ public:
         if (!scene) return;
         if (frames_ == 0) input_.GetKeyboard().Push(keys_.Code(0), input::kRecordDown);
         // The launchers' keys go down for half a second in every second.
-        const uint32_t edge = frames_ % 60 == 0 ? input::kRecordDown : 0;
-        if (frames_ % 30 == 0)
+        const uint32_t edge = frames_ % kFramesPerSecond == 0 ? input::kRecordDown : 0;
+        if (frames_ % (kFramesPerSecond / 2) == 0)
             for (size_t i = 1; i < kFireKeyCount; ++i)
                 input_.GetKeyboard().Push(keys_.Code(i), edge);
         bullets += Count(*scene, krNewBullet::ClassId) > 0 ? 1 : 0;
@@ -126,10 +130,12 @@ private:
 
 // The demo's start-up as the build leaves it, without its intro movie and with
 // the player's car left to the player's own driver rather than to a race
-// driver; the keys the engine reports to the scripts go unheard.
+// driver, the frames at the rate above ("fireFixedFPS", set before this); the
+// keys the engine reports to the scripts go unheard.
 constexpr const char* kPlayerDrivesAutoexec = R"(dofile("DemoAutoexec.lua")
 local demoVar = var
 function var(name, value)
+    if name == "FixedFPS" then value = fireFixedFPS end
     if name ~= "Automation" then demoVar(name, value) end
 end
 function KeyInput(key) end
@@ -145,7 +151,8 @@ TEST(ProgramFire, ThePlayersFireKeysThroughTheScriptedKeyboardPutBulletsARocketA
     for (const char* name : {"Data.bin", "KRD", "Maps", "Movies", "Vehicles", "Choppers"})
         std::filesystem::copy(demo / name, folder.Path() / name, std::filesystem::copy_options::recursive);
     std::filesystem::copy(demo / "Autoexec.lua", folder.Path() / "DemoAutoexec.lua");
-    folder.Write("Autoexec.lua", std::string(kPlayerDrivesAutoexec) + kIntroMovieSilenced);
+    folder.Write("Autoexec.lua", "fireFixedFPS = \"" + std::to_string(kFramesPerSecond) + "\"\n" +
+                                     kPlayerDrivesAutoexec + kIntroMovieSilenced);
     // A small frame drawn plainly: the race's steps cost the same, its
     // pictures, which nothing here looks at, far less.
     for (const auto& [name, value] : {std::pair{u"RESX", u"160"},
