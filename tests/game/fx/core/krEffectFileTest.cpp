@@ -8,37 +8,11 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <utility>
 
 namespace
 {
 using fxfile::EffectFile;
-
-// The rows that make a component, in the dispatcher's order.
-constexpr std::array<const char*, 23> kPartRows = {"ParticleContainer",
-                                                   "QuadContainer",
-                                                   "MeshContainer",
-                                                   "SoundContainer",
-                                                   "TextureContainer",
-                                                   "ShaderContainer",
-                                                   "DecalContainer",
-                                                   "ScreenParticleContainer",
-                                                   "SparkContainer",
-                                                   "LightContainer",
-                                                   "CameraRumble",
-                                                   "ForceField_Box",
-                                                   "ForceField",
-                                                   "ActionTrigger",
-                                                   "MotionBlur",
-                                                   "Sound",
-                                                   "Light",
-                                                   "ParticleEmitter",
-                                                   "QuadEmitter",
-                                                   "ScreenParticleEmitter",
-                                                   "Emitter",
-                                                   "ExplodingMesh",
-                                                   "VarController"};
 
 template <size_t Row> krEffectPart MakeRowProbe(krRunningGame&)
 {
@@ -49,13 +23,13 @@ template <size_t Row> krEffectPart MakeRowProbe(krRunningGame&)
 
 template <size_t... Rows> void RegisterRowProbes(std::index_sequence<Rows...>, bool on)
 {
-    (RegisterEffectPartMaker(kPartRows[Rows], on ? &MakeRowProbe<Rows> : nullptr), ...);
+    (RegisterEffectPartMaker(kEffectPartRows[Rows], on ? &MakeRowProbe<Rows> : nullptr), ...);
 }
 
 struct RowProbes
 {
-    RowProbes() { RegisterRowProbes(std::make_index_sequence<kPartRows.size()>(), true); }
-    ~RowProbes() { RegisterRowProbes(std::make_index_sequence<kPartRows.size()>(), false); }
+    RowProbes() { RegisterRowProbes(std::make_index_sequence<kEffectPartRows.size()>(), true); }
+    ~RowProbes() { RegisterRowProbes(std::make_index_sequence<kEffectPartRows.size()>(), false); }
 };
 
 int32_t RowOf(const krMessageReceiver* part)
@@ -102,6 +76,9 @@ TEST(krEffectFileTest, TheDispatcherComparesItsRowsInOrderInAnyLetterCase)
 TEST(krEffectFileTest, RowsOfThisFolderMakeTheirClassesAndOthersAreTransparent)
 {
     EffectRig rig;
+    // Rows of other folders, whatever an earlier test registered for them.
+    RegisterEffectPartMaker("ParticleContainer", nullptr);
+    RegisterEffectPartMaker("ParticleEmitter", nullptr);
     rig.Put("FX\\Own.xml", EffectFile()
                                .Add({"CameraRumble", {{"Start", "0"}}, {}})
                                .Add({"ParticleContainer", {{"Name", "Smoke"}}, {}})

@@ -17,6 +17,7 @@
 #include "tests/support/krTestRunningGame.h"
 #include "tools/fx/EffectFileWriter.h"
 
+#include <array>
 #include <memory>
 #include <string>
 #include <utility>
@@ -102,8 +103,56 @@ public:
     krPhysicsWorld* physicsWorld = nullptr;
 };
 
+// The rows that make a component, in the dispatcher's order.
+inline constexpr std::array<const char*, 23> kEffectPartRows = {"ParticleContainer",
+                                                                "QuadContainer",
+                                                                "MeshContainer",
+                                                                "SoundContainer",
+                                                                "TextureContainer",
+                                                                "ShaderContainer",
+                                                                "DecalContainer",
+                                                                "ScreenParticleContainer",
+                                                                "SparkContainer",
+                                                                "LightContainer",
+                                                                "CameraRumble",
+                                                                "ForceField_Box",
+                                                                "ForceField",
+                                                                "ActionTrigger",
+                                                                "MotionBlur",
+                                                                "Sound",
+                                                                "Light",
+                                                                "ParticleEmitter",
+                                                                "QuadEmitter",
+                                                                "ScreenParticleEmitter",
+                                                                "Emitter",
+                                                                "ExplodingMesh",
+                                                                "VarController"};
+
+// Every row's maker as it was, given back when this goes: the makers are
+// process-wide, so what one test registers or clears must not reach the next.
+class SavedEffectPartMakers
+{
+public:
+    SavedEffectPartMakers()
+    {
+        for (size_t i = 0; i < kEffectPartRows.size(); ++i)
+            saved_[i] = FindEffectPartMaker(kEffectPartRows[i]);
+    }
+    ~SavedEffectPartMakers()
+    {
+        for (size_t i = 0; i < kEffectPartRows.size(); ++i)
+            RegisterEffectPartMaker(kEffectPartRows[i], saved_[i]);
+    }
+    SavedEffectPartMakers(const SavedEffectPartMakers&) = delete;
+    SavedEffectPartMakers& operator=(const SavedEffectPartMakers&) = delete;
+
+private:
+    std::array<krEffectPartMaker, kEffectPartRows.size()> saved_{};
+};
+
 // The ear fills the Sound row while the rig lives (a row no class of this
-// folder fills).
+// folder fills); the rig and what derives from it register makers freely,
+// and all of them go back as they were with the rig.
 struct EffectRig
 {
     EffectRig()
@@ -112,7 +161,6 @@ struct EffectRig
         RegisterLightEffectParts();
         RegisterEffectPartMaker("Sound", &PartEar::Make);
     }
-    ~EffectRig() { RegisterEffectPartMaker("Sound", nullptr); }
 
     void Put(const std::string& path, const std::string& text)
     {
@@ -189,6 +237,8 @@ struct EffectRig
         return effects;
     }
 
+    // First, so that it goes last.
+    SavedEffectPartMakers savedMakers;
     MemoryFileSystem files;
     ConsoleCapture console{1};
     SlotGame game;

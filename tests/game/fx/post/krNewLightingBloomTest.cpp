@@ -51,10 +51,12 @@ public:
                                   krString(u"krSprite_Add.KRS"));
         picture = AcquireFrameTexture(*video, lighting_targets::kColourFormat, 1280, 720);
     }
+    // The variables go back before the lighting drops its listeners from them.
+    // An empty "BloomScale" would read as 0, not as the missing 1.
     ~BloomRig()
     {
         GiveBackFrameTexture(*video, picture);
-        krVariables.Set(krString(u"BloomScale"), krString());
+        krVariables = savedVariables_;
     }
     void Bloom(int32_t width = 1280, int32_t height = 720)
     {
@@ -63,6 +65,9 @@ public:
     }
 
     krTexture* picture = nullptr;
+
+private:
+    krPropertyTable savedVariables_ = krVariables;
 };
 } // namespace
 
