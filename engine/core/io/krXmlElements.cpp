@@ -12,21 +12,26 @@ constexpr int32_t kReadChunk = 64 << 10;
 
 std::optional<std::vector<char>> ReadBoundedStream(krReadStream& stream, int32_t maxBytes)
 {
+    const int32_t size = stream.GetSize();
     std::vector<char> bytes;
-    bytes.reserve(size_t(std::clamp(stream.GetSize(), 0, maxBytes)));
+    bytes.reserve(size_t(std::clamp(size, 0, maxBytes)) + 1);
+    // A stream that knows its size is read in one chunk of that and a byte more to see its end:
+    // most files are a few hundred bytes, and every chunk is zero-filled first.
+    int32_t chunk = size >= 0 ? std::min(size, kReadChunk - 1) + 1 : kReadChunk;
     for (;;)
     {
         const size_t held = bytes.size();
         if (held > size_t(maxBytes)) return std::nullopt;
-        bytes.resize(held + kReadChunk);
-        const int32_t got = std::max(stream.Read(bytes.data() + held, kReadChunk), 0);
+        bytes.resize(held + size_t(chunk));
+        const int32_t got = std::max(stream.Read(bytes.data() + held, chunk), 0);
         bytes.resize(held + size_t(got));
-        if (got < kReadChunk)
+        if (got < chunk)
         {
             // The last chunk may take the whole past the bound.
             if (bytes.size() > size_t(maxBytes)) return std::nullopt;
             return bytes;
         }
+        chunk = kReadChunk;
     }
 }
 

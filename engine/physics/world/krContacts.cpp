@@ -79,12 +79,35 @@ void krPhysicsWorld::AddTriangleContact(const krContact& record, const krReceive
     MakeContactJoint(contact, body1, body2, record.geometry, record.otherGeometry, receivers);
 }
 
+krContactJoint& krPhysicsWorld::ContactJoint(int32_t index)
+{
+    std::atomic<krContactJoint*>& slot = contactJointChunks_[size_t(index / ContactJointChunkSize)];
+    krContactJoint* chunk = slot.load(std::memory_order_acquire);
+    if (!chunk)
+    {
+        auto* made = new krContactJoint[ContactJointChunkSize];
+        // Another collision worker may have made it meanwhile: the first one made stays.
+        if (slot.compare_exchange_strong(chunk, made, std::memory_order_acq_rel))
+            chunk = made;
+        else
+            delete[] made;
+    }
+    return chunk[index % ContactJointChunkSize];
+}
+
+krContactJoint* krPhysicsWorld::FindContactJoint(int32_t index) const
+{
+    krContactJoint* chunk =
+        contactJointChunks_[size_t(index / ContactJointChunkSize)].load(std::memory_order_acquire);
+    return chunk ? &chunk[index % ContactJointChunkSize] : nullptr;
+}
+
 void krPhysicsWorld::MakeContactJoint(dContact& contact, krBody* b1, krBody* b2, krGeometry* g1,
                                       krGeometry* g2, const krReceiverList& receivers)
 {
     const int32_t index = contactJointCount.fetch_add(1, std::memory_order_relaxed);
     if (index >= ContactJointPoolSize) return;
-    krContactJoint& entry = contactJoints[index];
+    krContactJoint& entry = ContactJoint(index);
     const dJointID joint = dJointCreateContact(odeWorld, contactGroup, &contact);
     dJointSetData(joint, reinterpret_cast<void*>(intptr_t(index)));
     dJointAttach(joint, b1 ? b1->GetBodyHandle() : nullptr, b2 ? b2->GetBodyHandle() : nullptr);
@@ -126,7 +149,7 @@ void krPhysicsWorld::SendContactForces()
     const int32_t live = std::min(count, ContactJointPoolSize);
     for (int32_t i = 0; i < live; ++i)
     {
-        krContactJoint& entry = contactJoints[i];
+        krContactJoint& entry = ContactJoint(i);
         // A handler may take a body out of the world, which empties lists.
         for (size_t r = 0; r < entry.receivers.size(); ++r)
         {

@@ -2,12 +2,12 @@
 
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/core/math/krRandom.h"
-#include "engine/physics/world/krBody.h"
-#include "engine/physics/world/krGeometry.h"
-#include "engine/physics/world/krTriMeshData.h"
-#include "engine/physics/world/krJoint.h"
 #include "engine/physics/library/krPhysicsLibrary.h"
 #include "engine/physics/space/krQuadTreeSpace.h"
+#include "engine/physics/world/krBody.h"
+#include "engine/physics/world/krGeometry.h"
+#include "engine/physics/world/krJoint.h"
+#include "engine/physics/world/krTriMeshData.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -50,7 +50,6 @@ krPhysicsWorld::krPhysicsWorld()
     contactGroup = dJointGroupCreate(0);
     dWorldSetCFM(odeWorld, 1e-8);
     dWorldSetERP(odeWorld, 0.99);
-    contactJoints = std::make_unique<krContactJoint[]>(ContactJointPoolSize);
 }
 
 krPhysicsWorld::~krPhysicsWorld()
@@ -65,7 +64,8 @@ krPhysicsWorld::~krPhysicsWorld()
         for (krBodyRecord& record : bodies)
             record.body->Orphan();
     }
-    contactJoints.reset();
+    for (std::atomic<krContactJoint*>& chunk : contactJointChunks_)
+        delete[] chunk.exchange(nullptr);
     dJointGroupDestroy(contactGroup);
     // Destroys asked for before a space existed, or during a pass never flushed.
     for (const krPendingGeometryOp& entry : pendingGeometryOps)
@@ -280,9 +280,9 @@ void krPhysicsWorld::RemoveBody(krBody* body)
     const int32_t handedOut = std::min(contactJointCount.load(), ContactJointPoolSize);
     for (int32_t i = 0; i < handedOut; ++i)
     {
-        krContactJoint& joint = contactJoints[i];
-        if (!joint.receivers.empty() && (joint.GetBody1() == body || joint.GetBody2() == body))
-            joint.receivers.clear();
+        krContactJoint* joint = FindContactJoint(i);
+        if (joint && !joint->receivers.empty() && (joint->GetBody1() == body || joint->GetBody2() == body))
+            joint->receivers.clear();
     }
 }
 

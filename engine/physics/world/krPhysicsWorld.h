@@ -31,6 +31,7 @@
 #include "engine/physics/space/krCollisionSpace.h"
 #include "platform/os/SpinLock.h"
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -219,8 +220,13 @@ public:
     // Mesh data that a queued destroy still needs is deleted after the flush.
     void DeleteAfterFlush(krTriMeshData* data);
 
+    // The pool's entry at the index (below ContactJointPoolSize), its chunk made
+    // on first use from any thread; entries stay where they are until the world goes.
+    krContactJoint& ContactJoint(int32_t index);
+    // Null while the entry's chunk was never needed.
+    krContactJoint* FindContactJoint(int32_t index) const;
+
     // Fields the collision, contact and step code read and write.
-    std::unique_ptr<krContactJoint[]> contactJoints;
     // Entries handed out since the last contact-force report; may run past the pool.
     std::atomic<int32_t> contactJointCount{0};
     os::SpinLock contactLock{os::LockRank::WorldContacts};
@@ -233,6 +239,11 @@ public:
     std::vector<krPendingGeometryOp> pendingGeometryOps;
 
 private:
+    // Most worlds meet a few contacts a step: the pool is made a chunk at a time.
+    static constexpr int32_t ContactJointChunkSize = 256;
+    std::array<std::atomic<krContactJoint*>, ContactJointPoolSize / ContactJointChunkSize>
+        contactJointChunks_{};
+
     // Sets or clears the wrapper's in-space flag, at the end of a threaded pass
     // when one runs.
     void MarkInSpace(krGeometry* geometry, bool inSpace);

@@ -144,7 +144,7 @@ public:
     WheelInput input;
     CameraTestOwner cameraOwner;
     std::vector<std::unique_ptr<krEntityCamera>> cameras;
-    krLuaHost host;
+    krLuaHost host{size_t(8) << 20};
 
 private:
     krLuaHost* previousHost_ = nullptr;

@@ -129,6 +129,6 @@ public:
 
     const std::unique_ptr<krNetConnectionManager> connections = MakeTestNetServer();
     SessionGame session;
-    krLuaHost host;
+    krLuaHost host{size_t(8) << 20};
     ScriptEventRecorder events{host};
 };

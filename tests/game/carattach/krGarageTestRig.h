@@ -134,7 +134,7 @@ protected:
     GarageRunningGame game;
     krEntityCamera camera{nullptr};
     krShaderParams worldParams;
-    krLuaHost host;
+    krLuaHost host{size_t(8) << 20};
     MissionRig rig;
 
 private:

@@ -144,7 +144,7 @@ protected:
     }
 
     MemoryFileSystem files;
-    krLuaHost host;
+    krLuaHost host{size_t(8) << 20};
     ScriptEventRecorder events{host};
     DriverTestGame game;
     krNewCar* car = nullptr;

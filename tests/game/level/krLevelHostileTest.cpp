@@ -30,12 +30,6 @@ std::vector<uint8_t> PatchFloat(std::vector<uint8_t> bytes, size_t offset, float
     return levelfile::PatchInt32(std::move(bytes), offset, word);
 }
 
-void AddTruncations(std::vector<HostileCase>& cases, const std::string& level, const std::vector<uint8_t>& bytes)
-{
-    for (size_t size = 0; size < bytes.size(); ++size)
-        cases.push_back({level + " cut to " + std::to_string(size), levelfile::Truncated(bytes, size)});
-}
-
 void AddPatches(std::vector<HostileCase>& cases, const std::string& level, const levelfile::LevelFile& file)
 {
     using levelfile::FieldKind;
@@ -73,8 +67,6 @@ std::vector<HostileCase> HostileCases()
     std::vector<HostileCase> cases;
     const levelfile::LevelFile demo = levelfile::WriteLevel(levelfile::DemoLevel());
     const levelfile::LevelFile all = levelfile::WriteLevel(levelfile::AllSectionsLevel());
-    AddTruncations(cases, "demo", demo.bytes);
-    AddTruncations(cases, "all sections", all.bytes);
     AddPatches(cases, "all sections", all);
 
     // The world box: centre at 4, half extents at 20.
@@ -84,7 +76,8 @@ std::vector<HostileCase> HostileCases()
     {
         cases.push_back({"world box centre NaN", PatchFloat(demo.bytes, 4 + 4 * component, nan)});
         cases.push_back({"world box half extent NaN", PatchFloat(demo.bytes, 20 + 4 * component, nan)});
-        cases.push_back({"world box half extent negative", PatchFloat(demo.bytes, 20 + 4 * component, -1.0f)});
+        cases.push_back(
+            {"world box half extent negative", PatchFloat(demo.bytes, 20 + 4 * component, -1.0f)});
         cases.push_back({"world box centre infinite", PatchFloat(demo.bytes, 4 + 4 * component, infinity)});
     }
     // The graphs: besides the counts of -1 and 0x7FFFFFFF and the links one
@@ -105,7 +98,8 @@ std::vector<HostileCase> HostileCases()
             for (int32_t side : {0x10000, 0x7FFFFFFF})
             {
                 std::vector<uint8_t> bytes = levelfile::PatchInt32(all.bytes, field.offset, side);
-                cases.push_back({"foliage map overflowing", levelfile::PatchInt32(bytes, field.offset + 4, side)});
+                cases.push_back(
+                    {"foliage map overflowing", levelfile::PatchInt32(bytes, field.offset + 4, side)});
             }
     // A side of a million cells, and 40 bits in use (after width, height,
     // byte count, height mask and levels).
@@ -113,17 +107,28 @@ std::vector<HostileCase> HostileCases()
         if (field.name == "foliage width")
         {
             cases.push_back({"foliage width 10^6", levelfile::PatchInt32(all.bytes, field.offset, 1000000)});
-            cases.push_back({"foliage 40 bits in use", levelfile::PatchInt32(all.bytes, field.offset + 20, 40)});
+            cases.push_back(
+                {"foliage 40 bits in use", levelfile::PatchInt32(all.bytes, field.offset + 20, 40)});
         }
     return cases;
+}
+
+// The file is refused with one line; the name is made only for a failure's message.
+template <typename Name> void ExpectRefusedWithOneLine(std::vector<uint8_t> bytes, const Name& name)
+{
+    ConsoleCapture console;
+    EXPECT_FALSE(ReadLevelBytes(std::move(bytes))) << name();
+    ASSERT_EQ(console.Lines().size(), 1u) << name();
+    EXPECT_EQ(console.Count(u"Maps\\Test.KRW: broken level file, section "), 1) << name();
 }
 
 TEST(krLevelHostile, EveryDamagedFileIsRefusedWithOneLine)
 {
     const std::vector<HostileCase> cases = HostileCases();
-    ASSERT_GT(cases.size(), 1000u);
-    // The all-sections level has a field of every kind to damage.
+    const levelfile::LevelFile demo = levelfile::WriteLevel(levelfile::DemoLevel());
     const levelfile::LevelFile all = levelfile::WriteLevel(levelfile::AllSectionsLevel());
+    ASSERT_GT(demo.bytes.size() + all.bytes.size() + cases.size(), 1000u);
+    // The all-sections level has a field of every kind to damage.
     for (levelfile::FieldKind kind : {levelfile::FieldKind::Count, levelfile::FieldKind::Index,
                                       levelfile::FieldKind::Parent, levelfile::FieldKind::LevelSize})
         EXPECT_TRUE(std::any_of(all.fields.begin(), all.fields.end(),
@@ -132,12 +137,22 @@ TEST(krLevelHostile, EveryDamagedFileIsRefusedWithOneLine)
                                        [](const HostileCase& hostile)
                                        { return hostile.name.find("car net") != std::string::npos; });
     EXPECT_GE(netRows, 16) << "counts, link counts and links of both car nets";
+    // Every truncation of both levels, made one at a time: all of them at once would hold
+    // the square of a level's size.
+    for (const std::pair<const char*, const levelfile::LevelFile*>& level :
+         {std::pair{"demo", &demo}, std::pair{"all sections", &all}})
+        for (size_t size = 0; size < level.second->bytes.size(); ++size)
+        {
+            const std::vector<uint8_t>& whole = level.second->bytes;
+            ExpectRefusedWithOneLine(
+                std::vector<uint8_t>(whole.begin(), whole.begin() + ptrdiff_t(size)),
+                [&] { return std::string(level.first) + " cut to " + std::to_string(size); });
+            if (HasFatalFailure()) return;
+        }
     for (const HostileCase& hostile : cases)
     {
-        ConsoleCapture console;
-        EXPECT_FALSE(ReadLevelBytes(hostile.bytes)) << hostile.name;
-        ASSERT_EQ(console.Lines().size(), 1u) << hostile.name;
-        EXPECT_EQ(console.Count(u"Maps\\Test.KRW: broken level file, section "), 1) << hostile.name;
+        ExpectRefusedWithOneLine(hostile.bytes, [&] { return hostile.name; });
+        if (HasFatalFailure()) return;
     }
 }
 

@@ -62,7 +62,7 @@ public:
     bool recording = false;
     int32_t playedBack = 0;
     mutable NoRecording recorder;
-    krLuaHost host;
+    krLuaHost host{size_t(8) << 20};
 };
 
 krMenuCallData Click(std::initializer_list<std::pair<const char16_t*, const char16_t*>> attributes)

@@ -224,7 +224,7 @@ TEST(krPoliceManager, ASecondLoadAddsThreeUnitsAndResetsLevelAndTimer)
 
 TEST(krPoliceManager, EachGameKeepsItsOwnAndNothingReachesOneWhoseGameWent)
 {
-    krLuaHost host;
+    krLuaHost host{size_t(8) << 20};
     // Without a game only the commands come, and they reach nothing.
     EXPECT_EQ(LoadPoliceManager(host), nullptr);
     host.RunUtf8(0, "policeattentionincrease(4)");

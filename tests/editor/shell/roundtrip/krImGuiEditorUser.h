@@ -45,7 +45,7 @@ public:
 
     void Click(const ui::Window& window, ui::Point point) override
     {
-        Act({ClickAt([this, &window, point] { return Aim(window, point); })});
+        Act({ClickAt([this, &window, point] { return Aim(window, point); }, NextToPlay())});
     }
 
     void DoubleClick(const ui::Window& window, ui::Point point) override
@@ -242,11 +242,16 @@ private:
     {
         backend_.HandleInput(message, keys, os::PackPoint(at.x, at.y));
     }
+    // Whether a step given now is played after the very next frame: its aim
+    // in the last frame drawn is then the place in the frame before.
+    bool NextToPlay() const { return !answering_ && steps_.empty(); }
     // The click waits until its place is the same in two frames running: a
     // pop-up's first frame is drawn hidden, at a place it leaves the frame after.
-    Step ClickAt(std::function<std::optional<ui::Point>()> aim)
+    // A click played after the next frame counts the last frame drawn as the first.
+    Step ClickAt(std::function<std::optional<ui::Point>()> aim, bool nextToPlay = false)
     {
-        return [this, aim = std::move(aim), seen = std::optional<ui::Point>()]() mutable
+        std::optional<ui::Point> shownNow = nextToPlay ? aim() : std::nullopt;
+        return [this, aim = std::move(aim), seen = shownNow]() mutable
         {
             const std::optional<ui::Point> at = aim();
             const bool steady = at && seen && at->x == seen->x && at->y == seen->y;

@@ -191,8 +191,8 @@ TEST(krCollisionPass, QuietGeometriesHearOfTheirCollisionsTheirPlainPartnersDoNo
     EXPECT_EQ(Log(quietFirst.log.begin(), quietFirst.log.begin() + 3),
               (Log{"cull A", "cull B", "collision A"}));
     // The quiet side's body alone is in the joint.
-    EXPECT_EQ(quietFirst.world.contactJoints[0].GetBody1(), quietFirst.bodyA.get());
-    EXPECT_EQ(quietFirst.world.contactJoints[0].GetBody2(), nullptr);
+    EXPECT_EQ(quietFirst.world.ContactJoint(0).GetBody1(), quietFirst.bodyA.get());
+    EXPECT_EQ(quietFirst.world.ContactJoint(0).GetBody2(), nullptr);
 
     SpherePair quietSecond(false, true);
     quietSecond.b.flags |= krGeometry::Quiet;
@@ -269,11 +269,11 @@ TEST(krCollisionPass, AReceiverOnBothSidesWantingForcesHearsOfEachJointTwice)
     chassisBody.Enable();
     const int32_t points = level.world.CollidePair(&wheel, &chassis);
     ASSERT_EQ(points, 1);
-    EXPECT_EQ(level.world.contactJoints[0].receivers, (krReceiverList{&car, &car}));
+    EXPECT_EQ(level.world.ContactJoint(0).receivers, (krReceiverList{&car, &car}));
     level.world.Step(1.0f / 60);
     level.world.SendContactForces();
     ASSERT_EQ(car.forces.size(), 2u);
-    EXPECT_EQ(car.forces[0].joint, &level.world.contactJoints[0]);
+    EXPECT_EQ(car.forces[0].joint, &level.world.ContactJoint(0));
     EXPECT_FLOAT_EQ(car.forces[0].stepSize, 1.0f / 60);
     // The two spheres pushed apart along x.
     EXPECT_LT(car.forces[0].force1.x * car.forces[0].force2.x, 0.0f);

@@ -172,7 +172,7 @@ TEST(krContacts, AnUntouchedContactTiesBothBodies)
     dContact contact = pair.Point();
     EXPECT_TRUE(pair.world.AddContact(&pair.first, &pair.second, contact, {}));
     ASSERT_EQ(pair.world.contactJointCount, 1);
-    const krContactJoint& joint = pair.world.contactJoints[0];
+    const krContactJoint& joint = pair.world.ContactJoint(0);
     EXPECT_EQ(dJointGetBody(joint.libraryJoint, 0), pair.b1.GetBodyHandle());
     EXPECT_EQ(dJointGetBody(joint.libraryJoint, 1), pair.b2.GetBodyHandle());
     EXPECT_EQ(joint.GetGeometry1(), &pair.first);
@@ -191,7 +191,7 @@ TEST(krContacts, SideOnesExclusionLeavesTheOtherBodyFirstAndAwake)
     pair.r1.onContact = [](krContact& contact) { contact.excludeBody = 1; };
     dContact contact = pair.Point();
     EXPECT_TRUE(pair.world.AddContact(&pair.first, &pair.second, contact, {}));
-    const krContactJoint& joint = pair.world.contactJoints[0];
+    const krContactJoint& joint = pair.world.ContactJoint(0);
     EXPECT_EQ(joint.GetBody1(), &pair.b2);
     EXPECT_EQ(joint.GetBody2(), nullptr);
     EXPECT_EQ(joint.GetGeometry1(), &pair.second);
@@ -223,8 +223,8 @@ TEST(krContacts, RefusingTheJointOnlyOrAlsoTheRest)
     krBody stranger(&elsewhere);
     pair.r2.onContact = [&](krContact& contact) { contact.body = &stranger; };
     EXPECT_TRUE(pair.world.AddContact(&pair.first, &pair.second, contact, {}));
-    EXPECT_EQ(pair.world.contactJoints[0].GetBody1(), &pair.b1);
-    EXPECT_EQ(pair.world.contactJoints[0].GetBody2(), nullptr);
+    EXPECT_EQ(pair.world.ContactJoint(0).GetBody1(), &pair.b1);
+    EXPECT_EQ(pair.world.ContactJoint(0).GetBody2(), nullptr);
     pair.world.SendContactForces();
 }
 
@@ -240,7 +240,7 @@ TEST(krContacts, AQuietProbeWithoutABodyMakesNoJoint)
     pair.r1.onContact = [&](krContact& offer) { offer.body = &pair.b1; };
     EXPECT_TRUE(pair.world.AddContact(&pair.first, &pair.second, contact, {}));
     EXPECT_EQ(pair.world.contactJointCount, 1);
-    EXPECT_EQ(pair.world.contactJoints[0].GetBody2(), nullptr);
+    EXPECT_EQ(pair.world.ContactJoint(0).GetBody2(), nullptr);
     pair.world.SendContactForces();
 }
 
@@ -252,7 +252,7 @@ TEST(krContacts, ThePoolEndsAt4096JointsAStepAndSaysSoOnce)
     for (int i = 0; i < krPhysicsWorld::ContactJointPoolSize + 1; ++i)
         EXPECT_TRUE(pair.world.AddContact(&pair.first, &pair.second, contact, {}));
     EXPECT_EQ(pair.world.contactJointCount, 4097);
-    EXPECT_EQ(pair.world.contactJoints[4095].GetBody1(), &pair.b1);
+    EXPECT_EQ(pair.world.ContactJoint(4095).GetBody1(), &pair.b1);
     pair.world.SendContactForces();
     EXPECT_EQ(pair.world.contactJointCount, 0);
     EXPECT_EQ(console.TakeLevelOneLines().size(), 1u);
@@ -273,8 +273,8 @@ TEST(krContacts, TriangleContactsMixOneSideAndNeverTieABodyToItself)
     record.otherBody = nullptr;
     pair.world.AddTriangleContact(record, {});
     ASSERT_EQ(pair.world.contactJointCount, 1);
-    EXPECT_EQ(dJointGetBody(pair.world.contactJoints[0].libraryJoint, 0), pair.b1.GetBodyHandle());
-    EXPECT_EQ(dJointGetBody(pair.world.contactJoints[0].libraryJoint, 1), nullptr);
+    EXPECT_EQ(dJointGetBody(pair.world.ContactJoint(0).libraryJoint, 0), pair.b1.GetBodyHandle());
+    EXPECT_EQ(dJointGetBody(pair.world.ContactJoint(0).libraryJoint, 1), nullptr);
     pair.world.SendContactForces();
 }
 

@@ -1,9 +1,9 @@
 #include "engine/physics/world/krPhysicsWorld.h"
+#include "engine/physics/space/krQuadTreeSpace.h"
 #include "engine/physics/world/krBody.h"
+#include "engine/physics/world/krJoint.h"
 #include "engine/physics/world/krShapeGeometries.h"
 #include "engine/physics/world/krTriMeshGeometry.h"
-#include "engine/physics/world/krJoint.h"
-#include "engine/physics/space/krQuadTreeSpace.h"
 #include "tests/engine/physics/krPhysicsTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -37,8 +37,10 @@ TEST(krPhysicsWorld, StartsWithTheEnginesValuesAndNoSpace)
     EXPECT_EQ(dWorldGetContactMaxCorrectingVel(world.odeWorld), dReal(FLT_MAX));
     EXPECT_EQ(dWorldGetContactSurfaceLayer(world.odeWorld), 0);
     EXPECT_TRUE(world.bodies.empty());
-    ASSERT_NE(world.contactJoints, nullptr);
-    EXPECT_EQ(world.contactJoints[krPhysicsWorld::ContactJointPoolSize - 1].libraryJoint, nullptr);
+    EXPECT_EQ(world.FindContactJoint(0), nullptr) << "the pool is made as contacts need it";
+    EXPECT_EQ(world.ContactJoint(krPhysicsWorld::ContactJointPoolSize - 1).libraryJoint, nullptr);
+    EXPECT_EQ(&world.ContactJoint(krPhysicsWorld::ContactJointPoolSize - 1),
+              world.FindContactJoint(krPhysicsWorld::ContactJointPoolSize - 1));
     EXPECT_EQ(world.contactJointCount, 0);
     EXPECT_EQ(world.space, nullptr);
     EXPECT_EQ(world.collideDepth, 0);
@@ -295,32 +297,32 @@ TEST(krPhysicsWorld, RemoveBodyKeepsTheOrderAndForgetsContactReceivers)
     world.contactJointCount = 4;
     for (int i = 0; i < 4; ++i)
     {
-        world.contactJoints[i].body1 = entries[i].first;
-        world.contactJoints[i].body2 = entries[i].second;
-        world.contactJoints[i].receivers = {someone, someone};
+        world.ContactJoint(i).body1 = entries[i].first;
+        world.ContactJoint(i).body2 = entries[i].second;
+        world.ContactJoint(i).receivers = {someone, someone};
     }
     // Past the handed-out entries nothing is looked at.
-    world.contactJoints[4].body1 = a.get();
-    world.contactJoints[4].receivers = {someone};
+    world.ContactJoint(4).body1 = a.get();
+    world.ContactJoint(4).receivers = {someone};
 
     a.reset();
     EXPECT_EQ(world.bodies.size(), 2u);
     EXPECT_EQ(Body(world, 0), &b);
     EXPECT_EQ(Body(world, 1), &c);
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(world.contactJoints[i].receivers.empty(), !entries[i].keeps) << i;
-    EXPECT_EQ(world.contactJoints[4].receivers.size(), 1u);
+        EXPECT_EQ(world.ContactJoint(i).receivers.empty(), !entries[i].keeps) << i;
+    EXPECT_EQ(world.ContactJoint(4).receivers.size(), 1u);
 
     // With the count past the pool, every entry is visited and none beyond it.
     world.contactJointCount = 5000;
     for (int i = 0; i < krPhysicsWorld::ContactJointPoolSize; ++i)
     {
-        world.contactJoints[i].body2 = &c;
-        world.contactJoints[i].receivers = {someone};
+        world.ContactJoint(i).body2 = &c;
+        world.ContactJoint(i).receivers = {someone};
     }
     world.RemoveBody(&c);
     EXPECT_EQ(world.bodies.size(), 1u);
-    EXPECT_TRUE(world.contactJoints[krPhysicsWorld::ContactJointPoolSize - 1].receivers.empty());
+    EXPECT_TRUE(world.ContactJoint(krPhysicsWorld::ContactJointPoolSize - 1).receivers.empty());
     world.RemoveBody(&c); // no record: only the pool step
     EXPECT_EQ(world.bodies.size(), 1u);
     krBodyRecord record; // so that c's own removal finds its record

@@ -69,7 +69,7 @@ protected:
         return lost;
     }
 
-    krLuaHost host;
+    krLuaHost host{size_t(8) << 20};
     DrivingRig rig;
 };
 } // namespace

@@ -109,7 +109,7 @@ protected:
         return damage;
     }
 
-    krLuaHost host;
+    krLuaHost host{size_t(8) << 20};
     DrivingRig rig;
     krNewCar& car = rig.AddCar({0.0f, 5.0f, 0.0f, 0.0f});
 };

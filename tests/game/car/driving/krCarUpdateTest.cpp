@@ -54,7 +54,7 @@ protected:
 
     DrivingRig rig;
     krNewCar& car;
-    krLuaHost host;
+    krLuaHost host{size_t(8) << 20};
 };
 } // namespace
 

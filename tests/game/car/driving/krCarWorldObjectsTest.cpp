@@ -127,7 +127,7 @@ TEST(CarWorldObjects, AnOrdinaryObjectOfTheSameShapeStopsIt)
 
 TEST(CarWorldObjects, DebrisIsPushedAlongAndDoesNotPushBackAndTheDemoHearsTheValue)
 {
-    krLuaHost host;
+    krLuaHost host{size_t(8) << 20};
     scriptHost = &host;
     RegisterCarScriptType(host);
     std::ifstream file(krSourcePath("demo/data/Scripts/DemoHud.lua"));

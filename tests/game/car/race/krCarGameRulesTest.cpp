@@ -315,7 +315,7 @@ TEST(CarStunts, TheStuntsEndIsAnnouncedOnceAndAScriptErrorIsPrintedAsText)
 {
     DrivingRig rig;
     krNewCar& car = rig.AddCar({0.0f, 5.0f, 0.0f, 0.0f});
-    krLuaHost host;
+    krLuaHost host{size_t(8) << 20};
     scriptHost = &host;
     RegisterCarScriptType(host);
     BindScriptGame(host.GetState(), rig.running);

@@ -286,7 +286,7 @@ TEST(krPlayMusic, TrackKeysWrapAreIgnoredUnderAMenuAndStartAnIdleNode)
     rig.Keys(*node, true, false);
     EXPECT_EQ(MusicRig::Playing(*node), u"Music\\Sub\\c.ogg");
 
-    krLuaHost host;
+    krLuaHost host{size_t(8) << 20};
     krLuaHost* saved = std::exchange(scriptHost, &host);
     host.RunString(0, krString(u"ActiveMenu = {}"));
     rig.Keys(*node, false, true);

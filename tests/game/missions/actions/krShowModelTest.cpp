@@ -260,7 +260,7 @@ TEST(krShowModel, EveryAcceptableTargetInViewIsDrawn)
 
 TEST(krShowModel, AReturnNameIsAScriptExpressionRunAtEveryPreCache)
 {
-    krLuaHost host;
+    krLuaHost host{size_t(8) << 20};
     krLuaHost* saved = std::exchange(scriptHost, &host);
     const struct
     {

@@ -254,7 +254,7 @@ TEST(krCreateHUD, AMissingMenuFileLeavesTheHudAtTheNextUpdate)
 
 TEST(krCreateHUD, ANameWithoutTheMenuExtensionIsAScriptExpression)
 {
-    krLuaHost host;
+    krLuaHost host{size_t(8) << 20};
     krLuaHost* saved = std::exchange(scriptHost, &host);
     struct Case
     {

@@ -43,7 +43,7 @@ protected:
         return node;
     }
 
-    krLuaHost host;
+    krLuaHost host{size_t(8) << 20};
     MissionRig rig;
     TestRelay* next = nullptr;
     MemoryFileSystem files;

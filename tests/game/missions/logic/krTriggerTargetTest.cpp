@@ -94,7 +94,7 @@ void ExpectNear(const krVertex& v, float x, float y, float z)
 
 TEST(krTriggerTarget, ScriptsFireEveryTargetOfANameInAnyCaseEnabledOrNot)
 {
-    krLuaHost host;
+    krLuaHost host{size_t(8) << 20};
     krLuaHost* saved = std::exchange(scriptHost, &host);
     {
         TargetRig rig;
@@ -339,7 +339,7 @@ TEST(krTriggerTarget, ATargetWhoseFiringDeletesItGoesAfterwards)
 
 TEST(krTriggerTarget, TwoGamesInOneProcessReachOnlyTheirOwnTargets)
 {
-    krLuaHost host;
+    krLuaHost host{size_t(8) << 20};
     krLuaHost* saved = std::exchange(scriptHost, &host);
     {
         TargetRig mine;

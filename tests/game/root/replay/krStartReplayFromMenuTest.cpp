@@ -30,7 +30,7 @@ TEST(krStartReplay, AClickEndsTheRecordingAndTheNextFramePlaysItOnce)
     RunSteps(rig.Layer(), 4);
     ASSERT_NE(rig.context.replayRecorder, nullptr);
 
-    krLuaHost host;
+    krLuaHost host{size_t(8) << 20};
     krLuaHost* const previousHost = scriptHost;
     scriptHost = &host;
     RigGame game(rig.context);
