@@ -62,7 +62,7 @@ void krAIDriver::FollowPath(const krNewCar& car, float dt)
 void krAIDriver::LeaveStuck(krNewCar& car)
 {
     driveMode = Forward;
-    car.RequestRespawn();
+    car.AskForRespawn();
     replan = true;
     switchTimer = 0.0f;
     stuckTime = 0.0f;

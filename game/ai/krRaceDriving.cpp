@@ -150,7 +150,7 @@ bool krRaceRecovery::Watch(krNewCar& car, float speed, float stuckSpeed, float d
     if (respawnTime + dt > kRespawnLimit || overdue)
     {
         respawnTime = 0.0f;
-        car.RequestRespawn();
+        car.AskForRespawn();
         replan = true;
     }
     else
@@ -185,7 +185,7 @@ bool krRaceRecovery::WatchCourse(krNewCar& car, bool offCourse, float dt)
     if (!(offCourseTime > kSlowLimit)) return false;
     offCourseTime = 0.0f;
     slowTime = respawnTime = reverseTime = 0.0f;
-    car.RequestRespawn();
+    car.AskForRespawn();
     return true;
 }
 

@@ -522,6 +522,8 @@ public:
     virtual void Respawn(const krRespawnMessageData& record);
     // Asks for a respawn as soon as possible.
     void RequestRespawn();
+    // A driver's request, which a client passes on to the authority.
+    void AskForRespawn();
     void HandleDestroyRequest(float dt);
     void CheckStuntFinished();
     // The wreck and the hit reactions (damage/krCarWreck.cpp). A wreck from another
@@ -627,6 +629,8 @@ private:
     // Respawn's pieces.
     void TellKillListeners(int32_t killerId);
     void RespawnByGameType();
+    // Resets the driver's plan and clocks for the car's new place.
+    void TellDriverRespawned(const krRespawnMessageData& record);
     std::optional<krRespawnMessageData> PlaceOnRoute();
     std::optional<krRespawnMessageData> PlaceOnCarNet();
     std::optional<krRespawnMessageData> PlaceOnRacingPath();

@@ -163,12 +163,11 @@ inline std::unique_ptr<krNetClientConnection> MakeTestNetClient()
     return client;
 }
 
-// "Send <target> <message id> <payload size>" for each packet of the bytes.
-inline void AppendTestSendLines(std::vector<std::string>& lines, std::span<const uint8_t> bytes)
+// "Send <target> <message id> <payload size>".
+inline std::string TestSendLine(const krTestPacket& packet)
 {
-    for (const krTestPacket& packet : DecodeTestPackets(bytes))
-        lines.push_back("Send " + std::to_string(packet.target) + " " + std::to_string(packet.messageId) +
-                        " " + std::to_string(packet.payload.size()));
+    return "Send " + std::to_string(packet.target) + " " + std::to_string(packet.messageId) + " " +
+           std::to_string(packet.payload.size());
 }
 
 // The packets every test client put on its stream since the lines were made,
@@ -184,14 +183,22 @@ public:
     std::vector<std::string> Lines() const
     {
         std::vector<std::string> lines;
+        for (const krTestPacket& packet : Packets())
+            lines.push_back(TestSendLine(packet));
+        return lines;
+    }
+    std::vector<krTestPacket> Packets() const
+    {
+        std::vector<krTestPacket> packets;
         const std::vector<krTestClientStream>& streams = TestClientStreams();
         for (size_t i = 0; i < streams.size(); ++i)
         {
             const std::vector<uint8_t>& sent = TestNetSockets().Sent(streams[i].stream);
             const size_t from = std::min(i < seen_.size() ? seen_[i] : streams[i].login, sent.size());
-            AppendTestSendLines(lines, std::span<const uint8_t>(sent).subspan(from));
+            for (krTestPacket& packet : DecodeTestPackets(std::span<const uint8_t>(sent).subspan(from)))
+                packets.push_back(std::move(packet));
         }
-        return lines;
+        return packets;
     }
 
 private:

@@ -165,6 +165,10 @@ void krNewCar::OnCarData(const krCarState& received, const krSender&)
     condition.health = std::clamp(state.Health, 0.0f, settings->HP);
     netState.remotePosition = to;
     netState.remoteOrientation = q;
+    // Where no respawn record travels, the flag is this machine's word of the
+    // respawn: its driver plans from the new place.
+    if (state.Respawned && !Game().Replication().Reaches(krAudience::Session, krOver::LobbyOnly))
+        TellDriverRespawned({to, q, state.LinearVelocity});
 }
 
 bool krNewCar::RecordSentControls(const krCarControls& record)

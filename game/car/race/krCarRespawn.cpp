@@ -84,6 +84,21 @@ void krNewCar::RequestRespawn()
         condition.respawnCountdown = std::max(condition.respawnCountdown, kRespawnAt);
 }
 
+void krNewCar::AskForRespawn()
+{
+    RequestRespawn();
+    // A client's countdown never runs: the request goes to the authority as
+    // the respawn flag of the controls it last sent, as the respawn key's
+    // does, so the car is driven on as before.
+    const krReplication& replication = Game().Replication();
+    if (!Game().IsClient() || GameType() == krGameTypeStuntman || !replication.Reaches(krAudience::Authority))
+        return;
+    krCarControls record = netState.sentControls;
+    record.Respawn = 1;
+    replication.Send<krCarInput, krCarControlsCodec>(GetEntityId(), record, krAudience::Authority,
+                                                     krReliability::Reliable);
+}
+
 void krNewCar::RespawnByGameType()
 {
     std::optional<krRespawnMessageData> record;
@@ -176,13 +191,17 @@ void krNewCar::Respawn(const krRespawnMessageData& record)
         part.geometry->SetPosition(placed.TransformPoint(settings->DamageObjects[i].Position));
         part.geometry->SetQuaternion(record.orientation);
     }
-    if (krMessageReceiver* driver = krScene::GetEntity(GetOwnerScene(), crew.driverId))
-    {
-        krRespawnMessageData told = record;
-        krSendMessage<krRespawnMessage>(*driver, told);
-    }
+    TellDriverRespawned(record);
     condition.respawnCountdown = 0.0f;
     condition.historyWrites = 0;
+}
+
+void krNewCar::TellDriverRespawned(const krRespawnMessageData& record)
+{
+    krMessageReceiver* driver = krScene::GetEntity(GetOwnerScene(), crew.driverId);
+    if (!driver) return;
+    krRespawnMessageData told = record;
+    krSendMessage<krRespawnMessage>(*driver, told);
 }
 
 void krNewCar::HandleDestroyRequest(float dt)

@@ -101,6 +101,19 @@ protected:
     ClientState() : ReceivedInput(SessionKind::DirectClient) {}
 };
 
+// Keeps where its car says it was respawned.
+class RespawnToldDriver : public krMessageReceiver
+{
+    KR_CLASS(RespawnToldDriver, krMessageReceiver)
+public:
+    static void DeclareMessages(krMessageDeclarer<RespawnToldDriver>& messages)
+    {
+        messages.Handle<krRespawnMessage, &RespawnToldDriver::OnRespawn>();
+    }
+    void OnRespawn(krRespawnMessageData* record) { places.push_back(record->position.x); }
+    std::vector<float> places;
+};
+
 bool SameControls(const krCarControls& a, const krCarControls& b)
 {
     return std::memcmp(&a, &b, sizeof(a)) == 0;
@@ -250,6 +263,56 @@ TEST_F(ClientState, ADirectClientsLocalControlsGoToTheServer)
                              std::to_string(krNewCar::krCarInput::ClassId) + " 32";
     EXPECT_EQ(calls.Lines(), std::vector<std::string>{sent});
     rig.session.scene = rig.scene.get();
+}
+
+// A client's countdown never runs: a driver's request for a respawn goes to
+// the server as the respawn flag of the controls last sent, which stay as
+// they were. The server and a game without a session count down at once.
+TEST_F(ClientState, ADriversRespawnRequestGoesToTheServer)
+{
+    krNetClientScene joined;
+    const std::unique_ptr<krNetClientConnection> connection = MakeTestNetClient();
+    joined.SetConnection(connection.get());
+    rig.session.scene = &joined;
+    car.TakeControls(Controls(0.25f), krNewCar::krControlsFrom::RaceDriver);
+    NetCallLines calls;
+    car.AskForRespawn();
+    const std::vector<krTestPacket> sent = calls.Packets();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].messageId, krNewCar::krCarInput::ClassId);
+    const std::optional<krCarControls> asked = DecodeCarControls(sent[0].payload);
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(asked->Respawn, 1);
+    EXPECT_EQ(asked->Throttle, 0.25f);
+    // The same controls again are not sent again.
+    car.TakeControls(Controls(0.25f), krNewCar::krControlsFrom::RaceDriver);
+    EXPECT_EQ(calls.Packets().size(), 1u);
+    rig.session.scene = rig.scene.get();
+
+    for (const SessionKind kind : {SessionKind::DirectServer, SessionKind::Single})
+    {
+        rig.session.kind = kind;
+        krCarInternals::Condition(car).respawnCountdown = 0.0f;
+        NetCallLines none;
+        car.AskForRespawn();
+        EXPECT_EQ(car.Condition().RespawnCountdown(), 5.0f) << int(kind);
+        EXPECT_TRUE(none.Lines().empty()) << int(kind);
+    }
+}
+
+// A direct session carries a respawn as the state's flag alone: the car's
+// driver is told from it, once, and a state without it tells nobody.
+TEST_F(ClientState, ARespawnedStateTellsTheDriver)
+{
+    auto owned = std::make_unique<RespawnToldDriver>();
+    RespawnToldDriver& driver = *owned;
+    krCarInternals::Crew(car).driverId = rig.scene->AddEntity(std::move(owned));
+    SendState(car, State({1.0f, 1.0f, 0.0f, 0.0f}));
+    krCarState respawned = State({2.0f, 1.0f, 0.0f, 0.0f});
+    respawned.Respawned = 1;
+    SendState(car, respawned);
+    SendState(car, State({3.0f, 1.0f, 0.0f, 0.0f}));
+    EXPECT_EQ(driver.places, std::vector<float>{2.0f});
 }
 
 TEST_F(ServerInput, HostileControlsAndStateChangeNothing)
