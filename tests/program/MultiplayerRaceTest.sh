@@ -147,10 +147,12 @@ if [ "$case" = drawn ]; then
     NetConnect=127.0.0.1:$port NetDiscovery=127.0.0.1:$discovery
   exec 4>"$folder/client/in"
   echo 'function DemoMPRaceOver() end' >&4
-  # Twelve world steps a drawn frame once the race's settings are made: the
-  # same race in a twelfth of the frames, drawing being nearly all of the
-  # client's time; the shots' spacing counts the world's steps.
-  wait_for client 1 "^Demo: the client of the multiplayer race started DemoMP$" || fail "the client's race was not made"
+  # Twelve world steps a drawn frame once the client is in the race: the same
+  # race in a twelfth of the frames, drawing being nearly all of the client's
+  # time; the shots' spacing counts the world's steps. Not while it loads: the
+  # load screen's wait for the session counts frames as steps too, and would
+  # give up on a slow server twelve times as soon.
+  wait_for client 1 "^Demo: createhud() shows " || fail "the client's race was not made"
   echo 'var("FixedFPS", "5")' >&4
   # A client that joins late sees none of the start's HUD events that take the
   # screenshots: the test asks for four once the client's race is under way,
