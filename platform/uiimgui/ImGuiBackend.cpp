@@ -293,6 +293,7 @@ void ImGuiBackend::Wait(Application& app)
 
 void ImGuiBackend::Resize(int32_t width, int32_t height)
 {
+    drawn_.Forget();
     gfx::PresentParameters params = device_->GetPresentParameters();
     params.backBufferWidth = uint32_t(width);
     params.backBufferHeight = uint32_t(height);
@@ -328,8 +329,13 @@ void ImGuiBackend::Present(Application& app)
     ImGuiFrame{app, *renderer_, *state_, keys_, files_, after, width_, height_}.Build(modals_);
     ImGui::Render();
     building_ = false;
-    renderer_->Draw(*ImGui::GetDrawData(), kBackground);
-    device_->Present();
+    // The picture presented last stays shown: a frame that would draw it again is not drawn.
+    ImDrawData& drawData = *ImGui::GetDrawData();
+    if (!drawn_.Repeats(drawData, renderer_->TextureGeneration()))
+    {
+        renderer_->Draw(drawData, kBackground);
+        if (device_->Present() != gfx::Result::Ok) drawn_.Forget();
+    }
     ++frames_;
     for (const std::function<void()>& action : after)
         action();

@@ -16,6 +16,7 @@
 #include "platform/gfx/Device.h"
 #include "platform/gfx/Factory.h"
 #include "platform/ui/Backend.h"
+#include "platform/uiimgui/DrawDataRecord.h"
 
 #include <array>
 #include <deque>
@@ -136,6 +137,7 @@ private:
     gfx::Ref<gfx::Factory> factory_;
     gfx::Ref<gfx::Device> device_;
     std::unique_ptr<ImGuiRenderer> renderer_;
+    DrawDataRecord drawn_;
     ImGuiContext* context_ = nullptr;
     int32_t width_ = 0;
     int32_t height_ = 0;

@@ -48,6 +48,7 @@ gfx::Ref<gfx::Texture> ImGuiRenderer::MakeTexture(int32_t width, int32_t height,
         device_.CreateTexture(uint32_t(width), uint32_t(height), 1, 0, gfx::Format::A8R8G8B8,
                               gfx::Pool::Managed, texture) != gfx::Result::Ok)
         return {};
+    ++texturesMade_;
     gfx::Surface& level = *texture->Level(0);
     for (int32_t y = 0; y < height; ++y)
         std::memcpy(level.Bytes() + size_t(y) * level.Pitch(), argb + size_t(y) * size_t(width),

@@ -29,6 +29,8 @@ public:
     void* IconTexture(const std::shared_ptr<const Icon>& icon);
     // Clears the back buffer to the colour and draws the data.
     void Draw(ImDrawData& data, uint32_t clearArgb);
+    // Counts the textures made: a texture's name may come back for another.
+    uint64_t TextureGeneration() const { return texturesMade_; }
 
 private:
     void SetStates();
@@ -43,6 +45,7 @@ private:
         gfx::Ref<gfx::Texture> texture;
     };
     std::map<const Icon*, IconEntry> icons_;
+    uint64_t texturesMade_ = 0;
 };
 
 } // namespace ui

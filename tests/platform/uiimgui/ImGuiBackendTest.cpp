@@ -150,6 +150,41 @@ TEST(ImGuiBackend, APressAndReleaseInOnePollStillClickTheButton)
     EXPECT_EQ(editor.app.GetForegroundWindow(), window.Id());
 }
 
+// The picture presented last stays shown while the frames would draw it again.
+TEST(ImGuiBackend, OnlyAFrameThatChangesThePictureIsDrawnAndPresented)
+{
+    Editor editor(false);
+    ASSERT_NE(editor.backend, nullptr);
+    const ui::DialogTemplate tool = {
+        311, "Tool", {100, 40}, {{1082, ControlKind::PushButton, "Go", {10, 10}, {60, 16}}}, true};
+    ui::Dialog window(tool);
+    ASSERT_TRUE(window.Create());
+    const gfx::Device& device = editor.backend->GetDevice();
+    const auto frames = [&editor](int count)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            editor.backend->Present(editor.app);
+            editor.app.PumpAll();
+        }
+    };
+    // A new window takes frames to find its place.
+    frames(4);
+    const uint64_t steady = device.PresentCount();
+    EXPECT_GE(steady, 1u);
+    frames(3);
+    EXPECT_EQ(device.PresentCount(), steady);
+    EXPECT_EQ(editor.backend->GetFramesDrawn(), 7);
+
+    // The pointer over the button lights it up: that frame is drawn, the ones like it after it are not.
+    const ui::Rect button = editor.backend->GetShownPlaces().windows.at(window.GetControl(1082)->Id());
+    editor.backend->HandleInput(
+        os::kMsgMouseMove, 0,
+        os::PackPoint((button.left + button.right) / 2, (button.top + button.bottom) / 2));
+    frames(3);
+    EXPECT_EQ(device.PresentCount(), steady + 1);
+}
+
 // The buttons each mouse move and press reached the view with.
 class RecordingView : public ui::ScrollView
 {
