@@ -202,7 +202,13 @@ void ImGuiBackend::HandleInput(uint32_t message, uintptr_t wParam, intptr_t lPar
 {
     switch (message)
     {
+    case os::kMsgMove:
+    case os::kMsgActivate:
+        // The system may have shown the window anew: the next frame draws it.
+        drawn_.Forget();
+        break;
     case os::kMsgSize:
+        drawn_.Forget();
         if (wParam != os::kSizeMinimized && os::PackedLow(lParam) > 0 && os::PackedHigh(lParam) > 0)
             pendingSize_ = {os::PackedLow(lParam), os::PackedHigh(lParam)};
         return;
