@@ -197,15 +197,17 @@ function(ruvex_library)
 endfunction()
 
 # ruvex_tests([FOLDERS <sub-folders>...] [DEPS <targets>...]
-#             [THREADED <gtest filter> THREADED_IN <files>...])
+#             [THREADED <gtest filter> THREADED_IN <files>... [THREADED_DEPS <targets>...]])
 # One GoogleTest program per tests/ folder (with its FOLDERS), named after the
 # folder it mirrors. Tests that match the THREADED filter (for example
 # "*Threads.*") get the ctest label "threaded": tools/dev/test runs them once
 # more under ThreadSanitizer, building only the programs that have such tests
 # (target ruvex_threaded_tests), each from only the THREADED_IN files (relative
-# to the folder) that hold those tests and what they need.
+# to the folder) that hold those tests and what they need, linked with the
+# THREADED_DEPS if given, else the DEPS: the fewer libraries those files need,
+# the fewer the ThreadSanitizer build compiles.
 function(ruvex_tests)
-  cmake_parse_arguments(ARG "" "THREADED" "FOLDERS;DEPS;THREADED_IN" ${ARGN})
+  cmake_parse_arguments(ARG "" "THREADED" "FOLDERS;DEPS;THREADED_IN;THREADED_DEPS" ${ARGN})
   file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
   string(REPLACE "/" "_" name "test_${rel}")
   if(ARG_THREADED AND NOT ARG_THREADED_IN)
@@ -213,6 +215,9 @@ function(ruvex_tests)
   endif()
   if(RUVEX_TSAN AND ARG_THREADED)
     list(TRANSFORM ARG_THREADED_IN PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE sources)
+    if(ARG_THREADED_DEPS)
+      set(ARG_DEPS ${ARG_THREADED_DEPS})
+    endif()
   else()
     ruvex_collect_sources(sources ${ARG_FOLDERS})
   endif()
