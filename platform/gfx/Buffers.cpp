@@ -9,7 +9,7 @@ namespace gfx
 namespace
 {
 
-// A buffer drawn in ever other ranges (a stream of small draws) starts its memory afresh past this many.
+// A buffer drawn in ever new ranges (a stream of small draws) starts its memory afresh past this many.
 constexpr size_t kMaxRememberedRanges = 1024;
 
 } // namespace
