@@ -21,7 +21,7 @@ constexpr uint32_t kParts = 64;
 constexpr uint32_t kTrianglesPerPart = 1024;
 constexpr uint32_t kVertexBytes = 16;
 
-const VertexElement kLayout[] = {
+const VertexElement kMeshLayout[] = {
     {0, 0, uint8_t(DeclType::Float3), 0, uint8_t(DeclUsage::Position), 0},
     {0, 12, uint8_t(DeclType::Color), 0, uint8_t(DeclUsage::Color), 0},
     kDeclEnd,
@@ -41,7 +41,7 @@ void MeshFrames(benchmark::State& state, bool indexed)
     Ref<VertexBuffer> vertices;
     Ref<IndexBuffer> indices;
     const uint32_t indexCount = kParts * kTrianglesPerPart * 3;
-    if (!device || device->CreateVertexDeclaration(kLayout, layout) != Result::Ok ||
+    if (!device || device->CreateVertexDeclaration(kMeshLayout, layout) != Result::Ok ||
         device->CreateVertexBuffer(kVertices * kVertexBytes, 0, Pool::Managed, vertices) != Result::Ok ||
         device->CreateIndexBuffer(indexCount * 2, 0, Format::Index16, Pool::Managed, indices) != Result::Ok)
         return state.SkipWithError("the device or its buffers were refused");
