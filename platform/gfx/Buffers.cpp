@@ -6,6 +6,13 @@
 
 namespace gfx
 {
+namespace
+{
+
+// A buffer drawn in ever new ranges (a stream of small draws) starts its memory afresh past this many.
+constexpr size_t kMaxRememberedRanges = 1024;
+
+} // namespace
 
 Buffer::Buffer(std::shared_ptr<DeviceCore> core, ResourceType type, Format format, uint32_t length,
                uint32_t usage, Pool pool)
@@ -93,6 +100,33 @@ IndexBuffer::IndexBuffer(std::shared_ptr<DeviceCore> core, uint32_t length, uint
                          Pool pool)
     : Buffer(std::move(core), ResourceType::IndexBuffer, format, length, usage, pool)
 {
+}
+
+IndexRange ScanIndices(const uint8_t* data, uint32_t size, uint32_t count)
+{
+    IndexRange range;
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        const uint32_t v = ReadIndex(data, size, i);
+        range.lowest = std::min(range.lowest, v);
+        range.highest = std::max(range.highest, v);
+    }
+    return range;
+}
+
+IndexRange IndexBuffer::RangeOf(uint32_t first, uint32_t count) const
+{
+    const uint32_t size = IndexSize();
+    // A locked buffer may be written through its lock at any time: nothing scanned stays true.
+    if (IsLocked()) return ScanIndices(Bytes() + size_t(first) * size, size, count);
+    if (rangesVersion_ != ContentVersion() || ranges_.size() >= kMaxRememberedRanges)
+    {
+        ranges_.clear();
+        rangesVersion_ = ContentVersion();
+    }
+    const auto [at, fresh] = ranges_.try_emplace(uint64_t(first) << 32 | count);
+    if (fresh) at->second = ScanIndices(Bytes() + size_t(first) * size, size, count);
+    return at->second;
 }
 
 Ref<IndexBuffer> IndexBuffer::Create(std::shared_ptr<DeviceCore> core, uint32_t length, uint32_t usage,

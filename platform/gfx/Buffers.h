@@ -7,6 +7,7 @@
 #include "platform/gfx/Resource.h"
 
 #include <cstring>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -88,6 +89,16 @@ inline uint32_t ReadIndex(const uint8_t* data, uint32_t size, size_t i)
     return v;
 }
 
+// The lowest and highest of some indices.
+struct IndexRange
+{
+    uint32_t lowest = 0xFFFFFFFFu;
+    uint32_t highest = 0;
+};
+
+// The range of `count` indices of `size` bytes from the start of `data`.
+IndexRange ScanIndices(const uint8_t* data, uint32_t size, uint32_t count);
+
 class IndexBuffer : public Buffer
 {
 public:
@@ -96,9 +107,17 @@ public:
 
     Format IndexFormat() const { return BufferFormat(); }
     uint32_t IndexSize() const { return IndexFormat() == Format::Index32 ? 4 : 2; }
+    // The range of `count` indices from index `first` on, which must lie in the
+    // buffer. Meshes draw the same ranges frame after frame: each is scanned
+    // once and remembered until the bytes change.
+    IndexRange RangeOf(uint32_t first, uint32_t count) const;
 
 private:
     IndexBuffer(std::shared_ptr<DeviceCore> core, uint32_t length, uint32_t usage, Format format, Pool pool);
+
+    // Scanned ranges by first index and count, all of the content version `rangesVersion_`.
+    mutable std::unordered_map<uint64_t, IndexRange> ranges_;
+    mutable uint64_t rangesVersion_ = 0;
 };
 
 } // namespace gfx

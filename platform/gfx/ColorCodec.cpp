@@ -3,6 +3,7 @@
 #include "platform/gfx/FormatInfo.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -20,10 +21,25 @@ uint32_t Unorm(float v, uint32_t bits)
     return uint32_t(double(v) * max + 0.5);
 }
 
+constexpr float UnormToFloat(uint32_t v, uint32_t max)
+{
+    return float(double(v) / max);
+}
+
+// Eight-bit channels are nearly every channel decoded; a division for each is most of a pixel's cost.
+constexpr auto kUnorm8 = []
+{
+    std::array<float, 256> table{};
+    for (uint32_t v = 0; v < 256; ++v)
+        table[v] = UnormToFloat(v, 255);
+    return table;
+}();
+
 float FromUnorm(uint32_t v, uint32_t bits)
 {
+    if (bits == 8) return kUnorm8[v & 0xFF];
     const uint32_t max = bits >= 32 ? 0xFFFFFFFFu : (1u << bits) - 1;
-    return float(double(v) / max);
+    return UnormToFloat(v, max);
 }
 
 template <class T> T Load(const uint8_t* p)
@@ -122,6 +138,13 @@ uint32_t ColorToArgb(const ColorValue& c)
 
 bool DecodeColor(Format f, const uint8_t* in, ColorValue& out)
 {
+    // Back buffers, render targets and most textures: every stretch and read-back decodes them by the pixel.
+    if (f == Format::A8R8G8B8 || f == Format::X8R8G8B8)
+    {
+        out = ArgbToColor(Load<uint32_t>(in));
+        if (f == Format::X8R8G8B8) out.a = 1.0f;
+        return true;
+    }
     Packed p;
     if (PackedLayout(f, p))
     {
@@ -179,6 +202,12 @@ bool DecodeColor(Format f, const uint8_t* in, ColorValue& out)
 
 bool EncodeColor(Format f, const ColorValue& c, uint8_t* out)
 {
+    if (f == Format::A8R8G8B8 || f == Format::X8R8G8B8)
+    {
+        // Unused bits of X formats read back as opaque.
+        Store(out, f == Format::X8R8G8B8 ? ColorToArgb(c) | 0xFF000000u : ColorToArgb(c));
+        return true;
+    }
     Packed p;
     if (PackedLayout(f, p))
     {

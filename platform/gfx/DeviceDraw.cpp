@@ -98,16 +98,9 @@ Result Device::CheckIndices(int32_t baseVertex, uint32_t startIndex, uint32_t in
     if (!ib || (software && !SoftwareReady(*ib))) return Result::InvalidCall;
     const uint32_t size = ib->IndexSize();
     if (uint64_t(startIndex) + indexCount > ib->Length() / size) return Result::InvalidCall;
-    uint32_t lo = 0xFFFFFFFFu;
-    uint32_t hi = 0;
-    for (uint32_t i = 0; i < indexCount; ++i)
-    {
-        const uint32_t v = ReadIndex(ib->Bytes(), size, startIndex + i);
-        lo = std::min(lo, v);
-        hi = std::max(hi, v);
-    }
-    const int64_t first = int64_t(baseVertex) + lo;
-    const int64_t last = int64_t(baseVertex) + hi;
+    const IndexRange range = ib->RangeOf(startIndex, indexCount);
+    const int64_t first = int64_t(baseVertex) + range.lowest;
+    const int64_t last = int64_t(baseVertex) + range.highest;
     if (first < 0 || last > int64_t(0xFFFFFFFF)) return Result::InvalidCall;
     lowest = first, highest = last;
     return CheckStreams(uint32_t(first), uint32_t(last - first + 1));

@@ -114,7 +114,7 @@ void GlBackend::LoadConstants(const TranslatedProgram& program, const gfx::Const
     glBindBuffer(GL_UNIFORM_BUFFER, constantBuffers_[binding]);
     StreamBufferData(GL_UNIFORM_BUFFER, constantBytes_.size(), constantBytes_.data());
     glBindBufferBase(GL_UNIFORM_BUFFER, binding, constantBuffers_[binding]);
-    loadedConstants_[binding] = constantBytes_;
+    loadedConstants_[binding].swap(constantBytes_); // refilled from zeros at the next load
 }
 
 const gfx::BaseTexture* GlBackend::SampledTexture(const gfx::raster::DrawCall& call,

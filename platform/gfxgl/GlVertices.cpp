@@ -3,7 +3,9 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <span>
 
 namespace gfxgl
 {
@@ -214,7 +216,9 @@ bool GlVertices::Bind(const gfx::raster::DrawCall& call, const AttributeLocator&
     const bool instanced = call.indices && !gathered && (frequency0 & gfx::StreamSource::IndexedData);
     out.instances = instanced ? std::max(1u, frequency0 & 0x3FFFFFFFu) : 1;
 
-    std::vector<AttributeRead> reads;
+    // No declaration holds more elements; a draw allocates nothing for them.
+    std::array<AttributeRead, gfx::kMaxDeclElements> readSlots;
+    size_t readCount = 0;
     // Drawn in place when every stream the program reads lies in a device
     // buffer: vertex numbers are then the buffers' own.
     bool inPlace = !gathered;
@@ -227,7 +231,8 @@ bool GlVertices::Bind(const gfx::raster::DrawCall& call, const AttributeLocator&
         if (!FormatOf(gfx::DeclType(e.type), f)) return false;
         const gfx::raster::StreamSource& s = call.streams[e.stream];
         if (!s.bytes) return false;
-        reads.push_back({&e, f, uint32_t(location)});
+        if (readCount == readSlots.size()) return false;
+        readSlots[readCount++] = {&e, f, uint32_t(location)};
         if (!s.buffer || s.stride == 0) inPlace = false;
     }
 
@@ -238,6 +243,7 @@ bool GlVertices::Bind(const gfx::raster::DrawCall& call, const AttributeLocator&
         uint32_t stride = 0;
         bool used = false;
     };
+    const std::span<const AttributeRead> reads(readSlots.data(), readCount);
     std::array<Placed, gfx::kMaxStreams> placed{};
     staging_.clear();
     for (const AttributeRead& read : reads)

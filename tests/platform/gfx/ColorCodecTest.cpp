@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 using namespace gfx;
 
@@ -24,6 +25,37 @@ TEST(ColorCodec, ArgbWordRoundTripsThroughEveryEightBitLayout)
     ColorValue back;
     ASSERT_TRUE(DecodeColor(Format::X8R8G8B8, out, back));
     EXPECT_EQ(back.a, 1.0f);
+}
+
+TEST(ColorCodec, EveryChannelValueOfTheArgbWordsMatchesTheSwappedLayout)
+{
+    // A8B8G8R8 holds the same channels with red and blue swapped in memory.
+    for (uint32_t v = 0; v < 256; ++v)
+        for (uint32_t shift : {0u, 8u, 16u, 24u})
+        {
+            const uint32_t word = 0x5A3C7E01u ^ (v << shift);
+            uint8_t argb[4], abgr[4];
+            std::memcpy(argb, &word, 4);
+            std::memcpy(abgr, argb, 4);
+            std::swap(abgr[0], abgr[2]);
+            for (Format f : {Format::A8R8G8B8, Format::X8R8G8B8})
+            {
+                ColorValue c, swapped;
+                ASSERT_TRUE(DecodeColor(f, argb, c));
+                ASSERT_TRUE(
+                    DecodeColor(f == Format::A8R8G8B8 ? Format::A8B8G8R8 : Format::X8B8G8R8, abgr, swapped));
+                ASSERT_EQ(std::memcmp(&c, &swapped, sizeof c), 0) << word;
+                uint8_t out[4], outSwapped[4];
+                ASSERT_TRUE(EncodeColor(f, c, out));
+                ASSERT_TRUE(
+                    EncodeColor(f == Format::A8R8G8B8 ? Format::A8B8G8R8 : Format::X8B8G8R8, c, outSwapped));
+                std::swap(outSwapped[0], outSwapped[2]);
+                ASSERT_EQ(std::memcmp(out, outSwapped, 4), 0) << word;
+                const uint8_t expected[4] = {argb[0], argb[1], argb[2],
+                                             f == Format::A8R8G8B8 ? argb[3] : uint8_t(0xFF)};
+                ASSERT_EQ(std::memcmp(out, expected, 4), 0) << word;
+            }
+        }
 }
 
 TEST(ColorCodec, PackedAndWideFormats)

@@ -154,6 +154,86 @@ TEST(Draws, RefusedWhenTheyWouldReadOutsideTheirBuffers)
     EXPECT_EQ(ok->DrawPrimitive(PrimitiveType::PointList, 0, 8), Result::Ok);
 }
 
+TEST(Draws, IndicesWrittenAfterADrawAreCheckedAgain)
+{
+    // Indices 0..5 from base vertex 2 reach vertex 7 of 8; each way of writing
+    // 7 into index 4, which both drawn ranges hold, must make their draws refused.
+    struct Case
+    {
+        const char* what;
+        void (*write)(DrawSetup&);
+    };
+    const Case cases[] = {
+        {"through a lock",
+         [](DrawSetup& d)
+         {
+             void* data = nullptr;
+             ASSERT_EQ(d.ib->Lock(8, 2, &data, 0), Result::Ok);
+             const uint16_t seven = 7;
+             std::memcpy(data, &seven, 2);
+             d.ib->Unlock();
+         }},
+        {"through the bytes", [](DrawSetup& d) { d.ib->Bytes()[8] = 7; }},
+        {"through a lock still held",
+         [](DrawSetup& d)
+         {
+             void* data = nullptr;
+             ASSERT_EQ(d.ib->Lock(0, 0, &data, 0), Result::Ok);
+             EXPECT_EQ(d->DrawIndexedPrimitive(PrimitiveType::TriangleList, 2, 0, 8, 0, 2), Result::Ok);
+             static_cast<uint8_t*>(data)[8] = 7;
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        DrawSetup d;
+        ASSERT_EQ(d->DrawIndexedPrimitive(PrimitiveType::TriangleList, 2, 0, 8, 0, 2), Result::Ok) << c.what;
+        ASSERT_EQ(d->DrawIndexedPrimitive(PrimitiveType::TriangleList, 2, 0, 8, 3, 1), Result::Ok) << c.what;
+        c.write(d);
+        EXPECT_EQ(d->DrawIndexedPrimitive(PrimitiveType::TriangleList, 2, 0, 8, 0, 2), Result::InvalidCall)
+            << c.what;
+        EXPECT_EQ(d->DrawIndexedPrimitive(PrimitiveType::TriangleList, 2, 0, 8, 3, 1), Result::InvalidCall)
+            << c.what;
+        EXPECT_EQ(d->DrawIndexedPrimitive(PrimitiveType::TriangleList, 0, 0, 8, 0, 2), Result::Ok) << c.what;
+    }
+}
+
+TEST(IndexRanges, LowestAndHighestOfEachRangeAsTheBytesStand)
+{
+    TestDevice d;
+    Ref<IndexBuffer> wide;
+    ASSERT_EQ(d->CreateIndexBuffer(4 * 4, 0, Format::Index32, Pool::Managed, wide), Result::Ok);
+    const uint32_t indices[4] = {70000, 3, 0xFFFFFFFFu, 9};
+    std::memcpy(wide->Bytes(), indices, sizeof indices);
+    const struct
+    {
+        uint32_t first, count, lowest, highest;
+    } cases[] = {{0, 4, 3, 0xFFFFFFFFu}, {0, 1, 70000, 70000}, {1, 1, 3, 3},
+                 {1, 2, 3, 0xFFFFFFFFu}, {3, 1, 9, 9},         {0, 2, 3, 70000}};
+    for (int pass = 0; pass < 2; ++pass) // the second from memory
+        for (const auto& c : cases)
+        {
+            const IndexRange r = wide->RangeOf(c.first, c.count);
+            EXPECT_EQ(r.lowest, c.lowest) << c.first << "+" << c.count;
+            EXPECT_EQ(r.highest, c.highest) << c.first << "+" << c.count;
+        }
+    wide->Bytes()[4] = 1; // index 1 is now 1
+    EXPECT_EQ(wide->RangeOf(0, 4).lowest, 1u);
+    EXPECT_EQ(wide->RangeOf(1, 1).highest, 1u);
+
+    // More ranges than are remembered: the old ones give way, the answers stay right.
+    Ref<IndexBuffer> many;
+    ASSERT_EQ(d->CreateIndexBuffer(3000 * 2, 0, Format::Index16, Pool::Managed, many), Result::Ok);
+    for (uint16_t i = 0; i < 3000; ++i)
+        std::memcpy(many->Bytes() + 2 * i, &i, 2);
+    for (int pass = 0; pass < 2; ++pass)
+        for (uint32_t i = 0; i + 2 <= 3000; ++i)
+        {
+            const IndexRange r = many->RangeOf(i, 2);
+            ASSERT_EQ(r.lowest, i);
+            ASSERT_EQ(r.highest, i + 1);
+        }
+}
+
 TEST(Draws, InstancedStreamsAreCheckedByInstanceCount)
 {
     DrawSetup d;
