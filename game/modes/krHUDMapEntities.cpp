@@ -6,18 +6,18 @@
 
 void krHUDMapEntities::AddOnce(int32_t id)
 {
-    if (!Holds(id)) shownIds_.push_back(id);
+    if (shown_.insert(id).second) shownIds_.push_back(id);
 }
 
 void krHUDMapEntities::RemoveFirst(int32_t id)
 {
-    const auto found = std::find(shownIds_.begin(), shownIds_.end(), id);
-    if (found != shownIds_.end()) shownIds_.erase(found);
+    if (shown_.erase(id) == 0) return;
+    shownIds_.erase(std::find(shownIds_.begin(), shownIds_.end(), id));
 }
 
 bool krHUDMapEntities::Holds(int32_t id) const
 {
-    return std::find(shownIds_.begin(), shownIds_.end(), id) != shownIds_.end();
+    return shown_.count(id) != 0;
 }
 
 krHUDMapEntities* krHUDMapEntities::Find(krScene* scene)

@@ -4,6 +4,7 @@
 // The map asks each listed entity for its marker (krGetHUDData). The HUD map
 // entity derives from it. Main thread only.
 #include <cstdint>
+#include <unordered_set>
 #include <vector>
 
 class krScene;
@@ -25,4 +26,6 @@ public:
 
 private:
     std::vector<int32_t> shownIds_;
+    // The same ids, asked on every addition: a rush start adds a whole grid, a level every checkpoint.
+    std::unordered_set<int32_t> shown_;
 };

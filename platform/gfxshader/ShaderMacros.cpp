@@ -132,7 +132,7 @@ public:
                 return false;
             }
             AddHideSet(replacement,
-                       InvocationHideSet(token.hideSet, close ? &close->hideSet : nullptr, macro->id));
+                       SharedInvocationHideSet(token.hideSet, close ? &close->hideSet : nullptr, macro->id));
             pending_.insert(pending_.end(), std::make_move_iterator(replacement.rbegin()),
                             std::make_move_iterator(replacement.rend()));
         }
@@ -140,6 +140,18 @@ public:
     }
 
 private:
+    // A macro that doubles at every level is invoked again and again with the
+    // same hide sets: the set its last invocation made is shared when they repeat.
+    ShaderHideSet SharedInvocationHideSet(const ShaderHideSet& name, const ShaderHideSet* close, uint32_t id)
+    {
+        if (id >= lastHideSets_.size()) lastHideSets_.resize(size_t(id) + 1);
+        LastHideSet& last = lastHideSets_[id];
+        const bool closed = close != nullptr;
+        if (!last.made || last.closed != closed || last.name != name || (closed && last.close != *close))
+            last = {name, closed ? *close : nullptr, InvocationHideSet(name, close, id), closed};
+        return last.made;
+    }
+
     // Hide sets matter only while a token can be rescanned: expanded arguments
     // are, the final text is not.
     void Emit(ShaderToken&& token, ShaderTokens& out) const
@@ -297,10 +309,18 @@ private:
         return true;
     }
 
+    // The sets compared are held, so that no other set takes their address.
+    struct LastHideSet
+    {
+        ShaderHideSet name, close, made;
+        bool closed = false;
+    };
+
     ShaderMacros& macros_;
     ShaderDiagnostics& diagnostics_;
     int nesting_;
     ShaderTokens pending_;
+    std::vector<LastHideSet> lastHideSets_; // by macro id
 };
 
 bool ShaderMacros::Expand(ShaderTokens input, ShaderTokens& out, ShaderDiagnostics& diagnostics)

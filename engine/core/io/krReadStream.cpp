@@ -1,9 +1,9 @@
 #include "engine/core/io/krReadStream.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <string>
-#include <vector>
 
 namespace
 {
@@ -13,6 +13,26 @@ uint32_t LittleEndian(const uint8_t* bytes, int count)
     for (int i = count - 1; i >= 0; --i)
         value = value << 8 | bytes[i];
     return value;
+}
+
+// Reads count units of kUnitBytes each through a small buffer straight into
+// the string's own text: level files hold thousands of short names.
+template <int32_t kUnitBytes, class Widen>
+krString ReadUnits(krReadStream& stream, int32_t count, Widen widen)
+{
+    constexpr int32_t kChunkUnits = 128;
+    krString result;
+    std::u16string& text = result.Detach();
+    text.resize(size_t(count));
+    uint8_t chunk[kChunkUnits * kUnitBytes];
+    for (int32_t done = 0; done < count; done += kChunkUnits)
+    {
+        const int32_t units = std::min(kChunkUnits, count - done);
+        stream.Read(chunk, units * kUnitBytes);
+        for (int32_t i = 0; i < units; ++i)
+            text[size_t(done + i)] = widen(&chunk[i * kUnitBytes]);
+    }
+    return result;
 }
 } // namespace
 
@@ -64,22 +84,12 @@ krString krReadStream::ReadString()
 {
     const int32_t count = ReadCount(1);
     if (count == 0) return krString();
-    std::vector<uint8_t> bytes(static_cast<size_t>(count));
-    Read(bytes.data(), count);
-    std::u16string text(size_t(count), u'\0');
-    for (int32_t i = 0; i < count; ++i)
-        text[size_t(i)] = char16_t(int16_t(int8_t(bytes[size_t(i)])));
-    return krString(std::u16string_view(text));
+    return ReadUnits<1>(*this, count, [](const uint8_t* unit) { return char16_t(int16_t(int8_t(unit[0]))); });
 }
 
 krString krReadStream::ReadWideString()
 {
     const int32_t count = ReadCount(2);
     if (count == 0) return krString();
-    std::vector<uint8_t> bytes(size_t(count) * 2);
-    Read(bytes.data(), count * 2);
-    std::u16string text(size_t(count), u'\0');
-    for (int32_t i = 0; i < count; ++i)
-        text[size_t(i)] = char16_t(LittleEndian(&bytes[size_t(i) * 2], 2));
-    return krString(std::u16string_view(text));
+    return ReadUnits<2>(*this, count, [](const uint8_t* unit) { return char16_t(LittleEndian(unit, 2)); });
 }

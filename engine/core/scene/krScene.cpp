@@ -240,7 +240,7 @@ bool krScene::IsLeaving(const krMessageReceiver* entity) const
 
 bool krScene::IsPendingDelete(const krMessageReceiver* entity) const
 {
-    return Contains(pendingDeletes_, entity);
+    return pendingDeleteSet_.count(entity) != 0;
 }
 
 bool krScene::MayLeave(const krMessageReceiver* entity) const
@@ -329,6 +329,7 @@ void krScene::DeleteEntity(krMessageReceiver* entity, bool flag)
     if (!TakeOut(entity, flag)) return;
     entity->SetOwnerScene(this);
     pendingDeletes_.push_back(entity);
+    pendingDeleteSet_.insert(entity);
 }
 
 void krScene::DeleteEntityById(int32_t id, bool flag)
@@ -364,7 +365,7 @@ void krScene::Forget(const krMessageReceiver* entity)
 {
     EraseEntry(entity);
     EraseFrom(pendingAdds_, entity);
-    EraseFrom(pendingDeletes_, entity);
+    if (pendingDeleteSet_.erase(entity)) EraseFrom(pendingDeletes_, entity);
     // Its destructor runs already: the record must not end it a second time.
     if (auto owner = owners_.extract(entity)) (void)owner.mapped().release();
     ClearIn(leaving_, entity);
@@ -385,6 +386,7 @@ void krScene::FlushPendingDeletes()
     {
         krMessageReceiver* entity = pendingDeletes_.back();
         pendingDeletes_.pop_back();
+        pendingDeleteSet_.erase(entity);
         entity->SetOwnerScene(nullptr);
         EndEntity(entity);
     }

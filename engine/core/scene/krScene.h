@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class krClassIndex;
@@ -260,6 +261,8 @@ private:
     std::vector<krSceneListener*> listeners_;
     EntityList pendingAdds_;
     EntityList pendingDeletes_;
+    // The same entities, asked on every leave: a teardown queues all of a scene's.
+    std::unordered_set<const krMessageReceiver*> pendingDeleteSet_;
     std::map<int32_t, std::unique_ptr<krClassIndex>> classIndexes_;
     int32_t iterationDepth_ = 0;
     bool addDeferral_ = false;

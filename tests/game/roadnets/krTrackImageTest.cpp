@@ -15,8 +15,8 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <iterator>
 #include <limits>
+#include <sstream>
 
 namespace
 {
@@ -131,8 +131,11 @@ protected:
 
     std::string Written(const std::string& name) const
     {
+        // In one piece: a character at a time costs seconds for an image of 6 MB.
         std::ifstream file(folder.Path(name), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(file), {});
+        std::ostringstream bytes;
+        bytes << file.rdbuf();
+        return std::move(bytes).str();
     }
     bool Exists(const std::string& name) const { return std::filesystem::exists(folder.Path(name)); }
 
