@@ -56,8 +56,10 @@ if(RUVEX_TSAN)
 elseif(RUVEX_SANITIZE)
   # -O0: the tests run as fast as at -O1 and the build takes about half the time.
   # RUVEX_CHECKS keeps the debug checks (krAssert.h) on whatever the build type.
-  target_compile_options(ruvex_options INTERFACE
-    -O0 -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  # A target marked RUVEX_COMPILE_ONLY is never linked or run: it compiles without them.
+  target_compile_options(ruvex_options INTERFACE -O0
+    "$<$<NOT:$<BOOL:$<TARGET_PROPERTY:RUVEX_COMPILE_ONLY>>>:-fsanitize=address$<COMMA>undefined;-fno-sanitize-recover=all>"
+    -fno-omit-frame-pointer)
   target_compile_definitions(ruvex_options INTERFACE RUVEX_CHECKS)
   # Position-dependent programs: the sanitizers' check records need no run-time
   # relocations, a quarter of every test program's size.
@@ -285,6 +287,10 @@ function(ruvex_benchmarks_compiled)
   ruvex_unity_sources(batches ruvex_benchmarks_compiled ${sources})
   add_library(ruvex_benchmarks_compiled OBJECT ${batches})
   target_link_libraries(ruvex_benchmarks_compiled PRIVATE ${deps} ruvex_benchmarks_support)
+  # Never linked or run here, only compiled warning-free: the sanitizers' checks and the
+  # debug information would be a third of their compile, for nothing.
+  set_property(TARGET ruvex_benchmarks_compiled PROPERTY RUVEX_COMPILE_ONLY ON)
+  target_compile_options(ruvex_benchmarks_compiled PRIVATE -g0)
 endfunction()
 
 # ruvex_fuzz(<name> [SEEDS <generator.cpp>] [DEPS <targets>...])
