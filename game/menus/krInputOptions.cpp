@@ -106,10 +106,12 @@ void krInputDevice::OnMenuItemUpdateItems(const krMenuItemUpdateItemsData& recor
 bool krInputDevice::OnPropertyChanged(const krString&, const krString& value)
 {
     TieKeyBindings(playerIndex, value);
+    // Input type and force feedback follow the first player's device, whoever's changed.
+    const krString firstDevice = MenuVariables().GetByName(krString(u"InputDevice0")).GetValue();
     if (krInputType* inputType = PlayerInputType(playerIndex))
-        inputType->variableName = krString::Format(u"%ls_InputType", value);
+        inputType->variableName = krString::Format(u"%ls_InputType", firstDevice);
     if (krFFLevel* ffLevel = PlayerFFLevel(playerIndex))
-        ffLevel->variableName = krString::Format(u"%ls_FFLevel", value);
+        ffLevel->variableName = krString::Format(u"%ls_FFLevel", firstDevice);
     return true;
 }
 

@@ -23,7 +23,8 @@ public:
     // The player's device is now the one named: the player's key bindings are
     // tied to that device's variables (in a run that draws; otherwise they keep
     // their codes), and the player's input-type and force-feedback functions
-    // to "<device>_InputType" and "<device>_FFLevel".
+    // to "<device>_InputType" and "<device>_FFLevel" of the device in
+    // "InputDevice0", for every player.
     bool OnPropertyChanged(const krString& name, const krString& value) override;
 
     int32_t playerIndex;

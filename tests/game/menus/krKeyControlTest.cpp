@@ -242,8 +242,9 @@ TEST(krInputDevice, EachPlayersDeviceTiesThatPlayersBindingsToItsVariables)
     krVariables.AddListener(krString(u"InputDevice1"), &second, krString(u"Pad"));
     EXPECT_EQ(forward1.codes, (Codes{-1, 100001, -1, -1})) << "player 1 follows its own device";
     EXPECT_EQ(forward0.codes, (Codes{200, -1, -1, -1}));
-    EXPECT_EQ(inputType.variableName.View(), u"Pad_InputType");
-    EXPECT_EQ(ffLevel.variableName.View(), u"Pad_FFLevel");
+    // Player 1's input type and force feedback are named after the first player's device.
+    EXPECT_EQ(inputType.variableName.View(), u"Keyboard_InputType");
+    EXPECT_EQ(ffLevel.variableName.View(), u"Keyboard_FFLevel");
 
     int32_t keyboardVariables = 0;
     for (const krProperty* record : krVariables.GetRecords())
@@ -256,6 +257,10 @@ TEST(krInputDevice, EachPlayersDeviceTiesThatPlayersBindingsToItsVariables)
     krVariables.Set(krString(u"InputDevice0"), krString(u"Pad"));
     EXPECT_EQ(forward0.codes, (Codes{-1, 100001, -1, -1}));
     EXPECT_EQ(forward1.codes, (Codes{-1, 100001, -1, -1}));
+    EXPECT_EQ(inputType.variableName.View(), u"Keyboard_InputType") << "renamed only by player 1's device";
+    krVariables.Set(krString(u"InputDevice1"), krString(u"Wheel"));
+    EXPECT_EQ(inputType.variableName.View(), u"Pad_InputType");
+    EXPECT_EQ(ffLevel.variableName.View(), u"Pad_FFLevel");
 
     krVariables.RemoveListenerFromAll(&first);
     krVariables.RemoveListenerFromAll(&second);
