@@ -27,7 +27,12 @@ krMenuElementStack* LinkStack(const krMenuCallData& record)
 
 void krPushLinkFunc::PushLink(const krPropertyTable& properties, krMenuElementStack* stack)
 {
-    const krString& link = properties.Get(u"Link").GetValue();
+    PushMenuLink(properties.Get(u"Link").GetValue(), properties, stack);
+}
+
+void krPushLinkFunc::PushMenuLink(const krString& link, const krPropertyTable& properties,
+                                  krMenuElementStack* stack)
+{
     krMenu* menu = krMenu::HolderOf(stack);
     if (menu == nullptr)
     {

@@ -29,6 +29,10 @@ public:
     // Opens the linked menu on the stack's menu; the popup waiting for it
     // follows with the defaults.
     static void PushLink(const krPropertyTable& properties, krMenuElementStack* stack);
+    // The same for the menu file named, with the fades and cache choice the
+    // properties give.
+    static void PushMenuLink(const krString& link, const krPropertyTable& properties,
+                             krMenuElementStack* stack);
 };
 
 // Closes the top of the stack (PopMenuTop).

@@ -2,7 +2,7 @@
 
 #include "engine/core/config/krPropertyTable.h"
 #include "engine/core/console/krConsoleHub.h"
-#include "engine/menu/krMenuStack.h"
+#include "engine/menu/krMenuLinkFuncs.h"
 #include "game/menus/krMenuServices.h"
 
 namespace
@@ -63,13 +63,15 @@ void krConfigChanged::OnMenuClicked(krMenuCallData& record)
         tracking = true;
         return;
     }
+    // Leaving with changes pending opens a menu on the clicked item's own
+    // stack, with the fades and cache choice of the click.
     if (attributes.HasW(u"Link"))
     {
-        if (changesPending) OpenMenu(attributes.Get(u"Link").GetValue());
+        if (changesPending) krPushLinkFunc::PushLink(attributes, record.stack);
         tracking = false;
         return;
     }
     if (!changesPending) return;
-    OpenMenu(backgroundMenu);
+    krPushLinkFunc::PushMenuLink(backgroundMenu, attributes, record.stack);
     tracking = false;
 }

@@ -2,7 +2,8 @@
 // The configuration-change tracker: option menus start tracking when they
 // open; every change an option function makes while tracking is pending until
 // saved ("SAVE" writes "Config.cfg"), and leaving the menu with changes pending
-// opens the item's "Link" menu or the remembered "Background" menu instead.
+// pushes the item's "Link" menu or the remembered "Background" menu onto the
+// item's own menu instead.
 #include "engine/core/base/krClass.h"
 #include "engine/menu/krMenuFuncMessages.h"
 

@@ -7,6 +7,7 @@
 #include "engine/app/lua/krScriptCommand.h"
 #include "engine/core/config/krPropertyTable.h"
 #include "engine/devices/audio/krVolumeGroup.h"
+#include "engine/menu/krDialog.h"
 #include "engine/menu/krGameMenuItem.h"
 #include "engine/menu/krMenuFunc.h"
 #include "engine/video/krVideo.h"
@@ -17,6 +18,7 @@
 #include "game/menus/krMenuFlowFunctions.h"
 #include "game/menus/krVideoOptions.h"
 #include "game/menus/krWindowSizeListener.h"
+#include "tests/engine/menu/krMenuHarness.h"
 #include "tests/game/menus/krMenuTestInput.h"
 #include "tests/support/krConsoleTestSink.h"
 #include "tests/support/krMenuTestVideo.h"
@@ -174,6 +176,41 @@ TEST(krConfigChanged, TracksChangesAndLeavesThroughTheLinkOnlyWhilePending)
     click(u"Link", u"Options.krMenu");
     EXPECT_EQ(console.Count(u"Menu: no menu to open Options.krMenu on"), 1);
     SetConfigChangeTracker(nullptr);
+}
+
+// The clicked item's menu gets the menu, with the click's fades, past the
+// cache when asked; the global menu (none here) is not asked.
+TEST(krConfigChanged, LeavingWithChangesPushesOntoTheClickedItemsMenuWithTheClicksFades)
+{
+    MenuHarness harness;
+    for (const char16_t* name : {u"Root.krMenu", u"Apply.krMenu", u"Background.krMenu"})
+        harness.Put(name, "<krDialog><Pos x=\"0\" y=\"0\"/></krDialog>");
+    krMenuElementStack& stack = harness.Open(u"Root.krMenu").stack;
+    krConfigChanged tracker;
+    const auto click = [&](std::initializer_list<std::pair<const char16_t*, const char16_t*>> attributes)
+    {
+        krMenuClickedData record;
+        for (const auto& [name, value] : attributes)
+            record.properties.Set(krString(name), krString(value));
+        record.stack = &stack;
+        krSendMessage<krMenuClicked>(tracker, record);
+    };
+    const auto top = [&] { return static_cast<const krDialog*>(stack.back()); };
+
+    click({{u"TRACKCHANGES", u"1"}, {u"Background", u"Background.krMenu"}});
+    tracker.Note();
+    for (int i = 0; i < 2; ++i)
+        click({{u"Link", u"Apply.krMenu"}, {u"FadeStart", u"0.25"}, {u"NoCache", u"1"}});
+    ASSERT_EQ(stack.size(), 3u);
+    EXPECT_EQ(top()->fileName.View(), u"Menu\\Apply.krMenu");
+    EXPECT_EQ(top()->visibility, 0.25f);
+    EXPECT_NE(stack[1], stack[2]) << "past the cache: a new one each time";
+
+    click({{u"FadeStart", u"0.5"}});
+    ASSERT_EQ(stack.size(), 4u);
+    EXPECT_EQ(top()->fileName.View(), u"Menu\\Background.krMenu");
+    EXPECT_EQ(top()->visibility, 0.5f);
+    EXPECT_EQ(harness.console.Count(u"no menu to open"), 0);
 }
 
 struct ListOfEntries
