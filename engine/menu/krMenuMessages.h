@@ -64,6 +64,9 @@ struct krGameMenuRenderData
     // The item that draws a rectangle of highlightColour over itself (none from the menu).
     const krGameMenuItem* highlightItem = nullptr;
     float highlightColour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    // The item whose function list the drawing is passed along (none from the
+    // menu and the containers).
+    krGameMenuItem* item = nullptr;
 };
 KR_MESSAGE_CLASS(krGameMenuRender, krGameMenuRenderData)
 

@@ -128,16 +128,32 @@ bool krKeyControl::OnPropertyChanged(const krString& name, const krString& value
 
 void krKeyControl::OnGameMenuInput(const krGameMenuInputData&) {}
 
-void krKeyControl::OnGameMenuUpdate(krGameMenuUpdateData& record)
+namespace
 {
-    krGameMenuItem* source = record.item;
-    if (source == nullptr) return;
-    const auto self = std::find(source->functions.begin(), source->functions.end(), this);
-    if (self == source->functions.end() || self == source->functions.begin()) return;
-    krSendMessage<krGameMenuUpdate>(**(self - 1), record);
+
+// The function before the binding in the item's function list; null when the
+// binding is first, absent or there is no item.
+krMessageReceiver* FunctionBefore(const krGameMenuItem* item, const krKeyControl* binding)
+{
+    if (item == nullptr) return nullptr;
+    const auto self = std::find(item->functions.begin(), item->functions.end(), binding);
+    if (self == item->functions.end() || self == item->functions.begin()) return nullptr;
+    return *(self - 1);
 }
 
-void krKeyControl::OnGameMenuRender(const krGameMenuRenderData&) {}
+} // namespace
+
+void krKeyControl::OnGameMenuUpdate(krGameMenuUpdateData& record)
+{
+    if (krMessageReceiver* before = FunctionBefore(record.item, this))
+        krSendMessage<krGameMenuUpdate>(*before, record);
+}
+
+void krKeyControl::OnGameMenuRender(krGameMenuRenderData& record)
+{
+    if (krMessageReceiver* before = FunctionBefore(record.item, this))
+        krSendMessage<krGameMenuRender>(*before, record);
+}
 
 void krKeyControl::OnMenuItemInit(const krMenuItemInitData&) {}
 

@@ -62,11 +62,10 @@ public:
     bool OnPropertyChanged(const krString& name, const krString& value) override;
 
     virtual void OnGameMenuInput(const krGameMenuInputData& record);
-    // The message goes on to the function before this one in the updated
-    // item's function list, where a click put this binding.
+    // Each message goes on to the function before this one in the function
+    // list of the record's item, where a click put this binding.
     virtual void OnGameMenuUpdate(krGameMenuUpdateData& record);
-    // Render records name no item, so there is no list to find this one in.
-    virtual void OnGameMenuRender(const krGameMenuRenderData& record);
+    virtual void OnGameMenuRender(krGameMenuRenderData& record);
     virtual void OnMenuItemInit(const krMenuItemInitData& record);
     virtual void OnMenuEnabled(krMenuEnabledData& record);
     // The clicked item's internal name ends in the slot digit: that slot is

@@ -148,32 +148,44 @@ TEST(krKeyControl, KeySetupItemsShowTheirSlotsKeyExceptWhileItIsCaptured)
     }
 }
 
-class UpdateCounter : public krMessageReceiver
+class FrameCounter : public krMessageReceiver
 {
-    KR_CLASS(UpdateCounter, krMessageReceiver)
+    KR_CLASS(FrameCounter, krMessageReceiver)
 public:
-    static void DeclareMessages(krMessageDeclarer<UpdateCounter>& messages)
+    static void DeclareMessages(krMessageDeclarer<FrameCounter>& messages)
     {
-        messages.Handle<krGameMenuUpdate, &UpdateCounter::OnUpdate>();
+        messages.Handle<krGameMenuUpdate, &FrameCounter::OnUpdate>();
+        messages.Handle<krGameMenuRender, &FrameCounter::OnRender>();
     }
     void OnUpdate() { ++updates; }
+    void OnRender() { ++renders; }
     int updates = 0;
+    int renders = 0;
 };
 
-TEST(krKeyControl, AnUpdateGoesOnToTheFunctionBeforeTheBindingInTheItemsList)
+TEST(krKeyControl, UpdatesAndRendersGoOnToTheFunctionBeforeTheBindingInTheItemsList)
 {
     krKeyControl binding;
-    UpdateCounter before;
+    FrameCounter before;
     krGameMenuItem item;
     krGameMenuUpdateData update;
+    krGameMenuRenderData render;
+    const auto send = [&]
+    {
+        krSendMessage<krGameMenuUpdate>(binding, update);
+        krSendMessage<krGameMenuRender>(binding, render);
+    };
     EXPECT_EQ(krSendMessage<krGameMenuUpdate>(binding, update), 1) << "no item: nothing to do";
+    EXPECT_EQ(krSendMessage<krGameMenuRender>(binding, render), 1);
     update.item = &item;
+    render.item = &item;
     item.functions = {&binding, &before};
-    krSendMessage<krGameMenuUpdate>(binding, update);
-    EXPECT_EQ(before.updates, 0) << "first in the list";
+    send();
+    EXPECT_EQ(before.updates + before.renders, 0) << "first in the list";
     item.functions = {&before, &binding};
-    krSendMessage<krGameMenuUpdate>(binding, update);
+    send();
     EXPECT_EQ(before.updates, 1);
+    EXPECT_EQ(before.renders, 1);
 }
 
 TEST(krKeyBindingTable, HoldsEveryBindingUnderItsMenuNameWithItsSlotNames)
