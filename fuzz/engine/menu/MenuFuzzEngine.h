@@ -8,7 +8,7 @@
 #include "engine/video/d3d9/D3D9Video.h"
 #include "fuzz/engine/app/lua/ScriptFuzzHost.h"
 #include "platform/gfxcpu/CpuFactory.h"
-#include "platform/os/RecordingWebPageOpenerStandIn.h"
+#include "tests/support/RecordingWebPageOpener.h"
 
 #include <memory>
 
@@ -20,7 +20,7 @@ inline fuzz::ScriptFuzzHost& MenuFuzzEngine()
         krEngine::Global().Init(std::make_unique<D3D9Video>(gfx::raster::CreateFactory()), nullptr, nullptr);
         scriptHost = &scripts.Host();
         RegisterMenuFunctions(scripts.Host());
-        static os::RecordingWebPageOpenerStandIn opener;
+        static RecordingWebPageOpener opener;
         os::SetWebPageOpener(&opener);
         return true;
     }();

@@ -1,8 +1,8 @@
 #include "engine/menu/krWebLink.h"
 #include "engine/menu/krWebPageCheck.h"
-#include "platform/os/RecordingWebPageOpenerStandIn.h"
 #include "platform/window/ScriptedWindowSystem.h"
 #include "tests/engine/menu/krMenuFuncRecords.h"
+#include "tests/support/RecordingWebPageOpener.h"
 #include "tests/support/krConsoleTestSink.h"
 #include "tools/menu/WebPageFixtures.h"
 
@@ -37,7 +37,7 @@ protected:
     }
     int Minimised() const { return system.GetLastWindow()->GetMinimiseCount(); }
 
-    os::RecordingWebPageOpenerStandIn opener;
+    RecordingWebPageOpener opener;
     os::ScriptedWindowSystem system;
     std::unique_ptr<os::Window> window = MakeGameWindow(system);
     krWebLink link{window.get()};

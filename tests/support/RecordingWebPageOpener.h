@@ -1,15 +1,12 @@
 #pragma once
-// A web-page opener that starts nothing, for tests: it notes every page asked
-// for and answers as told.
+// A web-page opener that starts nothing, for tests and fuzzers: it notes every
+// page asked for and answers as told. Install it with os::SetWebPageOpener.
 #include "platform/os/WebPage.h"
 
 #include <string>
 #include <vector>
 
-namespace os
-{
-
-class RecordingWebPageOpenerStandIn : public WebPageOpener
+class RecordingWebPageOpener : public os::WebPageOpener
 {
 public:
     bool Open(const std::string& url, std::string& why) override
@@ -22,5 +19,3 @@ public:
     std::vector<std::string> opened;
     bool succeed = true;
 };
-
-} // namespace os
