@@ -7,6 +7,7 @@
 #include "game/base/messages/krPlayMessages.h"
 #include "game/hud/krPlayerMap.h"
 #include "game/hud/krRacingHudFunctions.h"
+#include "game/missions/actions/krHUDLink.h"
 #include "game/roadnets/krCarNet.h"
 #include "game/roadnets/krLevelNets.h"
 #include "tests/game/hud/krHudTestRig.h"
@@ -272,6 +273,19 @@ TEST(krHUDMap, OnItemsMakesOneChildPerMarkerFromTheTemplate)
     krSignalData reset{};
     krSendMessage<krGameReset>(*rig.map, reset);
     EXPECT_EQ(rig.map->GetShownIds().size(), 5u) << "a reset keeps the tracked entities";
+}
+
+TEST(krHUDMap, AResetForgetsTheMapLinksThatFired)
+{
+    MapRig rig;
+    krHUDLink first, second;
+    rig.map->AddLink(&first);
+    rig.map->AddLink(&second);
+    krSignalData reset{};
+    krSendMessage<krGameReset>(*rig.map, reset);
+    EXPECT_TRUE(rig.map->GetLinks().empty());
+    EXPECT_EQ(first.onMap, nullptr);
+    EXPECT_EQ(second.onMap, nullptr);
 }
 
 TEST(krHUDMap, WithoutACameraOrTextureNothingIsPlaced)

@@ -1,6 +1,8 @@
 #include "game/hud/krPlayerValueFuncs.h"
 
 #include "engine/menu/krMenuFunc.h"
+#include "game/ai/krHumanDriver.h"
+#include "game/car/aids/krCarBonusSystem.h"
 #include "game/hud/krHudFunctionSupport.h"
 #include "game/hud/krRacingHudFunctions.h"
 #include "tests/game/car/krCarDrivingRig.h"
@@ -64,7 +66,8 @@ struct CarHud
                                {u"80012", u"1st"},
                                {u"80017", u"6th"},
                                {u"Steer", u"steer %.2f"},
-                               {u"Bad", u"steer %s"}}};
+                               {u"Bad", u"steer %s"},
+                               {u"Bonus", u"+%d"}}};
 };
 
 TEST(krRacingHudFunctions, TwelvePrototypesInTableOrderEachWithItsMessagesInOrder)
@@ -255,6 +258,38 @@ TEST(FormatHudNumber, HostileFormatsAreShownUnformatted)
         const krString shown = FormatHudNumber(krString(c.format.c_str()), c.kind, 2.5);
         EXPECT_EQ(std::u16string(shown.View()), c.shown) << Narrow(c.format);
     }
+}
+
+TEST(krCarBonusMessage, ShowsThePanelMessageIDNamesInTheFormatOfKey)
+{
+    CarHud rig;
+    const krPropertyTable text = HudAttributes({{u"Key", u"Bonus"}});
+    rig.game.drivers = {nullptr};
+    EXPECT_EQ(rig.Text(u"krCarBonusMessage", text), u"as it came") << "no human driver";
+
+    krNewCar& car = rig.driving.AddSceneCar({10.0f, 5.0f, 0.0f, 0.0f});
+    auto owned = std::make_unique<krHumanDriver>(rig.game);
+    owned->carId = car.GetEntityId();
+    krHumanDriver* driver = krAddToScene(*rig.driving.scene, std::move(owned));
+    driver->BindPlayerSlot();
+    rig.game.drivers = {driver};
+    krCarBonusSystem* bonus = driver->GetBonusSystem();
+    ASSERT_NE(bonus, nullptr);
+    for (size_t i = 0; i < bonus->panels.size(); ++i)
+        bonus->panels[i].value = 10 + int32_t(i);
+    struct Case
+    {
+        const char16_t* id;
+        const char16_t* shown;
+    };
+    for (const Case& c : {Case{u"0", u"+10"}, Case{u"2", u"+12"}, Case{u"5", u"+15"}, Case{u"6", u"+-1"},
+                          Case{u"-1", u"+-1"}, Case{nullptr, u"+10"}})
+    {
+        krPropertyTable properties = text;
+        if (c.id) properties.Set(krString(u"MessageID"), krString(c.id));
+        EXPECT_EQ(rig.Text(u"krCarBonusMessage", properties), c.shown) << (c.id ? Narrow(c.id) : "none");
+    }
+    driver->Destroy(); // before the game it belongs to
 }
 
 TEST(krSkarvolScoreFunc, AnswersTheTextAndLeavesIt)

@@ -117,6 +117,7 @@ TEST(krContinueFunc, ALockedItemIsDisabledAndGrey)
         krSendMessage<krMenuEnabled>(function, question);
         krMenuColorData paint;
         paint.colour[0] = 0.25f;
+        paint.colour[3] = 0.75f;
         krSendMessage<krMenuColor>(function, paint);
         enabled = question.enabled;
         colour = ColourOf(paint);
@@ -128,16 +129,16 @@ TEST(krContinueFunc, ALockedItemIsDisabledAndGrey)
         game.locked = true;
         ask(enabled, colour);
         EXPECT_FALSE(enabled);
-        EXPECT_EQ(colour, (Colour{0.5f, 0.5f, 0.5f, 1.0f}));
+        EXPECT_EQ(colour, (Colour{0.5f, 0.5f, 0.5f, 1.0f})) << "opaque grey";
         game.locked = false;
         ask(enabled, colour);
         EXPECT_TRUE(enabled);
-        EXPECT_EQ(colour, (Colour{0.25f, 1.0f, 1.0f, 1.0f}));
+        EXPECT_EQ(colour, (Colour{0.25f, 1.0f, 1.0f, 0.75f}));
     }
     // Front-end menus have no game: unlocked, and a lock click changes nothing.
     ask(enabled, colour);
     EXPECT_TRUE(enabled);
-    EXPECT_EQ(colour, (Colour{0.25f, 1.0f, 1.0f, 1.0f}));
+    EXPECT_EQ(colour, (Colour{0.25f, 1.0f, 1.0f, 0.75f}));
     krMenuCallData lock = Click({{u"EnableMenu", u"1"}});
     krSendMessage<krMenuClicked>(function, lock);
     krMenuCallData plain;

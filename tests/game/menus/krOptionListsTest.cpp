@@ -253,6 +253,7 @@ TEST(krLanguageFunc, EntriesNeedATextToShowAndAListToClickTo)
     krSendMessage<krMenuItemUpdateItems>(function, record);
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[1]->GetIntName().View(), u"it's");
+    EXPECT_EQ(entries[1]->y, 26.0f) << "steps of 24 from the template's place";
     EXPECT_TRUE(static_cast<const krButton&>(*entries[0]).clickedFuncs.empty())
         << "no list item: no click function";
     EXPECT_TRUE(folder.Printed(u"control characters"));
