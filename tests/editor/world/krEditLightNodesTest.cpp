@@ -393,12 +393,12 @@ TEST(krEditLightNodes, TheLightingWindowTakesAtOnceWithinTheRenderersLimits)
     EXPECT_EQ(lighting.fogNear, 1000.0f);
     type(1125, "250");
     EXPECT_EQ(lighting.fogNear, 250.0f);
-    // "Light intensity:" and "Scalar:" take nothing on their own.
+    // "Light intensity:" takes at once, as the other boxes do: an intensity
+    // typed last is not lost; "Scalar:" takes nothing.
     type(1131, "4");
-    EXPECT_EQ(lighting.lightIntensity, 1.0f);
+    EXPECT_EQ(lighting.lightIntensity, 4.0f);
     type(1130, "9");
     type(1126, "5000");
-    EXPECT_EQ(lighting.lightIntensity, 4.0f);
     EXPECT_EQ(lighting.fogFar, 5000.0f);
     // Enter and Escape do nothing; a colour pick clamps nothing of the fourth value.
     rig.driver.Key(window, ui::kVkReturn);
