@@ -4,7 +4,9 @@
 #include "editor/krEditNode.h"
 #include "editor/krEditorCopyBuffer.h"
 #include "editor/krEditorGame.h"
+#include "editor/krFilesWrittenTogether.h"
 #include "engine/core/console/krConsoleHub.h"
+#include "engine/core/io/krMemoryStream.h"
 #include "engine/net/krNetScene.h"
 #include "game/missions/krSerializeSave.h"
 #include "platform/ui/Services.h"
@@ -14,17 +16,20 @@ namespace
 
 krScene* currentScene = nullptr;
 
-// Names longer than the file layer takes would cut the copy's name to the mission's own.
-constexpr size_t kLongestPath = 4095 - 3;
+// Names longer than the file layer takes would cut the copy's name (or its
+// temporary's) to the mission's own.
+constexpr size_t kLongestPath = 4095 - 7;
 
-// The nodes the roots reach through no link are not in the file; each gets a line.
-bool WriteMission(krScene& scene, const krString& name, const std::vector<int32_t>& roots, bool swap,
-                  const std::vector<krEditNode*>* unreached = nullptr)
+// The dump of what the roots reach; the nodes it leaves out (each is not in the
+// file: a line says so) when asked for. Empty when the graph nests too deep.
+std::vector<uint8_t> MissionBytes(krScene& scene, const krString& name, const std::vector<int32_t>& roots,
+                                  bool swap, const std::vector<krEditNode*>* unreached = nullptr)
 {
     krSerializeSave writer;
     writer.scene = &scene;
     writer.swapBytes = swap;
-    if (!writer.WriteDumpList(name, roots)) return false;
+    krMemoryWriteStream dump(name);
+    if (!writer.WriteDumpTo(dump, roots)) return {};
     if (unreached)
         for (krEditNode* node : *unreached)
             if (!writer.HasWritten(node->GetTriggerId()))
@@ -35,7 +40,7 @@ bool WriteMission(krScene& scene, const krString& name, const std::vector<int32_
                     "and is not in the file",
                     name, node->TitleText().c_str(), box.left, box.top);
             }
-    return true;
+    return dump.GetBytes();
 }
 
 } // namespace
@@ -88,28 +93,48 @@ void CRelationalEditorDoc::MakeFreshRoot()
 
 bool CRelationalEditorDoc::OnSaveDocument(const std::string& path)
 {
-    if (!SaveMission(path)) return false;
+    if (path == unreadPath &&
+        ui::MessageBox(path + " could not be read when it was opened, and this mission holds none of it.\n"
+                              "Replace it with this mission?",
+                       "Torvik Rally", ui::kMbYesNo | ui::kMbIconExclamation) != ui::kIdYes)
+        return false;
+    krString whyNot;
+    if (!SaveMission(path, &whyNot))
+    {
+        ui::MessageBox("Cannot save " + path + ": " + whyNot.ToUtf8(), "Error", ui::kMbOk | ui::kMbIconError);
+        return false;
+    }
+    if (path == unreadPath) unreadPath.clear();
+    SetModifiedFlag(false);
     ui::MessageBox("Mission saved", "Torvik Rally", ui::kMbOk);
     return true;
 }
 
-bool CRelationalEditorDoc::SaveMission(const std::string& path)
+bool CRelationalEditorDoc::SaveMission(const std::string& path, krString* whyNot)
 {
     const krString name = krString::FromUtf8(path.c_str());
-    if (size_t(name.Length()) > kLongestPath)
+    const auto fail = [&](krString reason)
     {
-        krConsoleHub::Printf("^1%ls: the path is too long to save a mission to", name);
+        krConsoleHub::Printf("^1Cannot write %ls: %ls", name, reason);
+        if (whyNot) *whyNot = std::move(reason);
         return false;
-    }
-    if (!root) return false;
+    };
+    if (size_t(name.Length()) > kLongestPath)
+        return fail(krString(u"the path is too long to save a mission to"));
+    if (!root) return fail(krString(u"the mission has no start"));
     std::vector<int32_t> roots{root->GetTriggerId()};
     for (const int32_t further : furtherRoots)
         if (scene->GetEntity(further)) roots.push_back(further);
     const krString copy = krString::FromUtf8((path + "WII").c_str());
-    const bool saved =
-        WriteMission(*scene, name, roots, false, &nodes) && WriteMission(*scene, copy, roots, true);
+    std::vector<krFileToWrite> files{{name, MissionBytes(*scene, name, roots, false, &nodes)},
+                                     {copy, MissionBytes(*scene, copy, roots, true)}};
+    if (files[0].bytes.empty() || files[1].bytes.empty())
+        return fail(krString(u"the mission nests too deep to be read back"));
+    krString reason;
+    // Both files or neither: the copy must never tell another mission than the file beside it.
+    const bool saved = WriteFilesTogether(files, reason);
     RestoreGameWorkingDirectory();
-    return saved;
+    return saved || fail(reason);
 }
 
 bool CRelationalEditorDoc::SaveNodeList(const std::string& path, const std::vector<int32_t>& ids)

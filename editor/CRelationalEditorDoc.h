@@ -5,8 +5,10 @@
 // read through the palette's factories and the root's own; saving writes what
 // the root reaches (and what the file's further roots reach, which it keeps),
 // and the byte-reversed copy beside it ("WII" appended).
-// A document always has a root: a file whose first root is not a mission start
-// gets a fresh one.
+// A document always has a root: a file whose first root is not a mission start,
+// or that the reader refused, gets a fresh one. A save over a file the reader
+// refused asks first; a save marks the document unmodified, and one that fails
+// says so in a message box and leaves it modified.
 #include "platform/ui/Document.h"
 
 #include <cstdint>
@@ -15,6 +17,7 @@
 #include <vector>
 
 class krEditMission;
+class krString;
 class krEditNode;
 class krNetScene;
 class krScene;
@@ -34,11 +37,12 @@ public:
     bool OnNewDocument() override;
     // False, without a word, for a path no mounted file system can read.
     bool OnOpenDocument(const std::string& path) override;
-    // "Mission saved" only when both files were written; the writer's line says why not.
+    // "Mission saved" only when both files were written; else a box and the writer's line say why not.
     bool OnSaveDocument(const std::string& path) override;
-    // The mission and its byte-reversed copy; false when either was not
-    // written or the path is too long to name the copy.
-    bool SaveMission(const std::string& path);
+    // The mission and its byte-reversed copy, both or neither; false, with a
+    // console line and the reason in whyNot, when they were not written or the
+    // path is too long to name the copy.
+    bool SaveMission(const std::string& path, krString* whyNot = nullptr);
     // A dump whose roots are those entities, in order; no copy.
     bool SaveNodeList(const std::string& path, const std::vector<int32_t>& ids);
 
@@ -49,6 +53,8 @@ public:
     // The roots after the first of the file read (all of them when its first was
     // no mission start): saved after the root while their nodes are in the scene.
     std::vector<int32_t> furtherRoots;
+    // The file this document was opened from when the reader refused it; empty otherwise.
+    std::string unreadPath;
     // Not owned: the nodes belong to the scene through their triggers.
     std::vector<krEditNode*> nodes;
 

@@ -45,7 +45,16 @@ krToolButton::krToolButton(int32_t toolIndex)
 
 void krToolButton::SetIcon(const krToolIcon& icon, int32_t /*width*/, int32_t /*height*/)
 {
-    ui::Control::SetIcon(ReadIcon(krString::Format(u"Editor\\%ls.ICO", icon.name)));
+    std::shared_ptr<const ui::Icon> image = ReadIcon(krString::Format(u"Editor\\%ls.ICO", icon.name));
+    // Without its picture the button shows the tool's caption: the tools stay told apart.
+    if (image)
+        ModifyStyle(0, ui::kCsIcon);
+    else
+    {
+        ModifyStyle(ui::kCsIcon, 0);
+        SetText(icon.name.ToUtf8());
+    }
+    ui::Control::SetIcon(std::move(image));
 }
 
 void krToolButton::SetToolTip(const krString& text)

@@ -1,7 +1,8 @@
 #pragma once
 // A button of the mission editor's tool palette: it selects its tool, shows
 // the tool's icon ("Editor\<name>.ICO", read through the mounted file systems,
-// archives too) and the tool's name as its tooltip. The palette attaches one
+// archives too; its name as caption without one) and the tool's name as its
+// tooltip. The palette attaches one
 // to each of its template's buttons.
 #include "engine/core/base/krString.h"
 #include "platform/ui/Controls.h"
@@ -25,7 +26,8 @@ public:
 
     int32_t GetToolIndex() const { return toolIndex_; }
     // The file's picture at its own size; width and height only sized the
-    // built-in icons. A missing or unreadable file leaves no image.
+    // built-in icons. A missing or unreadable file leaves no image, and the
+    // button shows the tool's name as its caption instead.
     void SetIcon(const krToolIcon& icon, int32_t width, int32_t height);
     // Stores the text and makes the tooltip (once) with one tool, id 1, over
     // the button; the button's window must exist.

@@ -224,14 +224,17 @@ void krCarSettingsDialog::DoDataExchange(ui::DataExchange& dx)
         dx.Number(control, *value);
 }
 
-bool krCarSettingsDialog::Store()
+void krCarSettingsDialog::Store()
 {
-    return Current() && UpdateData(true);
+    // A number that does not parse is reported by the exchange and keeps the
+    // car's old value; what asked for the store goes on all the same.
+    if (Current()) UpdateData(true);
 }
 
 void krCarSettingsDialog::OnCarChosen()
 {
-    if (!Current() || !Store()) return;
+    if (!Current()) return;
+    Store();
     current_ = GetControl(kCars)->GetCurSel();
     UpdateData(false);
 }
@@ -239,7 +242,8 @@ void krCarSettingsDialog::OnCarChosen()
 void krCarSettingsDialog::OnSaveButton()
 {
     krCarDescription* car = Current();
-    if (!car || !Store()) return;
+    if (!car) return;
+    Store();
     // The name comes from the file it was read from; one that leaves the folder is not written.
     const krString path = krString::Format(u"Vehicles\\%ls.KRC", car->Name);
     const std::u16string_view name = car->Name.View();
@@ -253,6 +257,6 @@ void krCarSettingsDialog::OnSaveButton()
 
 void krCarSettingsDialog::OnCloseButton()
 {
-    if (Current() && !Store()) return;
+    Store();
     DestroyWindow();
 }

@@ -3,7 +3,8 @@
 // at a time. The combo box chooses the car; the controls show about fifty of
 // its handling and effect values, the gear ratios and the torque curve as
 // lines of text. Switching cars, Save and Close first take the controls into
-// the car shown; Save then writes its model file. Enter and Escape do nothing;
+// the car shown, and go on when a number does not parse; Save then writes its
+// model file. Enter and Escape do nothing;
 // the window goes with Close and deletes itself. With no car in the catalogue
 // nothing is exchanged and the combo box and Save are disabled.
 #include "platform/ui/Dialog.h"
@@ -35,8 +36,9 @@ protected:
 
 private:
     krCarDescription* Current() const;
-    // False when a number did not parse: the car keeps what came before it.
-    bool Store();
+    // The controls into the car shown; a number that does not parse keeps the
+    // car's value (the exchange says so) and the rest are still taken.
+    void Store();
     void OnCarChosen();
     void OnSaveButton();
     void OnCloseButton();

@@ -16,7 +16,10 @@ bool CRelationalEditorDoc::OnOpenDocument(const std::string& path)
     krSerializeLoad reader;
     reader.context = CurrentGameLayerOrNull();
     reader.scene = scene.get();
-    std::vector<int32_t> roots;
+    // The reader leaves the roots as they were for a file that is no dump at all.
+    constexpr int32_t kNothingRead = -1;
+    std::vector<int32_t> roots{kNothingRead};
+    bool refused = false;
     {
         const krEditorReadFactories kinds(reader, *this);
         // Program-wide: the root keeps its factory for its copies, which outlive the read.
@@ -25,7 +28,11 @@ bool CRelationalEditorDoc::OnOpenDocument(const std::string& path)
         reader.AddFactory(rootFactory);
         reader.ReadDump(name, roots, 1);
         rootFactory.document = nullptr;
+        refused = reader.Failed() || roots == std::vector<int32_t>{kNothingRead};
     }
+    if (refused) roots.clear();
+    // What could not be read is still the user's, and often mended by hand: a save asks before it goes.
+    unreadPath = refused ? path : std::string();
     // Only a mission start can be the root; anything else would be taken for one.
     krMessageReceiver* first = roots.empty() ? nullptr : scene->GetEntity(roots.front());
     root = dynamic_cast<krEditMission*>(first);

@@ -91,7 +91,8 @@ const int32_t kLightingLiveEdits[] = {kLightingAmbientFourth,
                                       kLightingWorldReflectionFourth,
                                       kLightingCarReflectionFourth,
                                       kLightingWorldReflectionPower,
-                                      kLightingCarReflectionPower};
+                                      kLightingCarReflectionPower,
+                                      kLightingLightIntensity};
 
 krColor& LightingColorOf(krLightingSettings& lighting, int32_t button)
 {

@@ -89,7 +89,8 @@ public:
     // aimed at them: a window's area (a view's client area, a control, a
     // modeless dialog with its title bar), a command's menu item or tool
     // button, and items of the frame's own by name ("menu:<title>" for a
-    // menu's title, "entry:<control window>:<index>" for a list entry,
+    // menu's title, "tool:<caption>" for a tool bar button, "entry:<control
+    // window>:<index>" for a list entry,
     // "modal:<label>" for a button of a service's pop-up and "modal:name"
     // for its name field).
     struct ShownPlaces

@@ -181,13 +181,15 @@ void ImGuiFrame::ToolBar(FrameWindow& main)
             ImGui::SameLine(0.0f, 12.0f);
             continue;
         }
+        // A button shows its tooltip whole as its caption (a command without one, its id).
         const std::string tip = PromptToolTip(main.GetPrompt(command));
-        const std::string text = tip.empty() ? std::to_string(command) : tip.substr(0, 2);
+        const std::string text = tip.empty() ? std::to_string(command) : tip;
         const bool enabled = app.GetCommandState(command).enabled;
         ImGui::BeginDisabled(!enabled);
-        if (ImGui::Button((text + "##tool" + std::to_string(command)).c_str(), ImVec2(size + 8.0f, size)))
+        if (ImGui::Button((text + "##tool" + std::to_string(command)).c_str(), ImVec2(0.0f, size)))
             app.PostMessage(main.Id(), kWmCommand, MakeCommandParam(command, 0), 0);
         state.shown.commands.try_emplace(command, ItemRect());
+        state.shown.items.try_emplace("tool:" + text, ItemRect());
         ImGui::EndDisabled();
         if (!tip.empty() && ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
             ImGui::SetTooltip("%s", tip.c_str());
@@ -467,10 +469,14 @@ void ImGuiFrame::ControlWidget(Dialog& dialog, Control& control)
             }
             else
             {
+                // Centred; a caption wider than the button starts at its left edge and is cut at its right.
                 const std::string label = MenuLabel(text);
                 const ImVec2 extent = ImGui::CalcTextSize(label.c_str());
-                list.AddText(ImVec2(at.x + (size.x - extent.x) / 2.0f, at.y + (size.y - extent.y) / 2.0f),
+                const float left = extent.x + 4.0f <= size.x ? (size.x - extent.x) / 2.0f : 2.0f;
+                list.PushClipRect(at, end, true);
+                list.AddText(ImVec2(at.x + left, at.y + (size.y - extent.y) / 2.0f),
                              StyleColor(ImGuiCol_Text), label.c_str());
+                list.PopClipRect();
             }
         }
         else

@@ -261,9 +261,14 @@ TEST(CRelationalEditorDoc, OnlyAWrittenMissionIsReportedSaved)
     CRelationalEditorDoc document;
     ASSERT_TRUE(document.OnNewDocument());
     ConsoleCapture console;
+    document.SetModifiedFlag();
     EXPECT_FALSE(document.OnSaveDocument("Scripts\\Nowhere.krScript"));
     EXPECT_EQ(console.Count(u"Scripts\\Nowhere.krScript"), 1);
-    EXPECT_EQ(driver.GetMessageBoxes().size(), 1u) << "no \"Mission saved\" for a failed write";
+    // No "Mission saved" for a failed write: a box where the user works says why, and the mark stays.
+    ASSERT_EQ(driver.GetMessageBoxes().size(), 3u);
+    EXPECT_EQ(driver.GetMessageBoxes()[2].caption, "Error");
+    EXPECT_EQ(driver.GetMessageBoxes()[2].text.rfind("Cannot save Scripts\\Nowhere.krScript: ", 0), 0u);
+    EXPECT_TRUE(document.IsModified());
 }
 
 TEST(CRelationalEditorDoc, TheEditorSceneIsTheLatestDocumentsUntilThatOneCloses)

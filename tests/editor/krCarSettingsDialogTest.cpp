@@ -95,14 +95,28 @@ TEST(krCarSettingsDialog, SwitchingSavingAndClosingTakeTheValuesIntoTheCarShownF
     reread.Load(krString(u"Beta.KRC"));
     EXPECT_EQ(reread.TopSpeed, 200.0f);
 
-    // A number that does not parse keeps the window open and the car as it was from there on.
+    // A number that does not parse keeps the car's value, with the exchange's
+    // word; switching, Save and Close go on, and the combo box, the current
+    // car and the fields stay in step.
+    const auto told = [&driver] { return driver.GetMessageBoxes().back().text == "Please enter a number."; };
+    driver.SetControlText(*dialog, 1100, "0.5");
+    driver.SetControlText(*dialog, 1126, "heavy");
+    driver.SelectItem(*dialog, 1033, 0);
+    EXPECT_TRUE(told());
+    EXPECT_EQ(beta.Mass, 1500.0f);
+    EXPECT_EQ(beta.RollFriction, 0.5f) << "what came before it is taken";
+    EXPECT_EQ(dialog->GetCurrentIndex(), 0);
+    EXPECT_EQ(dialog->GetControl(1033)->GetCurSel(), 0);
+    EXPECT_EQ(dialog->GetControl(1126)->GetText(), "1300");
+    driver.SetControlText(*dialog, 1126, "heavy");
+    driver.ClickControl(*dialog, 1080);
+    EXPECT_TRUE(told());
+    reread.Load(krString(u"Alpha.KRC"));
+    EXPECT_EQ(reread.Mass, 1300.0f) << "Save still saves the car as it stands";
     driver.SetControlText(*dialog, 1126, "heavy");
     driver.ClickControl(*dialog, 1081);
-    EXPECT_TRUE(dialog->IsCreated());
-    driver.SetControlText(*dialog, 1126, "1600");
-    driver.ClickControl(*dialog, 1081);
-    EXPECT_EQ(beta.Mass, 1600.0f);
-    EXPECT_TRUE(app.GetTopLevelWindows().empty());
+    EXPECT_EQ(alpha.Mass, 1300.0f);
+    EXPECT_TRUE(app.GetTopLevelWindows().empty()) << "Close still closes";
 }
 
 TEST(krCarSettingsDialog, SaveWritesNoFileOutsideTheVehiclesFolder)

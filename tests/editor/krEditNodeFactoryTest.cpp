@@ -1,8 +1,8 @@
 // The node factories: the title rule, nodes for the mission reader and for the
-// view, copies, and the table of the kinds the palette places.
+// view, copies, and the links by kind of the nodes the palette places.
 #include "editor/krEditNodeFactory.h"
 #include "editor/CRelationalEditorDoc.h"
-#include "editor/krEditKindTable.h"
+#include "editor/shell/krEditorPalette.h"
 #include "game/missions/actions/krControlItem.h"
 #include "game/missions/actions/krCreateAIDriver.h"
 #include "game/missions/actions/krCreateCamera.h"
@@ -20,7 +20,7 @@
 
 #include <array>
 #include <functional>
-#include <set>
+#include <memory>
 
 namespace
 {
@@ -101,49 +101,29 @@ TEST(krEditNodeFactory, ACopyEqualsItsSourceYetSharesNothingThatChangesWithIt)
     EXPECT_EQ(source->note.View(), u"Note");
 }
 
-// A node of a kind of the table over its runtime trigger, with the kind's links registered.
-template <class Runtime> class Probe : public Runtime, public krEditTriggerNode
-{
-public:
-    explicit Probe(const krEditKind& kind) { kind.registerLinks(*this); }
-    ui::Rect GetRect() const override { return {}; }
-    void SetRect(const ui::Rect&) override {}
-    krMessageReceiver* GetTrigger() override { return this; }
-};
-
 using Kinds = std::array<std::vector<int32_t>, krLinkKind::Count>;
 
-template <class Runtime> Kinds LinksOf(int32_t entry, const std::function<void(Runtime&)>& fill)
+// The links of a node the palette's tool makes, by link kind, once fill has
+// set its runtime trigger's lists.
+template <class Runtime> Kinds LinksOf(int32_t tool, const std::function<void(Runtime&)>& fill)
 {
-    const krEditKind* kind = FindEditorKind(entry);
-    EXPECT_NE(kind, nullptr) << entry;
-    if (!kind) return {};
-    EXPECT_EQ(kind->runtimeClassId, Runtime::ClassId) << entry;
-    Probe<Runtime> node(*kind);
-    fill(node);
+    BuildEditorPalette();
+    const krPaletteEntry* entry = FindPaletteEntry(tool);
+    EXPECT_TRUE(entry && entry->factory) << tool;
+    if (!entry || !entry->factory) return {};
+    const std::unique_ptr<krEditNode> node(entry->factory->CreateForContext(nullptr));
+    auto* trigger = dynamic_cast<Runtime*>(node->GetTrigger());
+    EXPECT_NE(trigger, nullptr) << tool;
+    if (!trigger) return {};
+    fill(*trigger);
     Kinds kinds;
     for (int32_t k = 0; k < krLinkKind::Count; ++k)
-        kinds[size_t(k)] = node.GetLinkIds(k);
+        kinds[size_t(k)] = node->GetLinkIds(k);
     return kinds;
 }
 
-TEST(krEditKindTable, EveryEntryFromTextNoteToHurtEntityOnceWithItsLinksByKind)
+TEST(krEditNodeFactory, ThePalettesNodesKeepTheirLinksByKind)
 {
-    std::set<int32_t> entries;
-    std::set<int32_t> classIds;
-    for (const krEditKind& kind : EditorKinds())
-    {
-        entries.insert(kind.entry);
-        classIds.insert(kind.runtimeClassId);
-        EXPECT_NE(kind.registerLinks, nullptr) << kind.entry;
-    }
-    EXPECT_EQ(EditorKinds().size(), 36u);
-    EXPECT_EQ(entries.size(), 36u);
-    EXPECT_EQ(*entries.begin(), 6);
-    EXPECT_EQ(*entries.rbegin(), 41);
-    EXPECT_EQ(classIds.size(), 36u);
-    EXPECT_EQ(EditorKinds()[8].entry, 13) << "the volume kind comes after the key kind";
-
     // Kind 1 is the target links, kind 2 the subject links.
     EXPECT_EQ(LinksOf<krVolumeTrigger>(13,
                                        [](krVolumeTrigger& t)

@@ -5,6 +5,7 @@
 // a run with "DemoMission=DemoEdited" races the saved mission to its end.
 // The runs leave the process as they found it (its variables, the window
 // setting and the engine's running flag) for the program runs after them.
+#include "editor/krToolButton.h"
 #include "editor/shell/krMissionEditor.h"
 #include "engine/app/commands/krAppSettings.h"
 #include "engine/app/program/krProgram.h"
@@ -176,6 +177,13 @@ public:
     {
         if (played) return;
         played = true;
+        // The demo data gives every tool of the palette its icon.
+        for (const krPaletteTool& tool : PaletteTools())
+        {
+            const krPaletteEntry* entry = FindPaletteEntry(tool.tool);
+            ASSERT_TRUE(entry && entry->button);
+            EXPECT_NE(entry->button->GetIcon(), nullptr) << krString(tool.text).ToUtf8();
+        }
         krScriptedEditorUser user(*this);
         PlayDemoMissionEdit(user, kSavedName, [this](krEditNode& gate) { PlaceAtCamera(gate); });
         TestRun();

@@ -2,7 +2,6 @@
 // entries, and the factories' keys against the game's registry of runtime
 // classes.
 #include "editor/shell/krEditorPalette.h"
-#include "editor/krEditKindTable.h"
 #include "editor/krEditNodeFactory.h"
 #include "editor/krToolButton.h"
 #include "game/missions/registry/krTriggerClasses.h"
@@ -98,14 +97,6 @@ TEST(krEditorPalette, EachKindAnswersForItsRuntimeClassAndTheKindsAreTheGamesBut
         EXPECT_EQ(node->title.View(), tool.text);
     }
     EXPECT_EQ(kinds.size(), 55u) << "every kind's key is its own";
-    // The link table's kinds are the palette's at the same tool numbers.
-    for (const krEditKind& kind : EditorKinds())
-    {
-        const auto row = std::find_if(PaletteTools().begin(), PaletteTools().end(),
-                                      [&](const krPaletteTool& tool) { return tool.tool == kind.entry; });
-        ASSERT_NE(row, PaletteTools().end()) << kind.entry;
-        EXPECT_EQ(kind.runtimeClassId, ComputeClassId(row->runtimeClass)) << kind.entry;
-    }
     // The game's classes (its near event inert): the kinds and the start node, which the editor's root reads.
     std::set<int32_t> expected = kinds;
     expected.insert(ComputeClassId("krStartTrigger"));

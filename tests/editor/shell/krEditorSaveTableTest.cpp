@@ -155,10 +155,131 @@ TEST(krEditorSaves, ASaveOverAMissionInTheArchiveLeavesTheArchiveUnchanged)
     rig.folder.MakeFolder("Scripts/Demo.krScript/in");
     ASSERT_TRUE(rig.Driver().Command(ui::kIdFileSave));
     EXPECT_EQ(rig.SavedBoxes(), 1);
-    EXPECT_TRUE(rig.folder.Printed(
-        u"Cannot write Scripts\\Demo.krScript: the written file could not take the old one's place"));
+    EXPECT_TRUE(
+        rig.folder.Printed(u"Cannot write Scripts\\Demo.krScript: Scripts\\Demo.krScript.tmp could not "
+                           u"take the old file's place"));
     EXPECT_TRUE(rig.folder.Read("Data.bin") == archive);
     EXPECT_TRUE(std::filesystem::is_directory(rig.folder.Root() / "Scripts/Demo.krScript"));
+}
+
+// A save takes the modified mark away, so that closing asks nothing; a save
+// that fails says so in a box where the user works and leaves the mark.
+TEST(krEditorSaves, ASaveClearsTheModifiedMarkAndAFailedOneSaysSoAndKeepsIt)
+{
+    SaveRig rig;
+    rig.folder.Write("Scripts/Demo.krScript", DemoBytes());
+    rig.Open("Scripts\\Demo.krScript");
+    ASSERT_NE(rig.View().PlaceNode(kDummyTool, {3000, 3000}), nullptr);
+    ASSERT_TRUE(rig.Document().IsModified());
+
+    std::filesystem::remove(rig.folder.Root() / "Scripts/Demo.krScript");
+    rig.folder.MakeFolder("Scripts/Demo.krScript/in");
+    ASSERT_TRUE(rig.Driver().Command(ui::kIdFileSave));
+    EXPECT_EQ(rig.SavedBoxes(), 0);
+    ASSERT_FALSE(rig.Driver().GetMessageBoxes().empty()) << "the failure was told";
+    const ui::MessageBoxRequest& failed = rig.Driver().GetMessageBoxes().back();
+    EXPECT_EQ(failed.caption, "Error");
+    EXPECT_EQ(failed.text.rfind("Cannot save Scripts\\Demo.krScript: ", 0), 0u) << failed.text;
+    EXPECT_TRUE(rig.Document().IsModified());
+
+    std::filesystem::remove_all(rig.folder.Root() / "Scripts/Demo.krScript");
+    ASSERT_TRUE(rig.Driver().Command(ui::kIdFileSave));
+    EXPECT_EQ(rig.SavedBoxes(), 1);
+    EXPECT_FALSE(rig.Document().IsModified());
+    const size_t boxes = rig.Driver().GetMessageBoxes().size();
+    ASSERT_TRUE(rig.Driver().Command(ui::kIdFileClose));
+    EXPECT_TRUE(rig.editor->Documents().empty());
+    EXPECT_EQ(rig.Driver().GetMessageBoxes().size(), boxes) << "closing asked again";
+}
+
+// A file the reader refused opens as the reader leaves it (a new mission
+// start alone, under the file's name), and is replaced only when the user
+// says so; a file that reads, whatever it holds, is saved without a word.
+TEST(krEditorSaves, AMissionTheReaderRefusedIsReplacedOnlyWhenTheUserSaysSo)
+{
+    SaveRig rig;
+    const std::string& demo = DemoBytes();
+    std::string lyingCount = demo;
+    // A root count past what the file could hold.
+    lyingCount.replace(15, 4, "\xFF\xFF\xFF\x7F");
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"cut", demo.substr(0, demo.size() / 2), true},
+        {"lying count", lyingCount, true},
+        {"not a dump", "not a mission at all", true},
+        {"no roots", std::string("KR2\0\0\0\0\5\0\0\0\x56\0\0\0\0\0\0\0", 19), false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        rig.folder.Write("Scripts/Kept.krScript", c.bytes);
+        std::filesystem::remove(rig.folder.Root() / "Scripts/Kept.krScriptWII");
+        rig.Open("Scripts\\Kept.krScript");
+        ASSERT_NE(rig.Document().root, nullptr);
+        EXPECT_EQ(rig.Document().GetPathName(), "Scripts\\Kept.krScript");
+        if (c.refused) rig.Driver().AnswerMessageBox(ui::kIdNo);
+        ASSERT_TRUE(rig.Driver().Command(ui::kIdFileSave));
+        ASSERT_FALSE(rig.Driver().GetMessageBoxes().empty());
+        const std::string& first = rig.Driver().GetMessageBoxes().front().text;
+        if (!c.refused)
+        {
+            EXPECT_EQ(first, "Mission saved");
+            continue;
+        }
+        EXPECT_NE(first.find("could not be read"), std::string::npos) << first;
+        EXPECT_EQ(rig.SavedBoxes(), 0);
+        EXPECT_TRUE(rig.folder.Read("Scripts/Kept.krScript") == c.bytes);
+        EXPECT_EQ(rig.folder.Read("Scripts/Kept.krScriptWII"), "<missing>");
+
+        // Under a new name it is saved at once; the damaged file stays.
+        rig.Driver().AnswerFile("Scripts\\New.krScript");
+        ASSERT_TRUE(rig.Driver().Command(ui::kIdFileSaveAs));
+        EXPECT_EQ(rig.SavedBoxes(), 1);
+        EXPECT_TRUE(rig.folder.Read("Scripts/Kept.krScript") == c.bytes);
+
+        rig.Open("Scripts\\Kept.krScript");
+        rig.Driver().AnswerMessageBox(ui::kIdYes);
+        ASSERT_TRUE(rig.Driver().Command(ui::kIdFileSave));
+        EXPECT_EQ(rig.SavedBoxes(), 1);
+        EXPECT_FALSE(rig.folder.Read("Scripts/Kept.krScript") == c.bytes);
+        EXPECT_NE(rig.folder.Read("Scripts/Kept.krScriptWII"), "<missing>");
+    }
+}
+
+// The mission and its copy are written together: with either temporary file
+// blocked, both old files stay as they were.
+TEST(krEditorSaves, TheMissionAndItsCopyAreBothWrittenOrNeither)
+{
+    for (const char* blocked : {"Scripts/Demo.krScriptWII.tmp", "Scripts/Demo.krScript.tmp"})
+    {
+        SCOPED_TRACE(blocked);
+        SaveRig rig;
+        rig.folder.Write("Scripts/Demo.krScript", DemoBytes());
+        rig.Open("Scripts\\Demo.krScript");
+        ASSERT_TRUE(rig.Driver().Command(ui::kIdFileSave));
+        const std::string copy = rig.folder.Read("Scripts/Demo.krScriptWII");
+        krEditNode* relay = rig.View().PlaceNode(kDummyTool, {3000, 3000});
+        ASSERT_NE(relay, nullptr);
+        rig.Document().root->links.push_back(relay->GetTriggerId());
+        rig.folder.MakeFolder(std::string(blocked) + "/in");
+        ASSERT_TRUE(rig.Driver().Command(ui::kIdFileSave));
+        EXPECT_EQ(rig.SavedBoxes(), 1);
+        EXPECT_EQ(rig.Driver().GetMessageBoxes().size(), 2u);
+        EXPECT_EQ(rig.Driver().GetMessageBoxes().back().caption, "Error");
+        EXPECT_TRUE(rig.folder.Read("Scripts/Demo.krScript") == DemoBytes());
+        EXPECT_TRUE(rig.folder.Read("Scripts/Demo.krScriptWII") == copy);
+
+        std::filesystem::remove_all(rig.folder.Root() / blocked);
+        ASSERT_TRUE(rig.Driver().Command(ui::kIdFileSave));
+        EXPECT_EQ(rig.SavedBoxes(), 2);
+        EXPECT_FALSE(rig.folder.Read("Scripts/Demo.krScript") == DemoBytes());
+        EXPECT_FALSE(rig.folder.Read("Scripts/Demo.krScriptWII") == copy);
+    }
 }
 
 TEST(krEditorSaves, ANodeNothingReachesIsLeftOutOfTheFileWithALine)

@@ -118,6 +118,9 @@ TEST(krMissionEditor, TheMainFrameCarriesTheToolBarTheKeyIndicatorsAndTheMenuOfW
         panes.push_back(ui::IndicatorText(id));
     EXPECT_EQ(panes, (std::vector<std::string>{"", "CAP", "NUM", "SCRL"}));
     EXPECT_EQ(ui::PromptToolTip(frame->GetPrompt(ui::kIdFilePrint)), "Run");
+    // Every button of the tool bar has a caption, the test runs too.
+    EXPECT_EQ(ui::PromptToolTip(frame->GetPrompt(32823)), "Test run");
+    EXPECT_EQ(ui::PromptToolTip(frame->GetPrompt(32824)), "Test run selection");
     EXPECT_EQ(ui::FindAccelerator(frame->GetAccelerators(), 'R', true, false, false), 32823u);
     EXPECT_EQ(ui::FindAccelerator(frame->GetAccelerators(), ui::kVkF1 + 5, false, true, false),
               ui::kIdPrevPane);

@@ -393,12 +393,12 @@ TEST(krEditLightNodes, TheLightingWindowTakesAtOnceWithinTheRenderersLimits)
     EXPECT_EQ(lighting.fogNear, 1000.0f);
     type(1125, "250");
     EXPECT_EQ(lighting.fogNear, 250.0f);
-    // "Light intensity:" and "Scalar:" take nothing on their own.
+    // "Light intensity:" takes at once, as the other boxes do: an intensity
+    // typed last is not lost; "Scalar:" takes nothing.
     type(1131, "4");
-    EXPECT_EQ(lighting.lightIntensity, 1.0f);
+    EXPECT_EQ(lighting.lightIntensity, 4.0f);
     type(1130, "9");
     type(1126, "5000");
-    EXPECT_EQ(lighting.lightIntensity, 4.0f);
     EXPECT_EQ(lighting.fogFar, 5000.0f);
     // Enter and Escape do nothing; a colour pick clamps nothing of the fourth value.
     rig.driver.Key(window, ui::kVkReturn);
@@ -447,6 +447,12 @@ TEST(krEditLightNodes, EditsReachOnlyTheRunningLightsWithTheNodesStamp)
     }
     EXPECT_EQ(lights[1]->diffuse.a, 1.0f);
     EXPECT_EQ(lights[1]->type, krFastLight::Omni);
+    // A light that wants a shadow is settled as the running game's settings
+    // allow (dynamic shadows off here) when the node's edits reach it.
+    node.templateLight.shadowMode = krFastLight::ShadowWanted;
+    node.UpdateLiveLight();
+    EXPECT_EQ(lights[0]->shadowMode, krFastLight::ShadowOff);
+    EXPECT_EQ(lights[1]->shadowMode, krFastLight::ShadowNone);
 
     // The free camera's pose: the light keeps its conjugate.
     krTriggerSendOrientationData sent;
@@ -475,22 +481,61 @@ TEST(krEditLightNodes, EditsReachOnlyTheRunningLightsWithTheNodesStamp)
     rig.driver.ClickControl(*node.attachedDialog, 1081);
 }
 
-TEST(krEditLightNodes, TheSkyDialogShowsDegreesAndKeepsRadians)
+// Each of the eleven fields shown from its own value and taken into its own:
+// the rotation in degrees, kept in radians.
+TEST(krEditLightNodes, TheSkyDialogShowsAndTakesEachOfItsFieldsTheRotationInDegrees)
 {
     ui::Application app;
     UiTestDriver driver(app);
     krEditLoadSky sky;
+    sky.skySet = krString(u"Night");
     sky.rotation = 1.5707964f;
+    sky.weatherEnabled = 1;
+    sky.weatherTexture = krString(u"Rain");
+    sky.weatherShader = krString(u"krRain.KRS");
+    sky.density = 15000.0f;
+    sky.fallMagnitude = 1000.0f;
+    sky.windMagnitude = 500.0f;
+    sky.dropSize[0] = 1.0f;
+    sky.dropSize[1] = 40.0f;
+    sky.drawDropSplats = 0;
+    struct Box
+    {
+        int32_t id;
+        const char* shown;
+        const char* typed;
+    };
+    const Box boxes[] = {{1097, "Night", "Demo"}, {1098, "90", "180"},
+                         {1150, "Rain", "Snow"},  {1112, "krRain.KRS", "krSnow.KRS"},
+                         {1152, "15000", "2000"}, {1113, "1000", "30"},
+                         {1116, "500", "7"},      {1114, "1", "2"},
+                         {1115, "40", "3"}};
     driver.AnswerModal(
         [&](ui::Dialog& dialog)
         {
-            EXPECT_EQ(Shown(dialog, 1098), "90");
-            driver.SetControlText(dialog, 1097, "Demo");
-            driver.SetControlText(dialog, 1098, "180");
+            for (const Box& box : boxes)
+            {
+                EXPECT_EQ(Shown(dialog, box.id), box.shown) << box.id;
+                driver.SetControlText(dialog, box.id, box.typed);
+            }
+            EXPECT_EQ(dialog.GetControl(1033)->GetCheck(), 1);
+            EXPECT_EQ(dialog.GetControl(1034)->GetCheck(), 0);
+            driver.ClickControl(dialog, 1033);
+            driver.ClickControl(dialog, 1034);
             driver.ClickControl(dialog, ui::kIdOk);
         });
     EXPECT_TRUE(sky.ShowSettings(ui::kNoWindow));
+    EXPECT_EQ(sky.skySet.View(), u"Demo");
     EXPECT_EQ(sky.rotation, 3.1415927f);
+    EXPECT_EQ(sky.weatherEnabled, 0);
+    EXPECT_EQ(sky.weatherTexture.View(), u"Snow");
+    EXPECT_EQ(sky.weatherShader.View(), u"krSnow.KRS");
+    EXPECT_EQ(sky.density, 2000.0f);
+    EXPECT_EQ(sky.fallMagnitude, 30.0f);
+    EXPECT_EQ(sky.windMagnitude, 7.0f);
+    EXPECT_EQ(sky.dropSize[0], 2.0f);
+    EXPECT_EQ(sky.dropSize[1], 3.0f);
+    EXPECT_EQ(sky.drawDropSplats, 1);
     EXPECT_EQ(sky.textLines.lines[0].View(), u"Demo");
 }
 

@@ -2,11 +2,15 @@
 // backend on a window of its own (SDL's dummy driver, drawn on llvmpipe
 // without a GPU), the user's input arriving as the window layer's messages;
 // after the save the editor's frame is read back and checked: the world
-// nodes' bodies, the selected node's, and a new link in the normal kind's pen
-// between its two boxes.
+// nodes' bodies, the selected node's, a new link in the normal kind's pen
+// between its two boxes, the palette's tools each with its icon (the one
+// whose icon file is missing with its caption) and the tool bar's test runs
+// by their captions.
 #include "editor/krEditNode.h"
+#include "editor/krToolButton.h"
 #include "editor/shell/CMainFrame.h"
 #include "editor/shell/CToolPaletteDlg.h"
+#include "editor/shell/krEditorPalette.h"
 #include "editor/world/krEditWorldNode.h"
 #include "game/missions/actions/krHurtEntity.h"
 #include "game/modes/krCheckpoint.h"
@@ -14,6 +18,7 @@
 #include "tests/editor/shell/roundtrip/krImGuiEditorUser.h"
 #include "tests/support/krFileTestMount.h"
 #include "tests/support/krGoldenImage.h"
+#include "tools/editoricons/PaletteIcons.h"
 #include "tools/mission/MissionWriter.h"
 
 #include <gtest/gtest.h>
@@ -54,12 +59,25 @@ private:
     std::vector<uint32_t> pixels_;
 };
 
-// Within a smoothed line's reach of the colour, channel by channel.
-bool NearColour(krColorRef seen, krColorRef pen)
+// Within that reach of the colour (a smoothed line's by default), channel by channel.
+bool NearColour(krColorRef seen, krColorRef pen, int32_t reach = 96)
 {
     for (int shift = 0; shift < 24; shift += 8)
-        if (std::abs(int32_t((seen >> shift) & 0xFF) - int32_t((pen >> shift) & 0xFF)) > 96) return false;
+        if (std::abs(int32_t((seen >> shift) & 0xFF) - int32_t((pen >> shift) & 0xFF)) > reach) return false;
     return true;
+}
+
+// "Count Trigger": its button shows its caption instead.
+constexpr int32_t kToolWithoutIcon = 9;
+
+// The pixels inside the rectangle (its edge left out) that pass the test.
+template <class Test> int32_t CountPixels(const FramePixels& pixels, const ui::Rect& rect, Test test)
+{
+    int32_t count = 0;
+    for (int32_t y = rect.top + 2; y < rect.bottom - 2; ++y)
+        for (int32_t x = rect.left + 2; x < rect.right - 2; ++x)
+            count += test(pixels.At({x, y})) ? 1 : 0;
+    return count;
 }
 
 std::string Rgb(krColorRef color)
@@ -74,6 +92,14 @@ TEST(EditorRoundTripWindow, TheScriptedEditThroughTheImGuiBackendShowsTheEditedG
     MountedTestFolder folder;
     const std::vector<uint8_t> demo = mission::DemoMission();
     folder.Write("Scripts/Demo.krScript", std::string(demo.begin(), demo.end()));
+    // The palette's icons as the demo data has them, but for one tool's.
+    for (const krPaletteTool& tool : PaletteTools())
+        if (tool.tool != kToolWithoutIcon)
+        {
+            const std::vector<uint8_t> icon = editoricons::PaletteIconFile(tool.text);
+            folder.Write("Editor/" + krString(tool.text).ToUtf8() + ".ICO",
+                         std::string(icon.begin(), icon.end()));
+        }
 
     EngineRecord engine;
     engine.window = false;
@@ -198,6 +224,32 @@ TEST(EditorRoundTripWindow, TheScriptedEditThroughTheImGuiBackendShowsTheEditedG
         EXPECT_GT(open, 5);
         EXPECT_GE(penPixels * 10, open * 9)
             << "the link's pen " << Rgb(LinkColor(krLinkKind::Normal)) << ": " << penPixels << " of " << open;
+
+        // Every tool of the palette told apart: its icon's tile, or its caption in the text's black.
+        for (const krPaletteTool& tool : PaletteTools())
+        {
+            const krPaletteEntry* entry = FindPaletteEntry(tool.tool);
+            ASSERT_TRUE(entry && entry->button);
+            const std::string name = krString(tool.text).ToUtf8();
+            const std::optional<ui::Rect> button = user.Place(entry->button);
+            ASSERT_TRUE(button) << name;
+            const uint32_t tile = editoricons::TileColour(tool.text);
+            const krColorRef tileColour = krRGB((tile >> 16) & 0xFF, (tile >> 8) & 0xFF, tile & 0xFF);
+            const int32_t tiled = CountPixels(
+                pixels, *button, [&](krColorRef seen) { return NearColour(seen, tileColour, 12); });
+            const int32_t dark =
+                CountPixels(pixels, *button, [](krColorRef seen) { return NearColour(seen, 0, 80); });
+            if (tool.tool == kToolWithoutIcon)
+            {
+                EXPECT_EQ(entry->button->GetText(), name);
+                EXPECT_GE(dark, 8) << name << " shows its caption";
+                continue;
+            }
+            EXPECT_GE(tiled, 40) << name << " shows its icon";
+        }
+        // The tool bar's test runs by their captions.
+        for (const char* caption : {"tool:Test run", "tool:Test run selection"})
+            EXPECT_EQ(backend->GetShownPlaces().items.count(caption), 1u) << caption;
     }
 }
 
