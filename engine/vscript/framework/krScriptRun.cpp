@@ -4,9 +4,10 @@
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/core/scene/krScheduler.h"
 
-krScriptRun::krScriptRun(krScheduler& scheduler, Entry entry)
+krScriptRun::krScriptRun(krScheduler& scheduler, Entry entry) : outerOpenCalls_(openCalls_)
 {
     KR_ASSERT_MAIN_THREAD();
+    openCalls_ = 0;
     if (depth_++ != 0) return;
     const bool newTick = budgetScheduler_ != &scheduler || budgetTick_ != scheduler.CurrentTick();
     if (entry == Entry::Host || newTick)
@@ -20,27 +21,66 @@ krScriptRun::krScriptRun(krScheduler& scheduler, Entry entry)
         budgetScheduler_ = &scheduler;
         budgetTick_ = scheduler.CurrentTick();
     }
-    const uintptr_t base = uintptr_t(__builtin_frame_address(0));
-    stackFloor_ = base > krScriptLimits::kStackBytes ? base - krScriptLimits::kStackBytes : 0;
 }
 
-bool krScriptRun::NextStride()
+krScriptRun::~krScriptRun()
 {
-    // Outside every run (a node called directly) there is nothing to bound.
+    --depth_;
+    openCalls_ = outerOpenCalls_;
+}
+
+void krScriptRun::Call(void* object, Method method, krScheduler& scheduler)
+{
+    KR_ASSERT(!lastCall_);
+    if (Descend())
+    {
+        ++openCalls_;
+        method(object, scheduler);
+        // Each last call counts as a step, in this call's place.
+        while (Method next = lastCall_)
+        {
+            lastCall_ = nullptr;
+            void* nextObject = lastObject_;
+            Ascend();
+            if (!Descend()) break;
+            next(nextObject, scheduler);
+        }
+        --openCalls_;
+    }
+    Ascend();
+}
+
+void krScriptRun::CallLast(void* object, Method method, krScheduler& scheduler)
+{
+    if (openCalls_ == 0) return Call(object, method, scheduler);
+    KR_ASSERT(!lastCall_);
+    lastObject_ = object;
+    lastCall_ = method;
+}
+
+bool krScriptRun::CheckBounds()
+{
+    const bool tooDeep = level_ > krScriptLimits::kMaxLevels;
+    // Outside every run (a node called directly) only the levels are bounded:
+    // there is no entry to stop until.
     if (depth_ == 0)
     {
         stride_ = kStride;
-        return true;
+        return !tooDeep;
     }
     if (!stopped_)
     {
-        steps_ += uint32_t(kStride);
-        stopped_ = steps_ > krScriptLimits::kMaxSteps || uintptr_t(__builtin_frame_address(0)) < stackFloor_;
+        if (stride_ <= 0)
+        {
+            steps_ += uint32_t(kStride);
+            stride_ = kStride;
+        }
+        stopped_ = tooDeep || steps_ > krScriptLimits::kMaxSteps;
         if (stopped_)
             krConsoleHub::Printf(
                 "^1A visual script calls too deep or too long; its calls stop until it is entered again");
     }
-    stride_ = stopped_ ? 0 : kStride;
+    if (stopped_) stride_ = 0;
     return !stopped_;
 }
 

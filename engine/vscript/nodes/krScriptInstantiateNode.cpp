@@ -28,7 +28,7 @@ void InstantiateCall(void* node, krScheduler& scheduler)
         instantiate->script.LoadCompiledScript(instantiate->fileName, scheduler);
     else
         krConsoleHub::Printf("^1Cannot load %ls: it lies outside the data folders", instantiate->fileName);
-    FireCallPin(instantiate->pinOut, scheduler);
+    FireLastCallPin(instantiate->pinOut, scheduler);
 }
 
 } // namespace
