@@ -13,6 +13,7 @@ krScriptRun::krScriptRun(krScheduler& scheduler, Entry entry) : outerOpenCalls_(
     if (entry == Entry::Host || newTick)
     {
         steps_ = 0;
+        ++budget_;
         stride_ = kStride;
         stopped_ = false;
     }

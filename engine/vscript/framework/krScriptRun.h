@@ -25,6 +25,8 @@ inline constexpr uint32_t kMaxSteps = 1u << 15;
 inline constexpr int32_t kMaxLevels = 4096;
 // Events queued for the tick being processed; more wait for the next.
 inline constexpr uint32_t kMaxEventsPerTick = 1u << 11;
+// Loads of one sub-script loader in one run; a Call beyond keeps what it has.
+inline constexpr uint32_t kMaxLoadsPerRun = 8;
 // Live particles of one particle node; a Call beyond spawns none.
 inline constexpr size_t kMaxParticles = size_t(1) << 14;
 } // namespace krScriptLimits
@@ -60,6 +62,10 @@ public:
     }
     static void Ascend() { --level_; }
 
+    // Changes whenever a run begins a budget of its own: what is counted per
+    // run starts again when it differs from the number noted with the count.
+    static uint32_t Budget() { return budget_; }
+
     // The delay to queue an event with: one for the current tick (0, or a time
     // already past) waits for the next tick once this tick has had its share.
     static uint32_t EventDelay(krScheduler& scheduler, uint32_t delay);
@@ -71,6 +77,7 @@ private:
 
     static inline int32_t stride_ = kStride;
     static inline uint32_t steps_ = 0;
+    static inline uint32_t budget_ = 0;
     static inline int32_t level_ = 0;
     // Calls under way whose callee's last call waits in lastCall_; a run's
     // entry starts with none, so that its last calls never wait for its host.

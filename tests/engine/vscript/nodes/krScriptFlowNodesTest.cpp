@@ -238,4 +238,24 @@ TEST_F(ScriptFlowNodesTest, ASubScriptLoaderLoadsItsFileEachCall)
     }
 }
 
+// A loader whose PinOut calls it again loads its file a few times an entry,
+// says so once, and goes round until the entry's steps run out.
+TEST_F(ScriptFlowNodesTest, ALoaderThatCallsItselfLoadsAFewTimesAnEntry)
+{
+    XscBuilder file;
+    file.ExportCallIn("Entry", 1, 0);
+    file.Node("krScriptInstantiate").Ref(1, 0).String("Loop.XSC");
+    files.Put(u"Loop.XSC", file.Build());
+    krScriptMain& script = Load(file);
+    ConsoleCapture heard;
+    for (int entry = 1; entry <= 2; ++entry)
+    {
+        Call(script, u"Entry");
+        EXPECT_EQ(heard.Count(u"Allocated"), entry * int(krScriptLimits::kMaxLoadsPerRun));
+        EXPECT_EQ(heard.Count(u"^1Loop.XSC is loaded again and again in one step"), entry);
+        EXPECT_EQ(heard.Count(u"A visual script calls too deep or too long"), entry);
+    }
+    EXPECT_EQ(heard.Lines().size(), 2 * (krScriptLimits::kMaxLoadsPerRun + 2));
+}
+
 } // namespace
