@@ -97,10 +97,10 @@ public:
     // target is a last call (see krScriptRun).
     void FireAll(krScheduler& scheduler, int32_t extraDelay) const
     {
-        if (count_ == 1)
-            FireTarget(first_, scheduler, extraDelay, true);
-        else
-            FireEach(scheduler, extraDelay);
+        // The compiled relay's case needs no frame of its own.
+        if (count_ == 1 && uint32_t(first_.delay) + uint32_t(extraDelay) == 0)
+            return krScriptRun::CallLast(first_.object, first_.handler, scheduler);
+        FireEach(scheduler, extraDelay);
     }
     // The one target at index, as the caller's last act; nothing for an index
     // past the end.

@@ -24,12 +24,6 @@ krScriptRun::krScriptRun(krScheduler& scheduler, Entry entry) : outerOpenCalls_(
     }
 }
 
-krScriptRun::~krScriptRun()
-{
-    --depth_;
-    openCalls_ = outerOpenCalls_;
-}
-
 void krScriptRun::Call(void* object, Method method, krScheduler& scheduler)
 {
     KR_ASSERT(!lastCall_);
@@ -37,26 +31,16 @@ void krScriptRun::Call(void* object, Method method, krScheduler& scheduler)
     {
         ++openCalls_;
         method(object, scheduler);
-        // Each last call counts as a step, in this call's place.
+        // Each last call is a step, at this call's level.
         while (Method next = lastCall_)
         {
             lastCall_ = nullptr;
-            void* nextObject = lastObject_;
-            Ascend();
-            if (!Descend()) break;
-            next(nextObject, scheduler);
+            if (--stride_ <= 0 && !CheckBounds()) break;
+            next(lastObject_, scheduler);
         }
         --openCalls_;
     }
     Ascend();
-}
-
-void krScriptRun::CallLast(void* object, Method method, krScheduler& scheduler)
-{
-    if (openCalls_ == 0) return Call(object, method, scheduler);
-    KR_ASSERT(!lastCall_);
-    lastObject_ = object;
-    lastCall_ = method;
 }
 
 bool krScriptRun::CheckBounds()

@@ -10,6 +10,8 @@
 // until the host enters again or the next tick begins. Levels are counted, not
 // stack bytes, so that a script ends the same way in every build. Main thread
 // only.
+#include "engine/core/base/krAssert.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -42,16 +44,26 @@ public:
         Scheduler,
     };
     krScriptRun(krScheduler& scheduler, Entry entry);
-    ~krScriptRun();
+    ~krScriptRun()
+    {
+        --depth_;
+        openCalls_ = outerOpenCalls_;
+    }
     krScriptRun(const krScriptRun&) = delete;
     krScriptRun& operator=(const krScriptRun&) = delete;
 
     using Method = void (*)(void* object, krScheduler& scheduler);
     // A call one level deeper, run whole before this returns.
-    static void Call(void* object, Method method, krScheduler& scheduler);
+    [[gnu::noinline]] static void Call(void* object, Method method, krScheduler& scheduler);
     // A call as the caller's last act: nothing of the caller may run after it.
     // Inside a Call it waits until the caller has returned.
-    static void CallLast(void* object, Method method, krScheduler& scheduler);
+    static void CallLast(void* object, Method method, krScheduler& scheduler)
+    {
+        if (openCalls_ == 0) return Call(object, method, scheduler);
+        KR_ASSERT(!lastCall_);
+        lastObject_ = object;
+        lastCall_ = method;
+    }
 
     // Counts one call or read that goes one level deeper until its Ascend;
     // false once the run is past a bound (Ascend all the same). The steps are
