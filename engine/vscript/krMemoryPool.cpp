@@ -9,15 +9,15 @@ namespace krPoolLayout
 namespace
 {
 
-constexpr size_t kFreeFlag = 1;
-constexpr size_t kPreviousFreeFlag = 2;
-constexpr size_t kFlags = kFreeFlag | kPreviousFreeFlag;
+constexpr uint32_t kFreeFlag = 1;
+constexpr uint32_t kPreviousFreeFlag = 2;
+constexpr uint32_t kFlags = kFreeFlag | kPreviousFreeFlag;
 
 // The first block's payload: the one area of the pool.
 struct AreaRecord
 {
-    AreaRecord* next;
-    Block* lastBlock;
+    Offset next;
+    Offset lastBlock;
 };
 static_assert(sizeof(AreaRecord) <= kMinPayload);
 
@@ -64,10 +64,6 @@ size_t RequestSize(size_t size)
     return size < kMinPayload ? kMinPayload : RoundUp(size);
 }
 
-PoolHeader* Header(void* pool)
-{
-    return static_cast<PoolHeader*>(pool);
-}
 size_t SizeOf(const Block* block)
 {
     return block->sizeAndFlags & ~kFlags;
@@ -96,74 +92,93 @@ Block* NextOf(Block* block)
 
 void SetSize(Block* block, size_t size)
 {
-    block->sizeAndFlags = size | (block->sizeAndFlags & kFlags);
+    block->sizeAndFlags = uint32_t(size) | (block->sizeAndFlags & kFlags);
 }
 
-void Insert(PoolHeader* pool, Block* block)
+// The pool's header with the translation between its offsets and addresses.
+class Pool
 {
-    const auto [first, second] = ClassOf(SizeOf(block));
-    Block*& head = pool->freeLists[first][second];
-    block->previousFree = nullptr;
-    block->nextFree = head;
-    if (head) head->previousFree = block;
-    head = block;
-    pool->firstLevelBitmap |= 1u << first;
-    pool->secondLevelBitmaps[first] |= 1u << second;
-}
-
-void Remove(PoolHeader* pool, Block* block)
-{
-    const auto [first, second] = ClassOf(SizeOf(block));
-    if (block->nextFree) block->nextFree->previousFree = block->previousFree;
-    if (block->previousFree)
-        block->previousFree->nextFree = block->nextFree;
-    else
-        pool->freeLists[first][second] = block->nextFree;
-    if (!pool->freeLists[first][second])
+public:
+    explicit Pool(void* memory) : base_(static_cast<char*>(memory)) {}
+    PoolHeader& Header() const { return *reinterpret_cast<PoolHeader*>(base_); }
+    Block* At(Offset offset) const { return offset ? BlockAt(base_ + offset) : nullptr; }
+    Offset OffsetOf(const void* address) const
     {
-        pool->secondLevelBitmaps[first] &= ~(1u << second);
-        if (!pool->secondLevelBitmaps[first]) pool->firstLevelBitmap &= ~(1u << first);
+        return address ? Offset(static_cast<const char*>(address) - base_) : 0;
+    }
+
+private:
+    char* base_;
+};
+
+void Insert(const Pool& pool, Block* block)
+{
+    PoolHeader& header = pool.Header();
+    const auto [first, second] = ClassOf(SizeOf(block));
+    Offset& head = header.freeLists[first][second];
+    block->previousFree = 0;
+    block->nextFree = head;
+    if (head) pool.At(head)->previousFree = pool.OffsetOf(block);
+    head = pool.OffsetOf(block);
+    header.firstLevelBitmap |= 1u << first;
+    header.secondLevelBitmaps[first] |= 1u << second;
+}
+
+void Remove(const Pool& pool, Block* block)
+{
+    PoolHeader& header = pool.Header();
+    const auto [first, second] = ClassOf(SizeOf(block));
+    if (block->nextFree) pool.At(block->nextFree)->previousFree = block->previousFree;
+    if (block->previousFree)
+        pool.At(block->previousFree)->nextFree = block->nextFree;
+    else
+        header.freeLists[first][second] = block->nextFree;
+    if (!header.freeLists[first][second])
+    {
+        header.secondLevelBitmaps[first] &= ~(1u << second);
+        if (!header.secondLevelBitmaps[first]) header.firstLevelBitmap &= ~(1u << first);
     }
 }
 
 // The first block of the lowest non-empty list that holds only blocks of the size or more.
-Block* FindFree(PoolHeader* pool, size_t size)
+Block* FindFree(const Pool& pool, size_t size)
 {
+    const PoolHeader& header = pool.Header();
     auto [first, second] = ClassOf(size);
-    uint32_t lists = pool->secondLevelBitmaps[first] & (~0u << second);
+    uint32_t lists = header.secondLevelBitmaps[first] & (~0u << second);
     if (!lists)
     {
-        const uint32_t levels = pool->firstLevelBitmap & (~0u << (first + 1));
+        const uint32_t levels = header.firstLevelBitmap & (~0u << (first + 1));
         if (!levels) return nullptr;
         first = std::countr_zero(levels);
-        lists = pool->secondLevelBitmaps[first];
+        lists = header.secondLevelBitmaps[first];
     }
-    return pool->freeLists[first][std::countr_zero(lists)];
+    return pool.At(header.freeLists[first][std::countr_zero(lists)]);
 }
 
 // Marks the next block as following a free one.
-void LinkFreeToNext(Block* freeBlock)
+void LinkFreeToNext(const Pool& pool, Block* freeBlock)
 {
     Block* next = NextOf(freeBlock);
     next->sizeAndFlags |= kPreviousFreeFlag;
-    next->previousBlock = freeBlock;
+    next->previousBlock = pool.OffsetOf(freeBlock);
 }
 
 // Gives an in-use block the given payload size, filing a large enough remainder as a free
 // block. The block's successor is in use, so the remainder has no free neighbour to join.
-void SplitTail(PoolHeader* pool, Block* block, size_t size)
+void SplitTail(const Pool& pool, Block* block, size_t size)
 {
     const size_t remainder = SizeOf(block) - size;
     if (remainder < kSplitThreshold) return;
     SetSize(block, size);
     Block* tail = NextOf(block);
-    tail->sizeAndFlags = (remainder - kBlockHeaderSize) | kFreeFlag;
+    tail->sizeAndFlags = uint32_t(remainder - kBlockHeaderSize) | kFreeFlag;
     Insert(pool, tail);
-    LinkFreeToNext(tail);
+    LinkFreeToNext(pool, tail);
 }
 
 // Joins the free successor of an in-use block to it.
-void AbsorbNext(PoolHeader* pool, Block* block)
+void AbsorbNext(const Pool& pool, Block* block)
 {
     Block* next = NextOf(block);
     Remove(pool, next);
@@ -171,15 +186,16 @@ void AbsorbNext(PoolHeader* pool, Block* block)
     NextOf(block)->sizeAndFlags &= ~kPreviousFreeFlag;
 }
 
-void CountIn(PoolHeader* pool, const Block* block)
+void CountIn(const Pool& pool, const Block* block)
 {
-    pool->usedSize += SizeOf(block) + kBlockHeaderSize;
-    pool->maxSize = std::max(pool->maxSize, pool->usedSize);
+    PoolHeader& header = pool.Header();
+    header.usedSize += uint32_t(SizeOf(block) + kBlockHeaderSize);
+    header.maxSize = std::max(header.maxSize, header.usedSize);
 }
 
-void CountOut(PoolHeader* pool, const Block* block)
+void CountOut(const Pool& pool, const Block* block)
 {
-    pool->usedSize -= SizeOf(block) + kBlockHeaderSize;
+    pool.Header().usedSize -= uint32_t(SizeOf(block) + kBlockHeaderSize);
 }
 
 } // namespace
@@ -191,98 +207,100 @@ int InitMemoryPool(size_t size, void* memory)
     if (!memory || size < kMinPoolSize || size > kMaxPoolSize ||
         reinterpret_cast<uintptr_t>(memory) % kAlignment != 0)
         return -1;
-    PoolHeader* pool = Header(memory);
+    const Pool pool(memory);
+    PoolHeader& header = pool.Header();
     char* area = static_cast<char*>(memory) + kAreaOffset;
-    if (pool->signature == kSignature) return int(SizeOf(BlockAt(area)));
+    if (header.signature == kSignature) return int(SizeOf(BlockAt(area)));
 
-    std::memset(pool, 0, sizeof(PoolHeader));
-    pool->signature = kSignature;
+    std::memset(&header, 0, sizeof(PoolHeader));
+    header.signature = kSignature;
 
     // Area record block, one large free block, and an empty in-use block that stops merging.
+    // The area is measured from where it starts, so that it ends inside the memory.
     const size_t areaSize = RoundDown(size - kAreaOffset);
     Block* recordBlock = BlockAt(area);
     recordBlock->sizeAndFlags = kMinPayload;
     Block* large = NextOf(recordBlock);
-    large->sizeAndFlags = (areaSize - 3 * kBlockHeaderSize - kMinPayload) | kFreeFlag;
+    large->sizeAndFlags = uint32_t(areaSize - 3 * kBlockHeaderSize - kMinPayload) | kFreeFlag;
     Block* last = NextOf(large);
     last->sizeAndFlags = 0;
-    LinkFreeToNext(large);
+    LinkFreeToNext(pool, large);
     Insert(pool, large);
 
     auto* record = reinterpret_cast<AreaRecord*>(PayloadOf(recordBlock));
-    *record = {nullptr, last};
-    pool->areaList = record;
+    *record = {0, pool.OffsetOf(last)};
+    header.areaList = pool.OffsetOf(record);
     // The free block's header is free too: used plus every free block with its header
     // always makes the pool's size.
-    pool->usedSize = pool->maxSize = size - SizeOf(large) - kBlockHeaderSize;
+    header.usedSize = header.maxSize = uint32_t(size - SizeOf(large) - kBlockHeaderSize);
     return int(SizeOf(large));
 }
 
-void* PoolMalloc(size_t size, void* pool)
+void* PoolMalloc(size_t size, void* memory)
 {
     using namespace krPoolLayout;
     if (size >= kBlockSizeLimit) return nullptr;
     size = RoundUpToClassStart(RequestSize(size));
     if (size >= kBlockSizeLimit) return nullptr;
-    PoolHeader* header = Header(pool);
-    Block* block = FindFree(header, size);
+    const Pool pool(memory);
+    Block* block = FindFree(pool, size);
     if (!block) return nullptr;
-    Remove(header, block);
+    Remove(pool, block);
     block->sizeAndFlags &= ~kFreeFlag;
     NextOf(block)->sizeAndFlags &= ~kPreviousFreeFlag;
-    SplitTail(header, block, size);
-    CountIn(header, block);
+    SplitTail(pool, block, size);
+    CountIn(pool, block);
     return PayloadOf(block);
 }
 
-void PoolFree(void* pointer, void* pool)
+void PoolFree(void* pointer, void* memory)
 {
     using namespace krPoolLayout;
     if (!pointer) return;
-    PoolHeader* header = Header(pool);
+    const Pool pool(memory);
     Block* block = BlockOf(pointer);
-    CountOut(header, block);
-    if (IsFree(NextOf(block))) AbsorbNext(header, block);
+    CountOut(pool, block);
+    if (IsFree(NextOf(block))) AbsorbNext(pool, block);
     if (block->sizeAndFlags & kPreviousFreeFlag)
     {
-        Block* previous = block->previousBlock;
-        Remove(header, previous);
+        Block* previous = pool.At(block->previousBlock);
+        Remove(pool, previous);
         SetSize(previous, SizeOf(previous) + kBlockHeaderSize + SizeOf(block));
         block = previous;
     }
     block->sizeAndFlags |= kFreeFlag;
-    Insert(header, block);
-    LinkFreeToNext(block);
+    Insert(pool, block);
+    LinkFreeToNext(pool, block);
 }
 
-void* PoolRealloc(void* pointer, size_t size, void* pool)
+void* PoolRealloc(void* pointer, size_t size, void* memory)
 {
     using namespace krPoolLayout;
-    if (!pointer) return size ? PoolMalloc(size, pool) : nullptr;
+    if (!pointer) return size ? PoolMalloc(size, memory) : nullptr;
     if (!size)
     {
-        PoolFree(pointer, pool);
+        PoolFree(pointer, memory);
         return nullptr;
     }
     if (size >= kBlockSizeLimit) return nullptr;
     size = RequestSize(size);
-    PoolHeader* header = Header(pool);
+    const Pool pool(memory);
     Block* block = BlockOf(pointer);
     const size_t oldSize = SizeOf(block);
     Block* next = NextOf(block);
     const size_t withNext = IsFree(next) ? oldSize + kBlockHeaderSize + SizeOf(next) : oldSize;
     if (size > oldSize && size > withNext)
     {
-        void* moved = PoolMalloc(size, pool);
+        void* moved = PoolMalloc(size, memory);
         if (!moved) return nullptr;
         std::memcpy(moved, pointer, oldSize);
-        PoolFree(pointer, pool);
+        PoolFree(pointer, memory);
         return moved;
     }
-    CountOut(header, block);
-    if (IsFree(next)) AbsorbNext(header, block);
-    SplitTail(header, block, size);
-    CountIn(header, block);
+    CountOut(pool, block);
+    if (IsFree(next)) AbsorbNext(pool, block);
+    SplitTail(pool, block, size);
+    CountIn(pool, block);
     return pointer;
 }
 

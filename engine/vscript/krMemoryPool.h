@@ -8,13 +8,18 @@
 namespace krPoolLayout
 {
 
+// Every link inside the pool is an offset from the pool's start, so that the
+// layout is the same whatever the size of a pointer. Offset 0 is the pool's
+// header, never a block: it stands for none.
+using Offset = uint32_t;
+
 struct Block
 {
-    Block* previousBlock; // the physically preceding block; valid only while that block is free
-    size_t sizeAndFlags;  // payload size | kFreeFlag | kPreviousFreeFlag
+    Offset previousBlock;  // the physically preceding block; valid only while that block is free
+    uint32_t sizeAndFlags; // payload size | kFreeFlag | kPreviousFreeFlag
     // While the block is free its payload starts with the free-list links.
-    Block* previousFree;
-    Block* nextFree;
+    Offset previousFree;
+    Offset nextFree;
 };
 
 constexpr size_t kAlignment = 8;
@@ -34,22 +39,26 @@ constexpr size_t kBlockSizeLimit = size_t(1) << (kFirstLevels + kFirstLevelOffse
 struct PoolHeader
 {
     uint32_t signature;
-    size_t usedSize;
-    size_t maxSize;
-    void* areaList;
+    uint32_t usedSize;
+    uint32_t maxSize;
+    Offset areaList;
     uint32_t firstLevelBitmap;
     uint32_t secondLevelBitmaps[kFirstLevels];
-    Block* freeLists[kFirstLevels][kSecondLevels];
+    Offset freeLists[kFirstLevels][kSecondLevels];
 };
 
 constexpr uint32_t kSignature = 0x2A59FA59;
 constexpr size_t kPoolHeaderSize = sizeof(PoolHeader);
 constexpr size_t kMinPoolSize = kPoolHeaderSize + 8 * kBlockHeaderSize;
-// Keeps every block inside the size classes and every statistic inside an int.
+// Keeps every block inside the size classes, every offset inside 32 bits and
+// every statistic inside an int.
 constexpr size_t kMaxPoolSize = kBlockSizeLimit;
 
+// The pool's memory is aligned to kAlignment and every block starts at a
+// multiple of it, so payloads suit the script library's doubles and pointers.
 static_assert(kAlignment >= alignof(double) && kAlignment >= alignof(void*) && kAlignment >= alignof(long));
 static_assert(kBlockHeaderSize % kAlignment == 0 && kMinPayload % kAlignment == 0);
+static_assert(alignof(PoolHeader) <= kAlignment && alignof(Block) <= kAlignment);
 
 } // namespace krPoolLayout
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/base/krAssert.h"
 #include "engine/vscript/framework/krScriptNodeType.h"
+#include "engine/vscript/framework/krScriptRun.h"
 #include "engine/vscript/framework/krScriptStage.h"
 
 #include <cstring>
@@ -59,7 +60,7 @@ void krScriptMain::CallIn(krScheduler& scheduler, const krString& name)
 {
     const krScriptRun run(scheduler, krScriptRun::Entry::Host);
     if (const krScriptCallBinding* binding = FindBinding(callIns_, name))
-        binding->method(binding->object, scheduler);
+        krScriptRun::Call(binding->object, binding->method, scheduler);
 }
 
 void krScriptMain::ReadDataOutBytes(krScheduler& scheduler, const krString& name, void* value, size_t size)
@@ -69,7 +70,7 @@ void krScriptMain::ReadDataOutBytes(krScheduler& scheduler, const krString& name
     const krScriptRun run(scheduler, krScriptRun::Entry::Host);
     alignas(16) unsigned char buffer[kScriptValueBufferBytes] = {};
     std::memcpy(buffer, value, size);
-    binding->method(binding->object, scheduler, buffer);
+    if (const krScriptLevel level; level) binding->method(binding->object, scheduler, buffer);
     std::memcpy(value, buffer, size);
 }
 

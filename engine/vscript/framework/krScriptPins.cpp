@@ -56,21 +56,19 @@ void krScriptDataLink::SetDefault(krScriptValueType type)
     object = const_cast<void*>(DefaultOf(type));
 }
 
-void FireCallPinChecked(const krScheduledEvent& pin, krScheduler& scheduler)
-{
-    if (krScriptRun::MayGoOn()) pin.handler(pin.object, scheduler);
-}
-
 void krScriptCallList::FireEach(krScheduler& scheduler, int32_t extraDelay) const
 {
     // By index: a target run at once may not change the list, but the walk stays
     // sound if it did.
     for (size_t i = 0; i < count_; ++i)
-        FireTarget((*this)[i], scheduler, extraDelay);
+        FireTarget((*this)[i], scheduler, extraDelay, i + 1 == count_);
 }
 
 void krScriptCallList::Queue(const krScriptCallTarget& target, krScheduler& scheduler, int32_t extraDelay)
 {
+    // Queueing is a step too.
+    const krScriptLevel step;
+    if (!step) return;
     const uint32_t delay = uint32_t(target.delay) + uint32_t(extraDelay);
     scheduler.ScheduleIn(target.object, target.handler, krScriptRun::EventDelay(scheduler, delay));
 }

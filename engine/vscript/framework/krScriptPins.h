@@ -32,13 +32,16 @@ void IgnoreScriptData(void* object, krScheduler& scheduler, void* value);
 // The default of every single call pin: no object, a handler that does nothing.
 krScheduledEvent UnconnectedCallPin();
 
-// Out of line, so that the common case below needs no frame of its own.
-[[gnu::noinline]] void FireCallPinChecked(const krScheduledEvent& pin, krScheduler& scheduler);
-
+// Runs the pin's target with all it calls before it returns.
 inline void FireCallPin(const krScheduledEvent& pin, krScheduler& scheduler)
 {
-    if (krScriptRun::TakeStep()) return pin.handler(pin.object, scheduler);
-    FireCallPinChecked(pin, scheduler);
+    krScriptRun::Call(pin.object, pin.handler, scheduler);
+}
+
+// The same as the caller's last act, which takes no level (see krScriptRun).
+inline void FireLastCallPin(const krScheduledEvent& pin, krScheduler& scheduler)
+{
+    krScriptRun::CallLast(pin.object, pin.handler, scheduler);
 }
 
 struct krScriptDataLink
@@ -55,7 +58,7 @@ struct krScriptDataLink
     {
         static_assert(std::is_trivially_copyable_v<T> && sizeof(T) <= kScriptValueBufferBytes);
         alignas(16) unsigned char buffer[kScriptValueBufferBytes] = {};
-        if (krScriptRun::MayGoOn()) accessor(object, scheduler, buffer);
+        if (const krScriptLevel level; level) accessor(object, scheduler, buffer);
         T value;
         std::memcpy(&value, buffer, sizeof(T));
         return value;
@@ -90,29 +93,32 @@ public:
     void Reserve(size_t count) { rest_.reserve(count > 0 ? count - 1 : 0); }
 
     // Each target in order: at once when its delay and extraDelay add up to 0,
-    // else queued that many ticks ahead.
+    // else queued that many ticks ahead. The caller's last act: the last
+    // target is a last call (see krScriptRun).
     void FireAll(krScheduler& scheduler, int32_t extraDelay) const
     {
-        // The compiled case, one target at once, needs no frame: the call can
-        // become a jump.
-        if (count_ == 1 && first_.delay == 0 && extraDelay == 0 && krScriptRun::TakeStep())
-            return first_.handler(first_.object, scheduler);
+        // The compiled relay's case needs no frame of its own.
+        if (count_ == 1 && uint32_t(first_.delay) + uint32_t(extraDelay) == 0)
+            return krScriptRun::CallLast(first_.object, first_.handler, scheduler);
         FireEach(scheduler, extraDelay);
     }
-    // The one target at index; nothing for an index past the end.
+    // The one target at index, as the caller's last act; nothing for an index
+    // past the end.
     void Fire(size_t index, krScheduler& scheduler, int32_t extraDelay) const
     {
-        if (index < count_) FireTarget((*this)[index], scheduler, extraDelay);
+        if (index < count_) FireTarget((*this)[index], scheduler, extraDelay, true);
     }
 
 private:
-    static void FireTarget(const krScriptCallTarget& target, krScheduler& scheduler, int32_t extraDelay)
+    static void FireTarget(const krScriptCallTarget& target, krScheduler& scheduler, int32_t extraDelay,
+                           bool last)
     {
-        if (!krScriptRun::MayGoOn()) return;
-        if (uint32_t(target.delay) + uint32_t(extraDelay) == 0)
-            target.handler(target.object, scheduler);
-        else
+        if (uint32_t(target.delay) + uint32_t(extraDelay) != 0)
             Queue(target, scheduler, extraDelay);
+        else if (last)
+            krScriptRun::CallLast(target.object, target.handler, scheduler);
+        else
+            krScriptRun::Call(target.object, target.handler, scheduler);
     }
     [[gnu::noinline]] void FireEach(krScheduler& scheduler, int32_t extraDelay) const;
     [[gnu::noinline]] static void Queue(const krScriptCallTarget& target, krScheduler& scheduler,

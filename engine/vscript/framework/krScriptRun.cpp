@@ -4,14 +4,16 @@
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/core/scene/krScheduler.h"
 
-krScriptRun::krScriptRun(krScheduler& scheduler, Entry entry)
+krScriptRun::krScriptRun(krScheduler& scheduler, Entry entry) : outerOpenCalls_(openCalls_)
 {
     KR_ASSERT_MAIN_THREAD();
+    openCalls_ = 0;
     if (depth_++ != 0) return;
     const bool newTick = budgetScheduler_ != &scheduler || budgetTick_ != scheduler.CurrentTick();
     if (entry == Entry::Host || newTick)
     {
         steps_ = 0;
+        ++budget_;
         stride_ = kStride;
         stopped_ = false;
     }
@@ -20,27 +22,50 @@ krScriptRun::krScriptRun(krScheduler& scheduler, Entry entry)
         budgetScheduler_ = &scheduler;
         budgetTick_ = scheduler.CurrentTick();
     }
-    const uintptr_t base = uintptr_t(__builtin_frame_address(0));
-    stackFloor_ = base > krScriptLimits::kStackBytes ? base - krScriptLimits::kStackBytes : 0;
 }
 
-bool krScriptRun::NextStride()
+void krScriptRun::Call(void* object, Method method, krScheduler& scheduler)
 {
-    // Outside every run (a node called directly) there is nothing to bound.
+    KR_ASSERT(!lastCall_);
+    if (Descend())
+    {
+        ++openCalls_;
+        method(object, scheduler);
+        // Each last call is a step, at this call's level.
+        while (Method next = lastCall_)
+        {
+            lastCall_ = nullptr;
+            if (--stride_ <= 0 && !CheckBounds()) break;
+            next(lastObject_, scheduler);
+        }
+        --openCalls_;
+    }
+    Ascend();
+}
+
+bool krScriptRun::CheckBounds()
+{
+    const bool tooDeep = level_ > krScriptLimits::kMaxLevels;
+    // Outside every run (a node called directly) only the levels are bounded:
+    // there is no entry to stop until.
     if (depth_ == 0)
     {
         stride_ = kStride;
-        return true;
+        return !tooDeep;
     }
     if (!stopped_)
     {
-        steps_ += uint32_t(kStride);
-        stopped_ = steps_ > krScriptLimits::kMaxSteps || uintptr_t(__builtin_frame_address(0)) < stackFloor_;
+        if (stride_ <= 0)
+        {
+            steps_ += uint32_t(kStride);
+            stride_ = kStride;
+        }
+        stopped_ = tooDeep || steps_ > krScriptLimits::kMaxSteps;
         if (stopped_)
             krConsoleHub::Printf(
                 "^1A visual script calls too deep or too long; its calls stop until it is entered again");
     }
-    stride_ = stopped_ ? 0 : kStride;
+    if (stopped_) stride_ = 0;
     return !stopped_;
 }
 

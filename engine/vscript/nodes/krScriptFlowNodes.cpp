@@ -49,7 +49,7 @@ void OnceCall(void* node, krScheduler& scheduler)
     if (once->fired) return;
     // Set first: a Call that comes back while PinOut runs does nothing.
     once->fired = true;
-    FireCallPin(once->pinOut, scheduler);
+    FireLastCallPin(once->pinOut, scheduler);
 }
 
 void OnceReset(void* node, krScheduler&)
@@ -60,7 +60,7 @@ void OnceReset(void* node, krScheduler&)
 void BlockCall(void* node, krScheduler& scheduler)
 {
     auto* gate = static_cast<krScriptBlockState*>(node);
-    if (!gate->blocked) FireCallPin(gate->pinOut, scheduler);
+    if (!gate->blocked) FireLastCallPin(gate->pinOut, scheduler);
 }
 
 void BlockBlock(void* node, krScheduler&)
@@ -77,14 +77,14 @@ void AND2Call0(void* node, krScheduler& scheduler)
 {
     auto* join = static_cast<krScriptAND2State*>(node);
     join->got0 = true;
-    if (join->got1) FireCallPin(join->pinOut, scheduler);
+    if (join->got1) FireLastCallPin(join->pinOut, scheduler);
 }
 
 void AND2Call1(void* node, krScheduler& scheduler)
 {
     auto* join = static_cast<krScriptAND2State*>(node);
     join->got1 = true;
-    if (join->got0) FireCallPin(join->pinOut, scheduler);
+    if (join->got0) FireLastCallPin(join->pinOut, scheduler);
 }
 
 void AND2Reset(void* node, krScheduler&)

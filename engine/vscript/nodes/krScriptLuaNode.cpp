@@ -21,7 +21,7 @@ void LuaCall(void* node, krScheduler& scheduler)
 {
     auto* line = static_cast<krScriptLuaState*>(node);
     if (s_lineRunner) s_lineRunner->RunScriptLine(line->code);
-    FireCallPin(line->pinOut, scheduler);
+    FireLastCallPin(line->pinOut, scheduler);
 }
 
 } // namespace

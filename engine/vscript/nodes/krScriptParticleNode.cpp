@@ -86,7 +86,7 @@ void ParticleStep(void* object, krScheduler& scheduler)
     const size_t delivered = particle->nextTarget;
     const krScriptCallTarget target = node.events[delivered];
     node.current = ptrdiff_t(index);
-    if (krScriptRun::MayGoOn()) target.handler(target.object, scheduler);
+    krScriptRun::Call(target.object, target.handler, scheduler);
     node.current = -1;
     // Its script may have been shut down meanwhile: nothing more is queued then.
     if (node.shutDown) return;
@@ -130,7 +130,7 @@ void ParticleCall(void* state, krScheduler& scheduler)
     // The first step is queued even without delay, so that PinOut and all it
     // calls run before the first delivery.
     QueueNext(*node, node->particles.size() - 1, scheduler, 0);
-    FireCallPin(node->pinOut, scheduler);
+    FireLastCallPin(node->pinOut, scheduler);
 }
 
 const krScriptParticle* CurrentParticle(void* state)

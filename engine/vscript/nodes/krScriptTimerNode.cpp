@@ -28,7 +28,7 @@ void TimerExpire(void* node, krScheduler& scheduler)
     auto* timer = static_cast<krScriptTimerState*>(node);
     timer->expiry.Ran();
     FireCallPin(timer->prePinOut, scheduler);
-    FireCallPin(timer->pinOut, scheduler);
+    FireLastCallPin(timer->pinOut, scheduler);
 }
 
 void TimerStart(void* node, krScheduler& scheduler)

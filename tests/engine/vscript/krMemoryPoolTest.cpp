@@ -77,6 +77,74 @@ TEST(MemoryPoolTest, RefusesMemoryItCannotFormat)
     EXPECT_EQ(InitMemoryPool(kMinPoolSize, buffer.get()), int(InitialPayload(kMinPoolSize)));
 }
 
+// A free block of the given payload between two blocks in use.
+void* FreeBlockOf(Pool& pool, size_t payload)
+{
+    void* block = PoolMalloc(payload, pool.Get());
+    PoolMalloc(8, pool.Get());
+    PoolFree(block, pool.Get());
+    return block;
+}
+
+// The layout works on 32-bit offsets, so its sizes are those of a 32-bit build
+// whatever the size of a pointer.
+TEST(MemoryPoolTest, SizesStatisticsAndSplitsKeepTheirFigures)
+{
+    Pool host(0x2800000);
+    Pool smallest(3252);
+    auto tooSmall = std::make_unique<char[]>(3251);
+
+    Pool pool(65536);
+    const int before = pool.Used();
+    void* oneByte = PoolMalloc(1, pool.Get());
+    const int oneByteUsed = pool.Used() - before;
+    // Taking 24 bytes of a free block of 40 leaves a remainder of 16, a block of its
+    // own; taking 32 leaves 8, which stays with the block.
+    void* freeBlock = FreeBlockOf(pool, 40);
+    void* splitBlock = PoolMalloc(24, pool.Get());
+    EXPECT_EQ(splitBlock, freeBlock);
+    const size_t splitPayload = PoolPayloadSize(splitBlock);
+    void* tail = PoolMalloc(8, pool.Get());
+    freeBlock = FreeBlockOf(pool, 40);
+    void* keptBlock = PoolMalloc(32, pool.Get());
+    EXPECT_EQ(keptBlock, freeBlock);
+    const size_t keptPayload = PoolPayloadSize(keptBlock);
+    // Shrinking in place splits by the same rule.
+    void* shrunk = PoolMalloc(64, pool.Get());
+    PoolMalloc(8, pool.Get());
+    PoolRealloc(shrunk, 56, pool.Get());
+    const size_t shrunkBy8 = PoolPayloadSize(shrunk);
+    PoolRealloc(shrunk, 48, pool.Get());
+    const size_t shrunkBy16 = PoolPayloadSize(shrunk);
+
+    const struct
+    {
+        const char* what;
+        int64_t figure;
+        int64_t expected;
+    } figures[] = {
+        {"pool header", int64_t(kPoolHeaderSize), 3188},
+        {"block header", int64_t(kBlockHeaderSize), 8},
+        {"split threshold", int64_t(kSplitThreshold), 16},
+        {"formatting 3251 bytes", InitMemoryPool(3251, tooSmall.get()), -1},
+        {"free block of the smallest pool", smallest.payload, 24},
+        {"free block of the host's pool", host.payload, 41939816},
+        {"used size of the host's pool", PoolUsedSize(host.Get()), 3216},
+        {"largest size of the host's pool", PoolMaxSize(host.Get()), 3216},
+        {"payload of a 1-byte request", int64_t(PoolPayloadSize(oneByte)), 8},
+        {"used size of a 1-byte request", oneByteUsed, 16},
+        {"a remainder of 16 split off", int64_t(splitPayload), 24},
+        {"the remainder serves the next request", static_cast<char*>(tail) - static_cast<char*>(splitBlock),
+         32},
+        {"a remainder of 8 kept", int64_t(keptPayload), 40},
+        {"shrinking by 8", int64_t(shrunkBy8), 64},
+        {"shrinking by 16", int64_t(shrunkBy16), 48},
+        {"formatting a formatted pool", InitMemoryPool(pool.size, pool.Get()), 8},
+    };
+    for (const auto& figure : figures)
+        EXPECT_EQ(figure.figure, figure.expected) << figure.what;
+}
+
 TEST(MemoryPoolTest, FormattingLeavesOneFreeBlockAndCountsTheRestAsUsed)
 {
     for (size_t size : {kMinPoolSize, kMinPoolSize + 3, kMinPoolSize + 4, size_t(65541), size_t(0x2800000)})

@@ -4,6 +4,7 @@
 #include "tests/engine/vscript/krScriptTestRig.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -101,6 +102,19 @@ TEST_F(ScriptFlowNodesTest, ARandomChoiceRunsOneTargetADrawFromItsOwnSeed)
     EXPECT_EQ(picks, (std::vector<int>{1, 2, 0, 2}));
 }
 
+// Adds its id with the tick to a list when its call pin fires.
+struct TickMark
+{
+    using Firing = std::pair<uint32_t, int>;
+    std::vector<Firing>* firings;
+    int id;
+    static void Mark(void* mark, krScheduler& scheduler)
+    {
+        auto* self = static_cast<TickMark*>(mark);
+        self->firings->emplace_back(scheduler.CurrentTick(), self->id);
+    }
+};
+
 TEST_F(ScriptFlowNodesTest, ATimerFiresOnceAtItsLastStartAndMeasuresItsSpan)
 {
     XscBuilder file;
@@ -130,8 +144,11 @@ TEST_F(ScriptFlowNodesTest, ATimerFiresOnceAtItsLastStartAndMeasuresItsSpan)
         krScriptMain& script = Load(file);
         int32_t ticks = test.ticks;
         script.BindDataIn(krString(u"Ticks"), &krScriptCopy4, &ticks);
-        ScriptCallLog& pre = Hear(script, u"Pre");
-        ScriptCallLog& out = Hear(script, u"Out");
+        std::vector<TickMark::Firing> firings;
+        TickMark pre{&firings, 1};
+        TickMark out{&firings, 2};
+        script.BindCallOut(krString(u"Pre"), &pre, &TickMark::Mark);
+        script.BindCallOut(krString(u"Out"), &out, &TickMark::Mark);
         const uint32_t base = scheduler.CurrentTick();
         for (const auto& [at, call] : test.calls)
         {
@@ -141,11 +158,11 @@ TEST_F(ScriptFlowNodesTest, ATimerFiresOnceAtItsLastStartAndMeasuresItsSpan)
         TickUntil(base + test.askedAt);
         EXPECT_EQ(Read<float>(script, u"Share", -1.0f), test.share);
         TickUntil(base + 800);
-        std::vector<uint32_t> fired;
-        for (uint32_t tick : out.ticks)
-            fired.push_back(tick - base);
-        EXPECT_EQ(fired, test.fired);
-        EXPECT_EQ(pre.ticks, out.ticks);
+        // PrePinOut, then PinOut, at each expiry.
+        std::vector<TickMark::Firing> expected;
+        for (uint32_t tick : test.fired)
+            expected.insert(expected.end(), {{base + tick, 1}, {base + tick, 2}});
+        EXPECT_EQ(firings, expected);
     }
 }
 
@@ -236,6 +253,26 @@ TEST_F(ScriptFlowNodesTest, ASubScriptLoaderLoadsItsFileEachCall)
             EXPECT_EQ(heard.Count(test.line), 2);
         }
     }
+}
+
+// A loader whose PinOut calls it again loads its file a few times an entry,
+// says so once, and goes round until the entry's steps run out.
+TEST_F(ScriptFlowNodesTest, ALoaderThatCallsItselfLoadsAFewTimesAnEntry)
+{
+    XscBuilder file;
+    file.ExportCallIn("Entry", 1, 0);
+    file.Node("krScriptInstantiate").Ref(1, 0).String("Loop.XSC");
+    files.Put(u"Loop.XSC", file.Build());
+    krScriptMain& script = Load(file);
+    ConsoleCapture heard;
+    for (int entry = 1; entry <= 2; ++entry)
+    {
+        Call(script, u"Entry");
+        EXPECT_EQ(heard.Count(u"Allocated"), entry * int(krScriptLimits::kMaxLoadsPerRun));
+        EXPECT_EQ(heard.Count(u"^1Loop.XSC is loaded again and again in one step"), entry);
+        EXPECT_EQ(heard.Count(u"A visual script calls too deep or too long"), entry);
+    }
+    EXPECT_EQ(heard.Lines().size(), 2 * (krScriptLimits::kMaxLoadsPerRun + 2));
 }
 
 } // namespace
