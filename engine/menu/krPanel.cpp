@@ -160,6 +160,8 @@ void krPanel::OnDeactivate(krMenuCallData& record)
     if (active)
         for (size_t i = 0; i < children.size(); ++i)
         {
+            // A slider keeps its drag when the pointer leaves the panel.
+            if (!children[i]->deactivateWithParent) continue;
             krMenuCallData forChild = record;
             forChild.item = children[i].get();
             krSendMessage<krMenuDeactivate>(*children[i], forChild);
