@@ -3,10 +3,10 @@
 #include "engine/menu/krMenuFunc.h"
 #include "engine/video/krTexture.h"
 #include "game/base/krRunningGame.h"
-#include "game/camera/krEntityCamera.h"
 #include "game/base/messages/krPlayMessages.h"
-#include "game/hud/krHudFunctionSupport.h"
+#include "game/camera/krEntityCamera.h"
 #include "game/hud/krHUDMap.h"
+#include "game/hud/krHudFunctionSupport.h"
 #include "game/hud/krHudMapBox.h"
 
 void krPlayerMap::OnImage(krMenuImageData& record)

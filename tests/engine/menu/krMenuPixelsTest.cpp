@@ -103,7 +103,8 @@ std::string FramedPanelMenu()
         rows += "<krPanel><Pos x=\"8\" y=\"" + std::to_string(8 + 40 * i) +
                 "\"/><Size x=\"360\" y=\"32\"/><Element CoordPercX1=\"1\" CoordPercY1=\"1\" Image=\"" +
                 (i % 2 == 0 ? "RowA.KRT" : "RowB.KRT") + "\"/></krPanel>";
-    return "<krDialog><Modal/><Size x=\"800\" y=\"600\"/><krPanel><Ref IntName=\"Framed\"/><Pos x=\"200\" y=\"100\"/>"
+    return "<krDialog><Modal/><Size x=\"800\" y=\"600\"/>"
+           "<krPanel><Ref IntName=\"Framed\"/><Pos x=\"200\" y=\"100\"/>"
            "<Size x=\"400\" y=\"300\"/><Offset x0=\"8\" y0=\"8\" x1=\"8\" y1=\"8\"/><ColorChildren/>"
            "<Element CoordPercX1=\"1\" CoordPercY1=\"1\" Image=\"Frame.KRT\"/>"
            "<Element CoordX0=\"8\" CoordY0=\"8\" CoordPercX1=\"1\" CoordPercY1=\"1\" CoordX1=\"-8\" "
@@ -248,9 +249,9 @@ TEST(krMenuPixels, PanelsClipTheirContentUnlessToldNotTo)
 {
     MemoryFileSystem files;
     files.Put(u"Menu\\Blocks.krMenu", "<krDialog><Modal/><Size x=\"800\" y=\"600\"/>" +
-                                           BlockPanel("40", true, true) + BlockPanel("200", true, false) +
-                                           BlockPanel("360", false, true) + BlockPanel("480", false, false) +
-                                           "</krDialog>");
+                                          BlockPanel("40", true, true) + BlockPanel("200", true, false) +
+                                          BlockPanel("360", false, true) + BlockPanel("480", false, false) +
+                                          "</krDialog>");
     files.Put(u"Red.KRT", SolidFile(0xFFFF0000u));
     GlMenuRig rig(800, 600);
     krMenu menu(krString(u"Blocks.krMenu"), false, false);
@@ -265,12 +266,12 @@ TEST(krMenuPixels, PanelsClipTheirContentUnlessToldNotTo)
         bool red;
         const char* what;
     };
-    for (const Case& c : {Case{75, 75, true, "clipped, inside"}, Case{155, 75, true, "clipped, at its edge"},
-                          Case{165, 75, false, "clipped, beyond its edge"},
-                          Case{69, 235, false, "unclipped, before the margin and the block's place"},
-                          Case{75, 235, true, "unclipped, inside"},
-                          Case{255, 285, true, "unclipped, beyond its edges"},
-                          Case{75, 395, false, "no size, clipped"}, Case{75, 515, true, "no size, unclipped"}})
+    for (const Case& c :
+         {Case{75, 75, true, "clipped, inside"}, Case{155, 75, true, "clipped, at its edge"},
+          Case{165, 75, false, "clipped, beyond its edge"},
+          Case{69, 235, false, "unclipped, before the margin and the block's place"},
+          Case{75, 235, true, "unclipped, inside"}, Case{255, 285, true, "unclipped, beyond its edges"},
+          Case{75, 395, false, "no size, clipped"}, Case{75, 515, true, "no size, unclipped"}})
     {
         const uint32_t pixel = pixels[size_t(c.y) * drawn.Width() + size_t(c.x)];
         if (c.red)
@@ -317,7 +318,8 @@ TEST(krMenuPixels, ImageButtonsInTheirStatesAsAnEllipseAndTurnedMatchTheirGolden
 {
     MemoryFileSystem files;
     files.Put(u"Menu\\Images.krMenu",
-              "<krDialog><Modal/><Size x=\"800\" y=\"600\"/>" + ImageButton("Normal", "40", "") + ImageButton("Active", "140", "") +
+              "<krDialog><Modal/><Size x=\"800\" y=\"600\"/>" + ImageButton("Normal", "40", "") +
+                  ImageButton("Active", "140", "") +
                   ImageButton("Off", "240", "<Enabled Func=\"krMenuPixelsOff\"/>") +
                   ImageButton("Round", "340", "<Circle Enabled=\"1\"/><Size x=\"64\" y=\"64\"/>") +
                   ImageButton("Turned", "440", "") + "</krDialog>");
@@ -381,7 +383,8 @@ std::string ListBoxMenu()
                    std::to_string(4 + 36 * i) +
                    "\"/><Size x=\"284\" y=\"28\"/><Text Func=\"krMenuPixelsSay\" Say=\"" + names[i] +
                    "\" Align=\"Left\"/><Font Func=\"krMenuPixelsFontFunc\"/></krTextButton>";
-    return "<krDialog><Modal/><Size x=\"800\" y=\"600\"/><krPanel><Pos x=\"100\" y=\"80\"/><Size x=\"600\" y=\"440\"/>"
+    return "<krDialog><Modal/><Size x=\"800\" y=\"600\"/>"
+           "<krPanel><Pos x=\"100\" y=\"80\"/><Size x=\"600\" y=\"440\"/>"
            "<Element CoordPercX1=\"1\" CoordPercY1=\"1\" Image=\"Back.KRT\"/></krPanel>"
            "<krListBox><Ref IntName=\"Drop\" Func=\"krMenuPixelsChoice\"/><Pos x=\"200\" y=\"120\"/>"
            "<Size x=\"300\" y=\"32\"/><Element CoordPercX1=\"1\" CoordPercY1=\"1\" Image=\"Box.KRT\"/>"
@@ -467,8 +470,8 @@ TEST(krMenuPixels, SlidersAndAnEditedLineInAnOffsetGroupMatchTheirGoldenImage)
 {
     MemoryFileSystem files;
     files.Put(u"Menu\\Sliders.krMenu",
-              "<krDialog><Modal/><Size x=\"800\" y=\"600\"/><krOffset><Pos x=\"40\" y=\"30\"/>" + PixelsSlider("Bar.KRT", "0", "0") +
-                  PixelsSlider("Knob.KRT", "2", "40") +
+              "<krDialog><Modal/><Size x=\"800\" y=\"600\"/><krOffset><Pos x=\"40\" y=\"30\"/>" +
+                  PixelsSlider("Bar.KRT", "0", "0") + PixelsSlider("Knob.KRT", "2", "40") +
                   "<krTextButton><Pos x=\"0\" y=\"80\"/><Font Func=\"krMenuPixelsFontFunc\"/>"
                   "<Text Func=\"krMenuPixelsField\"/></krTextButton></krOffset></krDialog>");
     files.Put(u"Track.KRT", PatternFile(160, 16, 8, 0xFF303030u, 0xFF505050u));

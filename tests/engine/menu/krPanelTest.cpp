@@ -130,7 +130,8 @@ TEST_F(PanelTest, ChildrenGetThePointerInContentCoordinatesALevelLowerOffThePane
 // other children follow the panel.
 TEST_F(PanelTest, DeactivationPassesOnlyToChildrenThatFollowTheirParent)
 {
-    auto* slider = static_cast<krSlider*>(AppendMenuItem(panel.children, &panel, std::make_unique<krSlider>()));
+    auto* slider =
+        static_cast<krSlider*>(AppendMenuItem(panel.children, &panel, std::make_unique<krSlider>()));
     panel.active = slider->active = probes[0]->active = true;
     krMenuCallData record;
     krSendMessage<krMenuDeactivate>(panel, record);
