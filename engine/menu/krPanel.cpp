@@ -259,7 +259,9 @@ void krPanel::Render(krGameMenuRenderData& record)
     krSpriteRenderer* sprites = krEngine::Global().GetSpriteRenderer();
     const float contentX = margins[0] - scrollBar.scroll[0];
     const float contentY = margins[1] - scrollBar.scroll[1];
-    if (sprites != nullptr && clipping)
+    // Left the way it was entered, whatever the children change.
+    const bool clipped = clipping;
+    if (sprites != nullptr && clipped)
     {
         PushTruncatedClip(*sprites, rect.left, rect.top, rect.right, rect.bottom);
         PushTruncatedClip(*sprites, contentX, contentY, rect.right - rect.left - margins[2],
@@ -281,7 +283,7 @@ void krPanel::Render(krGameMenuRenderData& record)
     for (size_t i = 0; i < children.size(); ++i)
         krSendMessage<krGameMenuRender>(*children[i], record);
     std::copy(before, before + 4, tint);
-    if (sprites != nullptr && clipping)
+    if (sprites != nullptr && clipped)
     {
         sprites->PopClipRect();
         sprites->PopClipRect();
