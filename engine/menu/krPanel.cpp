@@ -122,8 +122,8 @@ void krPanel::InitFunctions()
 krMenuRect krPanel::GetRect(int32_t mode) const
 {
     const krMenuVirtualSize screen = GetMenuVirtualSize();
-    float w = width > 0.0f ? width : float(screen.width);
-    float h = height > 0.0f ? height : float(screen.height);
+    float w = width;
+    float h = height;
     if (!children.empty() && (autoSize[0] || autoSize[1]))
     {
         float maxRight = -1e12f;
@@ -160,6 +160,8 @@ void krPanel::OnDeactivate(krMenuCallData& record)
     if (active)
         for (size_t i = 0; i < children.size(); ++i)
         {
+            // A slider keeps its drag when the pointer leaves the panel.
+            if (!children[i]->deactivateWithParent) continue;
             krMenuCallData forChild = record;
             forChild.item = children[i].get();
             krSendMessage<krMenuDeactivate>(*children[i], forChild);
@@ -255,13 +257,20 @@ void krPanel::Render(krGameMenuRenderData& record)
     if (tint[3] > 0.01f) border.Draw(rect, colour, active);
 
     krSpriteRenderer* sprites = krEngine::Global().GetSpriteRenderer();
-    // Always clipped: the drawing offset a panel without clipping would move
-    // is not part of the sprite renderer.
-    if (sprites != nullptr)
+    const float contentX = margins[0] - scrollBar.scroll[0];
+    const float contentY = margins[1] - scrollBar.scroll[1];
+    // Left the way it was entered, whatever the children change.
+    const bool clipped = clipping;
+    if (sprites != nullptr && clipped)
     {
         PushTruncatedClip(*sprites, rect.left, rect.top, rect.right, rect.bottom);
-        PushTruncatedClip(*sprites, margins[0] - scrollBar.scroll[0], margins[1] - scrollBar.scroll[1],
-                          rect.right - rect.left - margins[2], rect.bottom - rect.top - margins[3]);
+        PushTruncatedClip(*sprites, contentX, contentY, rect.right - rect.left - margins[2],
+                          rect.bottom - rect.top - margins[3]);
+    }
+    else if (sprites != nullptr)
+    {
+        sprites->MoveDrawOffset(rect.left, rect.top);
+        sprites->MoveDrawOffset(contentX, contentY);
     }
     const float before[4] = {tint[0], tint[1], tint[2], tint[3]};
     if (colorChildren)
@@ -274,10 +283,15 @@ void krPanel::Render(krGameMenuRenderData& record)
     for (size_t i = 0; i < children.size(); ++i)
         krSendMessage<krGameMenuRender>(*children[i], record);
     std::copy(before, before + 4, tint);
-    if (sprites != nullptr)
+    if (sprites != nullptr && clipped)
     {
         sprites->PopClipRect();
         sprites->PopClipRect();
+    }
+    else if (sprites != nullptr)
+    {
+        sprites->MoveDrawOffset(-contentX, -contentY);
+        sprites->MoveDrawOffset(-rect.left, -rect.top);
     }
     if (hasScrollBar && tint[3] > 0.0f)
     {

@@ -31,7 +31,7 @@ public:
     // the panel's height.
     void InitFunctions() override;
     // Position and size, shrunk to the children by AutoSize; without a "Size"
-    // the menu's virtual screen; mode other than 0 adds the panel alignment.
+    // empty; mode other than 0 adds the panel alignment.
     krMenuRect GetRect(int32_t mode) const override;
     void OnActivate(krMenuCallData& record) override;
     void OnDeactivate(krMenuCallData& record) override;
@@ -43,7 +43,8 @@ public:
     void OnUpdate(krGameMenuUpdateData& record) override;
     // Inside the panel's rectangle, and then on its border.
     bool HitTest(int32_t pointX, int32_t pointY) const override;
-    // The border, the children clipped to the content, the scroll bar.
+    // The border, the children clipped to the content (only moved into it
+    // with NoClipping), the scroll bar.
     virtual void Render(krGameMenuRenderData& record);
     // To the children in order, up to the first that handles it.
     virtual void OnText(krMenuTextData& record);

@@ -1,18 +1,31 @@
 #include "game/hud/krPlayerMap.h"
 
-#include "engine/physics/world/krBody.h"
+#include "engine/menu/krMenuFunc.h"
 #include "engine/video/krTexture.h"
 #include "game/base/krRunningGame.h"
+#include "game/base/messages/krPlayMessages.h"
 #include "game/camera/krEntityCamera.h"
-#include "game/car/krNewCar.h"
+#include "game/hud/krHUDMap.h"
 #include "game/hud/krHudFunctionSupport.h"
 #include "game/hud/krHudMapBox.h"
 
-void krPlayerMap::OnImage(krMenuImageData&) {}
-
-krMessageReceiver* krPlayerMap::MarkerEntity(const krGameMenuItem*)
+void krPlayerMap::OnImage(krMenuImageData& record)
 {
-    return nullptr;
+    if (krMessageReceiver* entity = MarkerEntity(record.properties))
+    {
+        krHUDMarkerData marker;
+        marker.playerIndex = HudPlayerIndex(record.properties);
+        krSendMessage<krGetHUDData>(*entity, marker);
+        record.texture = marker.texture;
+    }
+    else if (krMessageReceiver* map = FindMenuFunc(krHUDMap::ClassId))
+        krSendMessage<krMenuImage>(*map, record);
+}
+
+krMessageReceiver* krPlayerMap::MarkerEntity(const krPropertyTable& properties)
+{
+    const krProperty& slot = properties.Get(u"MarkerPlayerIndex");
+    return slot.IsPresent() ? HudPlayerCar(slot.GetInt(-1)) : nullptr;
 }
 
 void krPlayerMap::OnBeginRender(krMenuRenderBracketData& record)
@@ -44,16 +57,18 @@ void krPlayerMap::OnEndRender(krMenuRenderBracketData&)
 
 void krPlayerMap::OnPos(krMenuPosData& record)
 {
-    krMessageReceiver* entity = MarkerEntity(record.item);
-    const krNewCar* car =
-        entity && entity->IsKindOf(krNewCar::ClassId) ? static_cast<const krNewCar*>(entity) : nullptr;
+    krMessageReceiver* entity = MarkerEntity(record.properties);
     const krEntityCamera* camera = HudPlayerCamera(HudPlayerIndex(record.properties));
     krHudMapBox box;
-    if (!car || !camera || !LevelMapBox(HudGame(), false, box)) return;
-    const krVertex p = car->Body().GetPosition();
+    // A car reports its chassis body's place with its marker.
+    krHUDMarkerData marker;
+    if (!entity || !camera || !LevelMapBox(HudGame(), false, box) ||
+        !krSendMessage<krGetHUDData>(*entity, marker))
+        return;
     const krHudMapFrame frame{MapPosX, MapPosY, MapWidth, MapHeight};
     const krHudMapTurn turn = MapTurn(HeadingOf(camera->orientation), false);
-    const auto offset = MapOffset(box, frame, turn, camera->position.x, camera->position.z, p.x, p.z);
+    const auto offset = MapOffset(box, frame, turn, camera->position.x, camera->position.z, marker.position.x,
+                                  marker.position.z);
     if (!offset) return;
     record.x = MapPosX + (*offset)[0];
     record.y = MapPosY + (*offset)[1];
@@ -61,9 +76,8 @@ void krPlayerMap::OnPos(krMenuPosData& record)
 
 void krPlayerMap::OnColor(krMenuColorData& record)
 {
-    const krMessageReceiver* entity = MarkerEntity(record.item);
+    const krMessageReceiver* entity = MarkerEntity(record.properties);
     const krMessageReceiver* playerCar = HudPlayerCar(HudPlayerIndex(record.properties));
-    if (!entity) return;
     if (entity == playerCar)
         SetMenuColour(record, 0.0f, 0.0f, 0.0f, 0.0f);
     else

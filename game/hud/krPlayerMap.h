@@ -6,9 +6,9 @@
 // The map item's drawing stores the map's frame in the prototype; the markers
 // use the frame stored last.
 //
-// Its own image answer is none and no item carries an entity, so as
-// registered it sets no transform and leaves markers as they came; a class
-// that answers the image or names the entities gets the whole behaviour.
+// The map's image is the one the level's HUD map answers. A marker stands for
+// the car of the local player slot its "MarkerPlayerIndex" names, and its
+// image is the marker that car shows on the HUD map.
 #include "engine/menu/krMenuFuncMessages.h"
 #include "engine/menu/krMenuFunction.h"
 #include "game/hud/krHudMapMath.h"
@@ -28,13 +28,15 @@ public:
 
     virtual void OnPos(krMenuPosData& record);
     virtual void OnColor(krMenuColorData& record);
-    // Gives no image.
+    // With a marker's entity, that entity's HUD map marker; otherwise the
+    // HUD map's image; none while no level has a HUD map.
     virtual void OnImage(krMenuImageData& record);
     virtual void OnBeginRender(krMenuRenderBracketData& record);
     virtual void OnEndRender(krMenuRenderBracketData& record);
 
-    // The entity a marker item stands for; none.
-    virtual krMessageReceiver* MarkerEntity(const krGameMenuItem* item);
+    // The car of the local player slot "MarkerPlayerIndex" names; none
+    // without the attribute, for a slot out of range or one without a car.
+    static krMessageReceiver* MarkerEntity(const krPropertyTable& properties);
 
     // Pixels; 0 until a map item is drawn.
     float MapPosX = 0.0f;

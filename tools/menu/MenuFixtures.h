@@ -21,7 +21,8 @@ struct MenuFile
 // "Func", so the function gets it).
 inline constexpr std::string_view kTest =
     "<?xml version=\"1.0\"?>\n"
-    "<Menu><krDialog><Modal/><krTextButton><Ref IntName=\"Title\"/><Pos x=\"400\" y=\"20\"/>"
+    "<Menu><krDialog><Modal/><Size x=\"800\" y=\"600\"/>"
+    "<krTextButton><Ref IntName=\"Title\"/><Pos x=\"400\" y=\"20\"/>"
     "<Align x=\"Center\" y=\"Min\"/><Font Name=\"DefaultMenu\"/><Text Key=\"Start\" Align=\"Center\"/>"
     "<Clicked Command=\"print('clicked %ls')\" Func=\"krLuaFunc\" Sound=\"click.wav\"/>"
     "</krTextButton></krDialog></Menu>\n";

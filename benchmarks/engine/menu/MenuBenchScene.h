@@ -50,7 +50,7 @@ inline std::string LinksOf(std::string links, int i)
 
 inline std::string MenuBenchFile(const std::string& links)
 {
-    std::string text = "<krDialog>";
+    std::string text = "<krDialog><Size x=\"800\" y=\"600\"/>";
     for (int i = 0; i < kButtons; ++i)
         text += "<krTextButton><Ref IntName=\"Bench" + std::to_string(i) + "\"/><Pos x=\"" +
                 std::to_string(10 + (i % 2) * 400) + "\" y=\"" + std::to_string(i / 2 * 6) +

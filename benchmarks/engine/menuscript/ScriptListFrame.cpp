@@ -15,7 +15,8 @@ namespace
 constexpr int kChoices = 100;
 
 constexpr char kListMenu[] =
-    "<krDialog><krMultiList><Ref IntName=\"BenchList\"/><Size x=\"400\" y=\"600\"/><Items Func=\"krLuaFunc\" "
+    "<krDialog><Size x=\"800\" y=\"600\"/>"
+    "<krMultiList><Ref IntName=\"BenchList\"/><Size x=\"400\" y=\"600\"/><Items Func=\"krLuaFunc\" "
     "Command=\"return BenchNames\" Template=\"BenchChoice.krMenu\" OffsetY=\"6\"/></krMultiList></krDialog>";
 constexpr char kChoice[] =
     "<krPanel><Pos x=\"10\" y=\"0\"/><Size x=\"380\" y=\"20\"/><krTextButton><Size x=\"380\" y=\"20\"/><Font "

@@ -18,7 +18,7 @@ constexpr int32_t kPlayers = 4;
 
 std::string HudMenu(bool served)
 {
-    std::string text = "<krDialog>";
+    std::string text = "<krDialog><Size x=\"800\" y=\"600\"/>";
     int32_t row = 0;
     for (int32_t player = 0; player < kPlayers; ++player)
         for (const char* function : {"krPlayerSpeed", "krPlayerRPM", "krPlayerGear"})

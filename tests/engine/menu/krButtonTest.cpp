@@ -18,7 +18,8 @@ namespace buttontest
 // A panel is the button with an area that menu files can make.
 std::string ButtonMenu(const std::string& inside)
 {
-    return "<krDialog><krPanel><Ref IntName=\"Play\"/><Pos x=\"100\" y=\"100\"/><Size x=\"64\" y=\"32\"/>" +
+    return "<krDialog><Size x=\"800\" y=\"600\"/>"
+           "<krPanel><Ref IntName=\"Play\"/><Pos x=\"100\" y=\"100\"/><Size x=\"64\" y=\"32\"/>" +
            inside + "</krPanel></krDialog>";
 }
 

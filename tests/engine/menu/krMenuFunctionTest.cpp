@@ -52,11 +52,13 @@ class MenuFunctionTest : public ::testing::Test
 protected:
     void OpenButton(const std::string& clicked)
     {
-        harness.Put(u"Act.krMenu", "<krDialog><krPanel><Ref IntName=\"Play\"/><Pos x=\"100\" y=\"100\"/>"
-                                   "<Size x=\"64\" y=\"32\"/><Activate Name=\"on\" Func=\"krTestRecorder\" "
-                                   "Sound=\"On.wav\"/><Deactivate Name=\"off\" Func=\"krTestRecorder\" "
-                                   "Sound=\"Off.wav\"/>" +
-                                       clicked + "</krPanel></krDialog>");
+        harness.Put(
+            u"Act.krMenu",
+            "<krDialog><Size x=\"800\" y=\"600\"/><krPanel><Ref IntName=\"Play\"/><Pos x=\"100\" y=\"100\"/>"
+            "<Size x=\"64\" y=\"32\"/><Activate Name=\"on\" Func=\"krTestRecorder\" "
+            "Sound=\"On.wav\"/><Deactivate Name=\"off\" Func=\"krTestRecorder\" "
+            "Sound=\"Off.wav\"/>" +
+                clicked + "</krPanel></krDialog>");
         harness.Open(u"Act.krMenu");
         recorder.Take();
     }

@@ -169,9 +169,10 @@ TEST_F(LinkFuncsTest, ForceMenuActsOnTheGlobalMenuAndWithoutOneOnlySaysSo)
 
 TEST_F(LinkFuncsTest, ALinkOnAButtonOpensItsMenuWhenClicked)
 {
-    harness.Put(u"Click.krMenu",
-                "<krDialog><krPanel><Pos x=\"100\" y=\"100\"/><Size x=\"64\" y=\"32\"/>"
-                "<Clicked Link=\"Pop.krMenu\" Func=\"krPushLinkFunc\"/></krPanel></krDialog>");
+    harness.Put(
+        u"Click.krMenu",
+        "<krDialog><Size x=\"800\" y=\"600\"/><krPanel><Pos x=\"100\" y=\"100\"/><Size x=\"64\" y=\"32\"/>"
+        "<Clicked Link=\"Pop.krMenu\" Func=\"krPushLinkFunc\"/></krPanel></krDialog>");
     harness.Open(u"Click.krMenu");
     harness.Frame(1.0f, 110, 110);
     harness.Frame(1.1f, 110, 110, {kMouse0});

@@ -56,7 +56,7 @@ public:
 // Left at the top left, a clipped centred line cut by its block in the
 // middle, right-aligned at the bottom right through panel alignment.
 constexpr const char* kPixelsMenu =
-    "<krDialog><Modal/>"
+    "<krDialog><Modal/><Size x=\"800\" y=\"600\"/>"
     "<krTextButton><Ref IntName=\"Left\"/><Pos x=\"40\" y=\"40\"/><Font Func=\"krMenuPixelsFontFunc\"/>"
     "</krTextButton>"
     "<krTextButton><Ref IntName=\"Clipped\"/><Pos x=\"400\" y=\"280\"/><Align x=\"Center\"/>"
@@ -103,7 +103,8 @@ std::string FramedPanelMenu()
         rows += "<krPanel><Pos x=\"8\" y=\"" + std::to_string(8 + 40 * i) +
                 "\"/><Size x=\"360\" y=\"32\"/><Element CoordPercX1=\"1\" CoordPercY1=\"1\" Image=\"" +
                 (i % 2 == 0 ? "RowA.KRT" : "RowB.KRT") + "\"/></krPanel>";
-    return "<krDialog><Modal/><krPanel><Ref IntName=\"Framed\"/><Pos x=\"200\" y=\"100\"/>"
+    return "<krDialog><Modal/><Size x=\"800\" y=\"600\"/>"
+           "<krPanel><Ref IntName=\"Framed\"/><Pos x=\"200\" y=\"100\"/>"
            "<Size x=\"400\" y=\"300\"/><Offset x0=\"8\" y0=\"8\" x1=\"8\" y1=\"8\"/><ColorChildren/>"
            "<Element CoordPercX1=\"1\" CoordPercY1=\"1\" Image=\"Frame.KRT\"/>"
            "<Element CoordX0=\"8\" CoordY0=\"8\" CoordPercX1=\"1\" CoordPercY1=\"1\" CoordX1=\"-8\" "
@@ -150,8 +151,8 @@ public:
     GlMenuRig(const GlMenuRig&) = delete;
     GlMenuRig& operator=(const GlMenuRig&) = delete;
 
-    // The menu drawn over a slate backdrop, against the golden image (empty when it matches).
-    std::string DrawAndCompare(krMenu& menu, const char* golden)
+    // The menu drawn over a slate backdrop.
+    const gfx::Surface& Draw(krMenu& menu)
     {
         const float all[4] = {0, 0, float(width_), float(height_)};
         video->SetViewport(nullptr, all, 0.0f, 1.0f);
@@ -160,7 +161,12 @@ public:
         video->BeginScene();
         const float origin[2] = {0.0f, 0.0f};
         menu.Render(origin);
-        return CompareWithGolden(FinishedBackBuffer(*video), golden, 3);
+        return FinishedBackBuffer(*video);
+    }
+    // Drawn against the golden image (empty when it matches).
+    std::string DrawAndCompare(krMenu& menu, const char* golden)
+    {
+        return CompareWithGolden(Draw(menu), golden, 3);
     }
 
     ShaderTestMount mount;
@@ -222,6 +228,62 @@ TEST(krMenuPixels, AFramedScrolledPanelMatchesItsGoldenImage)
 namespace
 {
 
+// A panel at (40, y), 120 x 80 unless sizeless, with a content margin of 10
+// and a red block 200 x 60 at (20, 20) in its content: the block reaches 100
+// beyond the panel's right edge.
+std::string BlockPanel(const char* y, bool sized, bool clipped)
+{
+    return std::string("<krPanel><Pos x=\"40\" y=\"") + y + "\"/>" +
+           (sized ? "<Size x=\"120\" y=\"80\"/>" : "") + "<Offset x0=\"10\" y0=\"10\"/>" +
+           (clipped ? "" : "<NoClipping/>") +
+           "<krImageButton><Pos x=\"20\" y=\"20\"/><Size x=\"200\" y=\"60\"/><Image Name=\"Red.KRT\"/>"
+           "</krImageButton></krPanel>";
+}
+
+} // namespace
+
+// A panel cuts its content at its edges, one with NoClipping only moves it
+// there, and one without a size, being empty, shows nothing of it but with
+// NoClipping.
+TEST(krMenuPixels, PanelsClipTheirContentUnlessToldNotTo)
+{
+    MemoryFileSystem files;
+    files.Put(u"Menu\\Blocks.krMenu", "<krDialog><Modal/><Size x=\"800\" y=\"600\"/>" +
+                                          BlockPanel("40", true, true) + BlockPanel("200", true, false) +
+                                          BlockPanel("360", false, true) + BlockPanel("480", false, false) +
+                                          "</krDialog>");
+    files.Put(u"Red.KRT", SolidFile(0xFFFF0000u));
+    GlMenuRig rig(800, 600);
+    krMenu menu(krString(u"Blocks.krMenu"), false, false);
+    menu.enabled = true;
+    menu.Update(0.1f, 0);
+    const gfx::Surface& drawn = rig.Draw(menu);
+    const std::vector<uint32_t> pixels = SurfacePixels(drawn);
+    const uint32_t backdrop = pixels.back();
+    struct Case
+    {
+        int32_t x, y;
+        bool red;
+        const char* what;
+    };
+    for (const Case& c :
+         {Case{75, 75, true, "clipped, inside"}, Case{155, 75, true, "clipped, at its edge"},
+          Case{165, 75, false, "clipped, beyond its edge"},
+          Case{69, 235, false, "unclipped, before the margin and the block's place"},
+          Case{75, 235, true, "unclipped, inside"}, Case{255, 285, true, "unclipped, beyond its edges"},
+          Case{75, 395, false, "no size, clipped"}, Case{75, 515, true, "no size, unclipped"}})
+    {
+        const uint32_t pixel = pixels[size_t(c.y) * drawn.Width() + size_t(c.x)];
+        if (c.red)
+            EXPECT_EQ(pixel & 0xFFFFFFu, 0xFF0000u) << c.what << std::hex << " " << pixel;
+        else
+            EXPECT_EQ(pixel, backdrop) << c.what << std::hex << " " << pixel;
+    }
+}
+
+namespace
+{
+
 // Answers disabled to every item that names it.
 class krMenuPixelsOff : public krMessageReceiver
 {
@@ -256,7 +318,8 @@ TEST(krMenuPixels, ImageButtonsInTheirStatesAsAnEllipseAndTurnedMatchTheirGolden
 {
     MemoryFileSystem files;
     files.Put(u"Menu\\Images.krMenu",
-              "<krDialog><Modal/>" + ImageButton("Normal", "40", "") + ImageButton("Active", "140", "") +
+              "<krDialog><Modal/><Size x=\"800\" y=\"600\"/>" + ImageButton("Normal", "40", "") +
+                  ImageButton("Active", "140", "") +
                   ImageButton("Off", "240", "<Enabled Func=\"krMenuPixelsOff\"/>") +
                   ImageButton("Round", "340", "<Circle Enabled=\"1\"/><Size x=\"64\" y=\"64\"/>") +
                   ImageButton("Turned", "440", "") + "</krDialog>");
@@ -320,7 +383,8 @@ std::string ListBoxMenu()
                    std::to_string(4 + 36 * i) +
                    "\"/><Size x=\"284\" y=\"28\"/><Text Func=\"krMenuPixelsSay\" Say=\"" + names[i] +
                    "\" Align=\"Left\"/><Font Func=\"krMenuPixelsFontFunc\"/></krTextButton>";
-    return "<krDialog><Modal/><krPanel><Pos x=\"100\" y=\"80\"/><Size x=\"600\" y=\"440\"/>"
+    return "<krDialog><Modal/><Size x=\"800\" y=\"600\"/>"
+           "<krPanel><Pos x=\"100\" y=\"80\"/><Size x=\"600\" y=\"440\"/>"
            "<Element CoordPercX1=\"1\" CoordPercY1=\"1\" Image=\"Back.KRT\"/></krPanel>"
            "<krListBox><Ref IntName=\"Drop\" Func=\"krMenuPixelsChoice\"/><Pos x=\"200\" y=\"120\"/>"
            "<Size x=\"300\" y=\"32\"/><Element CoordPercX1=\"1\" CoordPercY1=\"1\" Image=\"Box.KRT\"/>"
@@ -406,8 +470,8 @@ TEST(krMenuPixels, SlidersAndAnEditedLineInAnOffsetGroupMatchTheirGoldenImage)
 {
     MemoryFileSystem files;
     files.Put(u"Menu\\Sliders.krMenu",
-              "<krDialog><Modal/><krOffset><Pos x=\"40\" y=\"30\"/>" + PixelsSlider("Bar.KRT", "0", "0") +
-                  PixelsSlider("Knob.KRT", "2", "40") +
+              "<krDialog><Modal/><Size x=\"800\" y=\"600\"/><krOffset><Pos x=\"40\" y=\"30\"/>" +
+                  PixelsSlider("Bar.KRT", "0", "0") + PixelsSlider("Knob.KRT", "2", "40") +
                   "<krTextButton><Pos x=\"0\" y=\"80\"/><Font Func=\"krMenuPixelsFontFunc\"/>"
                   "<Text Func=\"krMenuPixelsField\"/></krTextButton></krOffset></krDialog>");
     files.Put(u"Track.KRT", PatternFile(160, 16, 8, 0xFF303030u, 0xFF505050u));

@@ -214,7 +214,7 @@ TEST_F(MenuTest, PanelAlignmentTakesTheVirtualSizeWhateverTheBackBuffer)
     krPanel panel;
     panel.ReadProperty(nullptr, "PanelAlign", alignment);
     EXPECT_EQ(panel.GetRect(1).left, 400.0f);
-    EXPECT_EQ(panel.GetRect(1).right, 1200.0f) << "a panel without a size spans the virtual screen";
+    EXPECT_EQ(panel.GetRect(1).right, 400.0f) << "a panel without a size is empty";
 }
 
 } // namespace

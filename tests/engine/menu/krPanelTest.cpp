@@ -3,6 +3,7 @@
 #include "engine/menu/krMenuContainerInput.h"
 #include "engine/menu/krMenuFunc.h"
 #include "engine/menu/krMenuKeyControl.h"
+#include "engine/menu/krSlider.h"
 #include "engine/runtime/krEngine.h"
 #include "tests/engine/menu/krMenuAttributes.h"
 #include "tests/support/krHeldKeysInput.h"
@@ -123,6 +124,20 @@ TEST_F(PanelTest, ChildrenGetThePointerInContentCoordinatesALevelLowerOffThePane
     Input(150.0f, 80.0f);
     EXPECT_EQ(probes[0]->seenX, 290.0f) << "NoInput: the children hear nothing";
     EXPECT_FALSE(panel.active);
+}
+
+// A slider being dragged keeps its drag when its panel is deactivated; the
+// other children follow the panel.
+TEST_F(PanelTest, DeactivationPassesOnlyToChildrenThatFollowTheirParent)
+{
+    auto* slider =
+        static_cast<krSlider*>(AppendMenuItem(panel.children, &panel, std::make_unique<krSlider>()));
+    panel.active = slider->active = probes[0]->active = true;
+    krMenuCallData record;
+    krSendMessage<krMenuDeactivate>(panel, record);
+    EXPECT_FALSE(panel.active);
+    EXPECT_FALSE(probes[0]->active);
+    EXPECT_TRUE(slider->active) << "still dragging";
 }
 
 TEST_F(PanelTest, TheWheelPagesWithinTheScrollBarsRange)

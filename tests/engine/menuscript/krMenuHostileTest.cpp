@@ -30,8 +30,8 @@ std::string Repeat(const std::string& text, int times)
 
 std::string ButtonAt(const std::string& position, const std::string& inside)
 {
-    return "<krDialog><krPanel><Ref IntName=\"Play\"/>" + position + "<Size x=\"64\" y=\"32\"/>" + inside +
-           "</krPanel></krDialog>";
+    return "<krDialog><Size x=\"800\" y=\"600\"/><krPanel><Ref IntName=\"Play\"/>" + position +
+           "<Size x=\"64\" y=\"32\"/>" + inside + "</krPanel></krDialog>";
 }
 
 TEST(MenuHostile, NoMenuFileMakesAButtonOrItsFunctionsFail)

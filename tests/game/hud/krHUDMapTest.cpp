@@ -362,67 +362,117 @@ TEST(krHUDMap, EachLevelFindsItsOwnMapWhenTheOldOneGoesLater)
         << "the first level's end leaves the second's map";
 }
 
-TEST(krPlayerMap, AsRegisteredItHasNoImageAndLeavesItsItems)
+// The registered player map in the rig's level: its map image is the HUD map's.
+krPlayerMap& PlayerMap()
 {
     RegisterRacingHudFunctions();
-    MapRig rig;
-    krMessageReceiver& map = *FindMenuFuncByName(krString(u"krPlayerMap"));
-    const float marked[12] = {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0};
-    krEngine::Global().GetSpriteRenderer()->SetTransform(marked);
-    krMenuRenderBracketData begin;
-    krSendMessage<krMenuBeginRender>(map, begin);
-    EXPECT_EQ(rig.Transform()[0], 2.0f);
-    krMenuPosData pos;
-    pos.x = 5.0f;
-    krSendMessage<krMenuPos>(map, pos);
-    EXPECT_EQ(pos.x, 5.0f);
-    krMenuColorData colour;
-    colour.colour[0] = 0.5f;
-    krSendMessage<krMenuColor>(map, colour);
-    EXPECT_EQ(colour.colour[0], 0.5f);
+    return static_cast<krPlayerMap&>(*FindMenuFuncByName(krString(u"krPlayerMap")));
 }
 
-// The player map with the level map's image and the entities of its items.
-class ShowingPlayerMap : public krPlayerMap
-{
-public:
-    void OnImage(krMenuImageData& record) override { record.texture = image; }
-    krMessageReceiver* MarkerEntity(const krGameMenuItem* item) override
-    {
-        for (const auto& [shown, entity] : entities)
-            if (shown == item) return entity;
-        return nullptr;
-    }
-    krTexture* image = nullptr;
-    std::vector<std::pair<const krGameMenuItem*, krMessageReceiver*>> entities;
-};
-
-TEST(krPlayerMap, WithAnImageItTurnsTheMapAroundThePlayer)
+TEST(krPlayerMap, TheMapTakesTheHUDMapsImageAndTurnsAroundThePlayer)
 {
     MapRig rig;
-    ShowingPlayerMap map;
-    map.image = rig.map->GetMapTexture();
+    krPlayerMap& map = PlayerMap();
     krMenuRenderBracketData begin;
     begin.properties = HudAttributes({{u"PosX", u"200"}, {u"PosY", u"100"}});
     krSendMessage<krMenuBeginRender>(map, begin);
     EXPECT_EQ(map.MapWidth, 96.0f);
     EXPECT_EQ(rig.Transform(), (std::array<float, 12>{1, 0, 0, 200 - 64, 0, 1, 0, 100 - 64, 0, 0, 1, 0}));
-    // Markers: an item without an entity keeps its place and colour.
-    krImageButton item;
+    krMenuImageData image;
+    krSendMessage<krMenuImage>(map, image);
+    EXPECT_EQ(image.texture, rig.map->GetMapTexture());
+    // Without a HUD map in the level there is no image and no transform.
+    rig.scene.DeleteEntity(rig.map, false);
+    rig.map = nullptr;
+    const float marked[12] = {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0};
+    krEngine::Global().GetSpriteRenderer()->SetTransform(marked);
+    krSendMessage<krMenuBeginRender>(map, begin);
+    EXPECT_EQ(rig.Transform()[0], 2.0f);
+}
+
+// A marker stands for the car of the player slot "MarkerPlayerIndex" names and
+// shows that car's HUD map marker, placed relative to the player's camera.
+TEST(krPlayerMap, MarkersAreThePlayerSlotsCars)
+{
+    MapRig rig;
+    krPlayerMap& map = PlayerMap();
+    krMenuRenderBracketData begin;
+    begin.properties = HudAttributes({{u"PosX", u"200"}, {u"PosY", u"100"}});
+    krSendMessage<krMenuBeginRender>(map, begin);
+    MarkedEntity own;
+    MarkedEntity other;
+    other.image = rig.map->GetMapTexture();
+    other.position = {50.0f, 0.0f, 0.0f, 0.0f};
+    rig.game.cars = {&own, &other};
+
     krMenuPosData pos;
-    pos.item = &item;
-    pos.x = 5.0f;
+    pos.properties = HudAttributes({{u"PlayerIndex", u"0"}, {u"MarkerPlayerIndex", u"1"}});
     krSendMessage<krMenuPos>(map, pos);
-    EXPECT_EQ(pos.x, 5.0f);
-    HudTestRecorder other;
-    map.entities = {{&item, &other}};
-    krMenuColorData colour;
-    colour.item = &item;
-    krSendMessage<krMenuColor>(map, colour);
-    EXPECT_EQ(std::vector<float>(colour.colour, colour.colour + 4), (std::vector<float>{1, 0, 0, 1}));
-    rig.game.cars = {&other};
-    krSendMessage<krMenuColor>(map, colour);
-    EXPECT_EQ(std::vector<float>(colour.colour, colour.colour + 4), (std::vector<float>{0, 0, 0, 0}));
+    EXPECT_EQ(pos.x, 224.0f);
+    EXPECT_EQ(pos.y, 100.0f);
+    other.position = {0.0f, 0.0f, 50.0f, 0.0f};
+    krSendMessage<krMenuPos>(map, pos);
+    EXPECT_EQ(pos.x, 200.0f);
+    EXPECT_EQ(pos.y, 76.0f);
+    krMenuImageData image;
+    image.properties = pos.properties;
+    krSendMessage<krMenuImage>(map, image);
+    EXPECT_EQ(image.texture, other.image);
+    EXPECT_EQ(other.askedBy, 0);
+    // A marker without an entity keeps its place.
+    krMenuPosData unmarked;
+    unmarked.x = 5.0f;
+    unmarked.properties = HudAttributes({{u"MarkerPlayerIndex", u"7"}});
+    krSendMessage<krMenuPos>(map, unmarked);
+    EXPECT_EQ(unmarked.x, 5.0f);
+
+    struct Case
+    {
+        std::vector<krMessageReceiver*> cars;
+        const char16_t* marker; // "MarkerPlayerIndex", none when null
+        std::vector<float> colour;
+    };
+    const std::vector<float> hidden{0, 0, 0, 0};
+    const std::vector<float> red{1, 0, 0, 1};
+    for (const Case& c : {Case{{&own, &other}, u"1", red}, Case{{&own, &other}, u"0", hidden},
+                          Case{{&own, &other}, nullptr, red}, Case{{&own, &other}, u"7", red},
+                          Case{{nullptr, &other}, nullptr, hidden}, Case{{nullptr, &other}, u"1", red}})
+    {
+        rig.game.cars = c.cars;
+        krMenuColorData colour;
+        colour.properties = HudAttributes({{u"PlayerIndex", u"0"}});
+        if (c.marker) colour.properties.Set(krString(u"MarkerPlayerIndex"), krString(c.marker));
+        krSendMessage<krMenuColor>(map, colour);
+        EXPECT_EQ(std::vector<float>(colour.colour, colour.colour + 4), c.colour)
+            << (c.marker ? Narrow(c.marker) : "no marker") << (c.cars[0] ? " with" : " without") << " a car";
+    }
+}
+
+// An image button with the player map, as a race's HUD menu holds it: it
+// draws the level's map turned about the player.
+TEST(krPlayerMap, AMenuItemWithThePlayerMapDrawsTheLevelsMap)
+{
+    MapRig rig;
+    krPlayerMap& map = PlayerMap();
+    rig.harness.Put(u"PlayerMap.krMenu",
+                    "<krDialog><Size x=\"800\" y=\"600\"/><krImageButton><Ref IntName=\"PlayerMap\"/>"
+                    "<Size x=\"128\" y=\"128\"/><Image Func=\"krPlayerMap\"/>"
+                    "<RenderSetup Func=\"krPlayerMap\" PlayerIndex=\"0\" PosX=\"200\" PosY=\"100\"/>"
+                    "</krImageButton></krDialog>");
+    rig.harness.Open(u"PlayerMap.krMenu");
+    map.MapWidth = map.MapPosX = 0.0f;
+    rig.harness.Frame(0.0f, 0, 0);
+    auto& item = rig.harness.Find<krImageButton>(u"PlayerMap");
+    ASSERT_NE(item.images[0].Get(), nullptr) << "the item has the map to draw";
+    EXPECT_EQ(item.images[0].Get()->GetImageWidth(), rig.map->GetMapTexture()->GetImageWidth());
+    EXPECT_EQ(map.MapWidth, 96.0f) << "its drawing was placed by the map's frame";
+    EXPECT_EQ(map.MapPosX, 200.0f);
+    EXPECT_EQ(rig.Transform(), (std::array<float, 12>{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0}));
+    // The level without its map: the item has nothing to draw.
+    rig.scene.DeleteEntity(rig.map, false);
+    rig.map = nullptr;
+    rig.harness.Frame(0.1f, 0, 0);
+    EXPECT_EQ(item.images[0].Get(), nullptr);
 }
 
 } // namespace

@@ -41,7 +41,7 @@ public:
 };
 
 constexpr const char* kHudMenu =
-    "<krDialog>"
+    "<krDialog><Size x=\"800\" y=\"600\"/>"
     "<krTextButton><Pos x=\"60\" y=\"60\"/><Size x=\"200\" y=\"40\"/><Text Func=\"krPlayerSpeed\"/>"
     "<Font Func=\"HudPixelsFont\"/></krTextButton>"
     "<krTextButton><Pos x=\"60\" y=\"160\"/><Size x=\"200\" y=\"40\"/><Text Func=\"krPlayerGear\"/>"

@@ -4,7 +4,8 @@
 // steps more, and one frame drawn by the engine's frame from a fixed place
 // behind the first car: the lit world with the race HUD (speed, gear, the
 // needles) and the map in the upper right, turned with the camera, with its
-// markers of the cars and the gates. The back buffer matches the reviewed
+// markers of the cars and the gates, and the player map at the left, the
+// same level map around the player. The back buffer matches the reviewed
 // golden image within three steps a channel, but for one pixel in a hundred.
 #include "tests/game/root/frame/krProgramFrameGolden.h"
 
