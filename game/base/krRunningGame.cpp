@@ -14,6 +14,14 @@ int32_t PeekGameType(const krRunningGame& game)
     return PeekGameType(game.GetSettings(), game.GetGameOptions());
 }
 
+bool krRunningGame::IsFirstMissing(const krString& path)
+{
+    for (const krString& missing : missing_)
+        if (missing.Equals(path)) return false;
+    missing_.push_back(path);
+    return true;
+}
+
 float krNoRunningGame::DistanceToNearestPlayerCamera(const krVertex&) const
 {
     return std::sqrt(kNoCameraDistanceSquared);

@@ -12,6 +12,8 @@
 #include "game/base/krGameSession.h"
 #include "game/base/krGameWorldAccess.h"
 
+#include <vector>
+
 class krRunningGame : public krGamePlayers,
                       public krGameWorldAccess,
                       public krGameSession,
@@ -25,9 +27,14 @@ public:
 
     const krReplication& Replication() const override { return replication_.Service(); }
 
+    // True the first time the game is told that it lacks the file: a file
+    // that every car of a level looks for is reported once.
+    bool IsFirstMissing(const krString& path);
+
 private:
     // Sends for the session as this game answers it.
     krGameReplication replication_{*this};
+    std::vector<krString> missing_;
 };
 
 // The answers of no game; tests and tools derive from it for the few answers

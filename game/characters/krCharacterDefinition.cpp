@@ -2,8 +2,8 @@
 
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/core/io/krFile.h"
-#include "engine/mesh/krSkeleton.h"
 #include "engine/core/io/krXmlElements.h"
+#include "engine/mesh/krSkeleton.h"
 #include "game/cardata/krCarAttributes.h"
 #include "game/cardata/krCarCameraAttributes.h"
 #include "platform/os/NumberText.h"
@@ -75,19 +75,26 @@ int32_t FindRagdollBone(const krCharacterDefinition& definition, const char* val
     return -1;
 }
 
+// Each refused file is reported once, however often the walk comes back to it.
+void Refuse(krCharacterReading& reading, const krString& path, const krString& line)
+{
+    for (const krString& refused : reading.refused)
+        if (refused.Equals(path)) return;
+    reading.refused.push_back(path);
+    krConsoleHub::Printf("%ls", line);
+}
+
 void Include(krCharacterReading& reading, const krString& path)
 {
     if (int32_t(reading.chain.size()) >= kMaxCharacterIncludeDepth)
-    {
-        krConsoleHub::Printf("Character include %ls is nested too deep", path);
-        return;
-    }
+        return Refuse(reading, path, krString::Format(u"Character include %ls is nested too deep", path));
     for (const krString& open : reading.chain)
         if (open.Equals(path))
-        {
-            krConsoleHub::Printf("Character include %ls includes itself", path);
-            return;
-        }
+            return Refuse(reading, path, krString::Format(u"Character include %ls includes itself", path));
+    if (reading.filesRead >= kMaxCharacterFilesRead)
+        return Refuse(reading, path,
+                      krString::Format(u"Character include %ls is past the %d files a definition may read",
+                                       path, kMaxCharacterFilesRead));
     ReadCharacterFile(reading, path);
 }
 
@@ -306,6 +313,7 @@ void ReadCharacterFile(krCharacterReading& reading, const krString& path)
     if (stream->GetSize() < 0) return;
     const std::optional<std::vector<char>> text = ReadBoundedStream(*stream, kMaxCharacterFileBytes);
     stream.reset();
+    ++reading.filesRead;
     reading.chain.push_back(path);
     krXmlElementParser parser([&reading](const char* name, const char** attributes)
                               { ReadCharacterElement(reading, name, attributes); });

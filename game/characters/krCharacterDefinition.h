@@ -8,14 +8,16 @@
 //
 // Reading is bounded: a file larger than kMaxCharacterFileBytes is refused,
 // includes nest at most kMaxCharacterIncludeDepth deep and never reopen a
-// file of the chain that includes them, and no more than kMaxRagdollBones
-// bones or kMaxRagdollJoints joints are kept; each refusal says so. Numbers
-// that are not finite decimal numbers read 0. Main thread only.
+// file of the chain that includes them, one reading reads at most
+// kMaxCharacterFilesRead files in all (includes that fan out would otherwise
+// read exponentially many), and no more than kMaxRagdollBones bones or
+// kMaxRagdollJoints joints are kept; each refusal says so, once for each file
+// refused. Numbers that are not finite decimal numbers read 0. Main thread only.
 #include "engine/core/base/krString.h"
 #include "engine/core/math/krVertex.h"
 #include "engine/physics/world/krBody.h"
-#include "engine/physics/world/krShapeGeometries.h"
 #include "engine/physics/world/krJointKinds.h"
+#include "engine/physics/world/krShapeGeometries.h"
 #include "game/camera/krCameraMessages.h"
 
 #include <array>
@@ -28,6 +30,7 @@ struct krBone;
 
 inline constexpr int32_t kMaxCharacterFileBytes = 4 << 20;
 inline constexpr int32_t kMaxCharacterIncludeDepth = 8;
+inline constexpr int32_t kMaxCharacterFilesRead = 64;
 inline constexpr size_t kMaxRagdollBones = 256;
 inline constexpr size_t kMaxRagdollJoints = 256;
 // What a bone without a usable mass weighs.
@@ -117,6 +120,9 @@ struct krCharacterReading
     krString characterFolder;
     // The files being read, the outermost first.
     std::vector<krString> chain;
+    // Files read so far, the first included, and the includes refused.
+    int32_t filesRead = 0;
+    std::vector<krString> refused{};
     bool saidTooManyBones = false;
     bool saidTooManyJoints = false;
 };

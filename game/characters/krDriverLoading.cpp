@@ -112,6 +112,7 @@ void krAnimatedDriver::ReadDefinition(const krString& shortName)
         ReadCharacterFile(reading, path);
         return;
     }
-    krConsoleHub::Printf("%ls not found", path);
+    // Default.XML serves every level without a definition of its own.
+    if (game.IsFirstMissing(path)) krConsoleHub::Printf("%ls not found", path);
     ReadCharacterFile(reading, krString(u"Characters\\Default.XML"));
 }

@@ -13,7 +13,8 @@
 # line; the server admits two players (direct: and reports what it refused at
 # most once a second) or sees two enter its lobby (lobby: the service stays up
 # and tells the hostile connections it closed in one line at most once a
-# second); each client pings and finishes loading. Direct: a squatter that
+# second); each client pings and finishes loading; each runs the demo's visual
+# script of the start to its timer. Direct: a squatter that
 # connects before the clients (a silent connection, one of junk, hellos for
 # the clients' connection ids) takes no place and gets no byte of the
 # server's stream, and a third client, refused by the full server, leaves by
@@ -311,5 +312,7 @@ else
 fi
 for name in server client1 client2; do
   ! grep -q '\^6' "$logs/$name.txt" || fail "$name printed an error line"
+  # Each compiled the demo's visual scripts and ran the start's as its race began.
+  grep -q "^Demo: the visual script's timer ran$" "$logs/$name.txt" || fail "the visual script's timer never ran on $name"
 done
 echo "three instances raced to the same standings; the hostile peer changed nothing"

@@ -115,6 +115,34 @@ inline std::vector<std::pair<std::string, std::string>> FolderFiles(const BodyLo
             {"Pickup0.KRA", animation}};
 }
 
+// The name of the index-th include (from 1) of a definition read for the
+// folder "Characters\Player01": odd ones beside the definition, named by
+// "File", even ones in the character's folder, named by "LocalFile".
+inline std::u16string IncludePath(size_t index)
+{
+    const std::string number = std::to_string(index);
+    return (index % 2 ? u"Characters\\Inc" : u"Characters\\Player01\\Inc") +
+           std::u16string(number.begin(), number.end()) + u".xml";
+}
+
+// A definition (first) and its includes (IncludePath's, in turn) that fan
+// out: the definition and each of the two files of a level hold a bone and
+// include both files of the next level, for the number of levels given.
+inline std::vector<std::string> FanOutDefinition(size_t levels)
+{
+    std::vector<std::string> files;
+    for (size_t level = 0; level <= levels; ++level)
+    {
+        std::string text = R"(<d><Bone Name="Head" Mass="1"/>)";
+        if (level < levels)
+            text += "<File Name=\"Inc" + std::to_string(2 * level + 1) + ".xml\"/><LocalFile Name=\"Inc" +
+                    std::to_string(2 * level + 2) + ".xml\"/>";
+        text += "</d>";
+        files.insert(files.end(), level == 0 ? 1 : 2, text);
+    }
+    return files;
+}
+
 // The character folder's body files and "Default.CAM", and the default
 // definition, in the memory folder.
 inline void WriteCharacter(MemoryFileSystem& files, const std::u16string& folder = u"Characters\\Player01")

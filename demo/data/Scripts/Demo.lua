@@ -105,6 +105,17 @@ function DemoLoadOptions()
               getvar("ShadowQuality") .. " and VideoPreset " .. getvar("VideoPreset"))
 end
 
+-- The demo's visual scripts, compiled by the program itself from their
+-- sources in Data.bin into the write folder, for the single-player race and
+-- the multiplayer one alike: the start's timer, which the countdown's end
+-- loads, and the finish's camera, which the single-player race's end loads.
+function DemoCompileVisualScripts()
+    scriptinit()
+    scriptcompile("Scripts\\DemoStart")
+    scriptcompile("Scripts\\FinishCam")
+    print("Demo: scriptcompile() compiled Scripts\\DemoStart and Scripts\\FinishCam")
+end
+
 function GameInit()
     for _, text in ipairs(demoNotes) do
         print("Demo: " .. text)
@@ -134,13 +145,7 @@ function GameInit()
     getvideomodes()
     print("Demo: getvideomodes() found " .. #videomodes .. " display modes")
     DemoRaceVariables()
-    -- The demo's visual scripts, compiled by the program itself from their
-    -- sources in Data.bin into the write folder: the start's timer, which the
-    -- countdown's end loads, and the finish's camera, which the race's end loads.
-    scriptinit()
-    scriptcompile("Scripts\\DemoStart")
-    scriptcompile("Scripts\\FinishCam")
-    print("Demo: scriptcompile() compiled Scripts\\DemoStart and Scripts\\FinishCam")
+    DemoCompileVisualScripts()
     if demoOptionsShown then
         return DemoOptionsScreen()
     end

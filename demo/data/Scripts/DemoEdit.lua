@@ -19,6 +19,12 @@ function DemoEditMission()
     if getvar("DemoEdit") ~= "1" then
         return
     end
+    -- The game layer registers the editor's command: a mission the game
+    -- refused made none, and the run is ending.
+    if not missioneditor then
+        print("Demo: no level was made for the mission editor")
+        return
+    end
     print("Demo: missioneditor() opens the editor on the race's mission")
     -- In debug mode the game flies its free camera and places what the editor
     -- selected at it.

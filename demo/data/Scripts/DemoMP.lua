@@ -16,13 +16,15 @@ local demoServerHold = 3
 local demoClientWait = 20
 
 function DemoMPGameInit()
-    if demoRole == "lobbyserver" or demoRole == "lobbyclient" then
-        return DemoLobbyGameInit()
-    end
-    if demoRole ~= "server" and demoRole ~= "client" then
+    local lobby = demoRole == "lobbyserver" or demoRole == "lobbyclient"
+    if not lobby and demoRole ~= "server" and demoRole ~= "client" then
         print("^1Demo: MPRole is server, client, lobbyserver or lobbyclient, not " .. demoRole .. "^7")
         exit()
         return
+    end
+    DemoCompileVisualScripts()
+    if lobby then
+        return DemoLobbyGameInit()
     end
     if demoRole == "server" and getvar("NetPlayers") == "" then
         var("NetPlayers", "2")

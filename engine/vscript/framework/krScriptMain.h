@@ -55,7 +55,8 @@ public:
     krScriptMain& operator=(const krScriptMain&) = delete;
 
     // Loads "<name>.XSC" into the script. A missing, short, foreign or damaged
-    // file gets a console line and leaves the script as it was; otherwise the
+    // file, and a file of nodes while the registry is empty, get a console line
+    // and leave the script as it was; otherwise the
     // nodes loaded before are shut down and destructed first. Bad references
     // keep their pins unconnected ("^1Bad pin reference in <name>").
     void LoadCompiledScript(const krString& fileName, krScheduler& scheduler,

@@ -26,6 +26,13 @@ void krScriptMain::LoadCompiledScript(const krString& fileName, krScheduler& sch
         krConsoleHub::Printf("^1Cannot load %ls: %s", fileName, reason);
         return;
     }
+    // Every node would be of an unknown class and every link between them refused.
+    if (registry.Types().empty() && layout.RecordCount() > 1)
+    {
+        krConsoleHub::Printf("^1Cannot load %ls: no node types are registered (scriptinit() has not run)",
+                             fileName);
+        return;
+    }
     // States left by an earlier load would hold events and strings of their own.
     if (scheduler_ && !types_.empty()) ShutDown(*scheduler_);
     Unload();

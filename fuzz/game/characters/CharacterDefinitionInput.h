@@ -1,8 +1,10 @@
 #pragma once
 // How CharacterDefinitionFuzz cuts its input: "Characters\Default.XML", then
 // files the definition may include, each after a separator, named in turn
-// "Characters\Inc1.xml" and "Characters\Player01\Inc2.xml", alternately.
+// "Characters\Inc1.xml", "Characters\Player01\Inc2.xml", "Characters\Inc3.xml"
+// and so on (characterfile::IncludePath).
 #include "fuzz/support/FuzzText.h"
+#include "tools/characters/CharacterWriter.h"
 
 #include <string>
 #include <string_view>
@@ -12,13 +14,12 @@ namespace characterfuzz
 {
 
 inline constexpr std::string_view kSeparator = "|XML|";
-inline constexpr size_t kMaxFiles = 6;
+// Room for includes that fan out further than a definition may read.
+inline constexpr size_t kMaxFiles = 64;
 
 inline std::u16string FileName(size_t index)
 {
-    if (index == 0) return u"Characters\\Default.XML";
-    const std::u16string number(1, char16_t(u'0' + index));
-    return (index % 2 ? u"Characters\\Inc" : u"Characters\\Player01\\Inc") + number + u".xml";
+    return index == 0 ? u"Characters\\Default.XML" : characterfile::IncludePath(index);
 }
 
 inline std::vector<std::string_view> CutInput(std::string_view input)

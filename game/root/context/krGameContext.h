@@ -71,6 +71,7 @@ public:
     bool StartLevel(const krString& missionPath, bool restart, bool rename, bool rebuild);
     // The ids of the mission's root objects; empty when the mission was not
     // read in this call (it does not exist, or the loading screen will read it).
+    // A mission that leaves the game no level to run is refused (RefuseMission).
     std::vector<int32_t> LoadLevel(const krString& missionPath, bool restart, bool rename, bool rebuild);
     // A level made of several mission scripts; an empty list loads nothing.
     void LoadMissionList(const std::vector<krString>& missionPaths, bool restart, bool rename,
@@ -86,6 +87,10 @@ public:
     // Takes out the level archive that the last new-world load mounted, if it
     // is still mounted; whatever was mounted since stays.
     void UnmountLevelArchive();
+    // A mission the game could not read, where a level was to be made or reset
+    // for it: nothing is left to run, so the run ends with a failure status
+    // after a line that says why.
+    void RefuseMission(const krString& missionPath);
     // Reads one mission into the session scene, appending the ids of its root
     // objects, and lets its objects load their resources. With fireLocally
     // every node it read fires its links on every peer.

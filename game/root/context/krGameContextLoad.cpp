@@ -1,3 +1,4 @@
+#include "engine/app/program/krProgram.h"
 #include "engine/core/base/krAssert.h"
 #include "engine/core/config/krPropertyTable.h"
 #include "engine/core/console/krConsoleHub.h"
@@ -66,6 +67,8 @@ std::vector<int32_t> krGameContext::LoadLevel(const krString& missionPath, bool 
     {
         // A damaged file has had its line from the reader already.
         if (!FileExists(missionPath)) krConsoleHub::Printf("Failed loading %ls", missionPath);
+        // A running level goes on; without one there is nothing to run.
+        if (!gameLayer) RefuseMission(missionPath);
         return {};
     }
     // The start node has just set the level settings; a nested load may set them again.
@@ -123,11 +126,20 @@ std::vector<int32_t> krGameContext::LoadLevel(const krString& missionPath, bool 
     std::vector<int32_t> ids;
     GetScene()->SetNextEntityId(kFirstMissionId);
     ReadMission(path, ids);
+    // A dump read whole has its roots; the level made or reset for it has
+    // none of its mission. Read into a running level, the level goes on.
+    if (ids.empty() && mode != Mode::Keep) RefuseMission(path);
     GetScene()->SetNextEntityId(IsClient() ? kFirstClientId : kFirstHostId);
     if (IsSinglePlayer()) engine_.RestartFrameTimer();
     // The archive served the world build and the mission; it goes now.
     if (mode == Mode::New) UnmountLevelArchive();
     return ids;
+}
+
+void krGameContext::RefuseMission(const krString& missionPath)
+{
+    krConsoleHub::Printf("^1Mission %ls could not be read; the run ends", missionPath);
+    RequestProgramExit(engine_, 1);
 }
 
 void krGameContext::ReadMission(const krString& missionPath, std::vector<int32_t>& rootIds, bool fireLocally)

@@ -136,7 +136,7 @@ void krLoadScreen::Update(float dt)
         return;
     }
     krGameLayer* layer = context_->gameLayer.get();
-    if (!layer) return;
+    if (!layer || refused_) return;
     if (!layer->IsLoaded())
     {
         progress_ = 0.1f + 0.8f * layer->LoadStep();
@@ -157,7 +157,7 @@ void krLoadScreen::Update(float dt)
         RunMissionStep(missionStep_++);
     // A mission that names another world has replaced the layer, and perhaps this screen.
     layer = context_->gameLayer.get();
-    if (!context_->IsLoadScreen(this) || !layer) return;
+    if (!context_->IsLoadScreen(this) || !layer || refused_) return;
 
     if (!context_->IsSinglePlayer() && stillTime_ < kSessionWait && context_->loadProgress != 1.0f) return;
     // A frame time of 0 leaves the exit value at 0: the flag keeps the level

@@ -72,6 +72,8 @@ private:
     float stillTime_ = 0.0f;
     double sessionMark_ = 0.0;
     bool finished_ = false;
+    // The level's mission could not be read: the run ends, the layer is never shown.
+    bool refused_ = false;
 };
 
 // The engine class of the player cache: a name and an id, nothing else.

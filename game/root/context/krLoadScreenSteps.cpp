@@ -33,9 +33,16 @@ void krLoadScreen::RunMissionStep(int32_t index)
     const std::vector<krString> missions = layer->LoadedMissions;
     if (missions.empty()) return;
     rootIds_ = context_->LoadLevel(missions.front(), false, true, true);
-    if (context_->IsClient()) context_->LoadFoliageAndMenuScript(rootIds_);
-    for (size_t i = 1; i < missions.size(); ++i)
-        context_->ReadMission(missions[i], rootIds_, true);
+    // The world stands, but without its mission there is no level to show.
+    refused_ = rootIds_.empty() && context_->IsLoadScreen(this);
+    if (refused_)
+        context_->RefuseMission(missions.front());
+    else
+    {
+        if (context_->IsClient()) context_->LoadFoliageAndMenuScript(rootIds_);
+        for (size_t i = 1; i < missions.size(); ++i)
+            context_->ReadMission(missions[i], rootIds_, true);
+    }
     // The level archive served the world and every mission file; it goes by
     // its own handle, whatever was mounted since.
     context_->UnmountLevelArchive();

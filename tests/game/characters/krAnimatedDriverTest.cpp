@@ -69,7 +69,9 @@ TEST_F(AnimatedDriver, LoadingPicksTheLevelsFilesOrTheDefaults)
     EXPECT_EQ(plain.cameraFileName.View(), u"Characters\\Player01\\Default.CAM");
     EXPECT_EQ(plain.cameraSettings.offset.x, 1.0f);
     EXPECT_EQ(plain.definition.bones.size(), 3u) << "Characters\\Default.XML";
-    EXPECT_TRUE(Printed(u"Characters\\Arena.xml not found"));
+    // Said by the level's first driver alone: every car looks for the file.
+    Driver(1);
+    EXPECT_EQ(std::ranges::count(console.lines, u"Characters\\Arena.xml not found"), 1);
     EXPECT_EQ(plain.cameraSettings.EntityVisible, 0) << "the definition's camera over the file's";
     EXPECT_EQ(plain.GetClassName().View(), u"krAnimatedDriver");
     for (const int32_t id :

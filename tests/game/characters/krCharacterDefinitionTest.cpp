@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <memory>
@@ -136,6 +137,24 @@ TEST_F(CharacterDefinition, IncludesReadIntoTheSameDefinitionAndNeverLoop)
     const krCharacterDefinition& deep = Read(R"(<c><File Name="Deep0.xml"/></c>)");
     EXPECT_EQ(deep.bones.size(), 7u) << "the test file and seven includes below it";
     EXPECT_TRUE(Printed(u"Characters\\Deep7.xml is nested too deep"));
+}
+
+// Two includes a level for 28 levels: a walk bounded by its depth alone
+// would read hundreds of files and refuse the same ones hundreds of times.
+TEST_F(CharacterDefinition, IncludesThatFanOutReadABoundedWalkAndRefuseEachFileOnce)
+{
+    const std::vector<std::string> fanOut = characterfile::FanOutDefinition(28);
+    for (size_t i = 1; i < fanOut.size(); ++i)
+        files.Put(characterfile::IncludePath(i), fanOut[i]);
+    const krCharacterDefinition& d = Read(fanOut[0]);
+    // A bone from each file read.
+    EXPECT_EQ(d.bones.size(), size_t(kMaxCharacterFilesRead));
+    EXPECT_TRUE(Printed(u"is nested too deep"));
+    EXPECT_TRUE(Printed(u"is past the 64 files a definition may read"));
+    std::vector<std::u16string> lines = console.lines;
+    std::ranges::sort(lines);
+    EXPECT_EQ(std::ranges::adjacent_find(lines), lines.end()) << "a refused file reported twice";
+    EXPECT_LE(lines.size(), fanOut.size());
 }
 
 TEST_F(CharacterDefinition, HostileDefinitionsAreReadSafely)

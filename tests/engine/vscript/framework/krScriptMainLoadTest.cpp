@@ -1,3 +1,4 @@
+#include "engine/vscript/framework/krScriptNodeRegistry.h"
 #include "tests/engine/vscript/krScriptFileFixtures.h"
 #include "tests/engine/vscript/krScriptTestRig.h"
 
@@ -234,6 +235,24 @@ TEST_F(ScriptLoadTest, SeventeenCallOutsLoadButTheSeventeenthIsOutOfReach)
     EXPECT_EQ(sixteenth.Count(), 1u);
     EXPECT_EQ(seventeenth.Count(), 0u);
     EXPECT_EQ(console.Count(u"^1Bad pin reference in Test.XSC"), 1);
+}
+
+// Before scriptinit the registry is empty: the file is refused for that, not
+// loaded with every node unknown and its links reported as bad references.
+TEST_F(ScriptLoadTest, AScriptLoadedBeforeTheNodeTypesAreRegisteredSaysSo)
+{
+    krScriptMain& script = Load(RelayScriptFile());
+    ScriptCallLog& finished = Hear(script, u"Finished");
+    files.Put(u"Timer.XSC", TimerScriptFile().Build());
+    const krScriptNodeRegistry empty;
+    ConsoleCapture heard;
+    script.LoadCompiledScript(krString(u"Timer.XSC"), scheduler, empty);
+    EXPECT_EQ(
+        heard.Count(u"^1Cannot load Timer.XSC: no node types are registered (scriptinit() has not run)"), 1);
+    EXPECT_EQ(heard.Count(u"Bad pin reference"), 0);
+    EXPECT_EQ(heard.Count(u"Allocated"), 0);
+    Call(script, u"Entry");
+    EXPECT_EQ(finished.Count(), 1u) << "the script loaded before stays";
 }
 
 TEST_F(ScriptLoadTest, AMissingFileLeavesALoadedScriptAsItWas)

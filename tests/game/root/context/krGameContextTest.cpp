@@ -79,15 +79,19 @@ TEST(krGameContext, AMissingMissionIsReportedAndChangesNothing)
     EXPECT_EQ(TextureFactory.GetFolders().size(), folders.size());
 }
 
-TEST(krGameContext, AMissionCutShortGetsOneLineNamingItAndLoadsNothing)
+// With no level to run, the run ends with a failure status.
+TEST(krGameContext, AMissionCutShortIsNamedLoadsNothingAndEndsTheRun)
 {
     ContextRig rig;
+    rig.engine.SetRunning(true);
     const std::vector<uint8_t> whole = mission::LevelMission();
     rig.files.Put(kRaceMission, mission::AsText(mission::Cut(whole, whole.size() / 2)));
     EXPECT_TRUE(rig.context.LoadLevel(krString(kRaceMission), true, true, true).empty());
     EXPECT_EQ(rig.Layer(), nullptr);
-    EXPECT_EQ(rig.console.Lines().size(), 1u);
+    EXPECT_EQ(rig.console.Lines().size(), 2u);
     EXPECT_EQ(rig.console.Count(u"Reading error in " + kRaceMission), 1);
+    EXPECT_EQ(rig.console.Count(u"^1Mission " + kRaceMission + u" could not be read; the run ends"), 1);
+    EXPECT_FALSE(rig.engine.IsRunning());
 }
 
 TEST(krGameContext, ANewWorldLoadsAtOnceWithoutVideoAndTheMissionTakesItsIds)

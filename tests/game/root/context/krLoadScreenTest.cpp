@@ -460,6 +460,24 @@ TEST(krLoadScreen, FurtherMissionsFireLocallyAndTheArchiveGoesAfterThem)
     EXPECT_TRUE(further->localFire);
 }
 
+// The start node reads, so the world is built; the whole mission does not:
+// the layer, which would run without it, is never shown and the run ends.
+TEST(krLoadScreen, AMissionThatDoesNotReadWholeIsRefusedAndEndsTheRun)
+{
+    LoadRig rig;
+    const std::vector<uint8_t> whole = mission::LevelMission();
+    rig.files.Put(kRaceMission, mission::AsText(mission::Cut(whole, whole.size() - 4)));
+    krEngine& engine = rig.Session().engine;
+    engine.SetRunning(true);
+    ConsoleCapture console;
+    rig.Start();
+    rig.Run(100);
+    EXPECT_TRUE(rig.Loading()) << "the game layer was made current";
+    EXPECT_EQ(console.Count(u"Reading error in " + kRaceMission), 1);
+    EXPECT_EQ(console.Count(u"^1Mission " + kRaceMission + u" could not be read; the run ends"), 1);
+    EXPECT_FALSE(engine.IsRunning());
+}
+
 // Frame times the test sets, as the engine's clock.
 class FixedClock : public krEngineClock
 {

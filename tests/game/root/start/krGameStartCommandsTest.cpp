@@ -3,8 +3,8 @@
 #include "engine/devices/audio/krVolumeGroup.h"
 #include "engine/menu/krMenu.h"
 #include "engine/net/krSteamIdValue.h"
-#include "game/base/wire/krCarSetupFields.h"
 #include "game/base/krScriptGame.h"
+#include "game/base/wire/krCarSetupFields.h"
 #include "game/fx/krFastLighting.h"
 #include "game/missions/actions/krCreateCamera.h"
 #include "game/missions/krTriggerCommon.h"
@@ -127,7 +127,8 @@ TEST(GameStartCommands, StartSPGameFillsTheContextAndTheRecords)
     EXPECT_EQ(setups[2].factors[krPlayerSetup::kDifficulty], 0.75f);
     EXPECT_EQ(setups[2].factors[krPlayerSetup::kHitPointMultiplier], 3.0f);
     EXPECT_EQ(setups[2].car.View(), u"");
-    EXPECT_EQ(rig.console.Count(u"Scripts\\Nowhere.krScript"), 1) << "the track's mission is started";
+    EXPECT_EQ(rig.console.Count(u"Failed loading Scripts\\Nowhere.krScript"), 1)
+        << "the track's mission is started";
 }
 
 TEST(GameStartCommands, ForcedGameTypeAndMissingAIEntries)
