@@ -2,7 +2,10 @@
 // Visual-script sources of the compiler's tests and fuzz seeds: the relay, the
 // timer, arithmetic with vectors and matrices, particles, a camera, and three files
 // nested as sub-scripts ("Outer.XML" reads "Middle.XML", which reads
-// "Inner.XML"). Each exports "Entry" or data pins out to read.
+// "Inner.XML"), and files that fan out. Each exports "Entry" or data pins out
+// to read.
+#include <string>
+#include <vector>
 
 // "Entry" calls a relay whose PinOut is the script's "Finished".
 inline constexpr char kRelaySource[] = R"(<Script>
@@ -106,3 +109,19 @@ inline constexpr ScriptSource kNestedSources[] = {
         <ExportCallPinOut Name="Finished" Pin="Gone"/>
       </S>)"},
 };
+
+// Sources that fan out, one for each name: each holds a relay and reads the
+// file of the next name 8 times; the last reads none. Read in full, the first
+// would read the last 8^(names - 1) times.
+inline std::vector<std::string> FanOutSources(const std::vector<std::string>& names)
+{
+    std::vector<std::string> sources;
+    for (size_t i = 0; i < names.size(); ++i)
+    {
+        std::string text = "<S><krScriptDummy ID=\"D\"/>";
+        for (int k = 0; k < 8 && i + 1 < names.size(); ++k)
+            text += "<SubScript ID=\"S" + std::to_string(k) + "\" FileName=\"" + names[i + 1] + "\"/>";
+        sources.push_back(text + "</S>");
+    }
+    return sources;
+}
