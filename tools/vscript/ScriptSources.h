@@ -2,8 +2,9 @@
 // Visual-script sources of the compiler's tests and fuzz seeds: the relay, the
 // timer, arithmetic with vectors and matrices, particles, a camera, and three files
 // nested as sub-scripts ("Outer.XML" reads "Middle.XML", which reads
-// "Inner.XML"), and files that fan out. Each exports "Entry" or data pins out
+// "Inner.XML"), files that fan out and chains of relays. Each exports "Entry" or data pins out
 // to read.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -124,4 +125,18 @@ inline std::vector<std::string> FanOutSources(const std::vector<std::string>& na
         sources.push_back(text + "</S>");
     }
     return sources;
+}
+
+// A chain of relays "N0", "N1", ..., each calling the next by name; the last
+// calls none.
+inline std::string RelayChainSource(int32_t relays)
+{
+    std::string source = "<S>";
+    for (int32_t i = 0; i < relays; ++i)
+    {
+        source += "<krScriptDummy ID='N" + std::to_string(i) + "'>";
+        if (i + 1 < relays) source += "<PinOut/><Connection ID='N" + std::to_string(i + 1) + "' Pin='Call'/>";
+        source += "</krScriptDummy>";
+    }
+    return source + "</S>";
 }

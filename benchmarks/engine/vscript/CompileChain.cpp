@@ -7,26 +7,13 @@
 #include "engine/vscript/compiler/krScriptCompiler.h"
 #include "engine/vscript/nodes/krScriptNodes.h"
 #include "tests/support/krTestFileSystem.h"
-
-#include <string>
+#include "tools/vscript/ScriptSources.h"
 
 namespace
 {
 
 constexpr int32_t kLongChain = 50000;
 constexpr int32_t kShortChains = 10;
-
-std::string ChainSource(int32_t nodes)
-{
-    std::string source = "<S>";
-    for (int32_t i = 0; i < nodes; ++i)
-    {
-        source += "<krScriptDummy ID='N" + std::to_string(i) + "'>";
-        if (i + 1 < nodes) source += "<PinOut/><Connection ID='N" + std::to_string(i + 1) + "' Pin='Call'/>";
-        source += "</krScriptDummy>";
-    }
-    return source + "</S>";
-}
 
 // The compiled size, which the chain fixes.
 size_t Compile(const krString& fileName)
@@ -42,7 +29,7 @@ void CompileChains(benchmark::State& state, int32_t chains)
 {
     RegisterScriptNodes();
     MemoryFileSystem files;
-    files.Put(u"Chain.XML", ChainSource(kLongChain / chains));
+    files.Put(u"Chain.XML", RelayChainSource(kLongChain / chains));
     const krString name(u"Chain.XML");
     // Header, record table, the root's counts and 16 bytes a node but the last.
     const size_t expected =

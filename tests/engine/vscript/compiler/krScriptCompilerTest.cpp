@@ -267,14 +267,7 @@ TEST_F(ScriptCompilerTest, ACompileStopsAtTheBoundsOfAllItsSources)
 TEST_F(ScriptCompilerTest, AChainOfRelaysLinksEachToTheNext)
 {
     constexpr int32_t kNodes = 2000;
-    std::string source = "<S>";
-    for (int32_t i = 0; i < kNodes; ++i)
-    {
-        source += "<krScriptDummy ID='N" + std::to_string(i) + "'>";
-        if (i + 1 < kNodes) source += "<PinOut/><Connection ID='N" + std::to_string(i + 1) + "' Pin='Call'/>";
-        source += "</krScriptDummy>";
-    }
-    const std::string compiled = Compile(u"Chain", source + "</S>");
+    const std::string compiled = Compile(u"Chain", RelayChainSource(kNodes));
     EXPECT_EQ(console.Count(u"^1"), 0);
     const auto at = [&compiled](size_t offset)
     {
