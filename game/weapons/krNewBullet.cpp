@@ -7,7 +7,9 @@
 #include "game/base/krRunningGame.h"
 #include "game/base/messages/krDamageMessages.h"
 #include "game/camera/krCamera.h"
+#include "game/fx/core/krContainerRegistry.h"
 #include "game/fx/core/krEffectSystem.h"
+#include "game/fx/particles/krDecalContainer.h"
 #include "game/weapons/krNewRocket.h"
 #include "game/weapons/krWeaponTargets.h"
 
@@ -121,9 +123,7 @@ void krNewBullet::OnContact(krContact& contact)
     const int32_t otherId = receiver ? receiver->GetEntityId() : 0;
     if (otherId == ownerId || AskTargetSide(scene, otherId, 0) == parameters.side) return;
 
-    // Bullet decals draw nothing in this system; the roll is still drawn so
-    // that the random sequence stays as it would be with them.
-    (void)RandomFloat(-kBulletPi, kBulletPi);
+    LeaveDecal(contact);
     LeaveImpactEffect(contact);
 
     if (receiver)
@@ -139,6 +139,14 @@ void krNewBullet::OnContact(krContact& contact)
     }
     dead = true;
     contact.keepOffering = false;
+}
+
+void krNewBullet::LeaveDecal(const krContact& contact)
+{
+    krDecalContainer* decals = krContainerRegistry<krDecalContainer>::Find(*game_, HashStringW(u"Bullet"));
+    if (!decals) return;
+    decals->AddDecal(contact.position + contact.normal * 1.25f, contact.normal, {5.0f, 5.0f, 2.5f, 0.0f},
+                     RandomFloat(-kBulletPi, kBulletPi), {}, {}, 10.0f);
 }
 
 void krNewBullet::LeaveImpactEffect(const krContact& contact)

@@ -65,6 +65,8 @@ public:
 
 private:
     krNewBullet();
+    // Asks the "Bullet" decal container, where there is one, for a mark at the hit.
+    void LeaveDecal(const krContact& contact);
     void LeaveImpactEffect(const krContact& contact);
 };
 

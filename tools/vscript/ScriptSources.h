@@ -2,7 +2,11 @@
 // Visual-script sources of the compiler's tests and fuzz seeds: the relay, the
 // timer, arithmetic with vectors and matrices, particles, a camera, and three files
 // nested as sub-scripts ("Outer.XML" reads "Middle.XML", which reads
-// "Inner.XML"). Each exports "Entry" or data pins out to read.
+// "Inner.XML"), files that fan out and chains of relays. Each exports "Entry" or data pins out
+// to read.
+#include <cstdint>
+#include <string>
+#include <vector>
 
 // "Entry" calls a relay whose PinOut is the script's "Finished".
 inline constexpr char kRelaySource[] = R"(<Script>
@@ -106,3 +110,33 @@ inline constexpr ScriptSource kNestedSources[] = {
         <ExportCallPinOut Name="Finished" Pin="Gone"/>
       </S>)"},
 };
+
+// Sources that fan out, one for each name: each holds a relay and reads the
+// file of the next name 8 times; the last reads none. Read in full, the first
+// would read the last 8^(names - 1) times.
+inline std::vector<std::string> FanOutSources(const std::vector<std::string>& names)
+{
+    std::vector<std::string> sources;
+    for (size_t i = 0; i < names.size(); ++i)
+    {
+        std::string text = "<S><krScriptDummy ID=\"D\"/>";
+        for (int k = 0; k < 8 && i + 1 < names.size(); ++k)
+            text += "<SubScript ID=\"S" + std::to_string(k) + "\" FileName=\"" + names[i + 1] + "\"/>";
+        sources.push_back(text + "</S>");
+    }
+    return sources;
+}
+
+// A chain of relays "N0", "N1", ..., each calling the next by name; the last
+// calls none.
+inline std::string RelayChainSource(int32_t relays)
+{
+    std::string source = "<S>";
+    for (int32_t i = 0; i < relays; ++i)
+    {
+        source += "<krScriptDummy ID='N" + std::to_string(i) + "'>";
+        if (i + 1 < relays) source += "<PinOut/><Connection ID='N" + std::to_string(i + 1) + "' Pin='Call'/>";
+        source += "</krScriptDummy>";
+    }
+    return source + "</S>";
+}

@@ -58,3 +58,12 @@ int krCompareNoCase(std::u16string_view a, std::u16string_view b)
     const bool bLeft = j < b.size();
     return aLeft == bLeft ? 0 : aLeft ? 1 : -1;
 }
+
+size_t krHashNoCase(std::u16string_view text)
+{
+    // FNV-1a over the folded keys.
+    uint64_t hash = 14695981039346656037u;
+    for (size_t i = 0; i < text.size();)
+        hash = (hash ^ NextKey(text, i)) * 1099511628211u;
+    return size_t(hash);
+}

@@ -26,6 +26,7 @@ krScriptCompiler::krScriptCompiler(const krScriptNodeRegistry& registry)
     // The script's own entry points: always its call pins out 0 to 2.
     for (const char16_t* builtIn : {u"Destroy", u"AddRef", u"DelRef"})
         root.callPinsOut.push_back({krString(builtIn), root.name, krString(builtIn), 0, {}});
+    IndexLast();
     scriptStack_.push_back(0);
 }
 
@@ -43,12 +44,46 @@ krString krScriptCompiler::Scoped(const char* id) const
 
 int32_t krScriptCompiler::FindRecord(const krString& name) const
 {
-    return FindScriptEntry(records_, name);
+    const auto found = firstRecord_.find(name);
+    return found == firstRecord_.end() ? -1 : found->second;
+}
+
+void krScriptCompiler::IndexLast()
+{
+    firstRecord_.try_emplace(Last().name, int32_t(records_.size()) - 1);
+}
+
+void krScriptCompiler::MoveToEnd(int32_t index)
+{
+    const krString name = records_[size_t(index)].name;
+    const bool wasFirst = FindRecord(name) == index;
+    krScriptRecord moved = std::move(records_[size_t(index)]);
+    records_.erase(records_.begin() + index);
+    records_.push_back(std::move(moved));
+    const int32_t last = int32_t(records_.size()) - 1;
+    for (int32_t i = index; i < last; ++i)
+    {
+        int32_t& first = firstRecord_.find(records_[size_t(i)].name)->second;
+        if (first == i + 1) first = i;
+    }
+    if (!wasFirst) return;
+    int32_t i = index;
+    while (!records_[size_t(i)].name.Equals(name))
+        ++i;
+    firstRecord_.find(name)->second = i;
+}
+
+void krScriptCompiler::RebuildIndex()
+{
+    firstRecord_.clear();
+    for (size_t i = 0; i < records_.size(); ++i)
+        firstRecord_.try_emplace(records_[i].name, int32_t(i));
 }
 
 bool krScriptCompiler::ReadScriptXml(const krString& fileName)
 {
     KR_ASSERT_MAIN_THREAD();
+    if (refused_) return false;
     const bool cycle = std::any_of(openFiles_.begin(), openFiles_.end(),
                                    [&fileName](const krString& open) { return open.Equals(fileName); });
     if (cycle || int32_t(openFiles_.size()) > kMaxSubScriptDepth)
@@ -56,6 +91,7 @@ bool krScriptCompiler::ReadScriptXml(const krString& fileName)
         krConsoleHub::Printf("^1Sub-script cycle: %ls", fileName);
         return false;
     }
+    if (!openFiles_.empty() && ++subScriptsRead_ > kMaxSubScriptsRead) return Refuse(openFiles_.front());
     std::optional<std::vector<char>> bytes;
     {
         const std::unique_ptr<krReadStream> stream = OpenFileRead(fileName);
@@ -64,14 +100,26 @@ bool krScriptCompiler::ReadScriptXml(const krString& fileName)
     bool read = false;
     if (bytes)
     {
+        sourceBytes_ += int64_t(bytes->size());
+        if (sourceBytes_ > kMaxSourceBytes) return Refuse(openFiles_.empty() ? fileName : openFiles_.front());
         krXmlElementParser parser([this](const char* name, const char** attributes)
                                   { OnStartElement(name, attributes); });
         openFiles_.push_back(fileName);
         read = parser.IsValid() && parser.Parse(*bytes);
         openFiles_.pop_back();
     }
+    if (refused_) return false;
     if (!read) krConsoleHub::Printf("Reading error in %ls", fileName);
     return read;
+}
+
+bool krScriptCompiler::Refuse(const krString& mainFile)
+{
+    refused_ = true;
+    krConsoleHub::Printf(
+        "^1The sources of %ls read more than %d sub-scripts or %d bytes in all: nothing is compiled",
+        mainFile, kMaxSubScriptsRead, kMaxSourceBytes);
+    return false;
 }
 
 void krScriptCompiler::Warn(const char* format, const krString& detail)

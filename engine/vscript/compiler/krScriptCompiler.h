@@ -8,10 +8,12 @@
 // is made: "scriptinit" must run before. A compiler reads one main file, is
 // written once and goes. Main thread only.
 #include "engine/core/base/krString.h"
+#include "engine/core/base/krStringCaseFold.h"
 #include "engine/vscript/compiler/krScriptCompilerRecords.h"
 
 #include <cstdint>
 #include <map>
+#include <unordered_map>
 #include <vector>
 
 class krScriptNodeRegistry;
@@ -22,8 +24,12 @@ class krScriptCompiler
 public:
     // Sub-scripts nest at most this deep.
     static constexpr int32_t kMaxSubScriptDepth = 16;
-    // Sources larger than this are not read.
+    // Sources larger than this are not read. The sources of one compile hold
+    // at most this much together and read at most kMaxSubScriptsRead
+    // sub-scripts, so that sub-scripts that read others many times over cannot
+    // make a compile without end.
     static constexpr int32_t kMaxSourceBytes = 16 << 20;
+    static constexpr int32_t kMaxSubScriptsRead = 1024;
 
     krScriptCompiler();
     explicit krScriptCompiler(const krScriptNodeRegistry& registry);
@@ -33,6 +39,8 @@ public:
 
     // Reads the file into the records; "Reading error in <name>" when it is
     // missing, too large or not well-formed (what was read before stays).
+    // Sources beyond the bounds of a compile give one line, and the compiler
+    // reads, links and writes nothing more.
     bool ReadScriptXml(const krString& fileName);
     // Links, then writes the file; "^1Cannot write <name>" and no file when
     // it cannot be written, or when the script cannot be served by its loader.
@@ -74,9 +82,16 @@ private:
 
     // The first record of that name (case-insensitive), -1 when none.
     int32_t FindRecord(const krString& name) const;
+    // The record just appended, named, into the index.
+    void IndexLast();
+    // The record at `index` moves to the end, those after it one place up.
+    void MoveToEnd(int32_t index);
+    void RebuildIndex();
     krScriptLinkPin* PinOf(const CurrentPin& pin);
     krScriptRecord& Last() { return records_.back(); }
     krScriptRecord& Script() { return records_[size_t(scriptStack_.back())]; }
+    // The line of sources beyond the bounds of a compile; false.
+    bool Refuse(const krString& mainFile);
     // Reports a fault of the source with the detail and the file being read.
     void Warn(const char* format, const krString& detail);
 
@@ -88,7 +103,18 @@ private:
     void ResolveIndices();
 
     std::map<krString, krScriptNodeType, krStringLess> types_;
+    struct NameHash
+    {
+        size_t operator()(const krString& name) const { return krHashNoCase(name.View()); }
+    };
+    struct NameEqual
+    {
+        bool operator()(const krString& a, const krString& b) const { return a.Equals(b); }
+    };
+
     std::vector<krScriptRecord> records_;
+    // Each record name's first index in records_.
+    std::unordered_map<krString, int32_t, NameHash, NameEqual> firstRecord_;
     std::vector<int32_t> scriptStack_;
     // The files being read, innermost last.
     std::vector<krString> openFiles_;
@@ -97,4 +123,8 @@ private:
     // elements are not the last record's.
     bool skipping_ = false;
     bool linked_ = false;
+    // What the compile has read so far; past a bound it is refused.
+    int64_t sourceBytes_ = 0;
+    int32_t subScriptsRead_ = 0;
+    bool refused_ = false;
 };

@@ -25,10 +25,32 @@ int32_t PayloadBytesOf(const krScriptRecord& record)
     return bytes;
 }
 
+// A data pin in reads what its source writes as a value of its own type: a
+// source of another type is told, naming the link, and compiled as it stands.
+void ReportTypeMismatches(const std::vector<krScriptRecord>& records, const krScriptRecord& record)
+{
+    if (record.IsScript()) return;
+    for (size_t p = 0; p < record.dataPinsIn.size() && p < record.type->dataPinsIn.size(); ++p)
+    {
+        const std::vector<krScriptConnection>& connections = record.dataPinsIn[p].connections;
+        // Only the first is compiled.
+        if (connections.empty() || connections.front().toRoot) continue;
+        const krScriptConnection& link = connections.front();
+        const krScriptRecord& source = records[size_t(link.record)];
+        const krScriptValueType in = record.type->dataPinsIn[p].type;
+        const krScriptValueType out = source.type->dataPinsOut[size_t(link.pin)].type;
+        if (in != out)
+            krConsoleHub::Printf("^1%ls.%ls (%s) reads %ls.%ls (%s): the types differ", record.name,
+                                 record.dataPinsIn[p].name, GetScriptTypeName(in), source.name,
+                                 source.dataPinsOut[size_t(link.pin)].name, GetScriptTypeName(out));
+    }
+}
+
 } // namespace
 
 bool krScriptCompiler::Link()
 {
+    if (refused_) return false;
     if (linked_) return true;
     linked_ = true;
     ResolveExportedIns();
@@ -149,6 +171,7 @@ void krScriptCompiler::RemoveSubScripts()
     records_.erase(std::remove_if(records_.begin() + 1, records_.end(),
                                   [](const krScriptRecord& record) { return record.IsScript(); }),
                    records_.end());
+    RebuildIndex();
 }
 
 // Phase 7: indices of the connections to nodes (one naming nothing is dropped)
@@ -187,6 +210,7 @@ void krScriptCompiler::ResolveIndices()
         for (krScriptLinkPin& pin : record.dataPinsIn)
             resolve(pin.connections,
                     [](krScriptRecord& x) -> std::vector<krScriptPinRef>& { return x.dataPinsOut; });
+        ReportTypeMismatches(records_, record);
         record.payloadBytes = PayloadBytesOf(record);
     }
     if (dropped) krConsoleHub::Printf("^1Connections to records or pins that do not exist are left out");

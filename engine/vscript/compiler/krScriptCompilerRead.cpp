@@ -38,6 +38,7 @@ bool LooksLikeNodeType(const char* name)
 
 void krScriptCompiler::OnStartElement(const char* name, const char** attributes)
 {
+    if (refused_) return;
     if (StrEqualNoCase(name, "SubScript")) return ReadSubScript(attributes);
     const auto type = types_.find(krString::FromUtf8(name));
     if (type != types_.end()) return AddNode(type->second, attributes);
@@ -60,6 +61,7 @@ void krScriptCompiler::ReadSubScript(const char** attributes)
     const int32_t index = int32_t(records_.size());
     krScriptRecord& script = records_.emplace_back();
     if (const char* id = Attribute(attributes, "ID")) script.name = Scoped(id);
+    IndexLast();
     const krString fileName = AttributeText(attributes, "FileName");
     scriptStack_.push_back(index);
     // The name comes from a source: it is read only inside the mounts.
@@ -69,9 +71,7 @@ void krScriptCompiler::ReadSubScript(const char** attributes)
         krConsoleHub::Printf("^1Sub-script %ls lies outside the data folders", fileName);
     scriptStack_.pop_back();
     // After the records its file made, so that the elements that follow see it last.
-    krScriptRecord moved = std::move(records_[size_t(index)]);
-    records_.erase(records_.begin() + index);
-    records_.push_back(std::move(moved));
+    MoveToEnd(index);
     current_ = {};
 }
 
@@ -81,6 +81,7 @@ void krScriptCompiler::AddNode(const krScriptNodeType& type, const char** attrib
     krScriptRecord& node = records_.emplace_back();
     node.type = &type;
     if (const char* id = Attribute(attributes, "ID")) node.name = Scoped(id);
+    IndexLast();
     for (const krScriptCallPinIn& pin : type.callPinsIn)
         node.callPinsIn.push_back({krString::FromUtf8(pin.name), node.name, krString::FromUtf8(pin.name)});
     for (const krScriptCallPinOut& pin : type.callPinsOut)

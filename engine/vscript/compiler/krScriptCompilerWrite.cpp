@@ -81,6 +81,8 @@ void WriteValue(ScriptFileWriter& out, const krScriptValueEntry& value)
 
 bool krScriptCompiler::WriteCompiledScript(const krString& fileName)
 {
+    // Its line was given when the sources went past the bound.
+    if (refused_) return false;
     // The name comes from a script: nothing is written outside the write folder.
     if (!IsNameInsideMounts(fileName))
     {

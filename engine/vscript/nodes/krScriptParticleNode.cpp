@@ -3,6 +3,7 @@
 // a particle's event is delivered the data pins out describe that particle.
 // Particles lie side by side and a dead one's place takes the last; each keeps
 // its one pending event, which moves with it.
+#include "engine/core/base/krAssert.h"
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/vscript/framework/krScriptPendingEvent.h"
 #include "engine/vscript/nodes/krScriptNodeTypes.h"
@@ -76,13 +77,22 @@ void QueueNext(krScriptParticleState& node, size_t index, krScheduler& scheduler
     }
 }
 
+// The live particle an event of the node reaches: one left on a place its
+// particle moved from would reach a copy in the list's spare room.
+size_t LiveIndexOf(const krScriptParticleState& node, const krScriptParticle& particle)
+{
+    const size_t index = node.IndexOf(particle);
+    KR_ASSERT(index < node.particles.size());
+    return index;
+}
+
 void ParticleStep(void* object, krScheduler& scheduler)
 {
     const krScriptRun run(scheduler, krScriptRun::Entry::Scheduler);
     auto* particle = static_cast<krScriptParticle*>(object);
     krScriptParticleState& node = *particle->owner;
     particle->event.Ran();
-    const size_t index = node.IndexOf(*particle);
+    const size_t index = LiveIndexOf(node, *particle);
     const size_t delivered = particle->nextTarget;
     const krScriptCallTarget target = node.events[delivered];
     node.current = ptrdiff_t(index);
@@ -99,7 +109,7 @@ void ParticleDie(void* object, krScheduler& scheduler)
     auto* particle = static_cast<krScriptParticle*>(object);
     krScriptParticleState& node = *particle->owner;
     particle->event.Ran();
-    const size_t index = node.IndexOf(*particle);
+    const size_t index = LiveIndexOf(node, *particle);
     const bool last = index + 1 == node.particles.size();
     if (!last) node.particles[index] = node.particles.back();
     node.particles.pop_back();

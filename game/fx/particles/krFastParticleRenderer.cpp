@@ -1,5 +1,6 @@
 #include "game/fx/particles/krFastParticleRenderer.h"
 
+#include "engine/video/krAnimatedTexture.h"
 #include "engine/video/krVertexElementList.h"
 #include "engine/video/krVideo.h"
 
@@ -31,6 +32,8 @@ bool krFastParticleRenderer::Init(int32_t count)
 {
     const bool taken = InitRing(count, BlankParticle(), VertexLayout(), int32_t(sizeof(krParticleVertex)),
                                 krString(u"FastParticleRenderer"));
+    instances_.clear();
+    instances_.resize(GetRing().Capacity());
     fadeTexParam_ = AddParam(krString(u"FadeTex"), krShaderParamTexture, false, false);
     return taken;
 }
@@ -43,14 +46,42 @@ void krFastParticleRenderer::SetFadeTexture(const krString& name)
 void krFastParticleRenderer::Update(const krUpdateData& step)
 {
     clock_ += uint32_t(8 / std::max(step.speedMultiplier, 1));
+    const int32_t oldest = GetRing().Oldest();
     RetireExpired();
+    for (int32_t slot = oldest; slot != GetRing().Oldest(); slot = GetRing().After(slot))
+        instances_[size_t(slot)].reset();
+}
+
+void krFastParticleRenderer::Clear()
+{
+    krTexturedRing::Clear();
+    for (std::unique_ptr<krTexture>& instance : instances_)
+        instance.reset();
 }
 
 void krFastParticleRenderer::AddParticle(const krParticleRecord& record)
 {
+    Add(record, nullptr);
+}
+
+void krFastParticleRenderer::AddAnimatedParticle(const krParticleRecord& record, float seconds)
+{
+    krTexture* texture = GetDefaultTexture();
+    if (!texture || texture->GetType() != krTexture::kAnimatedKind) return Add(record, nullptr);
+    std::unique_ptr<krAnimatedTextureInstance> instance(
+        static_cast<krAnimatedTextureInstance*>(texture)->Animation->NewInstance());
+    instance->Advance(seconds);
+    krParticleRecord own = record;
+    own.texture = instance.get();
+    Add(own, std::move(instance));
+}
+
+void krFastParticleRenderer::Add(const krParticleRecord& record, std::unique_ptr<krTexture> instance)
+{
     int32_t slot = 0;
     const krParticleRecord* p = AddRecord(record, slot);
     if (!p) return;
+    instances_[size_t(slot)] = std::move(instance);
     auto* vertices = static_cast<krParticleVertex*>(geometry_.LockSlot(slot));
     if (!vertices) return;
     // Without a fade texture (or with an empty one) the row is taken as it stands.

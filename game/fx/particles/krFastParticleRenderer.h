@@ -8,6 +8,8 @@
 #include "game/fx/particles/krTexturedRing.h"
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 // One particle as an emitter hands it over; the renderer stamps the birth
 // time and the cull radius.
@@ -30,7 +32,8 @@ struct krParticleRecord
     float growStart = 0.0f;
     float growSpeed = 0.0f;
     float cullRadius = 0.0f;
-    // The caller's texture (not owned); null for the renderer's own.
+    // The caller's texture (not owned), or the record's own instance of the
+    // renderer's animation (owned by the renderer); null for the renderer's own.
     krTexture* texture = nullptr;
 
     const float* Position() const { return worldPosition; }
@@ -71,8 +74,12 @@ public:
     bool Init(int32_t count);
     void SetFadeTexture(const krString& name);
     void AddParticle(const krParticleRecord& record);
+    // As AddParticle, the particle drawn with an instance of its own of the
+    // renderer's animated texture, `seconds` into the animation; with a
+    // texture that is not animated it is added as it stands.
+    void AddAnimatedParticle(const krParticleRecord& record, float seconds);
 
-    virtual void Clear() { krTexturedRing::Clear(); }
+    virtual void Clear();
     // The clock advances by 8 / multiplier (a multiplier below 1 counts as
     // 1), then expired particles retire from the old end.
     virtual void Update(const krUpdateData& step);
@@ -83,6 +90,12 @@ public:
     static std::vector<krVertexElement> VertexLayout();
 
 private:
+    // Writes the slot's vertices; the slot holds `instance` from then on.
+    void Add(const krParticleRecord& record, std::unique_ptr<krTexture> instance);
+
     krTextureRef fadeTexture_;
+    // Per slot, the animation instance its record draws with, held until the
+    // record retires or is overwritten.
+    std::vector<std::unique_ptr<krTexture>> instances_;
     uint32_t fadeTexParam_ = kNoShaderParam;
 };

@@ -8,7 +8,11 @@ int32_t krParticleEmitter::OnStartElement(krXmlParseContext& context, const char
                                           const char** attributes)
 {
     return ReadElement(
-        context, "ParticleEmitter", name, attributes, [](const char*, const char*) {},
+        context, "ParticleEmitter", name, attributes,
+        [this](const char* key, const char* value)
+        {
+            if (StrEqualNoCase(key, "Animated")) animated = krString::FromUtf8(value).ToInt() != 0;
+        },
         [this](const char* child, const char** a)
         {
             if (!StrEqualNoCase(child, "Fade")) return;
@@ -43,6 +47,10 @@ void krParticleEmitter::OnManualUpdate(const krManualUpdateData& update)
          [this](krParticleContainer* container, const krMatrix33& rotation, int32_t k)
          {
              const krParticleRecord record = MakeRecord(rotation, k);
-             if (container) container->AddParticle(record);
+             if (!container) return;
+             if (animated)
+                 container->AddAnimatedParticle(record, 2.0f * RandomFloat(0.0f, 1.0f));
+             else
+                 container->AddParticle(record);
          });
 }

@@ -27,6 +27,9 @@ public:
     virtual void OnManualUpdate(const krManualUpdateData& update);
 
     float fadeCurve = 0.5f;
+    // Each particle draws with an instance of its own of the container's
+    // animated texture, at a random place in its first two seconds.
+    bool animated = false;
 
 private:
     // One spawn's record, the k-th particle of this update.

@@ -1,6 +1,9 @@
 // The bullet: its ray and flight, its damage from the contact position, what
 // its contacts do, and its ray against boxes in a physics world.
+#include "engine/core/math/krRandom.h"
+#include "game/fx/core/krContainerRegistry.h"
 #include "game/fx/core/krEffectSystem.h"
+#include "game/fx/particles/krDecalContainer.h"
 #include "game/weapons/krNewBullet.h"
 #include "game/weapons/krNewRocket.h"
 #include "game/weapons/krWeaponTargets.h"
@@ -177,6 +180,36 @@ TEST_F(BulletTest, ContactsOfOwnerSideRocketGroundAndCarAsOneTable)
     ASSERT_EQ(tank.extended.size(), 1u);
     EXPECT_EQ(tank.extended[0].hitNormal.y, 1.0f);
     EXPECT_EQ(tank.extended[0].damage.reserved, -1);
+}
+
+// The roll of a bullet decal is drawn only while a "Bullet" decal container
+// is there: a hit without one leaves the random sequence where it was.
+TEST_F(BulletTest, TheDecalRollIsDrawnOnlyWithTheBulletDecals)
+{
+    SeedRandom(11);
+    const int32_t first = RandomInt();
+    const int32_t second = RandomInt();
+    krBoxGeometry ground{krVertex{1.0f, 1.0f, 1.0f, 0.0f}};
+    ground.SetCategoryBits(0x1);
+    krDecalContainer decals(game);
+    krContainerTable& table = *krContainerRegistry<krDecalContainer>::TableOf(game);
+    const uint32_t key = krString(u"BULLET").Hash();
+    for (const bool present : {false, true})
+    {
+        if (present) table.Enter(krDecalContainer::ClassId, key, &decals);
+        krNewBullet& bullet = Fire({}, {0.0f, 0.0f, 1.0f, 0.0f});
+        krContact contact;
+        contact.geometry = &bullet.ray;
+        contact.otherGeometry = &ground;
+        contact.receiver = &bullet;
+        contact.position = {1.0f, 2.0f, 3.0f, 0.0f};
+        contact.normal = {0.0f, 1.0f, 0.0f, 0.0f};
+        SeedRandom(11);
+        krSendMessage<krContact>(bullet, contact);
+        EXPECT_TRUE(bullet.dead);
+        EXPECT_EQ(RandomInt(), present ? second : first) << present;
+    }
+    table.Leave(krDecalContainer::ClassId, key);
 }
 
 TEST_F(BulletTest, ItsRayHitsABoxAheadButNotOneItStartsIn)

@@ -1,4 +1,5 @@
 #include "engine/core/base/krString.h"
+#include "engine/core/base/krStringCaseFold.h"
 
 #include <gtest/gtest.h>
 
@@ -129,6 +130,7 @@ TEST(krString, CaseInsensitiveCompareAndOrder)
         {u"\u03A3\u03C2", u"\u03C3\u03C3", 0},   // final sigma folds to sigma
         {u"\u0416", u"\u0436", 0},               // Cyrillic
         {u"\U00010400", u"\U00010428", 0},       // Deseret, outside the BMP
+        {u"DAR\u212A", u"dark", 0},              // the Kelvin sign folds to k
         {u"a", u"B", -1},
         {u"abc", u"ab", 1},
         {u"", u"a", -1},
@@ -146,6 +148,7 @@ TEST(krString, CaseInsensitiveCompareAndOrder)
         EXPECT_EQ(b.Less(a), c.expected > 0);
         EXPECT_EQ(CompareStringsNoCase(c.a, -1, c.b, -1), c.expected);
         EXPECT_EQ(WStrEqualNoCase(c.a, c.b), c.expected == 0);
+        EXPECT_EQ(krHashNoCase(a.View()) == krHashNoCase(b.View()), c.expected == 0);
     }
 }
 

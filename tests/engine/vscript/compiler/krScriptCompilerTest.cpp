@@ -8,7 +8,9 @@
 
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -86,6 +88,7 @@ TEST_F(ScriptCompilerTest, CompiledNodesRunToTheirNumbers)
     EXPECT_EQ(moved.x, 5.0f);
     EXPECT_EQ(moved.y, 7.0f);
     EXPECT_EQ(moved.z, 9.0f);
+    EXPECT_EQ(console.Count(u"^1"), 0);
 }
 
 TEST_F(ScriptCompilerTest, ParticlesCompiledRunTheirEventsAndTimer)
@@ -201,6 +204,10 @@ TEST_F(ScriptCompilerTest, FaultySourcesAreReportedAndStillWriteWhatTheyHold)
         {"wide_name",
          "<S><krScriptDummy ID='\xE4\xB8\xAD'/><ExportCallPinIn Name='\xE4\xB8\xAD' Pin='Call'/></S>",
          u"holds characters beyond 8 bits", true},
+        {"types_that_differ",
+         R"(<S><krScriptVector ID="V"/><krScriptTimer ID="T"><Time/><Connection ID="V" Pin="GetVector"/>)"
+         R"(</krScriptTimer><ExportCallPinIn Name="Entry" Pin="Start"/></S>)",
+         u"^1Entry::T.Time (dword) reads Entry::V.GetVector (krVertex): the types differ", true},
         {"single_pin_twice",
          R"(<S><krScriptOnce ID="O"><PinOut/><Connection ID="O" Pin="Call"/><Connection ID="O" Pin="Reset"/></krScriptOnce></S>)",
          u"has 2 connections; the compiled file keeps the first", true},
@@ -221,6 +228,65 @@ TEST_F(ScriptCompilerTest, FaultySourcesAreReportedAndStillWriteWhatTheyHold)
         else
             EXPECT_EQ(written, "old");
     }
+}
+
+// Sub-scripts that fan out (a file reads the next 8 times, 16 files deep)
+// would read the last 8^16 times, and a sub-script read twice may hold more
+// than a source may: past the bounds of a compile it stops with one line and
+// writes nothing.
+TEST_F(ScriptCompilerTest, ACompileStopsAtTheBoundsOfAllItsSources)
+{
+    std::vector<std::string> names{"Fan.XML"};
+    for (int level = 1; level <= krScriptCompiler::kMaxSubScriptDepth; ++level)
+        names.push_back("Fan" + std::to_string(level) + ".XML");
+    const std::vector<std::string> sources = FanOutSources(names);
+    for (size_t i = 0; i < names.size(); ++i)
+        files.Put(std::u16string(names[i].begin(), names[i].end()), sources[i]);
+    files.Put(u"Twice.XML",
+              R"(<S><SubScript ID="A" FileName="Half.XML"/><SubScript ID="B" FileName="Half.XML"/></S>)");
+    files.Put(u"Half.XML", "<S>" + std::string(krScriptCompiler::kMaxSourceBytes / 2, ' ') + "</S>");
+    for (const char16_t* main : {u"Fan", u"Twice"})
+    {
+        const krString output = krString::Format(u"%ls.XSC", main);
+        files.Put(std::u16string(output.View()), "old");
+        ConsoleCapture heard;
+        krScriptCompiler compiler;
+        EXPECT_FALSE(compiler.ReadScriptXml(krString::Format(u"%ls.XML", main)));
+        EXPECT_FALSE(compiler.WriteCompiledScript(output));
+        const std::u16string line =
+            u"^1The sources of " + std::u16string(main) +
+            u".XML read more than 1024 sub-scripts or 16777216 bytes in all: nothing is "
+            u"compiled";
+        EXPECT_EQ(heard.Lines(), std::vector<std::u16string>{line});
+        EXPECT_EQ(files.Get(std::u16string(output.View())), "old");
+    }
+}
+
+// 2,000 relays, each calling the next by name: every name is found, and
+// each payload names the next record.
+TEST_F(ScriptCompilerTest, AChainOfRelaysLinksEachToTheNext)
+{
+    constexpr int32_t kNodes = 2000;
+    const std::string compiled = Compile(u"Chain", RelayChainSource(kNodes));
+    EXPECT_EQ(console.Count(u"^1"), 0);
+    const auto at = [&compiled](size_t offset)
+    {
+        int32_t value = 0;
+        std::memcpy(&value, compiled.data() + offset, 4);
+        return value;
+    };
+    ASSERT_EQ(at(7), kNodes + 1);
+    // Header, record table and the root's four counts; then a list of one
+    // target (record, pin, delay) a node, the last's empty.
+    const size_t payloads = 11 + 8 * size_t(kNodes) + 16;
+    ASSERT_EQ(compiled.size(), payloads + 16 * size_t(kNodes - 1) + 4);
+    int32_t misplaced = 0;
+    for (int32_t node = 1; node < kNodes; ++node)
+    {
+        const size_t payload = payloads + 16 * size_t(node - 1);
+        misplaced += at(payload) != 1 || at(payload + 4) != node + 1 || at(payload + 8) != 0;
+    }
+    EXPECT_EQ(misplaced, 0);
 }
 
 // Duplicate names take the first; a 10,000-character name is kept whole.

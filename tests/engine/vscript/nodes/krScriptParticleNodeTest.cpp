@@ -94,8 +94,9 @@ TEST_F(ScriptParticleNodeTest, DataPinsDescribeTheParticleBeingDelivered)
 }
 
 // The first particle's death moves the last into its place: the moved one's
-// events still reach it, and a Call from inside a delivery that moves them all
-// keeps the delivery's particle.
+// events still reach it, also once a new particle has taken the place it
+// left; and a Call from inside a delivery that moves them all keeps the
+// delivery's particle.
 TEST_F(ScriptParticleNodeTest, ParticlesThatMoveKeepTheirEvents)
 {
     krScriptMain& script = Load(ParticleFile(5, {0, 3, 8}));
@@ -106,8 +107,11 @@ TEST_F(ScriptParticleNodeTest, ParticlesThatMoveKeepTheirEvents)
     Tick(2);
     Call(script, u"Spawn");
     Call(script, u"Spawn");
-    TickUntil(30);
-    EXPECT_EQ(events[2]->Count(), 3u);
+    TickUntil(10);
+    ASSERT_EQ(LiveParticles(script), 2u);
+    Call(script, u"Spawn");
+    TickUntil(40);
+    EXPECT_EQ(events[2]->Count(), 4u);
     EXPECT_EQ(LiveParticles(script), 0u);
 
     // Each first delivery spawns another particle: the list grows under it.

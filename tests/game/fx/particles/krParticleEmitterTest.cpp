@@ -3,13 +3,16 @@
 // and amount variable, and hostile settings.
 #include "game/fx/particles/krParticleEmitter.h"
 #include "engine/core/math/krRandom.h"
+#include "engine/video/krAnimatedTexture.h"
 #include "game/fx/particles/krParticleContainer.h"
 #include "game/fx/particles/krQuadContainer.h"
 #include "game/fx/particles/krScreenParticleContainer.h"
+#include "tests/game/fx/particles/krEffectRendererRig.h"
 #include "tests/game/fx/particles/krPoolTestRig.h"
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -159,6 +162,80 @@ TEST(krParticleEmitterTest, WithoutItsContainerAnEmitterStillDraws)
         EXPECT_EQ(Live(*pool) > 0, container == "Smoke") << container;
     }
     EXPECT_EQ(next[0], next[1]);
+}
+
+// Animated: each particle draws with an instance of its own of the pool's
+// animation, 2 x RandomFloat(0, 1) seconds in, drawn after the grow speed and
+// before the spawn interval; the instance goes when its particle does. A pool
+// whose texture is not animated takes the particle as it stands, the draw made.
+TEST(krParticleEmitterTest, AnimatedParticlesTakeInstancesOfTheirOwnAtARandomTime)
+{
+    EffectRendererRig device;
+    krt::File animation;
+    animation.version = 1;
+    for (int32_t i = 0; i < 4; ++i)
+    {
+        animation.frames.push_back(krt::MakeFrame(krt::DrawPattern(8, 8, 2, 0xFFFFFFFFu, 0xFF000000u), 0, 0));
+        animation.sequence.push_back({i, 0.5f});
+    }
+    const std::vector<uint8_t> bytes = krt::Write(animation);
+    device.textures.Put(u"Textures\\Anim.KRT", std::string(bytes.begin(), bytes.end()));
+    // 0.25 s at 10 a second: three particles, each with five draws of its
+    // look, the animation time and the interval.
+    SeedRandom(3);
+    std::vector<float> times;
+    for (int particle = 0; particle < 3; ++particle)
+    {
+        for (int look = 0; look < 5; ++look)
+            RandomFloat(0.0f, 1.0f);
+        times.push_back(2.0f * RandomFloat(0.0f, 1.0f));
+        RandomFloat(0.0f, 1.0f);
+    }
+    const int32_t next = RandomInt();
+    const size_t before = LiveAnimatedTextures().size();
+    for (const std::string texture : {"Anim", "Fade"})
+    {
+        SCOPED_TRACE(texture);
+        ParticleRig rig;
+        krParticleContainer* pool = rig.PoolRig::Pool<krParticleContainer>(
+            R"(<FX><ParticleContainer Name="Smoke" MaxParticles="8" Texture="Textures\)" + texture +
+            R"(.KRT"/></FX>)");
+        rig.Put("FX\\Anim.xml", R"(<FX><ParticleEmitter Container="Smoke" Animated="1" SpawnFreq0="10" )"
+                                R"(SpawnFreq1="10"><TTL Min="1" Max="1"/></ParticleEmitter></FX>)");
+        rig.Spawn("FX\\Anim.xml");
+        SeedRandom(3);
+        rig.WorldStep(0.25f);
+        EXPECT_EQ(RandomInt(), next);
+        ASSERT_EQ(Live(*pool), 3u);
+        if (texture == "Fade")
+        {
+            pool->GetRing().ForEach([](const krParticleRecord& p) { EXPECT_EQ(p.texture, nullptr); });
+            continue;
+        }
+        auto* shared = static_cast<krAnimatedTextureInstance*>(pool->GetDefaultTexture());
+        std::vector<krTexture*> seen;
+        pool->GetRing().ForEach(
+            [&](const krParticleRecord& p)
+            {
+                ASSERT_NE(p.texture, nullptr);
+                ASSERT_EQ(p.texture->GetType(), krTexture::kAnimatedKind);
+                const auto* own = static_cast<const krAnimatedTextureInstance*>(p.texture);
+                std::unique_ptr<krAnimatedTextureInstance> expected(shared->Animation->NewInstance());
+                expected->Advance(times[seen.size()]);
+                EXPECT_EQ(own->Index, expected->Index);
+                EXPECT_EQ(own->Time, expected->Time);
+                EXPECT_NE(p.texture, shared);
+                seen.push_back(p.texture);
+            });
+        EXPECT_EQ(std::set<krTexture*>(seen.begin(), seen.end()).size(), 3u);
+        EXPECT_EQ(LiveAnimatedTextures().size(), before + 4);
+        // Born at tick 0 with 480 ticks: retired at the 61st update.
+        krUpdateData update = EffectRig::UpdateOf(1.0f / 60.0f);
+        for (int step = 0; step < 61; ++step)
+            krSendMessage<krUpdate>(*pool, update);
+        EXPECT_EQ(Live(*pool), 0u);
+        EXPECT_EQ(LiveAnimatedTextures().size(), before + 1);
+    }
 }
 
 TEST(krParticleEmitterTest, NothingSpawnsWithoutAPlayerNearOrAnAmount)
