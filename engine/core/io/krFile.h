@@ -39,6 +39,10 @@ void ApproveReadsBelow(const krString& folder);
 // The first mount that has written "from" puts it in the place of "to"; false
 // when none could.
 bool RenameFile(const krString& from, const krString& to);
+// For a file that did not load whole: the next WriteWholeFile of that name first
+// moves it to "<name>.bad" (replacing an older one), with a console line, so
+// that a save does not wipe out what the user wrote there.
+void KeepFileBeforeReplacing(const krString& name);
 // The first mount that can deletes the file it wrote; false when none could.
 bool RemoveWrittenFile(const krString& name);
 // All or nothing: writes a new file "<name>.<tag>.tmp" of this writer's own,
