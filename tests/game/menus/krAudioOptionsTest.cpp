@@ -25,6 +25,26 @@ struct HeardCount : krPropertyListener
     int heard = 0;
 };
 
+// The two volume listeners attached as the options attach them, with a counter
+// after the effects volume's.
+struct AttachedVolumes
+{
+    AttachedVolumes()
+    {
+        krVariables.AddListener(krString(u"FXVolume"), &fx, krString());
+        krVariables.AddListener(krString(u"FXVolume"), &after, krString());
+        krVariables.AddListener(krString(u"MusicVolume"), &music, krString());
+    }
+    ~AttachedVolumes()
+    {
+        for (krPropertyListener* listener : std::initializer_list<krPropertyListener*>{&fx, &music, &after})
+            krVariables.RemoveListenerFromAll(listener);
+    }
+    krFXVolume fx;
+    krMusicVolume music;
+    HeardCount after;
+};
+
 TEST(AudioOptions, VolumesReachTheirGroupsUnclamped)
 {
     SavedVariables saved;
@@ -32,12 +52,9 @@ TEST(AudioOptions, VolumesReachTheirGroupsUnclamped)
     WireGlobalVolumeGroups();
     krVolumeGroup& menuSounds = krEngine::Global().GetVolumeGroup();
     EXPECT_EQ(SoundVolumeGroup().GetVolume(), 0.0f) << "silent until the option is applied";
-    krFXVolume fx;
-    krMusicVolume music;
-    HeardCount after;
-    krVariables.AddListener(krString(u"FXVolume"), &fx, krString());
-    krVariables.AddListener(krString(u"FXVolume"), &after, krString());
-    krVariables.AddListener(krString(u"MusicVolume"), &music, krString());
+    AttachedVolumes volumes;
+    krFXVolume& fx = volumes.fx;
+    HeardCount& after = volumes.after;
 
     krVariables.Set(krString(u"FXVolume"), krString(u"0.5"));
     EXPECT_EQ(FXVolumeGroup().GetVolume(), 0.5f);
@@ -76,8 +93,6 @@ TEST(AudioOptions, VolumesReachTheirGroupsUnclamped)
     EXPECT_EQ(krVariables.Get(u"MusicPreference").GetValue().View(), u"User");
     EXPECT_EQ(MusicVolumeGroup().GetVolume(), 1.0f);
 
-    for (krPropertyListener* listener : std::initializer_list<krPropertyListener*>{&fx, &music, &after})
-        krVariables.RemoveListenerFromAll(listener);
     FXVolumeGroup().SetVolume(1.0f);
     menuSounds.SetVolume(1.0f);
 }
@@ -95,12 +110,7 @@ TEST(AudioOptions, AVolumeNoGroupCanHoldIsRefusedAtLoadAndNotKept)
     krVariables.Set(krString(u"FXVolume"), krString(u"nan"));
     krVariables.Set(krString(u"MusicVolume"), krString(u"-1e30"));
     ConsoleCapture console;
-    krFXVolume fx;
-    krMusicVolume music;
-    HeardCount after;
-    krVariables.AddListener(krString(u"FXVolume"), &fx, krString());
-    krVariables.AddListener(krString(u"FXVolume"), &after, krString());
-    krVariables.AddListener(krString(u"MusicVolume"), &music, krString());
+    AttachedVolumes volumes;
     EXPECT_EQ(console.Count(u"^1FXVolume nan is out of range (0 to inf); it is set back to 1"), 1);
     EXPECT_EQ(console.Count(u"^1MusicVolume -1e30 is out of range (0 to inf); it is set back to 0.75"), 1);
     EXPECT_EQ(krVariables.Get(u"FXVolume").GetValue().View(), u"1");
@@ -110,14 +120,11 @@ TEST(AudioOptions, AVolumeNoGroupCanHoldIsRefusedAtLoadAndNotKept)
     EXPECT_EQ(MusicVolumeGroup().GetVolume(), 0.75f);
 
     // Set later, the same; the next listener hears only the volume in force.
-    after.heard = 0;
+    volumes.after.heard = 0;
     krVariables.Set(krString(u"FXVolume"), krString(u"inf"));
     EXPECT_EQ(krVariables.Get(u"FXVolume").GetValue().View(), u"1");
-    EXPECT_EQ(after.heard, 1);
+    EXPECT_EQ(volumes.after.heard, 1);
     EXPECT_EQ(console.Count(u"^1FXVolume"), 2);
-
-    for (krPropertyListener* listener : std::initializer_list<krPropertyListener*>{&fx, &music, &after})
-        krVariables.RemoveListenerFromAll(listener);
     MusicVolumeGroup().SetVolume(1.0f);
 }
 
