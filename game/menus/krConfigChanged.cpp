@@ -1,6 +1,7 @@
 #include "game/menus/krConfigChanged.h"
 
 #include "engine/core/config/krPropertyTable.h"
+#include "engine/core/config/krVariables.h"
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/menu/krMenuLinkFuncs.h"
 #include "game/menus/krMenuServices.h"
@@ -46,10 +47,7 @@ void krConfigChanged::OnMenuClicked(krMenuCallData& record)
     const krPropertyTable& attributes = record.properties;
     if (attributes.Get(u"SAVE").GetInt(0) != 0)
     {
-        if (MenuVariables().SaveVars(krString(u"Config.cfg")))
-            changesPending = false;
-        else
-            krConsoleHub::Printf("^1Config.cfg could not be saved");
+        if (SaveConfigFile(MenuVariables())) changesPending = false;
         return;
     }
     if (attributes.Get(u"NOTRACKCHANGES").GetInt(0) != 0)

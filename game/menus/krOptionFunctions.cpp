@@ -1,6 +1,6 @@
 #include "game/menus/krOptionFunctions.h"
 
-#include "engine/core/config/krPropertyTable.h"
+#include "engine/core/config/krBoundedSetting.h"
 #include "engine/devices/audio/krVolumeGroup.h"
 #include "engine/menu/krGameMenuItem.h"
 #include "engine/runtime/krEngine.h"
@@ -40,12 +40,19 @@ float OptionNumber(const krString& value)
     return value.ToFloat();
 }
 
-// A volume is a gain, not clamped; a text that is no finite number is silence,
-// as one that is no number at all.
-float VolumeNumber(const krString& value)
+// A volume is a gain, not clamped above; one that is not finite or below 0 is
+// refused and the variable goes back to the volume in force. True when the
+// group took the value.
+bool ApplyVolume(krVolumeGroup& group, const krString& name, const krString& value)
 {
     const float volume = OptionNumber(value);
-    return std::isfinite(volume) ? volume : 0.0f;
+    if (!krIsWithinBounds(volume, 0.0f, INFINITY))
+    {
+        krRefuseSetting(MenuVariables(), name, 0.0f, INFINITY, group.GetVolume());
+        return false;
+    }
+    group.SetVolume(volume);
+    return true;
 }
 
 } // namespace
@@ -134,17 +141,14 @@ bool krGamma::OnPropertyChanged(const krString&, const krString& value)
     return true;
 }
 
-bool krFXVolume::OnPropertyChanged(const krString&, const krString& value)
+bool krFXVolume::OnPropertyChanged(const krString& name, const krString& value)
 {
-    FXVolumeGroup().SetVolume(VolumeNumber(value));
-    MenuSoundGroup().SetVolume(VolumeNumber(value));
-    return true;
+    return ApplyVolume(FXVolumeGroup(), name, value) && ApplyVolume(MenuSoundGroup(), name, value);
 }
 
-bool krMusicVolume::OnPropertyChanged(const krString&, const krString& value)
+bool krMusicVolume::OnPropertyChanged(const krString& name, const krString& value)
 {
-    MusicVolumeGroup().SetVolume(VolumeNumber(value));
-    return true;
+    return ApplyVolume(MusicVolumeGroup(), name, value);
 }
 
 void krSavePhoto::OnMenuItemSelectionChanged(krMenuItemSelectionChangedData& record)

@@ -6,6 +6,7 @@
 #include "engine/menu/krGameMenuItem.h"
 #include "engine/runtime/krEngineHooks.h"
 #include "engine/video/krVideo.h"
+#include "engine/video/krVideoModeBounds.h"
 #include "game/base/video/krVideoMode.h"
 #include "game/menus/krConfigChanged.h"
 #include "game/menus/krMenuServices.h"
@@ -17,9 +18,6 @@
 namespace
 {
 
-constexpr int32_t kSmallestModeSide = 16;
-constexpr int32_t kLargestModeSide = 16384;
-
 // A text without a size (empty, a missing height) is the desktop; a size is
 // kept within what a device can make.
 krVideoModeSize ModeSize(const krString& mode, const krVideo& video)
@@ -27,9 +25,9 @@ krVideoModeSize ModeSize(const krString& mode, const krVideo& video)
     const krPropertyTable& settings = MenuVariables();
     krVideoModeSize size = ParseVideoMode(mode, &video, settings);
     if (size.width <= 0 || size.height <= 0) size = ParseVideoMode(krString(u"desktop"), &video, settings);
-    const int32_t largest = video.MaxTextureSize > 0 ? video.MaxTextureSize : kLargestModeSide;
-    size.width = std::clamp(size.width, kSmallestModeSide, std::max(largest, kSmallestModeSide));
-    size.height = std::clamp(size.height, kSmallestModeSide, std::max(largest, kSmallestModeSide));
+    const int32_t largest = video.MaxTextureSize > 0 ? video.MaxTextureSize : kLargestVideoModeSide;
+    size.width = std::clamp(size.width, kSmallestVideoModeSide, std::max(largest, kSmallestVideoModeSide));
+    size.height = std::clamp(size.height, kSmallestVideoModeSide, std::max(largest, kSmallestVideoModeSide));
     return size;
 }
 

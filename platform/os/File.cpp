@@ -1,6 +1,9 @@
 #include "platform/os/File.h"
 
+#include <atomic>
 #include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -56,6 +59,10 @@ std::string ParentOf(const std::string& path)
     return path.substr(0, slash);
 }
 
+// A write beyond the file-size limit fails with EFBIG like any refused write;
+// by default the system would end the process instead.
+[[maybe_unused]] const bool fileSizeSignalIgnored = std::signal(SIGXFSZ, SIG_IGN) != SIG_ERR;
+
 } // namespace
 
 FileKind GetFileKind(const std::string& path)
@@ -88,6 +95,12 @@ std::unique_ptr<File> File::OpenWrite(const std::string& path)
         return nullptr;
     }
     std::FILE* file = Wrap(fd, "wb");
+    return file ? std::unique_ptr<File>(new File(file)) : nullptr;
+}
+
+std::unique_ptr<File> File::CreateNew(const std::string& path)
+{
+    std::FILE* file = Wrap(OpenRegular(path, O_WRONLY | O_CREAT | O_EXCL), "wb");
     return file ? std::unique_ptr<File>(new File(file)) : nullptr;
 }
 
@@ -126,7 +139,9 @@ size_t File::ReadAt(void* buffer, size_t count, int64_t offset)
 
 size_t File::Write(const void* buffer, size_t count)
 {
-    return std::fwrite(buffer, 1, count, file_);
+    const size_t written = std::fwrite(buffer, 1, count, file_);
+    if (written < count) Failed();
+    return written;
 }
 
 bool File::Seek(int64_t offset, Origin origin)
@@ -141,7 +156,23 @@ int64_t File::Tell()
 
 bool File::Flush()
 {
-    return std::fflush(file_) == 0;
+    return std::fflush(file_) == 0 || Failed();
+}
+
+bool File::Sync()
+{
+    return (Flush() && ::fsync(::fileno(file_)) == 0) || Failed();
+}
+
+bool File::Failed()
+{
+    if (errno != 0) error_ = errno;
+    return false;
+}
+
+std::string File::GetErrorText() const
+{
+    return error_ != 0 ? std::string(std::strerror(error_)) : std::string();
 }
 
 bool CanReadFile(const std::string& path)
@@ -186,6 +217,17 @@ std::optional<std::vector<std::string>> ListFolder(const std::string& path)
     }
     ::closedir(folder);
     return names;
+}
+
+bool RemoveFile(const std::string& path)
+{
+    return ::unlink(path.c_str()) == 0;
+}
+
+std::string UniqueNameTag()
+{
+    static std::atomic<uint32_t> count{0};
+    return std::to_string(::getpid()) + "-" + std::to_string(count.fetch_add(1, std::memory_order_relaxed));
 }
 
 bool CreateFolder(const std::string& path)

@@ -51,6 +51,9 @@ public:
     // Creates the file or empties an existing one. Null when it cannot be made or
     // the path names something other than a regular file.
     static std::unique_ptr<File> OpenWrite(const std::string& path);
+    // Creates a file that is not there yet, as mkstemp does: of writers racing
+    // for one name, only one gets it. Null when the name is taken or cannot be made.
+    static std::unique_ptr<File> CreateNew(const std::string& path);
 
     ~File();
     File(const File&) = delete;
@@ -66,11 +69,18 @@ public:
     bool Seek(int64_t offset, Origin origin);
     int64_t Tell();
     bool Flush();
+    // Flushes, then waits until the system has the bytes on the disk.
+    bool Sync();
+    // Why the last write, flush or sync that failed did (the system's words, such
+    // as "File too large"); empty while none failed.
+    std::string GetErrorText() const;
 
 private:
     explicit File(std::FILE* file) : file_(file) {}
+    bool Failed();
 
     std::FILE* file_;
+    int error_ = 0;
 };
 
 // True when the regular file could be opened for reading now.
@@ -87,6 +97,13 @@ std::optional<std::vector<std::string>> ListFolder(const std::string& path);
 // Moves the file to the new path in one step, replacing a file there; false
 // when it cannot (the file then stays where it was).
 bool RenameFile(const std::string& from, const std::string& to);
+
+// Deletes the file; false when there was none or it could not go.
+bool RemoveFile(const std::string& path);
+
+// A text that no other process running now gives, and this one gives once: for
+// the names of files only their writer may use.
+std::string UniqueNameTag();
 
 // Makes the folder; an existing folder is no error.
 bool CreateFolder(const std::string& path);

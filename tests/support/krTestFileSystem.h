@@ -51,6 +51,8 @@ public:
         return true;
     }
 
+    bool Remove(const krString& name) override { return files_.erase(std::u16string(name.View())) != 0; }
+
     bool ListFiles(krStringArray& list, const krString& pattern, bool, bool) override
     {
         const size_t before = list.size();

@@ -87,7 +87,7 @@ int GetShaderVarCommand(lua_State* state)
 
 int ConfigSaveCommand(lua_State*)
 {
-    krVariables.SaveVars(krString(u"Config.cfg"));
+    SaveConfigFile(krVariables);
     return 0;
 }
 

@@ -5,9 +5,11 @@
 #include "engine/app/lua/krLuaHostChunks.h"
 #include "engine/app/lua/krLuaHostGlobals.h"
 #include "engine/app/lua/krScriptCommand.h"
+#include "engine/app/lua/krScriptFaultLine.h"
 #include "engine/core/base/krAssert.h"
 #include "engine/core/base/krMemory.h"
 #include "engine/core/config/krVariables.h"
+#include "engine/core/io/krFile.h"
 #include "engine/vscript/krMemoryPool.h"
 
 #include <cstdint>
@@ -212,18 +214,40 @@ void krLuaHost::RunFileAs(const krString& name, const char* chunkName)
         return;
     }
     if (IsPrecompiledChunk(bytes))
-    {
         krConsoleHub::Printf(hub_, "^6%s: %s", chunkName, kPrecompiledRefusal);
+    else if (RunFileChunk(bytes, chunkName))
         return;
-    }
+    // What the user wrote there outlives a save that replaces the file.
+    KeepFileBeforeReplacing(name);
+}
+
+bool krLuaHost::RunFileChunk(std::string_view bytes, const char* chunkName)
+{
     const int status = luaL_loadbuffer(state_, bytes.data(), bytes.size(), chunkName);
+    if (status == 0)
+    {
+        if (lua_pcall(state_, 0, 0, 0) == 0) return true;
+        ReportError();
+        return false;
+    }
     if (status == LUA_ERRMEM)
     {
         lua_pop(state_, 1);
         krConsoleHub::Printf(hub_, "^6 Out of Lua memory");
+        return false;
     }
-    else if (status != 0 || lua_pcall(state_, 0, 0, 0) != 0)
+    // As a file that fails while running has run its lines before the fault,
+    // one that does not compile runs its complete lines before the fault.
+    size_t length = 0;
+    const char* message = lua_tolstring(state_, -1, &length);
+    const size_t sound = message ? ScriptBytesBeforeFaultLine(bytes, std::string_view(message, length)) : 0;
+    ReportError();
+    if (sound == 0) return false;
+    if (luaL_loadbuffer(state_, bytes.data(), sound, chunkName) != 0)
+        lua_pop(state_, 1);
+    else if (lua_pcall(state_, 0, 0, 0) != 0)
         ReportError();
+    return false;
 }
 
 void krLuaHost::RunString(int results, const krString& text)
@@ -361,6 +385,7 @@ struct GlobalCall
 {
     const char* name;
     const std::string_view* argument; // null: no argument
+    bool optional = false;            // a global that is nil is not called
 };
 
 void CallGlobalWith(krLuaHost& host, lua_State* state, int caller, int results, const GlobalCall& call)
@@ -377,6 +402,7 @@ int krLuaHost::CallGlobalProtected(lua_State* state)
     const GlobalCall call = *static_cast<const GlobalCall*>(lua_touserdata(state, 1));
     lua_settop(state, 0);
     lua_getglobal(state, call.name);
+    if (call.optional && lua_isnil(state, -1)) return 0;
     if (call.argument) lua_pushlstring(state, call.argument->data(), call.argument->size());
     lua_call(state, call.argument ? 1 : 0, LUA_MULTRET);
     return lua_gettop(state);
@@ -394,6 +420,13 @@ void krLuaHost::CallGlobal(int results, const char* name)
     KR_ASSERT_MAIN_THREAD();
     if (!state_) return;
     CallGlobalWith(*this, state_, globalCaller_, results, GlobalCall{name, nullptr});
+}
+
+void krLuaHost::CallGlobalIfDefined(const char* name)
+{
+    KR_ASSERT_MAIN_THREAD();
+    if (!state_) return;
+    CallGlobalWith(*this, state_, globalCaller_, 0, GlobalCall{name, nullptr, true});
 }
 
 size_t GetLuaPoolSize()

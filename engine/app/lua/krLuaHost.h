@@ -49,7 +49,9 @@ public:
     void RegisterLibrary(const char* tableName, const luaL_Reg* functions);
 
     // Runs a script file found through the mounted file systems; the chunk is
-    // named after the file. A missing file prints "<name> not found".
+    // named after the file. A missing file prints "<name> not found". A file that
+    // does not compile runs its complete lines before the fault; one that did not
+    // run whole is kept as "<name>.bad" when a save replaces it (Config.cfg).
     void RunFileUtf8(const char* fileName);
     void RunFile(const krString& fileName);
 
@@ -73,6 +75,8 @@ public:
     // (passed as a value, never spliced into script text).
     void CallGlobal(int results, const char* name, std::string_view argument);
     void CallGlobal(int results, const char* name);
+    // Without results, and nothing at all when the script defines no such global.
+    void CallGlobalIfDefined(const char* name);
 
     // The engine's end-of-frame command lines and the visual scripts' lines.
     void RunScriptLine(const krString& line) override { RunString(0, line); }
@@ -99,6 +103,8 @@ private:
     void RunLine(int results, std::string_view text);
     bool LoadLine(std::string_view text);
     void RunFileAs(const krString& name, const char* chunkName);
+    // False when the chunk did not run whole.
+    bool RunFileChunk(std::string_view bytes, const char* chunkName);
 
     krConsoleHub* hub_;
     // Destroyed after the state, so they hear its last lines; each unlinks itself.

@@ -4,6 +4,7 @@
 #include "engine/app/commands/krLuaInputHost.h"
 #include "engine/app/console/krDebugConsole.h"
 #include "engine/app/console/krGUIConsole.h"
+#include "engine/app/console/krHeldConsoleLines.h"
 #include "engine/app/lua/krLuaHost.h"
 #include "engine/app/lua/krLuaSteamScripts.h"
 #include "engine/app/program/krGameStartupHooks.h"
@@ -11,6 +12,7 @@
 #include "engine/app/ui/krMFCApp.h"
 #include "engine/app/window/krEngineWindowFactory.h"
 #include "engine/app/window/krWindowListeners.h"
+#include "engine/core/config/krBoundedSetting.h"
 #include "engine/core/config/krVariables.h"
 #include "engine/core/io/krFolderFileSystem.h"
 #include "engine/core/io/krZipFileSystem.h"
@@ -19,6 +21,7 @@
 #include "engine/devices/input/krDirectInputDevice.h"
 #include "engine/net/krSteamLayer.h"
 #include "engine/runtime/krEngine.h"
+#include "engine/video/krVideoModeBounds.h"
 #include "platform/os/Clock.h"
 #include "platform/window/WindowSystem.h"
 
@@ -183,6 +186,7 @@ void InitializeEngine()
 {
     krEngine& engine = krEngine::Global();
     krAppSettings& settings = krAppSettings::Global();
+    krHeldConsoleLines startLines(krConsoleHub::Global());
     SeedRandomAtStartup();
     MountDataFolders();
     engine.AddDefaultResourceFolders(settings.warningLevel);
@@ -195,21 +199,28 @@ void InitializeEngine()
     // The start-up scripts run before any window or device exists, so that they
     // can choose the window, its size and whether there is one at all.
     scriptHost->RunFileUtf8("Autoexec.lua");
-    scriptHost->CallGlobal(0, "LuaMain");
+    // An "Autoexec.lua" may well do everything itself: then there is no
+    // "LuaMain", and nothing to say about it.
+    scriptHost->CallGlobalIfDefined("LuaMain");
 
-    settings.resX = krVariables.Get(u"RESX").GetInt(1024);
-    settings.resY = krVariables.Get(u"RESY").GetInt(768);
+    // Within the bounds the video-mode option keeps.
+    settings.resX =
+        krReadBoundedCount(krVariables, u"ResX", 1024, kSmallestVideoModeSide, kLargestVideoModeSide);
+    settings.resY =
+        krReadBoundedCount(krVariables, u"ResY", 768, kSmallestVideoModeSide, kLargestVideoModeSide);
     const bool frame = krVariables.Get(u"WindowFrame").GetInt(1) != 0;
     // The engine makes its in-game console when it initialises, in both branches.
     InstallGUIConsole(engine);
     if (settings.openWindow)
     {
         AttachTerminalConsole(engine);
+        startLines.Release();
         OpenWindowAndDevices(engine, frame);
     }
     else
     {
         StartConsoleApplication(engine);
+        startLines.Release();
         engine.Init(nullptr, nullptr, nullptr);
         RegisterGameStartHook(*scriptHost);
     }

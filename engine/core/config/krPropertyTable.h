@@ -70,8 +70,9 @@ public:
     // "VAR <name> <value>" and CR LF per record, in hash order, for the shader loader.
     krString BuildVarText() const;
     // Writes the records as script lines var("name", "value") in name order, so
-    // that running the file sets them again. False when the file was not written.
-    bool SaveVars(const krString& fileName) const;
+    // that running the file sets them again. False when the file was not written,
+    // with the reason in whyNot when given.
+    bool SaveVars(const krString& fileName, krString* whyNot = nullptr) const;
 
 private:
     struct Block;

@@ -1,5 +1,6 @@
 #include "engine/core/config/krVariables.h"
 
+#include <algorithm>
 #include <string>
 
 namespace
@@ -32,4 +33,16 @@ bool krIsSecretVariable(const krString& name)
 {
     const krString trimmed = name.TrimLeft();
     return trimmed.EqualsW(u"DataPassword") || trimmed.EqualsW(u"DebugCode");
+}
+
+bool krIsRunVariable(const krString& name)
+{
+    static constexpr const char16_t* kRunVariables[] = {
+        u"DemoLaps",   u"DemoEdit",        u"DemoMission",   u"DemoWindow",  u"DemoOptions", u"MPRole",
+        u"MPWindow",   u"GraphicsBackend", u"RasterThreads", u"LuaPoolSize", u"RandomSeed",  u"VisOcclusion",
+        u"VisThreads", u"LobbyServer",     u"NetServer",     u"NetPlayers",  u"NetConnect",  u"NetDiscovery",
+    };
+    const krString trimmed = name.TrimLeft();
+    return std::any_of(std::begin(kRunVariables), std::end(kRunVariables),
+                       [&trimmed](const char16_t* run) { return trimmed.EqualsW(run); });
 }

@@ -5,7 +5,9 @@
 #include "engine/core/io/krFileSystem.h"
 #include "engine/core/io/krFileWritePath.h"
 
+#include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <string>
 #include <utility>
 
@@ -38,6 +40,41 @@ template <class Ask> bool AnyMount(const krString& name, Ask ask)
         if (ask(*mounts[i], name)) return true;
     return false;
 }
+
+std::mutex keptFilesLock;
+std::vector<krString> keptFiles;
+
+// Moves the file aside when it was marked to be kept.
+void KeepMarkedFile(const krString& name)
+{
+    const krString writeName = krWriteName(name);
+    {
+        const std::lock_guard<std::mutex> guard(keptFilesLock);
+        const auto kept = std::find_if(keptFiles.begin(), keptFiles.end(),
+                                       [&writeName](const krString& k) { return k.Equals(writeName); });
+        if (kept == keptFiles.end()) return;
+        keptFiles.erase(kept);
+    }
+    const krString bad = krString::Format(u"%ls.bad", name);
+    if (RenameFile(name, bad)) krConsoleHub::Printf("^1%ls did not load whole; it is kept as %ls", name, bad);
+}
+
+// A new file beside name that only this writer uses: writers of the same file
+// (two programs sharing a write folder) never write into one another's bytes.
+// A name left by a writer that died is passed over.
+std::unique_ptr<krWriteStream> CreateTemporaryFile(const krString& name, krString& temporary)
+{
+    constexpr int kTries = 4;
+    const krMountListReading reading;
+    for (int i = 0; i < kTries; ++i)
+    {
+        temporary = krString::Format(u"%ls.%ls.tmp", name, krString::FromUtf8(os::UniqueNameTag().c_str()));
+        for (krFileSystem* mount : krFileSystem::GetMounts())
+            if (std::unique_ptr<krWriteStream> file = mount->CreateNew(temporary)) return file;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 bool FileExists(const krString& name)
@@ -107,23 +144,49 @@ bool RenameFile(const krString& from, const krString& to)
     return false;
 }
 
+void KeepFileBeforeReplacing(const krString& name)
+{
+    const krString writeName = krWriteName(name);
+    const std::lock_guard<std::mutex> guard(keptFilesLock);
+    if (std::none_of(keptFiles.begin(), keptFiles.end(),
+                     [&writeName](const krString& k) { return k.Equals(writeName); }))
+        keptFiles.push_back(writeName);
+}
+
+bool RemoveWrittenFile(const krString& name)
+{
+    const krMountListReading reading;
+    for (krFileSystem* mount : krFileSystem::GetMounts())
+        if (mount->Remove(name)) return true;
+    return false;
+}
+
 bool WriteWholeFile(const krString& name, const void* bytes, int32_t size, krString* whyNot)
 {
-    const auto fail = [whyNot](const char16_t* reason)
+    const auto fail = [whyNot](const krString& reason)
     {
-        if (whyNot) *whyNot = krString(reason);
+        if (whyNot) *whyNot = reason;
         return false;
     };
-    const krString temporary = krString::Format(u"%ls.tmp", name);
+    krString temporary;
+    std::unique_ptr<krWriteStream> file = CreateTemporaryFile(name, temporary);
+    if (!file) return fail(krString(u"no mounted folder takes writes"));
+    file->Write(bytes, size);
+    const bool written = file->Sync() == 0 && !file->HasFailed();
+    const krString reason = file->GetFailureReason();
+    file.reset();
+    if (!written)
     {
-        const std::unique_ptr<krWriteStream> file = OpenFileWrite(temporary, -1);
-        if (dynamic_cast<const krEmptyWriteStream*>(file.get()))
-            return fail(u"no mounted folder takes writes");
-        file->Write(bytes, size);
-        file->Flush();
-        if (file->HasFailed()) return fail(u"the write folder did not take its bytes");
+        RemoveWrittenFile(temporary);
+        if (reason.IsEmpty()) return fail(krString(u"the write folder did not take its bytes"));
+        return fail(krString::Format(u"the write folder did not take its bytes (%ls)", reason));
     }
-    if (!RenameFile(temporary, name)) return fail(u"the written file could not take the old one's place");
+    KeepMarkedFile(name);
+    if (!RenameFile(temporary, name))
+    {
+        RemoveWrittenFile(temporary);
+        return fail(krString(u"the written file could not take the old one's place"));
+    }
     return true;
 }
 

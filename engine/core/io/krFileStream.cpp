@@ -57,7 +57,7 @@ bool krFileReadStream::SeekTo(int32_t position)
 
 // ---- writing ----------------------------------------------------------------
 
-krFileWriteStream::krFileWriteStream(const krString& path)
+krFileWriteStream::krFileWriteStream(const krString& path, bool newOnly)
 {
     const krString name = krWriteName(path);
     if (!krIsWriteNameAllowed(name, true))
@@ -69,8 +69,9 @@ krFileWriteStream::krFileWriteStream(const krString& path)
     SetName(full);
 
     const std::string disk = krResolveDiskWritePath(full);
-    file_ = os::File::OpenWrite(disk);
-    if (!file_ && os::CreateParentFolders(disk)) file_ = os::File::OpenWrite(disk);
+    const auto open = newOnly ? &os::File::CreateNew : &os::File::OpenWrite;
+    file_ = open(disk);
+    if (!file_ && os::CreateParentFolders(disk)) file_ = open(disk);
 }
 
 krFileWriteStream::~krFileWriteStream() = default;
@@ -91,6 +92,19 @@ int32_t krFileWriteStream::Flush()
     if (file_->Flush()) return 0;
     MarkFailed();
     return -1;
+}
+
+int32_t krFileWriteStream::Sync()
+{
+    if (!file_) return 0;
+    if (file_->Sync()) return 0;
+    MarkFailed();
+    return -1;
+}
+
+krString krFileWriteStream::GetFailureReason() const
+{
+    return file_ ? krString::FromUtf8(file_->GetErrorText().c_str()) : krString();
 }
 
 int32_t krFileWriteStream::WriteBytes(const void* buffer, int32_t count)

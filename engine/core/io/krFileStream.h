@@ -38,13 +38,16 @@ public:
     // making missing folders. The name and its full form go to standard output.
     // A name that is absolute or has a ".." component is refused with a console
     // line; the stream is then not open and everything written to it is lost.
-    explicit krFileWriteStream(const krString& path);
+    // With newOnly an existing file is left alone and the stream is not open.
+    explicit krFileWriteStream(const krString& path, bool newOnly = false);
     ~krFileWriteStream() override;
 
     bool IsOpen() const override { return file_ != nullptr; }
     int32_t Tell() const override;
     // 0 when the bytes reached the system.
     int32_t Flush() override;
+    int32_t Sync() override;
+    krString GetFailureReason() const override;
 
 protected:
     int32_t WriteBytes(const void* buffer, int32_t count) override;

@@ -32,6 +32,14 @@ public:
     virtual std::unique_ptr<krReadStream> OpenRead(const krString& name) = 0;
     // Null when this file system does not take writes.
     virtual std::unique_ptr<krWriteStream> OpenWrite(const krString& name, int32_t mode) = 0;
+    // A file that was not there, made by this call alone (of writers racing for
+    // the name, one wins); null when the name is taken or no writes are taken.
+    virtual std::unique_ptr<krWriteStream> CreateNew(const krString& name)
+    {
+        return Exists(name) ? nullptr : OpenWrite(name, -1);
+    }
+    // Deletes a file that this file system wrote; false when it could not.
+    virtual bool Remove(const krString& /*name*/) { return false; }
     // Replaces the file "to" with the file "from" that this file system wrote;
     // false when it has no such file or takes no writes.
     virtual bool Rename(const krString& /*from*/, const krString& /*to*/) { return false; }

@@ -66,6 +66,20 @@ std::unique_ptr<krWriteStream> krFolderFS::OpenWrite(const krString& name, int32
     return std::make_unique<krFileWriteStream>(name);
 }
 
+std::unique_ptr<krWriteStream> krFolderFS::CreateNew(const krString& name)
+{
+    auto stream = std::make_unique<krFileWriteStream>(name, true);
+    if (!stream->IsOpen()) return nullptr;
+    return stream;
+}
+
+bool krFolderFS::Remove(const krString& name)
+{
+    const krString writeName = krWriteName(name);
+    if (!krIsWriteNameAllowed(writeName, false)) return false;
+    return os::RemoveFile(krResolveDiskWritePath(krJoinPath(krGetWritePath(), writeName)));
+}
+
 bool krFolderFS::ListFiles(krStringArray& list, const krString& pattern, bool withFolder, bool sorted)
 {
     const krString full = krJoinPath(path_, pattern);

@@ -21,6 +21,9 @@ public:
     std::unique_ptr<krReadStream> OpenRead(const krString& name) override;
     // Always a stream, also when the file could not be made (it then reports HasFailed).
     std::unique_ptr<krWriteStream> OpenWrite(const krString& name, int32_t mode) override;
+    // Below "WritePath", as writes go.
+    std::unique_ptr<krWriteStream> CreateNew(const krString& name) override;
+    bool Remove(const krString& name) override;
     // Both names below "WritePath", as writes go.
     bool Rename(const krString& from, const krString& to) override;
     // Files and folders alike, in the system's order; with sorted the whole list

@@ -2,6 +2,7 @@
 // "VAR" text of the shader loader.
 #include "engine/core/config/krPropertyTable.h"
 #include "engine/core/config/krVariables.h"
+#include "engine/core/console/krConsoleHub.h"
 #include "engine/core/io/krFile.h"
 
 #include <algorithm>
@@ -45,7 +46,7 @@ std::string QuotedText(const krString& text)
 
 bool IsSaved(const krString& name)
 {
-    return !name.EqualsW(u"WritePath") && !krIsSecretVariable(name);
+    return !name.EqualsW(u"WritePath") && !krIsSecretVariable(name) && !krIsRunVariable(name);
 }
 } // namespace
 
@@ -64,7 +65,7 @@ krString krPropertyTable::BuildVarText() const
     return krString(std::u16string_view(text));
 }
 
-bool krPropertyTable::SaveVars(const krString& fileName) const
+bool krPropertyTable::SaveVars(const krString& fileName, krString* whyNot) const
 {
     struct Entry
     {
@@ -92,5 +93,13 @@ bool krPropertyTable::SaveVars(const krString& fileName) const
         lines += QuotedText(entry.record->GetValue());
         lines += "\")\r\n";
     }
-    return WriteWholeFile(fileName, lines.data(), int32_t(lines.size()));
+    return WriteWholeFile(fileName, lines.data(), int32_t(lines.size()), whyNot);
+}
+
+bool SaveConfigFile(const krPropertyTable& table)
+{
+    krString whyNot;
+    if (table.SaveVars(krString(u"Config.cfg"), &whyNot)) return true;
+    krConsoleHub::Printf("^1Config.cfg could not be saved: %ls", whyNot);
+    return false;
 }

@@ -17,6 +17,10 @@ public:
     // True when not open or when any byte was lost; callers check it before they
     // tell the user that something was saved.
     bool HasFailed() const { return failed_ || !IsOpen(); }
+    // Flushes; a disk file also waits until its bytes are on the disk. 0 then.
+    virtual int32_t Sync() { return Flush(); }
+    // Why bytes were lost, in the system's words; empty when it gave none.
+    virtual krString GetFailureReason() const { return krString(); }
 
     void WriteInt8(int32_t value);
     void WriteInt16(int32_t value);

@@ -58,6 +58,11 @@ D3D9Video::D3D9Video(gfx::Ref<gfx::Factory> direct3D)
         DesktopWidth = int32_t(desktop.width);
         DesktopHeight = int32_t(desktop.height);
     }
+    // So is the largest texture, the bound of a mode's sides: a first creation
+    // in a mode too large for the device is sized as the options size it later.
+    gfx::Caps adapterCaps;
+    if (gfx::Succeeded(Direct3D->GetDeviceCaps(0, gfx::DeviceType::Hal, adapterCaps)))
+        MaxTextureSize = int32_t(adapterCaps.maxTextureWidth);
     BuildGammaRamp();
 }
 

@@ -1,4 +1,4 @@
-#include "engine/core/config/krPropertyTable.h"
+#include "engine/core/config/krBoundedSetting.h"
 #include "engine/core/config/krVariables.h"
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/video/D3D9Formats.h"
@@ -186,8 +186,8 @@ bool D3D9Video::OpenDevice(gfx::PresentParameters& params, uint32_t vertexProces
     }
     // "RasterThreads" shades the device's draws on that many workers (0: one per
     // core; at most four a core and 64).
-    if (const krProperty& threads = krVariables.Get(u"RasterThreads"); threads.IsPresent())
-        Direct3D->SetRasterThreads(uint32_t(std::max(threads.GetInt(0), 0)));
+    if (krVariables.Get(u"RasterThreads").IsPresent())
+        Direct3D->SetRasterThreads(uint32_t(krReadBoundedCount(krVariables, u"RasterThreads", 0, 0, 64)));
     const uint32_t behavior = vertexProcessing | gfx::CreateFlags::PureDevice;
     if (gfx::Failed(Direct3D->CreateDevice(adapter, deviceType_, Window->GetDeviceWindow(), behavior, params,
                                            Device)))

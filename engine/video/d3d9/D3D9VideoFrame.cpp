@@ -1,3 +1,4 @@
+#include "engine/core/config/krBoundedSetting.h"
 #include "engine/core/config/krVariables.h"
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/video/D3D9Formats.h"
@@ -101,8 +102,7 @@ void D3D9Video::Present()
             krConsoleHub::Printf("D3D9Video: Device is lost");
         }
     }
-    const krProperty& bias = krVariables.Get(u"LODBias");
-    LodBias = bias.IsPresent() ? bias.GetFloat(-1.5f) : -1.5f;
+    LodBias = krReadBoundedSetting(krVariables, u"LODBias", -1.5f, -16.0f, 16.0f);
 }
 
 void D3D9Video::SetViewport(krShaderParams* parent, const float rect[4], float minZ, float maxZ)

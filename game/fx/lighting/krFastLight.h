@@ -135,10 +135,6 @@ public:
     bool keepOnReset = false;
 
 private:
-    // The last out-of-range shadow size and field of view told of, so each
-    // is told once in a row.
-    int32_t refusedShadowSize_ = 1024;
-    int32_t refusedShadowFov_ = 90;
     // A copy of a light holds no texture of its own.
     struct HeldTexture
     {

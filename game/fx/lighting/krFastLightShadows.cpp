@@ -1,8 +1,7 @@
 // The dynamic shadow cascades of a light: three orthographic views along the
 // light, each fitted around a slice of the first player's view and snapped to
 // whole texels, rendered side by side into one pooled depth texture.
-#include "engine/core/config/krPropertyTable.h"
-#include "engine/core/console/krConsoleHub.h"
+#include "engine/core/config/krBoundedSetting.h"
 #include "engine/runtime/krEngine.h"
 #include "engine/video/krTexture.h"
 #include "engine/video/krVideo.h"
@@ -14,6 +13,8 @@
 #include "game/fx/lighting/krShadowCascades.h"
 #include "game/world/krWorldScene.h"
 #include "game/world/objects/krWorldRender.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -33,20 +34,6 @@ krTextureDesc ShadowTargetDesc(int32_t format, int32_t size)
     return desc;
 }
 
-// An integer variable within [low, high], else the default with one line for
-// each value refused in a row.
-int32_t ShadowSetting(const krPropertyTable& settings, const char16_t* name, int32_t fallback, int32_t low,
-                      int32_t high, int32_t& refused)
-{
-    const krProperty& property = settings.Get(name);
-    if (!property.IsPresent()) return fallback;
-    const int32_t value = property.GetInt(fallback);
-    if (value >= low && value <= high) return value;
-    if (value != refused)
-        krConsoleHub::Printf("%ls %d is out of range (%d to %d), using %d", name, value, low, high, fallback);
-    refused = value;
-    return fallback;
-}
 } // namespace
 
 krTexture* krFastLight::GetShadowTexture(krRunningGame& game)
@@ -60,8 +47,8 @@ krTexture* krFastLight::GetShadowTexture(krRunningGame& game)
 
     const int32_t sizeLimit = video->MaxTextureSize > 0 ? video->MaxTextureSize / 3 : 1024;
     const int32_t size =
-        ShadowSetting(game.GetSettings(), u"ShadowSize", 1024, 1, sizeLimit, refusedShadowSize_);
-    const int32_t fov = ShadowSetting(game.GetSettings(), u"ShadowFOV", 90, 1, 179, refusedShadowFov_);
+        krReadBoundedCount(game.GetSettings(), u"ShadowSize", std::min(1024, sizeLimit), 1, sizeLimit);
+    const int32_t fov = krReadBoundedCount(game.GetSettings(), u"ShadowFOV", 90, 1, 179);
 
     ReleaseShadowTexture();
     krTexture* depth = video->AcquireTexBuffer(ShadowTargetDesc(kShadowDepthFormat, size));

@@ -2,6 +2,7 @@
 
 #include "engine/app/lua/krLuaHost.h"
 #include "engine/core/config/krPropertyTable.h"
+#include "engine/core/config/krVariables.h"
 #include "game/missions/krNodeFields.h"
 #include "game/missions/krSerializeLoad.h"
 #include "game/missions/krSerializeSave.h"
@@ -43,7 +44,7 @@ void krEditorAddVariable::OnTrigger(int32_t instigator)
 {
     ReplicateTriggerFire(GetEntityId(), instigator);
     RunScriptText();
-    if (saveConfig) Game().GetSettings().SaveVars(krString(u"Config.cfg"));
+    if (saveConfig) SaveConfigFile(Game().GetSettings());
     Fire(false);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/runtime/krEngine.h"
 #include "game/menus/krOptionFunctions.h"
 #include "tests/game/menus/krMenuTestInput.h"
+#include "tests/support/krConsoleTestSink.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,26 @@ struct HeardCount : krPropertyListener
     int heard = 0;
 };
 
+// The two volume listeners attached as the options attach them, with a counter
+// after the effects volume's.
+struct AttachedVolumes
+{
+    AttachedVolumes()
+    {
+        krVariables.AddListener(krString(u"FXVolume"), &fx, krString());
+        krVariables.AddListener(krString(u"FXVolume"), &after, krString());
+        krVariables.AddListener(krString(u"MusicVolume"), &music, krString());
+    }
+    ~AttachedVolumes()
+    {
+        for (krPropertyListener* listener : std::initializer_list<krPropertyListener*>{&fx, &music, &after})
+            krVariables.RemoveListenerFromAll(listener);
+    }
+    krFXVolume fx;
+    krMusicVolume music;
+    HeardCount after;
+};
+
 TEST(AudioOptions, VolumesReachTheirGroupsUnclamped)
 {
     SavedVariables saved;
@@ -31,12 +52,9 @@ TEST(AudioOptions, VolumesReachTheirGroupsUnclamped)
     WireGlobalVolumeGroups();
     krVolumeGroup& menuSounds = krEngine::Global().GetVolumeGroup();
     EXPECT_EQ(SoundVolumeGroup().GetVolume(), 0.0f) << "silent until the option is applied";
-    krFXVolume fx;
-    krMusicVolume music;
-    HeardCount after;
-    krVariables.AddListener(krString(u"FXVolume"), &fx, krString());
-    krVariables.AddListener(krString(u"FXVolume"), &after, krString());
-    krVariables.AddListener(krString(u"MusicVolume"), &music, krString());
+    AttachedVolumes volumes;
+    krFXVolume& fx = volumes.fx;
+    HeardCount& after = volumes.after;
 
     krVariables.Set(krString(u"FXVolume"), krString(u"0.5"));
     EXPECT_EQ(FXVolumeGroup().GetVolume(), 0.5f);
@@ -75,10 +93,39 @@ TEST(AudioOptions, VolumesReachTheirGroupsUnclamped)
     EXPECT_EQ(krVariables.Get(u"MusicPreference").GetValue().View(), u"User");
     EXPECT_EQ(MusicVolumeGroup().GetVolume(), 1.0f);
 
-    for (krPropertyListener* listener : std::initializer_list<krPropertyListener*>{&fx, &music, &after})
-        krVariables.RemoveListenerFromAll(listener);
     FXVolumeGroup().SetVolume(1.0f);
     menuSounds.SetVolume(1.0f);
+}
+
+// Config.cfg may hold what no volume is: each is refused as the options load
+// it, with one line, and the variable goes back to the volume in force, so that
+// a save writes that.
+TEST(AudioOptions, AVolumeNoGroupCanHoldIsRefusedAtLoadAndNotKept)
+{
+    SavedVariables saved;
+    WireGlobalVolumeGroups();
+    FXVolumeGroup().SetVolume(1.0f);
+    krEngine::Global().GetVolumeGroup().SetVolume(1.0f);
+    MusicVolumeGroup().SetVolume(0.75f);
+    krVariables.Set(krString(u"FXVolume"), krString(u"nan"));
+    krVariables.Set(krString(u"MusicVolume"), krString(u"-1e30"));
+    ConsoleCapture console;
+    AttachedVolumes volumes;
+    EXPECT_EQ(console.Count(u"^1FXVolume nan is out of range (0 to inf); it is set back to 1"), 1);
+    EXPECT_EQ(console.Count(u"^1MusicVolume -1e30 is out of range (0 to inf); it is set back to 0.75"), 1);
+    EXPECT_EQ(krVariables.Get(u"FXVolume").GetValue().View(), u"1");
+    EXPECT_EQ(krVariables.Get(u"MusicVolume").GetValue().View(), u"0.75");
+    EXPECT_EQ(FXVolumeGroup().GetVolume(), 1.0f);
+    EXPECT_EQ(krEngine::Global().GetVolumeGroup().GetVolume(), 1.0f);
+    EXPECT_EQ(MusicVolumeGroup().GetVolume(), 0.75f);
+
+    // Set later, the same; the next listener hears only the volume in force.
+    volumes.after.heard = 0;
+    krVariables.Set(krString(u"FXVolume"), krString(u"inf"));
+    EXPECT_EQ(krVariables.Get(u"FXVolume").GetValue().View(), u"1");
+    EXPECT_EQ(volumes.after.heard, 1);
+    EXPECT_EQ(console.Count(u"^1FXVolume"), 2);
+    MusicVolumeGroup().SetVolume(1.0f);
 }
 
 } // namespace

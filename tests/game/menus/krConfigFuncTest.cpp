@@ -316,7 +316,8 @@ TEST(krConfigChanged, SaveWritesConfigThatReadsBackExactly)
                                          "var(\"InputDevice0\", \"Pad\\\")var(\\\"Injected\\\", \\\"1\")\r\n"
                                          "var(\"Language\", \"English\")\r\n"
                                          "var(\"Lines\", \"one\\r\\ntwo\")\r\n");
-    EXPECT_FALSE(std::filesystem::exists(folder.Root() / "Config.cfg.tmp"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Root()), {}), 1)
+        << "no temporary file";
 
     const krPropertyTable written = krVariables;
     krVariables = krPropertyTable();
@@ -343,7 +344,8 @@ TEST(krConfigChanged, ASaveThatFailsSaysSoAndKeepsTheChangesPending)
     save.properties.Set(S(u"SAVE"), S(u"1"));
     krSendMessage<krMenuClicked>(tracker, save);
     EXPECT_TRUE(tracker.changesPending);
-    EXPECT_TRUE(folder.Printed(u"^1Config.cfg could not be saved"));
+    EXPECT_TRUE(folder.Printed(
+        u"^1Config.cfg could not be saved: the written file could not take the old one's place"));
     EXPECT_TRUE(std::filesystem::is_directory(folder.Root() / "Config.cfg"));
 }
 

@@ -132,11 +132,13 @@ TEST(KeyLanguageHostileInputs, FileAndControllerNamesAndVolumes)
 
     krFXVolume volume; // the variables have a block of their own since the choice above
     krVariables.AddListener(krString(u"FXVolume"), &volume, krString(u"0.5"));
-    krVariables.Set(krString(u"FXVolume"), krString(u"nan"));
-    EXPECT_EQ(FXVolumeGroup().GetVolume(), 0.0f) << "not a number: silent";
-    EXPECT_EQ(krEngine::Global().GetVolumeGroup().GetVolume(), 0.0f);
-    krVariables.Set(krString(u"FXVolume"), krString(u"-1"));
-    EXPECT_EQ(FXVolumeGroup().GetVolume(), -1.0f) << "not clamped here; the voices clamp";
+    for (const char16_t* refused : {u"nan", u"-1", u"1e40"})
+    {
+        krVariables.Set(krString(u"FXVolume"), krString(refused));
+        EXPECT_EQ(FXVolumeGroup().GetVolume(), 0.5f) << "refused: the volume in force stays";
+        EXPECT_EQ(krEngine::Global().GetVolumeGroup().GetVolume(), 0.5f);
+        EXPECT_EQ(krVariables.Get(u"FXVolume").GetValue().View(), u"0.5");
+    }
     krVariables.RemoveListenerFromAll(&volume);
     FXVolumeGroup().SetVolume(1.0f);
     krEngine::Global().GetVolumeGroup().SetVolume(1.0f);

@@ -56,6 +56,23 @@ TEST(File, WritingReplacesAndSizeCountsBufferedBytes)
     EXPECT_EQ(folder.Read("out.txt"), "new");
 }
 
+TEST(File, CreateNewTakesOnlyANameNoOneHas)
+{
+    FileTestFolder folder;
+    folder.Write("taken.tmp", "kept");
+    EXPECT_FALSE(os::File::CreateNew(folder.Path("taken.tmp")));
+    EXPECT_EQ(folder.Read("taken.tmp"), "kept");
+    auto file = os::File::CreateNew(folder.Path("free.tmp"));
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->Write("new", 3), 3u);
+    EXPECT_TRUE(file->Sync());
+    EXPECT_EQ(file->GetErrorText(), "");
+    EXPECT_EQ(folder.Read("free.tmp"), "new");
+    EXPECT_TRUE(os::RemoveFile(folder.Path("free.tmp")));
+    EXPECT_FALSE(os::RemoveFile(folder.Path("free.tmp")));
+    EXPECT_NE(os::UniqueNameTag(), os::UniqueNameTag());
+}
+
 TEST(File, CanWriteTestsWithoutTouching)
 {
     FileTestFolder folder;

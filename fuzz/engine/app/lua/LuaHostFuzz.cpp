@@ -1,4 +1,4 @@
-// The script host on fuzz-made chunks, in a small pool and with an instruction
+// The script host on fuzz-made chunks (run as a line and as a file), in a small pool and with an instruction
 // budget. Whatever a chunk does, it ends as a script error or not at all: the
 // stack is left as it was, the pool's statistics stay consistent, the host
 // still runs the next chunk (unless the chunk keeps the pool full), and once the
@@ -28,6 +28,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         lua_State* state = script.State();
         script.RenewBudget();
         script.Host().RunBuffer(0, reinterpret_cast<const char*>(data), size);
+        FUZZ_CHECK(lua_gettop(state) == 0);
+        script.CheckPool();
+        // As a file, such as a Config.cfg: one that does not compile runs its
+        // complete lines before the fault.
+        files.Put(u"Config.cfg", std::string(reinterpret_cast<const char*>(data), size));
+        script.RenewBudget();
+        script.Host().RunFile(krString(u"Config.cfg"));
         FUZZ_CHECK(lua_gettop(state) == 0);
         script.CheckPool();
 

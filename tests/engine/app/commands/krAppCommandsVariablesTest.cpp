@@ -1,5 +1,6 @@
 #include "engine/core/config/krVariables.h"
 #include "tests/engine/app/commands/krAppCommandsTestFixture.h"
+#include "tests/support/krConsoleTestSink.h"
 
 namespace
 {
@@ -37,6 +38,39 @@ TEST_F(AppCommandsTest, SecretVariablesAreNeverShown)
     EXPECT_EQ(config.find("DebugCode"), std::string::npos);
     EXPECT_NE(config.find("var(\"AppTestSpeed\", \"12.5\")"), std::string::npos);
     host.RunUtf8(0, "var('DebugCode', '473920618')");
+}
+
+// The variables that set up one run (the command line's) never reach the file
+// that every later run reads.
+TEST_F(AppCommandsTest, ConfigsaveLeavesOutTheVariablesOfOneRun)
+{
+    const krPropertyTable before = krVariables;
+    host.RunUtf8(0,
+                 "var('AppTestSpeed', '12.5') var('DemoLaps', '1') var('graphicsbackend', 'cpu') "
+                 "var('NetServer', '127.0.0.1:7777') var('RandomSeed', '5') var('LuaPoolSize', '1000000')");
+    host.RunUtf8(0, "configsave()");
+    EXPECT_NE(files.Get(u"Config.cfg").find("var(\"AppTestSpeed\", \"12.5\")"), std::string::npos);
+    for (const char* name : {"DemoLaps", "graphicsbackend", "NetServer", "RandomSeed", "LuaPoolSize"})
+        EXPECT_EQ(files.Get(u"Config.cfg").find(name), std::string::npos) << name;
+    krVariables = before;
+}
+
+// A file system that takes writes but cannot put one in place of another.
+struct RefusingRenames : MemoryFileSystem
+{
+    bool Rename(const krString&, const krString&) override { return false; }
+};
+
+TEST_F(AppCommandsTest, AConfigsaveThatFailsSaysWhy)
+{
+    RefusingRenames refusing;
+    ConsoleCapture console;
+    host.RunUtf8(0, "configsave()");
+    EXPECT_EQ(console.Count(
+                  u"^1Config.cfg could not be saved: the written file could not take the old one's place"),
+              1);
+    EXPECT_FALSE(refusing.Has(u"Config.cfg"));
+    EXPECT_FALSE(files.Has(u"Config.cfg"));
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "engine/core/io/krFile.h"
 #include "tests/engine/app/lua/krLuaHostTestFixture.h"
 
 namespace
@@ -23,6 +24,54 @@ TEST_F(LuaHostTest, AFileWithAnErrorPrintsOnlyTheScriptMessage)
     EXPECT_EQ(TakeLines(), (Lines{u"^6[string \"Broken.lua\"]:2: in file",
                                   u"^6[string \"Syntax.lua\"]:1: unexpected symbol near '='"}));
     EXPECT_EQ(lua_gettop(host.GetState()), 0);
+}
+
+// Config.cfg as the start-up script reads it, cut short, failing or garbled:
+// the sound lines before the fault apply, the fault is printed, and the next
+// save keeps the file as it was beside the new one.
+TEST_F(LuaHostTest, AConfigCfgThatDoesNotLoadWholeAppliesItsLinesBeforeTheFaultAndIsKept)
+{
+    const struct
+    {
+        const char* what;
+        std::string bytes;
+        std::u16string error;
+        std::u16string applied;
+    } cases[] = {
+        {"cut short in its last line", "A = 'a'\r\nB = 'b'\r\nC = '0.",
+         u"^6[string \"Config.cfg\"]:3: unfinished string near '<eof>'", u"a b nil"},
+        {"cut short in a call", "A = 'a'\nB = 'b'\nprint('C'",
+         u"^6[string \"Config.cfg\"]:3: ')' expected near '<eof>'", u"a b nil"},
+        {"failing in a line", "A = 'a'\nerror('in line 2')\nC = 'c'",
+         u"^6[string \"Config.cfg\"]:2: in line 2", u"a nil nil"},
+        {"binary garbage", std::string("\x01\x02PNG\r\n\x1a\n\0\xff", 11),
+         u"^6[string \"Config.cfg\"]:1: unexpected symbol near 'char(1)'", u"nil nil nil"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        host.RunUtf8(0, "A, B, C = nil");
+        files.Put(u"Config.cfg", c.bytes);
+        files.Put(u"Config.cfg.bad", "older");
+        host.RunUtf8(0, "dofiles('Config.cfg')");
+        host.RunUtf8(0, "print(tostring(A) .. ' ' .. tostring(B) .. ' ' .. tostring(C))");
+        EXPECT_EQ(TakeLines(), (Lines{c.error, c.applied}));
+
+        ASSERT_TRUE(WriteWholeFile(krString(u"Config.cfg"), "saved", 5));
+        EXPECT_EQ(files.Get(u"Config.cfg"), "saved");
+        EXPECT_EQ(files.Get(u"Config.cfg.bad"), c.bytes);
+        EXPECT_TRUE(files.Has(u"Config.cfg.bad"));
+        // Kept once: the next save replaces only what this run wrote.
+        ASSERT_TRUE(WriteWholeFile(krString(u"Config.cfg"), "again", 5));
+        EXPECT_EQ(files.Get(u"Config.cfg.bad"), c.bytes);
+    }
+    // A file that runs whole is only replaced.
+    files.Put(u"Config.cfg", "A = 'whole'");
+    files.Put(u"Config.cfg.bad", "older");
+    host.RunUtf8(0, "dofiles('Config.cfg')");
+    ASSERT_TRUE(WriteWholeFile(krString(u"Config.cfg"), "saved", 5));
+    EXPECT_EQ(files.Get(u"Config.cfg.bad"), "older");
+    EXPECT_EQ(GlobalText("A"), "whole");
 }
 
 TEST_F(LuaHostTest, DofileReturnsNothingAndKeepsErrorsInsideTheFile)

@@ -123,6 +123,12 @@ TEST_F(LuaHostTest, ResultsOfLinesAndCallsStayOnTheStack)
 
 TEST_F(LuaHostTest, CallingAMissingGlobalIsAScriptErrorEvenUnderAStrictGlobalTable)
 {
+    // Unless the call is to be made only when the script defines the global.
+    host.CallGlobalIfDefined("LuaMain");
+    EXPECT_EQ(TakeLines(), Lines{});
+    host.RunUtf8(0, "function Defined() print('called') end");
+    host.CallGlobalIfDefined("Defined");
+    EXPECT_EQ(TakeLines(), Lines{u"called"});
     host.CallGlobal(0, "LuaMain");
     host.RunUtf8(0, "setmetatable(_G, {__index = function(_, name) error('undefined ' .. name, 2) end})");
     host.CallGlobal(0, "GameInit");

@@ -294,7 +294,8 @@ TEST(krShadowCascades, HostileSizesAndAnglesFallBackToTheDefaultsWithOneLine)
     ConsoleCapture console;
     const int32_t limit = rig.video->MaxTextureSize / 3;
     const std::u16string tooLarge = krString::Format(u"%d", limit + 1).View().data();
-    for (const std::u16string& size : {std::u16string(u"0"), std::u16string(u"-4"), tooLarge})
+    for (const std::u16string& size : {std::u16string(u"0"), std::u16string(u"-4"), tooLarge,
+                                       std::u16string(u"1e30"), std::u16string(u"nan")})
     {
         krVariables.Set(krString(u"ShadowSize"), krString(size.c_str()));
         for (int call = 0; call < 2; ++call)
@@ -303,8 +304,10 @@ TEST(krShadowCascades, HostileSizesAndAnglesFallBackToTheDefaultsWithOneLine)
             ASSERT_NE(texture, nullptr);
             EXPECT_EQ(texture->GetWidth(), 3072.0f);
         }
+        // What a save writes is the size in force.
+        EXPECT_EQ(krVariables.Get(u"ShadowSize").GetValue().ToUtf8(), "1024");
     }
-    EXPECT_EQ(console.Count(u"ShadowSize"), 3);
+    EXPECT_EQ(console.Count(u"ShadowSize"), 5);
 
     krVariables.Set(krString(u"ShadowSize"), krString(u"1024"));
     ASSERT_NE(rig.light.GetShadowTexture(rig.game), nullptr);
@@ -317,4 +320,5 @@ TEST(krShadowCascades, HostileSizesAndAnglesFallBackToTheDefaultsWithOneLine)
         EXPECT_EQ(std::memcmp(fitted, rig.light.shadowMatrices, sizeof(fitted)), 0) << int(fov[0]);
     }
     EXPECT_EQ(console.Count(u"ShadowFOV"), 3);
+    EXPECT_EQ(krVariables.Get(u"ShadowFOV").GetValue().ToUtf8(), "90");
 }
