@@ -517,6 +517,13 @@ public:
     // thrown-out driver) at the record's place; from another machine the
     // record counts only on a client, finite and with a rotation.
     void OnDeath(int32_t killerId);
+    // The car of a player whose machine left the session: out of the race for
+    // good, as a wreck is. Without health its update's death check takes it
+    // apart, nothing puts it back and a finish line no longer waits for it;
+    // the health reaches the other machines with the car's state. The other
+    // cars pass through it from then on. A car that
+    // finished stays as it is (false).
+    bool LeaveRace();
     void CheckRespawn(float dt);
     virtual void OnRespawnMessage(const krRespawnMessageData& record, const krSender& sender);
     virtual void Respawn(const krRespawnMessageData& record);
