@@ -524,6 +524,9 @@ public:
     // cars pass through it from then on. A car that
     // finished stays as it is (false).
     bool LeaveRace();
+    // Whether the sender is the car's own player: its lobby user, or the
+    // direct connection its controls come by.
+    bool IsOwnPlayer(const krSender& sender) const;
     void CheckRespawn(float dt);
     virtual void OnRespawnMessage(const krRespawnMessageData& record, const krSender& sender);
     virtual void Respawn(const krRespawnMessageData& record);
@@ -663,9 +666,6 @@ private:
     void PassOnControls(const krCarControls& record, const krSender& from);
     void FinishPlayerStep(krCarControls& controls);
     void TakePlayerControls(const krCarControls& record);
-    // Whether the sender is the car's own player: its lobby user, or the
-    // direct connection its controls come by.
-    bool IsOwnPlayer(const krSender& sender) const;
     bool RecordSentControls(const krCarControls& record);
     void RunTimers(float dt);
     void UpdateHorn();

@@ -8,8 +8,9 @@
 # server's datagrams (past each packet's header) or of its stream's reads.
 # Replicated states the client's world cannot take are dropped with a bounded
 # number of lines; a stream broken so sends the client home by itself.
-# killed-client: client2 is killed (SIGKILL); the server takes its car out of
-# the race at once, as a wreck, so that the others still finish.
+# killed-client: client1, the first player admitted, is killed (SIGKILL); the
+# server takes its car, and no other, out of the race at once, as a wreck, so
+# that the others still finish.
 # Every instance left exits 0 by itself, the server prints the standings of its
 # eight cars, and every client that finished prints the same (place, car and
 # laps). On a quiet machine a case takes under a minute.
@@ -35,15 +36,17 @@ if [ "$case" != killed-client ]; then
   first_port=$(sed -n 's/^flipping proxy at port \([0-9]*\)$/\1/p' "$logs/proxy.txt" | head -1)
   finishers="$finishers proxy"
 fi
+# client1 is the first player admitted, whose car is not the last made.
 instance client1 MPRole=client NetConnect=127.0.0.1:$first_port NetDiscovery=127.0.0.1:$discovery
+wait_for server 1 "^Admitted connection" || fail "the server did not admit the first player"
 instance client2 MPRole=client NetConnect=127.0.0.1:$port NetDiscovery=127.0.0.1:$discovery
 wait_for server 2 "^Admitted connection" || fail "the server did not admit two players"
 wait_for server 1 "^Demo: HUD:StartEvent(0)$" || fail "the race did not start"
 if [ "$case" = killed-client ]; then
-  kill -KILL "${pids[client2]}"
-  wait "${pids[client2]}" || true
-  unset "pids[client2]"
-  finishers="server client1"
+  kill -KILL "${pids[client1]}"
+  wait "${pids[client1]}" || true
+  unset "pids[client1]"
+  finishers="server client2"
 else
   kill -USR1 "${pids[proxy]}"
 fi
@@ -65,9 +68,9 @@ done
 
 case $case in
 killed-client)
-  [ "$finished" = 1 ] && [ -n "$(standings client1)" ] || fail "client1 did not finish"
-  grep -q "^Player [0-9]* left: car [0-9]* is out of the race$" "$logs/server.txt" ||
-    fail "the server did not take the killed client's car out of the race"
+  [ "$finished" = 1 ] && [ -n "$(standings client2)" ] || fail "client2 did not finish"
+  [ "$(grep -c "^Player [0-9]* left: car [0-9]* is out of the race$" "$logs/server.txt")" = 1 ] ||
+    fail "the server did not take the killed client's car, and no other, out of the race"
   [ "$(grep -c "^Demo: .* finished the race in place " "$logs/server.txt")" -eq 7 ] ||
     fail "not the seven cars left finished on the server"
   echo "a client killed mid-race held nobody's race"

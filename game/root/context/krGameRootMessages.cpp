@@ -134,11 +134,15 @@ void krGameRoot::OnDisconnect(const krSender& gone)
     {
         record->connected = false;
         record->loadProgress = 1.0f;
-        // Nobody drives the car any more: the others race on without it.
-        krNewCar* car = OwnsGame() ? FindCar(GetGameScene(), record->carEntityId) : nullptr;
-        if (car && car->LeaveRace())
-            krConsoleHub::Printf("Player %d left: car %d is out of the race", record->slotIndex,
-                                 record->carEntityId);
+        // Nobody drives its car any more: the others race on without it. The
+        // car knows its player; the records' car ids are the last player car's.
+        std::vector<krMessageReceiver*> cars;
+        if (krScene* scene = OwnsGame() ? GetGameScene() : nullptr)
+            scene->FindAllEntitiesOfClass(cars, krNewCar::ClassId);
+        for (krMessageReceiver* entity : cars)
+            if (krNewCar* car = AsNewCar(entity); car && car->IsOwnPlayer(gone) && car->LeaveRace())
+                krConsoleHub::Printf("Player %d left: car %d is out of the race", record->slotIndex,
+                                     car->GetEntityId());
     }
     if (!udpClient && std::ranges::none_of(playerSetups, &krPlayerSetup::connected))
         krConsoleHub::Printf("Marking game for destroyal");

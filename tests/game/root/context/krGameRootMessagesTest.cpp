@@ -186,9 +186,13 @@ TEST(GameRootMessages, APlayerWhoseMachineLeftIsOutOfTheRaceAtOnce)
             krAddToScene(scene, std::make_unique<krNewCar>(NoRunningGame(), krString(u"Left"), 0,
                                                            krString(u"PC.XML"), std::vector<int32_t>{}));
         krCarInternals::Condition(*cars[i]).health = 300.0f;
+        krCarInternals::Crew(*cars[i]).occupantSteamIds[0] = players[i]->playerId;
         players[i]->slotIndex = i + 1;
-        players[i]->carEntityId = cars[i]->GetEntityId();
     }
+    // As the rush start leaves them: every player's record names the last
+    // player car.
+    for (krPlayerSetup* player : players)
+        player->carEntityId = cars[1]->GetEntityId();
     rig.Deliver(krDisconnectMessage::ClassId, {}, 9, 0);
     // As a car wrecked for good: no health, which its update and a finish
     // line read, and which its state tells the other machines.
