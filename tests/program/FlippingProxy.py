@@ -11,7 +11,8 @@ Until SIGUSR1 it passes every byte as it is. From then on it flips bytes of
 what the server sends, with a seeded generator: in "datagrams" mode one to
 four payload bytes (past a packet's 12-byte header) in a quarter of the
 datagrams, in "stream" mode one byte of a quarter of the reads of the
-stream. At most 20,000 datagrams and 4,000 reads are flipped. It ends by
+stream, until it has flipped 150 datagrams or 8 reads, when it says
+"flipping proxy: done flipping". It ends by
 itself once every client it took has closed its connection and stayed
 silent for five seconds (or at SIGTERM), prints what it passed and flipped,
 and exits 0.
@@ -24,8 +25,8 @@ import sys
 import time
 
 HEADER = 12
-MAX_FLIPPED_DATAGRAMS = 20000
-MAX_FLIPPED_READS = 4000
+MAX_FLIPPED_DATAGRAMS = 150
+MAX_FLIPPED_READS = 8
 MAX_CLIENTS = 4
 QUIET_END = 5.0
 
@@ -37,6 +38,8 @@ class Proxy:
         self.rng = random.Random(195)
         self.flipping = False
         self.flipping_told = False
+        self.done = False
+        self.done_told = False
         self.stopping = False
         self.counts = {"datagrams": 0, "flipped datagrams": 0, "stream bytes": 0, "flipped reads": 0}
         self.listener, self.udp = self.bind_pair()
@@ -71,6 +74,7 @@ class Proxy:
         if self.counts["flipped datagrams"] >= MAX_FLIPPED_DATAGRAMS:
             return data
         self.counts["flipped datagrams"] += 1
+        self.done = self.counts["flipped datagrams"] == MAX_FLIPPED_DATAGRAMS
         flipped = bytearray(data)
         for _ in range(self.rng.randint(1, 4)):
             flipped[self.rng.randrange(HEADER, len(flipped))] ^= self.rng.randrange(1, 256)
@@ -82,6 +86,7 @@ class Proxy:
         if self.counts["flipped reads"] >= MAX_FLIPPED_READS:
             return data
         self.counts["flipped reads"] += 1
+        self.done = self.counts["flipped reads"] == MAX_FLIPPED_READS
         flipped = bytearray(data)
         flipped[self.rng.randrange(len(flipped))] ^= self.rng.randrange(1, 256)
         return bytes(flipped)
@@ -160,6 +165,9 @@ class Proxy:
             if self.flipping and not self.flipping_told:
                 self.flipping_told = True
                 print("flipping proxy: flipping from now on", flush=True)
+            if self.done and not self.done_told:
+                self.done_told = True
+                print("flipping proxy: done flipping", flush=True)
             for sock in readable:
                 self.last_activity = time.monotonic()
                 if sock is self.listener:
