@@ -68,25 +68,25 @@ class Proxy:
             return listener, udp
         raise SystemExit("no port for both the stream and the datagrams")
 
+    def takes_flip(self, what, limit):
+        # A quarter of what passes once flipping started, up to the limit.
+        if not self.flipping or self.rng.random() >= 0.25 or self.counts[what] >= limit:
+            return False
+        self.counts[what] += 1
+        self.done = self.counts[what] == limit
+        return True
+
     def flip_datagram(self, data):
-        if not self.flipping or len(data) <= HEADER or self.rng.random() >= 0.25:
+        if len(data) <= HEADER or not self.takes_flip("flipped datagrams", MAX_FLIPPED_DATAGRAMS):
             return data
-        if self.counts["flipped datagrams"] >= MAX_FLIPPED_DATAGRAMS:
-            return data
-        self.counts["flipped datagrams"] += 1
-        self.done = self.counts["flipped datagrams"] == MAX_FLIPPED_DATAGRAMS
         flipped = bytearray(data)
         for _ in range(self.rng.randint(1, 4)):
             flipped[self.rng.randrange(HEADER, len(flipped))] ^= self.rng.randrange(1, 256)
         return bytes(flipped)
 
     def flip_stream(self, data):
-        if not self.flipping or self.mode != "stream" or self.rng.random() >= 0.25:
+        if self.mode != "stream" or not self.takes_flip("flipped reads", MAX_FLIPPED_READS):
             return data
-        if self.counts["flipped reads"] >= MAX_FLIPPED_READS:
-            return data
-        self.counts["flipped reads"] += 1
-        self.done = self.counts["flipped reads"] == MAX_FLIPPED_READS
         flipped = bytearray(data)
         flipped[self.rng.randrange(len(flipped))] ^= self.rng.randrange(1, 256)
         return bytes(flipped)
