@@ -11,7 +11,7 @@ Until SIGUSR1 it passes every byte as it is. From then on it flips bytes of
 what the server sends, with a seeded generator: in "datagrams" mode one to
 four payload bytes (past a packet's 12-byte header) in a quarter of the
 datagrams, in "stream" mode one byte of a quarter of the reads of the
-stream, until it has flipped 150 datagrams or 8 reads, when it says
+stream, until it has flipped 400 datagrams or 8 reads, when it says
 "flipping proxy: done flipping". It ends by
 itself once every client it took has closed its connection and stayed
 silent for five seconds (or at SIGTERM), prints what it passed and flipped,
@@ -25,7 +25,7 @@ import sys
 import time
 
 HEADER = 12
-MAX_FLIPPED_DATAGRAMS = 150
+MAX_FLIPPED_DATAGRAMS = 400
 MAX_FLIPPED_READS = 8
 MAX_CLIENTS = 4
 QUIET_END = 5.0
