@@ -517,6 +517,16 @@ public:
     // thrown-out driver) at the record's place; from another machine the
     // record counts only on a client, finite and with a rotation.
     void OnDeath(int32_t killerId);
+    // The car of a player whose machine left the session: out of the race for
+    // good, as a wreck is. Without health its update's death check takes it
+    // apart, nothing puts it back and a finish line no longer waits for it;
+    // the health reaches the other machines with the car's state. The other
+    // cars pass through it from then on. A car that
+    // finished stays as it is (false).
+    bool LeaveRace();
+    // Whether the sender is the car's own player: its lobby user, or the
+    // direct connection its controls come by.
+    bool IsOwnPlayer(const krSender& sender) const;
     void CheckRespawn(float dt);
     virtual void OnRespawnMessage(const krRespawnMessageData& record, const krSender& sender);
     virtual void Respawn(const krRespawnMessageData& record);
@@ -656,9 +666,6 @@ private:
     void PassOnControls(const krCarControls& record, const krSender& from);
     void FinishPlayerStep(krCarControls& controls);
     void TakePlayerControls(const krCarControls& record);
-    // Whether the sender is the car's own player: its lobby user, or the
-    // direct connection its controls come by.
-    bool IsOwnPlayer(const krSender& sender) const;
     bool RecordSentControls(const krCarControls& record);
     void RunTimers(float dt);
     void UpdateHorn();

@@ -7,6 +7,7 @@
 #include "engine/mesh/krMeshEntityMessages.h"
 #include "engine/mesh/krSkeleton.h"
 #include "engine/net/krReplication.h"
+#include "engine/physics/world/krBodyStateCheck.h"
 #include "engine/runtime/krEngine.h"
 #include "game/base/records/krCollisionCategories.h"
 #include "game/base/records/krGameOptions.h"
@@ -60,7 +61,14 @@ template <class Joint> void SetAxisValues(Joint& joint, int which, const krRagdo
 
 void krAnimatedDriver::OnLaunchMessage(const krMatrix34& transform, const krSender& sender)
 {
-    if (Heard(sender)) Eject(transform);
+    if (!Heard(sender)) return;
+    krPhysicsWorld* world = game.GetPhysicsWorld();
+    if (const char* fault = FaultOfPlace(world, transform.GetTranslation()))
+    {
+        ReportDroppedRecord(world, "Driver launch", GetEntityId(), fault);
+        return;
+    }
+    Eject(transform);
 }
 
 void krAnimatedDriver::Eject(const krMatrix34& placement)

@@ -3,6 +3,7 @@
 // relays what its clients send.
 #include "engine/core/base/krMessageNameRegistry.h"
 #include "engine/net/krReplication.h"
+#include "engine/physics/world/krBodyStateCheck.h"
 #include "engine/runtime/krEngine.h"
 #include "game/base/krRunningGame.h"
 #include "game/car/krNewCar.h"
@@ -71,6 +72,20 @@ void krAnimatedDriver::OnSyncMessage(const krSyncRecords& records, const krSende
     const std::optional<krSyncStates> states = DecodeSync(records.bytes);
     if (!states) return;
     if (!Heard(sender)) return;
+    // A state this world cannot take drops the whole record, which is not
+    // passed on either.
+    krPhysicsWorld* world = game.GetPhysicsWorld();
+    for (const std::optional<krBodyState>& state : *states)
+    {
+        if (!state) continue;
+        krQuaternion orientation = state->orientation;
+        if (const char* fault = FaultOfBodyState(world, state->position, orientation, state->linearVelocity,
+                                                 state->angularVelocity))
+        {
+            ReportDroppedRecord(world, "Ragdoll state", GetEntityId(), fault);
+            return;
+        }
+    }
     // The local player's ragdoll, and one this peer simulates, keep their own states.
     if (!localPlayer && !SimulatedHere())
     {

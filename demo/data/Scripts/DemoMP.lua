@@ -34,9 +34,11 @@ function DemoMPGameInit()
     print("Demo: the " .. demoRole .. " of the multiplayer race started DemoMP")
 end
 
+-- Every racer has finished or is out of the race for good: its car has no
+-- health left (wrecked, or its player's machine left the session).
 local function DemoEveryoneFinished()
     for _, racer in ipairs(demoRacers) do
-        if not racer.place then
+        if not racer.place and racer.car:GetHP() ~= 0 then
             return false
         end
     end

@@ -56,6 +56,11 @@ void krDebugConsole::Output(const krString& text)
     wake_.Set();
 }
 
+void krDebugConsole::Flush()
+{
+    WritePending();
+}
+
 void krDebugConsole::Execute(const krString& line)
 {
     if (line.IsEmpty()) return;
@@ -77,6 +82,7 @@ int32_t krDebugConsole::RunWriter()
 
 void krDebugConsole::WritePending()
 {
+    const std::lock_guard<std::mutex> writing(writing_);
     std::vector<std::string> lines;
     size_t dropped = 0;
     {

@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +45,9 @@ public:
     void WaitForInputEnd();
 
     void Output(const krString& text) override;
+    // Writes the waiting lines from the calling thread, in order with the
+    // writer's.
+    void Flush() override;
     // A typed line: nothing when empty, else printed at level 0 and queued,
     // unchanged, for the engine's end of frame.
     void Execute(const krString& line);
@@ -66,7 +70,9 @@ private:
     os::Event wake_{true};
     std::atomic<bool> closing_{false};
     bool closed_ = false;
-    bool outputBroken_ = false; // writer thread only
+    // Held while lines are taken and written, by the writer or a flush.
+    std::mutex writing_;
+    bool outputBroken_ = false;
     os::Thread writer_;
     std::unique_ptr<os::TerminalLineReader> reader_;
 };

@@ -161,6 +161,15 @@ void krConsoleHub::EraseAt(size_t position)
     if (position < end_) --end_;
 }
 
+void krConsoleHub::Flush()
+{
+    // The right to deliver keeps the list as it is; the list lock is no place
+    // for a sink's writes.
+    ListChange change(*this);
+    for (krConsoleSink* sink : sinks_)
+        sink->Flush();
+}
+
 void krConsoleHub::SetLevel(int32_t level)
 {
     ListChange change(*this);

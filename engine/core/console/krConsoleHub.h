@@ -60,6 +60,9 @@ public:
     // A line printed from inside a sink's Output arrives after the current one;
     // a sink added meanwhile starts with the next line, one removed hears no more.
     void Print(int32_t level, const krString& text) override;
+    // Every listed sink writes out what it holds, before the program ends
+    // abruptly (a library that stops it after reporting).
+    void Flush();
 
     int32_t GetLevel() const { return level_.load(std::memory_order_relaxed); }
 

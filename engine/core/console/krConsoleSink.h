@@ -26,6 +26,9 @@ public:
     // hub, while other printing threads wait: keep it short, and copy the text to
     // keep it (sharing a krString is enough).
     virtual void Output(const krString& text) = 0;
+    // Writes out, before returning, every line it still holds for later: the
+    // program may be about to end without its usual close.
+    virtual void Flush() {}
 
     const krString& GetName() const { return name_; }
     krConsoleHub* GetOwnerHub() const { return owner_.load(std::memory_order_acquire); }

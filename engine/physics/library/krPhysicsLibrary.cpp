@@ -11,11 +11,14 @@
 namespace
 {
 
+// The line is written out at once: after an error the library ends the
+// program, and a console that writes later would lose it.
 void PrintLibraryText(const char* kind, int number, const char* format, va_list arguments)
 {
     char text[1024];
     std::vsnprintf(text, sizeof(text), format, arguments);
     krConsoleHub::PrintfLevel1("^1Physics library %S %d: %S^7", kind, number, text);
+    krConsoleHub::Global()->Flush();
 }
 
 // Warnings: the library goes on after them.
@@ -24,8 +27,10 @@ void OnLibraryMessage(int number, const char* format, va_list arguments)
     PrintLibraryText("message", number, format, arguments);
 }
 
-// The library ends the program once these return; the wrappers guard every call
-// known to lead here, so reaching one is a fault of our own.
+// The library ends the program once these return (an error exits, a debug
+// error aborts), and nothing can safely leave its step another way. The
+// wrappers guard every call known to lead here and the world step puts back
+// every body the step could not take, so reaching one is a fault of our own.
 void OnLibraryError(int number, const char* format, va_list arguments)
 {
     PrintLibraryText("error", number, format, arguments);

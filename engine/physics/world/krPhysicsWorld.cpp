@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <cstdlib>
 
 namespace
@@ -293,7 +294,27 @@ void krPhysicsWorld::SetGravity(const krVertex& gravity)
 
 void krPhysicsWorld::CreateSpace(const krVertex* bounds, int32_t depth)
 {
+    if (!space)
+    {
+        boundsCentre_ = bounds[0];
+        boundsExtents_ = bounds[1];
+    }
     SetSpace(s_spaceFactory(bounds[0], bounds[1], depth));
+}
+
+bool krPhysicsWorld::Holds(const krVertex& position) const
+{
+    // An axis the box does not span (a space of the ground's square has no
+    // height) is bounded by the step's bound alone.
+    const auto within = [](float value, float centre, float extent)
+    {
+        if (!(std::fabs(value) <= ValidityBound)) return false;
+        if (!(extent > 0.0f) || !std::isfinite(extent) || !std::isfinite(centre)) return true;
+        return std::fabs(value - centre) <= extent + BoundsMargin;
+    };
+    return within(position.x, boundsCentre_.x, boundsExtents_.x) &&
+           within(position.y, boundsCentre_.y, boundsExtents_.y) &&
+           within(position.z, boundsCentre_.z, boundsExtents_.z);
 }
 
 void krPhysicsWorld::SetSpace(std::unique_ptr<krCollisionSpace> newSpace)

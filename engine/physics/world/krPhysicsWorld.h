@@ -103,6 +103,11 @@ class krPhysicsWorld
 {
 public:
     static constexpr int32_t ContactJointPoolSize = 4096;
+    // A body's coordinates and speeds beyond this are invalid: the step puts
+    // the body back.
+    static constexpr float ValidityBound = 1000000.0f;
+    // How far beyond its space's box a place is still in the world.
+    static constexpr float BoundsMargin = 1000.0f;
 
     krPhysicsWorld();
     // Owners take their bodies out first: debug builds stop with a message while
@@ -174,9 +179,11 @@ public:
     // thread, after the step.
     void SendContactForces();
 
-    // Advances the world by dt seconds times "PhysicsStep": the library's quick
-    // step, then bodies with an invalid state are put back to their last valid
-    // one, and bodies nearly still for over a second are disabled.
+    // Advances the world by dt seconds times "PhysicsStep": bodies with a state
+    // the library cannot step are put back to their last valid one first (the
+    // library would stop the program), then the library's quick step, then
+    // bodies with an invalid state are put back again, and bodies nearly still
+    // for over a second are disabled.
     void Step(float dt);
     // Draws the solver's seed anew from the engine's generator, as making the
     // world does: a level started again in a kept world steps as it did when
@@ -199,8 +206,13 @@ public:
     void QueueAfterPass(std::function<void()> work);
     void SetGravity(const krVertex& gravity);
     // bounds: the centre of the space's box, then its extents. A world has one
-    // space; a second call is refused with a console line.
+    // space; a second call is refused with a console line. The box, grown by
+    // BoundsMargin on every side, is the world's bounds.
     void CreateSpace(const krVertex* bounds, int32_t depth);
+    // Whether the place lies within the world's bounds: within ValidityBound,
+    // as the step takes it, and on each axis the space's box spans within that
+    // box grown by BoundsMargin.
+    bool Holds(const krVertex& position) const;
     // Gives the world a space made elsewhere (tests give a recording one).
     void SetSpace(std::unique_ptr<krCollisionSpace> newSpace);
 
@@ -237,6 +249,9 @@ public:
     int32_t collideDepth = 0;
     float lastStepSize = 0.0f;
     std::vector<krPendingGeometryOp> pendingGeometryOps;
+    // Lines said of records from other machines dropped before they reached
+    // this world (krBodyStateCheck.h).
+    std::atomic<int32_t> droppedRecordReports{0};
 
 private:
     // Most worlds meet a few contacts a step: the pool is made a chunk at a time.
@@ -277,6 +292,9 @@ private:
     // world and drawn from the engine's generator when the world is made, so a
     // seeded run steps alike every time.
     unsigned long solverSeed_ = 0;
+    // The space's box as CreateSpace got it (centre, extents); none before.
+    krVertex boundsCentre_ = krVertex::Zero;
+    krVertex boundsExtents_ = krVertex::Zero;
     // Marks bodies already counted in this step's islands.
     uint32_t islandStamp_ = 0;
     std::vector<dBodyID> islandStack_;

@@ -1,9 +1,10 @@
-// The world step: the library's quick step, then every body is checked for an
-// invalid state and for rest.
+// The world step: every body is checked for a state the library cannot step,
+// then the library's quick step, then every body is checked for an invalid
+// state and for rest.
 #include "engine/core/config/krVariables.h"
 #include "engine/core/console/krConsoleHub.h"
-#include "engine/physics/world/krBody.h"
 #include "engine/physics/krPhysicsGlobals.h"
+#include "engine/physics/world/krBody.h"
 #include "engine/physics/world/krIslands.h"
 #include "engine/physics/world/krPhysicsWorld.h"
 
@@ -13,7 +14,7 @@ namespace
 {
 
 constexpr size_t HistoryLength = 50;
-constexpr float ValidityBound = 1000000.0f;
+constexpr float ValidityBound = krPhysicsWorld::ValidityBound;
 constexpr float RestSpeedSquared = 1.0f;
 constexpr float RestTimeLimit = 1.0f;
 
@@ -34,41 +35,68 @@ float SpeedSquared(const krVertex& v)
     return v.x * v.x + v.y * v.y + v.z * v.z;
 }
 
+bool IsFinite(const krVertex& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// Every number of the body's state is one the library steps without a fault;
+// the pending force and torque, which may be large, are finite.
+bool HasValidState(const krBody& body)
+{
+    const krQuaternion q = body.GetQuaternion();
+    return IsValid(body.GetPosition()) && IsValid(q.x) && IsValid(q.y) && IsValid(q.z) && IsValid(q.w) &&
+           IsValid(body.GetLinearVelocity()) && IsValid(body.GetAngularVelocity()) &&
+           IsFinite(body.GetForce()) && IsFinite(body.GetTorque());
+}
+
+// The body goes back to its last valid place, still; without one it stops
+// where it is until game code places it, at the origin or unturned where
+// its place or turn is not a number at all.
+void PutBack(krBodyRecord& record)
+{
+    krBody& body = *record.body;
+    const dBodyID handle = body.GetBodyHandle();
+    body.SetLinearVelocity(krVertex::Zero);
+    body.SetAngularVelocity(krVertex::Zero);
+    dBodySetForce(handle, 0, 0, 0);
+    dBodySetTorque(handle, 0, 0, 0);
+    if (record.history.empty())
+    {
+        if (!IsFinite(body.GetPosition())) dBodySetPosition(handle, 0, 0, 0);
+        const dReal* q = dBodyGetQuaternion(handle);
+        const dReal lengthSquared = q[0] * q[0] + q[1] * q[1] + q[2] * q[2] + q[3] * q[3];
+        if (!(lengthSquared > 0) || !std::isfinite(lengthSquared))
+        {
+            const dQuaternion unturned = {1, 0, 0, 0};
+            dBodySetQuaternion(handle, unturned);
+        }
+        body.Disable();
+        return;
+    }
+    int32_t slot = record.nextSlot - 1;
+    while (slot < 0)
+        slot += int32_t(record.history.size());
+    const krBodyHistoryEntry& last = record.history[size_t(slot)];
+    body.SetQuaternion(last.orientation);
+    body.SetPosition(last.position);
+}
+
 void CheckValidity(krBodyRecord& record)
 {
     krBody& body = *record.body;
-    const krVertex position = body.GetPosition();
-    const krQuaternion q = body.GetQuaternion();
-    const bool valid = IsValid(position) && IsValid(q.x) && IsValid(q.y) && IsValid(q.z) && IsValid(q.w) &&
-                       IsValid(body.GetLinearVelocity()) && IsValid(body.GetAngularVelocity());
-    if (!valid)
+    if (!HasValidState(body))
     {
-        if (record.history.empty())
-        {
-            // Nothing valid to go back to: the body stops until game code places it.
-            body.SetLinearVelocity(krVertex::Zero);
-            body.SetAngularVelocity(krVertex::Zero);
-            body.Disable();
-            return;
-        }
-        int32_t slot = record.nextSlot - 1;
-        while (slot < 0)
-            slot += int32_t(record.history.size());
-        const krBodyHistoryEntry& last = record.history[size_t(slot)];
-        body.SetQuaternion(last.orientation);
-        body.SetPosition(last.position);
-        body.SetLinearVelocity(krVertex::Zero);
-        body.SetAngularVelocity(krVertex::Zero);
-        dBodySetForce(body.GetBodyHandle(), 0, 0, 0);
-        dBodySetTorque(body.GetBodyHandle(), 0, 0, 0);
+        PutBack(record);
         return;
     }
+    const krBodyHistoryEntry entry{body.GetPosition(), body.GetQuaternion()};
     if (record.history.size() < HistoryLength)
     {
-        record.history.push_back({position, q});
+        record.history.push_back(entry);
         return;
     }
-    record.history[size_t(record.nextSlot)] = {position, q};
+    record.history[size_t(record.nextSlot)] = entry;
     record.nextSlot = (record.nextSlot + 1) % int32_t(HistoryLength);
 }
 
@@ -111,6 +139,11 @@ void krPhysicsWorld::Step(float dt)
     reportedEmptyStep_ = false;
     dWorldSetQuickStepNumIterations(odeWorld, krVariables.Get(u"SolverPrecision").GetInt(30));
     if (!bodies.empty()) IslandCount = CountIslands(bodies, ++islandStamp_, islandStack_);
+    // What game code or another machine set since the last step is checked
+    // before the library sees it: the library stops the program on a body it
+    // cannot step. Disabled bodies too, which the step may wake.
+    for (krBodyRecord& record : bodies)
+        if (!HasValidState(*record.body)) PutBack(record);
     dRandSetSeed(solverSeed_);
     dWorldQuickStep(odeWorld, step);
     solverSeed_ = dRandGetSeed();

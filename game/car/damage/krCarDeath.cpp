@@ -1,16 +1,17 @@
 // The car's death: the HUD hears it, damage objects and wheels come off, the
 // controls brake, the entities listening for the kill are told and, with a
 // player's camera near, the people inside are thrown out. The wheels' flight
-// and the throw are shared with the wreck.
+// and the throw are shared with the wreck. A car whose player left dies so.
 #include "engine/core/scene/krScene.h"
-#include "game/base/records/krCollisionCategories.h"
-#include "game/base/messages/krEntityMessages.h"
 #include "game/base/krGameMission.h"
-#include "game/base/records/krGameOptions.h"
 #include "game/base/krGamePlayers.h"
+#include "game/base/messages/krEntityMessages.h"
+#include "game/base/records/krCollisionCategories.h"
+#include "game/base/records/krGameOptions.h"
 #include "game/car/crew/krCarOccupant.h"
 #include "game/car/krNewCar.h"
 
+#include <limits>
 #include <vector>
 
 namespace
@@ -46,6 +47,17 @@ void krNewCar::OnDeath(int32_t killerId)
     };
     if (GameType() != krGameTypeStuntman || (seated(0) && seated(1))) TellKillListeners(killerId);
     ThrowOutOccupantsNearCamera();
+}
+
+bool krNewCar::LeaveRace()
+{
+    // A car that finished has its place already and keeps its state.
+    if (race.finished) return false;
+    condition.health = 0.0f;
+    // Left on the course, the wreck must hold nobody up: the others pass
+    // through it for good.
+    condition.ghostTime.store(std::numeric_limits<float>::infinity(), std::memory_order_relaxed);
+    return true;
 }
 
 void krNewCar::LoseWheels()

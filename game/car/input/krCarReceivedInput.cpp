@@ -7,11 +7,10 @@
 // counts only from whoever may send it: a peer's controls on the authority
 // from the car's own player alone, a peer's state only where this machine
 // does not simulate the car.
-#include "engine/core/console/krConsoleHub.h"
+#include "engine/physics/world/krBodyStateCheck.h"
 #include "game/base/krGameSession.h"
 #include "game/base/krGameWorldAccess.h"
 #include "game/car/krNewCar.h"
-#include "game/car/math/krCarMath.h"
 #include "game/car/state/net/krCarPeerCodecs.h"
 
 #include <algorithm>
@@ -134,9 +133,10 @@ void krNewCar::OnCarData(const krCarState& received, const krSender&)
     // the network came from the host.
     if (Game().OwnsGame()) return;
     krCarState state = received;
-    if (!MakeUnitRotation(state.Orientation))
+    if (const char* fault = FaultOfBodyState(world, state.Position, state.Orientation, state.LinearVelocity,
+                                             state.AngularVelocity))
     {
-        krConsoleHub::Printf("^1Car %d: state without an orientation dropped", GetEntityId());
+        ReportDroppedRecord(world, "Car state", GetEntityId(), fault);
         return;
     }
     const krQuaternion& q = state.Orientation;

@@ -4,6 +4,7 @@
 // objects), the authority's respawn by game type, the respawn itself (also
 // what the other machines take from the authority), the kill move's flip, and
 // the end of a stunt.
+#include "engine/physics/world/krBodyStateCheck.h"
 #include "game/base/krGameMission.h"
 #include "game/base/krGameSession.h"
 #include "game/base/records/krCollisionCategories.h"
@@ -140,10 +141,15 @@ void krNewCar::OnRespawnMessage(const krRespawnMessageData& record, const krSend
         return;
     }
     if (!TakesHostRecord(Game(), GetEntityId(), u"krRespawnMessage", sender)) return;
-    // Another machine's rotation is made a unit one here; this machine's own
-    // records are taken as they are.
+    // Another machine's record is checked here, its rotation made exactly
+    // unit; this machine's own records are taken as they are.
     krRespawnMessageData unit = record;
-    MakeUnitRotation(unit.orientation);
+    if (const char* fault =
+            FaultOfBodyState(world, unit.position, unit.orientation, unit.velocity, krVertex::Zero))
+    {
+        ReportDroppedRecord(world, "Car respawn", GetEntityId(), fault);
+        return;
+    }
     Respawn(unit);
 }
 

@@ -9,6 +9,8 @@
 #include "engine/net/krSteamScriptFunctions.h"
 #include "engine/physics/world/krBody.h"
 #include "engine/physics/world/krPhysicsWorld.h"
+#include "game/car/krCarLookup.h"
+#include "game/car/krNewCar.h"
 #include "game/root/context/krGameRoot.h"
 #include "game/root/context/krSteamEventText.h"
 #include "game/root/layer/krGameLayer.h"
@@ -132,6 +134,15 @@ void krGameRoot::OnDisconnect(const krSender& gone)
     {
         record->connected = false;
         record->loadProgress = 1.0f;
+        // Nobody drives its car any more: the others race on without it. The
+        // car knows its player; the records' car ids are the last player car's.
+        std::vector<krMessageReceiver*> cars;
+        if (krScene* scene = OwnsGame() ? GetGameScene() : nullptr)
+            scene->FindAllEntitiesOfClass(cars, krNewCar::ClassId);
+        for (krMessageReceiver* entity : cars)
+            if (krNewCar* car = AsNewCar(entity); car && car->IsOwnPlayer(gone) && car->LeaveRace())
+                krConsoleHub::Printf("Player %d left: car %d is out of the race", record->slotIndex,
+                                     car->GetEntityId());
     }
     if (!udpClient && std::ranges::none_of(playerSetups, &krPlayerSetup::connected))
         krConsoleHub::Printf("Marking game for destroyal");

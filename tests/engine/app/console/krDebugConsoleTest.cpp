@@ -54,6 +54,14 @@ TEST_F(DebugConsoleTest, TypedLinesRunAndEveryLineReachesTheTerminalInOrder)
                                   "no line end\n");
 }
 
+TEST_F(DebugConsoleTest, AFlushWritesTheWaitingLinesAtOnce)
+{
+    // Before an abrupt end: no writer has run, none will.
+    krConsoleHub::Printf(&hub, "said before the end");
+    hub.Flush();
+    EXPECT_EQ(output.ReadToEnd(), "said before the end\n");
+}
+
 TEST_F(DebugConsoleTest, InputThatEndsAtOnceIsQuiet)
 {
     TestPipe::Close(input.write);

@@ -1,7 +1,11 @@
 #include "engine/physics/library/krPhysicsLibrary.h"
+#include "engine/core/console/krConsoleHub.h"
 #include "tests/engine/physics/krPhysicsTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -15,6 +19,34 @@ TEST(PhysicsLibrary, ItsMessagesReachTheConsoleAtLevelOne)
     EXPECT_EQ(console.TakeLevelOneLines(),
               (std::vector<std::u16string>{u"^1Physics library message 7: warning about joint 3^7"}));
     EXPECT_FALSE(console.PrintedAtLevelZero());
+}
+
+// Marks each flush among the lines it kept.
+class FlushMarkingSink : public krConsoleSink
+{
+public:
+    ~FlushMarkingSink() override
+    {
+        if (krConsoleHub* hub = GetOwnerHub()) hub->RemoveSink(this);
+    }
+    void Output(const krString& text) override { entries.emplace_back(text.View()); }
+    void Flush() override { entries.emplace_back(u"(flushed)"); }
+    std::vector<std::u16string> entries;
+};
+
+TEST(PhysicsLibrary, ItsLinesAreWrittenOutAtOnce)
+{
+    // After an error the library ends the program: a console that writes its
+    // lines later would lose the one that says why.
+    EnsurePhysicsLibrary();
+    FlushMarkingSink sink;
+    krConsoleHub::Global()->AddSink(&sink);
+    sink.SetLevel(1);
+    dMessage(3, "a warning");
+    EXPECT_EQ(sink.entries,
+              (std::vector<std::u16string>{u"^1Physics library message 3: a warning^7", u"(flushed)"}));
+    krConsoleHub::Global()->RemoveSink(&sink);
+    krConsoleHub::Global()->RecomputeLevel();
 }
 
 TEST(PhysicsLibrary, QuaternionsAreReorderedBothWays)

@@ -1,8 +1,8 @@
 #include "engine/core/config/krVariables.h"
 #include "engine/core/math/krRandom.h"
+#include "engine/physics/krPhysicsGlobals.h"
 #include "engine/physics/world/krBody.h"
 #include "engine/physics/world/krJointKinds.h"
-#include "engine/physics/krPhysicsGlobals.h"
 #include "engine/physics/world/krPhysicsWorld.h"
 #include "tests/engine/physics/krPhysicsTestSupport.h"
 
@@ -99,6 +99,19 @@ TEST(krWorldStep, PutsAnInvalidBodyBackToItsLastValidState)
          [](krBody& body) {
              body.SetAngularVelocity({0, 2e6f, 0});
          }},
+        // The library itself stops the program on these within its step.
+        {"a spin that is not a number",
+         [](krBody& body) {
+             body.SetAngularVelocity({0, NAN, 0});
+         }},
+        {"an endless spin",
+         [](krBody& body) {
+             body.SetAngularVelocity({INFINITY, 0, 0});
+         }},
+        {"a torque that is not a number",
+         [](krBody& body) {
+             body.AddTorque({NAN, 0, 0});
+         }},
     };
     for (const Case& c : cases)
     {
@@ -115,7 +128,10 @@ TEST(krWorldStep, PutsAnInvalidBodyBackToItsLastValidState)
         EXPECT_EQ(drift.body.GetLinearVelocity().x, 0.0f);
         EXPECT_EQ(drift.body.GetAngularVelocity().y, 0.0f);
         EXPECT_EQ(drift.body.GetForce().x, 0.0f);
-        EXPECT_EQ(drift.Record().history.size(), 3u);
+        EXPECT_TRUE(std::isfinite(drift.body.GetQuaternion().w));
+        // Put back before the step, the body stood still through it.
+        ASSERT_EQ(drift.Record().history.size(), 4u);
+        EXPECT_EQ(drift.Record().history.back().position.x, last.x);
     }
 }
 

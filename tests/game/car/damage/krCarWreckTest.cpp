@@ -239,6 +239,10 @@ TEST_P(CarPeerRecords, OnlyAClientTakesTheAuthoritysRecordsWhole)
          RespawnBytes(1.0f, {0.0f, 0.0f, 0.0f, 0.0f})},
         {"respawn turned by no number", krRespawnMessage::ClassId,
          RespawnBytes(1.0f, {nan, 0.0f, 0.0f, 1.0f})},
+        {"respawn turned twice over", krRespawnMessage::ClassId,
+         RespawnBytes(1.0f, {0.0f, 0.0f, 0.0f, 2.0f})},
+        {"respawn outside the world", krRespawnMessage::ClassId,
+         RespawnBytes(3e7f, {0.0f, 0.0f, 0.0f, 1.0f})},
         {"wreck of 4 bytes", krDestroyCar::ClassId, {1, 0, 0, 0}},
         {"stunt end of 2 bytes", krStuntFinished::ClassId, {0, 0}},
     };
@@ -259,7 +263,7 @@ TEST_P(CarPeerRecords, OnlyAClientTakesTheAuthoritysRecordsWhole)
 
     // Whole records count on a client only, from the host.
     const PeerRecord whole[] = {
-        {"respawn", krRespawnMessage::ClassId, RespawnBytes(1.0f, {0.0f, 0.0f, 0.0f, 2.0f})},
+        {"respawn", krRespawnMessage::ClassId, RespawnBytes(1.0f, {0.0f, 0.0f, 0.0f, 1.004f})},
         {"wreck", krDestroyCar::ClassId, {1, 1, 0}},
         {"stunt end", krStuntFinished::ClassId, {0}},
     };

@@ -8,6 +8,7 @@
 #include "game/car/krCarMessageClasses.h"
 #include "tests/game/car/krCarInternals.h"
 #include "tests/game/car/krCarSessionRig.h"
+#include "tests/support/krConsoleTestSink.h"
 #include "tests/support/krSceneTestEntity.h"
 #include "tests/support/krSessionStandInRecorders.h"
 
@@ -441,7 +442,8 @@ TEST_F(ClientState, NearStateIsWorkedOffFarStateJumps)
 TEST_F(ClientState, OrientationIsNormalisedAndHealthClamped)
 {
     krCarState state = State({1.0f, 1.0f, 0.0f, 0.0f});
-    state.Orientation = {0.0f, 0.0f, 0.0f, 3.0f};
+    // Within the tolerance of a unit rotation.
+    state.Orientation = {0.0f, 0.0f, 0.0f, 1.005f};
     state.Health = -5.0f;
     SendState(car, state);
     const krQuaternion corrected = car.Body().GetQuaternion() * car.NetState().OrientationCorrection();
@@ -459,6 +461,67 @@ TEST_F(ClientState, OrientationIsNormalisedAndHealthClamped)
     EXPECT_EQ(car.Inputs().Controls().Throttle, 0.5f);
     EXPECT_EQ(car.Inputs().Controls().Steering, 1.0f);
     EXPECT_TRUE(calls.Lines().empty());
+}
+
+TEST_F(ClientState, StatesTheWorldCannotTakeAreDroppedWithFewLines)
+{
+    // What a corrupted datagram may carry; the decoder already refuses the
+    // numbers that are not finite on the wire, the car again on its own.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case
+    {
+        const char* what;
+        void (*spoil)(krCarState&, float, float);
+    };
+    const Case cases[] = {
+        {"a place that is not a number", [](krCarState& s, float n, float) { s.Position.y = n; }},
+        {"an endless place", [](krCarState& s, float, float i) { s.Position.x = -i; }},
+        {"a place far outside the world", [](krCarState& s, float, float) { s.Position.z = 1e30f; }},
+        {"a place far beyond the ground's box", [](krCarState& s, float, float) { s.Position.x = 2000.0f; }},
+        {"a speed that is not a number", [](krCarState& s, float n, float) { s.LinearVelocity.x = n; }},
+        {"an absurd speed", [](krCarState& s, float, float) { s.LinearVelocity.y = 3e38f; }},
+        {"an absurd spin", [](krCarState& s, float, float) { s.AngularVelocity.z = -1e20f; }},
+        {"a spin that is not a number", [](krCarState& s, float n, float) { s.AngularVelocity.x = n; }},
+        {"no rotation",
+         [](krCarState& s, float, float) {
+             s.Orientation = {0.0f, 0.0f, 0.0f, 0.0f};
+         }},
+        {"a rotation three long",
+         [](krCarState& s, float, float) {
+             s.Orientation = {0.0f, 0.0f, 0.0f, 3.0f};
+         }},
+        {"a rotation too large to square",
+         [](krCarState& s, float, float) {
+             s.Orientation = {3e38f, 3e38f, 0.0f, 0.0f};
+         }},
+        {"a rotation that is not a number", [](krCarState& s, float n, float) { s.Orientation.x = n; }},
+    };
+    ConsoleCapture console;
+    krCarInternals::Body(car).SetPosition({0.0f, 1.0f, 0.0f, 0.0f});
+    const float health = car.Condition().Health();
+    ASSERT_NE(health, 400.0f);
+    for (int round = 0; round < 10; ++round)
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(c.what);
+            krCarState state = State({1.0f, 1.0f, 0.0f, 0.0f});
+            c.spoil(state, nan, inf);
+            SendState(car, state);
+            EXPECT_EQ(car.Body().GetPosition().x, 0.0f);
+            EXPECT_EQ(car.Body().GetLinearVelocity().x, 0.0f);
+            EXPECT_EQ(car.Body().GetAngularVelocity().z, 0.0f);
+            EXPECT_EQ(car.NetState().PositionCorrection().LengthSquared(), 0.0f);
+            EXPECT_EQ(car.Condition().Health(), health);
+        }
+    // Ten lines, then one that the rest go unsaid, of 120 dropped records.
+    EXPECT_EQ(console.Count(u"Car state of "), 10);
+    EXPECT_EQ(console.Count(u"without a word"), 1);
+    // The world steps on, and the next good state counts.
+    rig.Step(3);
+    EXPECT_TRUE(std::isfinite(car.Body().GetPosition().y));
+    SendState(car, State({1.0f, 1.0f, 0.0f, 0.0f}));
+    EXPECT_EQ(car.Condition().Health(), 400.0f);
 }
 
 TEST(CarMessageClasses, TheSecondSetInOrder)

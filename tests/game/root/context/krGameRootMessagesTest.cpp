@@ -1,9 +1,12 @@
 #include "engine/app/commands/krAppSettings.h"
 #include "engine/menu/krMenu.h"
 #include "engine/physics/world/krPhysicsWorld.h"
+#include "game/car/krNewCar.h"
 #include "game/root/context/krSteamEventText.h"
+#include "tests/game/car/krCarInternals.h"
 #include "tests/game/root/context/krGameRootTestRig.h"
 #include "tests/game/root/context/krSessionPayloads.h"
+#include "tests/support/krSceneTestEntity.h"
 #include "tests/support/krTestNetServer.h"
 
 #include <gtest/gtest.h>
@@ -167,6 +170,41 @@ TEST(GameRootMessages, APeerGoingAwayMarksItsFirstRecord)
     second.connected = false;
     rig.Deliver(krDisconnectMessage::ClassId, {}, 4, 0);
     EXPECT_EQ(rig.console.Count(u"Marking game for destroyal"), 1);
+}
+
+TEST(GameRootMessages, APlayerWhoseMachineLeftIsOutOfTheRaceAtOnce)
+{
+    RootRig rig;
+    rig.Steam(7, 7);
+    rig.StartLayer(true);
+    krScene& scene = *rig.root->gameLayer->Scene;
+    krPlayerSetup* players[2] = {&rig.AddPlayer(9, 1.0f), &rig.AddPlayer(8, 1.0f)};
+    krNewCar* cars[2] = {};
+    for (int i = 0; i < 2; ++i)
+    {
+        cars[i] =
+            krAddToScene(scene, std::make_unique<krNewCar>(NoRunningGame(), krString(u"Left"), 0,
+                                                           krString(u"PC.XML"), std::vector<int32_t>{}));
+        krCarInternals::Condition(*cars[i]).health = 300.0f;
+        krCarInternals::Crew(*cars[i]).occupantSteamIds[0] = players[i]->playerId;
+        players[i]->slotIndex = i + 1;
+    }
+    // As the rush start leaves them: every player's record names the last
+    // player car.
+    for (krPlayerSetup* player : players)
+        player->carEntityId = cars[1]->GetEntityId();
+    rig.Deliver(krDisconnectMessage::ClassId, {}, 9, 0);
+    // As a car wrecked for good: no health, which its update and a finish
+    // line read, and which its state tells the other machines.
+    EXPECT_EQ(cars[0]->Condition().Health(), 0.0f);
+    EXPECT_GT(cars[0]->Condition().GhostTime().load(), 1e30f) << "the others pass through it";
+    EXPECT_EQ(cars[1]->Condition().Health(), 300.0f);
+    EXPECT_EQ(rig.console.Count(u"Player 1 left: car "), 1);
+    // One that has finished keeps its place and its state.
+    krCarInternals::Race(*cars[1]).finished = 1;
+    rig.Deliver(krDisconnectMessage::ClassId, {}, 8, 0);
+    EXPECT_EQ(cars[1]->Condition().Health(), 300.0f);
+    EXPECT_EQ(rig.console.Count(u"left: car "), 1);
 }
 
 TEST(GameRootMessages, AConfirmOpensTheClientsUnreliableChannel)
