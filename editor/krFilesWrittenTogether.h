@@ -1,6 +1,6 @@
 #pragma once
 // Files that belong together, written as one: every file's bytes go under a
-// temporary name ("<name>.tmp") first, and only when all of them are written
+// temporary name ("<name>.tmp") first, on the disk, and only when all of them are written
 // does each take its old file's place, so that a write that fails leaves every
 // old file as it was.
 #include "engine/core/base/krString.h"

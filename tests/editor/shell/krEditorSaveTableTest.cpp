@@ -252,7 +252,7 @@ TEST(krEditorSaves, AMissionTheReaderRefusedIsReplacedOnlyWhenTheUserSaysSo)
 }
 
 // The mission and its copy are written together: with either temporary file
-// blocked, both old files stay as they were.
+// blocked, both old files stay as they were and no temporary is left.
 TEST(krEditorSaves, TheMissionAndItsCopyAreBothWrittenOrNeither)
 {
     for (const char* blocked : {"Scripts/Demo.krScriptWII.tmp", "Scripts/Demo.krScript.tmp"})
@@ -273,6 +273,9 @@ TEST(krEditorSaves, TheMissionAndItsCopyAreBothWrittenOrNeither)
         EXPECT_EQ(rig.Driver().GetMessageBoxes().back().caption, "Error");
         EXPECT_TRUE(rig.folder.Read("Scripts/Demo.krScript") == DemoBytes());
         EXPECT_TRUE(rig.folder.Read("Scripts/Demo.krScriptWII") == copy);
+        for (const char* temporary : {"Scripts/Demo.krScriptWII.tmp", "Scripts/Demo.krScript.tmp"})
+            if (std::string(temporary) != blocked)
+                EXPECT_FALSE(std::filesystem::exists(rig.folder.Root() / temporary)) << temporary;
 
         std::filesystem::remove_all(rig.folder.Root() / blocked);
         ASSERT_TRUE(rig.Driver().Command(ui::kIdFileSave));
