@@ -434,9 +434,11 @@ size_t GetLuaPoolSize()
     const krProperty& setting = krVariables.Get(u"LuaPoolSize");
     if (!setting.IsPresent()) return krLuaHost::kDefaultPoolSize;
     const int32_t size = setting.GetInt(-1);
-    if (size >= 0 && size_t(size) >= krPoolLayout::kMinPoolSize && size_t(size) <= krPoolLayout::kMaxPoolSize)
+    if (size >= 0 && size_t(size) >= krLuaHost::kMinPoolSize && size_t(size) <= krPoolLayout::kMaxPoolSize)
         return size_t(size);
-    krConsoleHub::Printf("^1LuaPoolSize %ls is not a usable size in bytes; the script pool keeps %d bytes",
-                         setting.GetValue(), uint64_t(krLuaHost::kDefaultPoolSize));
+    krConsoleHub::Printf(
+        "^1LuaPoolSize %ls is not a usable size in bytes (%d to %d); the script pool keeps %d bytes",
+        setting.GetValue(), uint64_t(krLuaHost::kMinPoolSize), uint64_t(krPoolLayout::kMaxPoolSize),
+        uint64_t(krLuaHost::kDefaultPoolSize));
     return krLuaHost::kDefaultPoolSize;
 }

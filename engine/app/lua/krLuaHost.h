@@ -23,6 +23,10 @@ public:
     // Objects are larger on 64 bits than the 40 MiB of the original 32-bit pool
     // were sized for; twice that keeps the same room for scripts.
     static constexpr size_t kDefaultPoolSize = size_t(80) << 20;
+    // The smallest pool the setting may ask for. The program's own start-up
+    // registrations take about a third of it, and a registration that finds no
+    // memory ends the process before any script runs.
+    static constexpr size_t kMinPoolSize = size_t(256) << 10;
 
     // Opens the base (with coroutine), table, math and string libraries only, and
     // the host's own globals. When the pool or the state cannot be had, a console

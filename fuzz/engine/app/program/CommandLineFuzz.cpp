@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
 
     const size_t poolSize = GetLuaPoolSize();
-    FUZZ_CHECK(poolSize >= krPoolLayout::kMinPoolSize && poolSize <= krPoolLayout::kMaxPoolSize);
+    FUZZ_CHECK(poolSize >= krLuaHost::kMinPoolSize && poolSize <= krPoolLayout::kMaxPoolSize);
 
     // Not the switch that changes the working folder: the fuzzer keeps its files by relative paths.
     krStringArray switches;

@@ -103,28 +103,37 @@ TEST(LuaHostStartTest, AHostWithoutPoolOrStateSaysSoAndRunsNothing)
 
 struct PoolSizeSetting
 {
-    const char16_t* value;
+    std::string value;
+    // 0 when the setting is refused: one line, and the default pool.
     size_t expected;
 };
 
+// A pool that the program's start-up would exhaust is refused like any
+// other unusable size, so the run never starts without its scripts.
 TEST(LuaHostStartTest, PoolSizeComesFromTheCommandLineSetting)
 {
     const PoolSizeSetting cases[] = {
-        {u"1048576", 1048576},
-        {u"41943040", 41943040},
-        {u"lots", krLuaHost::kDefaultPoolSize},
-        {u"-5", krLuaHost::kDefaultPoolSize},
-        {u"100", krLuaHost::kDefaultPoolSize},
-        {u"2000000000", krLuaHost::kDefaultPoolSize},
+        {"1048576", 1048576},
+        {"41943040", 41943040},
+        {std::to_string(krLuaHost::kMinPoolSize), krLuaHost::kMinPoolSize},
+        {std::to_string(krLuaHost::kMinPoolSize - 1), 0},
+        {"3252", 0},
+        {"8000", 0},
+        {"20000", 0},
+        {"lots", 0},
+        {"-5", 0},
+        {"100", 0},
+        {"2000000000", 0},
     };
-    RecordingSink sink;
-    krConsoleHub::Global()->AddSink(&sink);
     for (const PoolSizeSetting& setting : cases)
     {
-        krVariables.Set(krString(u"LuaPoolSize"), krString(setting.value));
-        EXPECT_EQ(GetLuaPoolSize(), setting.expected) << krString(setting.value).ToUtf8();
+        SCOPED_TRACE(setting.value);
+        RecordingSink sink;
+        krConsoleHub::Global()->AddSink(&sink);
+        krVariables.Set(krString(u"LuaPoolSize"), krString::FromUtf8(setting.value.c_str()));
+        EXPECT_EQ(GetLuaPoolSize(), setting.expected ? setting.expected : krLuaHost::kDefaultPoolSize);
+        EXPECT_EQ(sink.lines.size(), setting.expected ? 0u : 1u);
     }
-    EXPECT_EQ(sink.lines.size(), 4u);
 }
 
 } // namespace
