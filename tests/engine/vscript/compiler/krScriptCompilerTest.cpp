@@ -140,6 +140,40 @@ TEST_F(ScriptCompilerTest, SubScriptsNestTheirNamesAndExportTheirNodes)
     EXPECT_EQ(console.Count(u"^1"), 0);
 }
 
+// XML keeps only attributes whose names differ in case apart; the reader
+// compares names without case, and of repeated ones the last counts: in
+// sub-scripts, nodes, values, connections and exports alike.
+TEST_F(ScriptCompilerTest, OfRepeatedAttributesTheLastCounts)
+{
+    files.Put(u"Inner.XML", "<S><krScriptDummy ID='X'/></S>");
+    files.Put(u"Source.XML", R"(<S>
+        <krScriptNumber ID="M" id="N"><Data Value="1" VALUE="2"/></krScriptNumber>
+        <krScriptVector ID="V"><Data x="1" X="4" y="5"/></krScriptVector>
+        <krScriptDummy ID="D"><PinOut/><Connection ID="V" id="N" Pin="GetVector" PIN="GetNumber"/></krScriptDummy>
+        <ExportCallPinIn Name="Call" NAME="Entry" Pin="PinOut" pin="Call"/>
+        <SubScript ID="B" id="A" FileName="Missing.XML" FILENAME="Inner.XML"/>
+      </S>)");
+    krScriptCompiler compiler;
+    compiler.ReadScriptXml(krString(u"Source.XML"));
+    const std::vector<krScriptRecord>& records = compiler.GetRecords();
+    std::vector<std::u16string> names;
+    for (const krScriptRecord& record : records)
+        names.emplace_back(record.name.View());
+    ASSERT_EQ(names, (std::vector<std::u16string>{u"Entry", u"Entry::N", u"Entry::V", u"Entry::D",
+                                                  u"Entry::A::X", u"Entry::A"}));
+    EXPECT_EQ(records[1].values[0].dword, 2);
+    EXPECT_EQ(records[2].values[0].vertex.x, 4.0f);
+    EXPECT_EQ(records[2].values[0].vertex.y, 5.0f);
+    ASSERT_EQ(records[3].callPinsOut[0].connections.size(), 1u);
+    const krScriptConnection& connection = records[3].callPinsOut[0].connections[0];
+    EXPECT_EQ(connection.target.View(), u"Entry::N");
+    EXPECT_EQ(connection.targetPin.View(), u"GetNumber");
+    ASSERT_EQ(records[0].callPinsIn.size(), 1u);
+    EXPECT_EQ(records[0].callPinsIn[0].name.View(), u"Entry");
+    EXPECT_EQ(records[0].callPinsIn[0].pin.View(), u"Call");
+    EXPECT_EQ(console.Count(u"Reading error"), 0);
+}
+
 TEST_F(ScriptCompilerTest, ACompilerMadeBeforeTheNodesAreRegisteredKnowsNone)
 {
     const krScriptNodeRegistry empty;
