@@ -20,8 +20,8 @@
 class krLuaHost : public krEngineScriptRunner, public krScriptLineRunner, public krWeakTarget<krLuaHost>
 {
 public:
-    // Objects are larger on 64 bits than the 40 MiB of the original 32-bit pool
-    // were sized for; twice that keeps the same room for scripts.
+    // The scripts are sized for 40 MiB of 32-bit Lua objects; on 64 bits the
+    // objects are about twice as large, and so is the pool.
     static constexpr size_t kDefaultPoolSize = size_t(80) << 20;
     // The smallest pool the setting may ask for. The program's own start-up
     // registrations take about a third of it, and a registration that finds no

@@ -78,6 +78,7 @@ public:
     void SetLoopCount(int32_t) override {}
     void SeekTime(float) override {}
     float GetTime() const override { return 0.0f; }
-    // As the original reports it: the data length taken as seconds.
+    // The silence never ends, so its length is a long one: 44100 s (the
+    // number of its data bytes), over twelve hours of play.
     float GetLength() const override { return 44100.0f; }
 };
