@@ -1,6 +1,7 @@
 // The script pool's size from the command line, as the program body runs with
 // it: the smallest size taken holds everything start-up registers, and a size
 // below it starts the scripts in the default pool.
+#include "engine/app/commands/krAppSettings.h"
 #include "engine/app/lua/krLuaHost.h"
 #include "engine/app/program/krProgram.h"
 #include "engine/core/config/krVariables.h"
@@ -33,6 +34,7 @@ TEST(ProgramScriptPool, TheScriptsRunInEveryPoolTheSettingLeaves)
     const krString kept = krVariables.Get(u"LuaPoolSize").IsPresent()
                               ? krVariables.Get(u"LuaPoolSize").GetValue()
                               : krString::FromUtf8(std::to_string(krLuaHost::kDefaultPoolSize).c_str());
+    const bool openWindow = krAppSettings::Global().openWindow;
     for (const PoolRun& run : runs)
     {
         SCOPED_TRACE(run.size);
@@ -56,6 +58,8 @@ end
         EXPECT_EQ(console.Count(u"memory"), 0);
     }
     krVariables.Set(name, kept);
+    // The runs' initengine(0) stays in the process's settings: later runs open their window.
+    krAppSettings::Global().openWindow = openWindow;
 }
 
 } // namespace
