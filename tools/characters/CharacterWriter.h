@@ -143,6 +143,23 @@ inline std::vector<std::string> FanOutDefinition(size_t levels)
     return files;
 }
 
+// A definition (first) that includes as many files (IncludePath's, in turn,
+// each holding a bone) and then names as many further files again, which no
+// reading with a bound on its files reaches.
+inline std::vector<std::string> IncludeFloodDefinition(size_t includes, size_t furtherNames)
+{
+    std::vector<std::string> files{"<d>"};
+    for (size_t i = 1; i <= includes; ++i)
+    {
+        files[0] += (i % 2 ? "<File Name=\"Inc" : "<LocalFile Name=\"Inc") + std::to_string(i) + ".xml\"/>";
+        files.push_back(R"(<i><Bone Name="Head" Mass="1"/></i>)");
+    }
+    for (size_t i = 0; i < furtherNames; ++i)
+        files[0] += "<File Name=\"More" + std::to_string(i) + ".xml\"/>";
+    files[0] += "</d>";
+    return files;
+}
+
 // The character folder's body files and "Default.CAM", and the default
 // definition, in the memory folder.
 inline void WriteCharacter(MemoryFileSystem& files, const std::u16string& folder = u"Characters\\Player01")

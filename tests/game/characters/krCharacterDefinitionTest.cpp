@@ -150,11 +150,31 @@ TEST_F(CharacterDefinition, IncludesThatFanOutReadABoundedWalkAndRefuseEachFileO
     // A bone from each file read.
     EXPECT_EQ(d.bones.size(), size_t(kMaxCharacterFilesRead));
     EXPECT_TRUE(Printed(u"is nested too deep"));
-    EXPECT_TRUE(Printed(u"is past the 64 files a definition may read"));
+    EXPECT_TRUE(Printed(u"past the 64 files a definition may read"));
     std::vector<std::u16string> lines = console.lines;
     std::ranges::sort(lines);
     EXPECT_EQ(std::ranges::adjacent_find(lines), lines.end()) << "a refused file reported twice";
     EXPECT_LE(lines.size(), fanOut.size());
+}
+
+// A file may name any number of includes past the bound on files read: each
+// reading says how many in one line, however many there are.
+TEST_F(CharacterDefinition, IncludesPastTheFileBoundAreCountedInOneLineForEachReading)
+{
+    const std::vector<std::string> flood = characterfile::IncludeFloodDefinition(63, 3000);
+    for (size_t i = 1; i < flood.size(); ++i)
+        files.Put(characterfile::IncludePath(i), flood[i]);
+    const auto pastBoundLines = [&]
+    {
+        return std::ranges::count_if(console.lines, [](const std::u16string& line)
+                                     { return line.find(u"past the 64 files") != line.npos; });
+    };
+    for (int reading = 1; reading <= 2; ++reading)
+    {
+        EXPECT_EQ(Read(flood[0]).bones.size(), 63u);
+        EXPECT_EQ(pastBoundLines(), reading);
+    }
+    EXPECT_TRUE(Printed(u"Characters\\Test.xml: 3000 includes are past the 64 files a definition may read"));
 }
 
 TEST_F(CharacterDefinition, HostileDefinitionsAreReadSafely)
