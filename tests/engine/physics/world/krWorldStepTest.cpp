@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -252,6 +253,53 @@ TEST(krIslands, CountsGroupsOfEnabledBodiesLinkedByJoints)
     islands.world.Step(Step60);
     EXPECT_EQ(IslandCount, 2);
     EXPECT_TRUE(islands.bodies[3]->IsEnabled());
+}
+
+// A resting body that a joint to a moving one wakes within the step is checked
+// before the step as well: the library would step what it holds.
+TEST(krIslands, ADisabledBodyTheStepWakesIsPutBackBeforeTheStep)
+{
+    struct Case
+    {
+        const char* what;
+        void (*spoil)(krBody&);
+    };
+    const Case cases[] = {
+        {"far away",
+         [](krBody& body) {
+             body.SetPosition({2000000.0f, 0, 0});
+         }},
+        {"a velocity that is not a number",
+         [](krBody& body) {
+             body.SetLinearVelocity({0, NAN, 0});
+         }},
+        {"a spin that is not a number",
+         [](krBody& body) {
+             body.SetAngularVelocity({0, NAN, 0});
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Islands islands;
+        krBody& moving = *islands.bodies[0];
+        krBody& resting = *islands.bodies[1];
+        moving.Enable();
+        resting.Enable();
+        islands.Ball(0, 1);
+        for (int i = 0; i < 3; ++i)
+            islands.world.Step(Step60);
+        resting.Disable();
+        c.spoil(resting);
+        moving.SetLinearVelocity({0.5f, 0, 0});
+        islands.world.Step(Step60);
+        EXPECT_TRUE(resting.IsEnabled());
+        // Valid after the step, so the step took it from its last valid place.
+        const auto record = std::ranges::find(islands.world.bodies, &resting, &krBodyRecord::body);
+        ASSERT_NE(record, islands.world.bodies.end());
+        EXPECT_EQ(record->history.size(), 4u);
+        EXPECT_LT(std::fabs(resting.GetPosition().x - 3.0f), 1.0f);
+    }
 }
 
 TEST(krIslands, AUniversalJointWithParallelAxesSitsOutTheStep)
