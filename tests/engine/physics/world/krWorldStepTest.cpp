@@ -76,45 +76,47 @@ TEST(krWorldStep, AStepOfNothingIsNotTakenAndSaidOnce)
     EXPECT_EQ(drift.body.GetPosition().x, 0.0f);
 }
 
+// States the library cannot step, as game code or another machine may set them.
+struct Spoil
+{
+    const char* what;
+    void (*spoil)(krBody&);
+};
+const Spoil kSpoils[] = {
+    {"far away",
+     [](krBody& body) {
+         body.SetPosition({2000000.0f, 0, 0});
+     }},
+    {"just past the bound",
+     [](krBody& body) {
+         body.SetPosition({1000000.0625f, 0, 0});
+     }},
+    {"a velocity that is not a number",
+     [](krBody& body) {
+         body.SetLinearVelocity({0, NAN, 0});
+     }},
+    {"a spin beyond the bound",
+     [](krBody& body) {
+         body.SetAngularVelocity({0, 2e6f, 0});
+     }},
+    // The library itself stops the program on these within its step.
+    {"a spin that is not a number",
+     [](krBody& body) {
+         body.SetAngularVelocity({0, NAN, 0});
+     }},
+    {"an endless spin",
+     [](krBody& body) {
+         body.SetAngularVelocity({INFINITY, 0, 0});
+     }},
+    {"a torque that is not a number",
+     [](krBody& body) {
+         body.AddTorque({NAN, 0, 0});
+     }},
+};
+
 TEST(krWorldStep, PutsAnInvalidBodyBackToItsLastValidState)
 {
-    struct Case
-    {
-        const char* what;
-        void (*spoil)(krBody&);
-    };
-    const Case cases[] = {
-        {"far away",
-         [](krBody& body) {
-             body.SetPosition({2000000.0f, 0, 0});
-         }},
-        {"just past the bound",
-         [](krBody& body) {
-             body.SetPosition({1000000.0625f, 0, 0});
-         }},
-        {"a velocity that is not a number",
-         [](krBody& body) {
-             body.SetLinearVelocity({0, NAN, 0});
-         }},
-        {"a spin beyond the bound",
-         [](krBody& body) {
-             body.SetAngularVelocity({0, 2e6f, 0});
-         }},
-        // The library itself stops the program on these within its step.
-        {"a spin that is not a number",
-         [](krBody& body) {
-             body.SetAngularVelocity({0, NAN, 0});
-         }},
-        {"an endless spin",
-         [](krBody& body) {
-             body.SetAngularVelocity({INFINITY, 0, 0});
-         }},
-        {"a torque that is not a number",
-         [](krBody& body) {
-             body.AddTorque({NAN, 0, 0});
-         }},
-    };
-    for (const Case& c : cases)
+    for (const Spoil& c : kSpoils)
     {
         SCOPED_TRACE(c.what);
         Drift drift;
@@ -259,26 +261,7 @@ TEST(krIslands, CountsGroupsOfEnabledBodiesLinkedByJoints)
 // before the step as well: the library would step what it holds.
 TEST(krIslands, ADisabledBodyTheStepWakesIsPutBackBeforeTheStep)
 {
-    struct Case
-    {
-        const char* what;
-        void (*spoil)(krBody&);
-    };
-    const Case cases[] = {
-        {"far away",
-         [](krBody& body) {
-             body.SetPosition({2000000.0f, 0, 0});
-         }},
-        {"a velocity that is not a number",
-         [](krBody& body) {
-             body.SetLinearVelocity({0, NAN, 0});
-         }},
-        {"a spin that is not a number",
-         [](krBody& body) {
-             body.SetAngularVelocity({0, NAN, 0});
-         }},
-    };
-    for (const Case& c : cases)
+    for (const Spoil& c : kSpoils)
     {
         SCOPED_TRACE(c.what);
         Islands islands;
