@@ -87,27 +87,41 @@ void Refuse(krCharacterReading& reading, const krString& path, const krString& l
 void Include(krCharacterReading& reading, const krString& path)
 {
     if (int32_t(reading.chain.size()) >= kMaxCharacterIncludeDepth)
-        return Refuse(reading, path, krString::Format(u"Character include %ls is nested too deep", path));
+    {
+        krConsoleHub::Printf("Character include %ls is nested too deep", path);
+        return;
+    }
     for (const krString& open : reading.chain)
         if (open.Equals(path))
             return Refuse(reading, path, krString::Format(u"Character include %ls includes itself", path));
     ReadCharacterFile(reading, path);
 }
 
-// Past the bound a file may name any number of includes: they are only
-// counted, without a path or a line each, and said once when the reading ends.
-bool CountedPastFileBound(krCharacterReading& reading)
+// A file may name any number of includes past the depth or past the files
+// read: after the first one too deep is named, they are only counted, without
+// a path or a line each, and said when the reading ends.
+bool CountedPastBounds(krCharacterReading& reading)
 {
-    const bool past = int32_t(reading.chain.size()) < kMaxCharacterIncludeDepth &&
-                      reading.filesRead >= kMaxCharacterFilesRead;
+    if (int32_t(reading.chain.size()) >= kMaxCharacterIncludeDepth) return reading.includesTooDeep++ > 0;
+    const bool past = reading.filesRead >= kMaxCharacterFilesRead;
     if (past) ++reading.includesPastFileBound;
     return past;
 }
 
 void IncludeNamed(krCharacterReading& reading, const char16_t* folder, const char* name)
 {
-    if (CountedPastFileBound(reading)) return;
+    if (CountedPastBounds(reading)) return;
     Include(reading, krString::Format(u"%ls\\%ls", folder, krString::FromUtf8(name)));
+}
+
+void SayCountedIncludes(const krCharacterReading& reading, const krString& path)
+{
+    if (reading.includesTooDeep > 1)
+        krConsoleHub::Printf("Character %ls: %d more includes are nested too deep", path,
+                             reading.includesTooDeep - 1);
+    if (reading.includesPastFileBound > 0)
+        krConsoleHub::Printf("Character %ls: %d includes are past the %d files a definition may read", path,
+                             reading.includesPastFileBound, kMaxCharacterFilesRead);
 }
 
 void AddBone(krCharacterReading& reading, Attributes attributes)
@@ -331,9 +345,7 @@ void ReadCharacterFile(krCharacterReading& reading, const krString& path)
                               { ReadCharacterElement(reading, name, attributes); });
     if (!text || !parser.Parse(*text)) krConsoleHub::Printf("Character reading error in %ls", path);
     reading.chain.pop_back();
-    if (reading.chain.empty() && reading.includesPastFileBound > 0)
-        krConsoleHub::Printf("Character %ls: %d includes are past the %d files a definition may read", path,
-                             reading.includesPastFileBound, kMaxCharacterFilesRead);
+    if (reading.chain.empty()) SayCountedIncludes(reading, path);
 }
 
 void ReadCharacterElement(krCharacterReading& reading, const char* name, const char** attributes)

@@ -157,24 +157,36 @@ TEST_F(CharacterDefinition, IncludesThatFanOutReadABoundedWalkAndRefuseEachFileO
     EXPECT_LE(lines.size(), fanOut.size());
 }
 
-// A file may name any number of includes past the bound on files read: each
-// reading says how many in one line, however many there are.
-TEST_F(CharacterDefinition, IncludesPastTheFileBoundAreCountedInOneLineForEachReading)
+// A file may name any number of includes past the depth or the files a
+// definition may read: each reading says how many in a line or two.
+TEST_F(CharacterDefinition, IncludesPastTheBoundsAreCountedInALineForEachReading)
 {
-    const std::vector<std::string> flood = characterfile::IncludeFloodDefinition(63, 3000);
-    for (size_t i = 1; i < flood.size(); ++i)
-        files.Put(characterfile::IncludePath(i), flood[i]);
-    const auto pastBoundLines = [&]
+    struct Case
     {
-        return std::ranges::count_if(console.lines, [](const std::u16string& line)
-                                     { return line.find(u"past the 64 files") != line.npos; });
+        const char* name;
+        std::vector<std::string> files;
+        size_t bones;
+        const char16_t* count;
     };
-    for (int reading = 1; reading <= 2; ++reading)
+    const Case cases[] = {
+        {"past the files read", characterfile::IncludeFloodDefinition(63, 3000), 63,
+         u"Characters\\Test.xml: 3000 includes are past the 64 files a definition may read"},
+        {"nested too deep", characterfile::NestedFloodDefinition(7, 3000), 7,
+         u"Characters\\Test.xml: 2999 more includes are nested too deep"},
+    };
+    for (const Case& c : cases)
     {
-        EXPECT_EQ(Read(flood[0]).bones.size(), 63u);
-        EXPECT_EQ(pastBoundLines(), reading);
+        SCOPED_TRACE(c.name);
+        for (size_t i = 1; i < c.files.size(); ++i)
+            files.Put(characterfile::IncludePath(i), c.files[i]);
+        console.lines.clear();
+        for (size_t reading = 1; reading <= 2; ++reading)
+        {
+            EXPECT_EQ(Read(c.files[0]).bones.size(), c.bones);
+            EXPECT_LE(console.lines.size(), 2 * reading);
+        }
+        EXPECT_TRUE(Printed(c.count));
     }
-    EXPECT_TRUE(Printed(u"Characters\\Test.xml: 3000 includes are past the 64 files a definition may read"));
 }
 
 TEST_F(CharacterDefinition, HostileDefinitionsAreReadSafely)
