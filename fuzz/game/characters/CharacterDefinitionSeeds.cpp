@@ -2,7 +2,8 @@
 // pulls its bones and joints in through both include kinds, one that includes
 // itself, one broken after two bones, one with numbers no definition
 // should hold, one whose includes fan out two to a level for 28 levels, and
-// one that names thousands of includes past those a definition may read.
+// two that name thousands of includes past the files or the depth a
+// definition may read.
 #include "fuzz/game/characters/CharacterDefinitionInput.h"
 #include "fuzz/support/SeedFolder.h"
 #include "tools/characters/CharacterWriter.h"
@@ -26,5 +27,6 @@ FUZZ_SEEDS_MAIN(argc, argv)
                               R"(<Hinge3 Friction="0x10"/><Camera Vel0="1,5" FOV1="inf"/></c>)"}));
     seeds.Add("fan_out", characterfuzz::JoinInput(characterfile::FanOutDefinition(28)));
     seeds.Add("include_flood", characterfuzz::JoinInput(characterfile::IncludeFloodDefinition(63, 3000)));
+    seeds.Add("nested_flood", characterfuzz::JoinInput(characterfile::NestedFloodDefinition(7, 3000)));
     return 0;
 }
