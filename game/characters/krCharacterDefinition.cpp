@@ -87,15 +87,41 @@ void Refuse(krCharacterReading& reading, const krString& path, const krString& l
 void Include(krCharacterReading& reading, const krString& path)
 {
     if (int32_t(reading.chain.size()) >= kMaxCharacterIncludeDepth)
-        return Refuse(reading, path, krString::Format(u"Character include %ls is nested too deep", path));
+    {
+        krConsoleHub::Printf("Character include %ls is nested too deep", path);
+        return;
+    }
     for (const krString& open : reading.chain)
         if (open.Equals(path))
             return Refuse(reading, path, krString::Format(u"Character include %ls includes itself", path));
-    if (reading.filesRead >= kMaxCharacterFilesRead)
-        return Refuse(reading, path,
-                      krString::Format(u"Character include %ls is past the %d files a definition may read",
-                                       path, kMaxCharacterFilesRead));
     ReadCharacterFile(reading, path);
+}
+
+// A file may name any number of includes past the depth or past the files
+// read: after the first one too deep is named, they are only counted, without
+// a path or a line each, and said when the reading ends.
+bool CountedPastBounds(krCharacterReading& reading)
+{
+    if (int32_t(reading.chain.size()) >= kMaxCharacterIncludeDepth) return reading.includesTooDeep++ > 0;
+    const bool past = reading.filesRead >= kMaxCharacterFilesRead;
+    if (past) ++reading.includesPastFileBound;
+    return past;
+}
+
+void IncludeNamed(krCharacterReading& reading, const char16_t* folder, const char* name)
+{
+    if (CountedPastBounds(reading)) return;
+    Include(reading, krString::Format(u"%ls\\%ls", folder, krString::FromUtf8(name)));
+}
+
+void SayCountedIncludes(const krCharacterReading& reading, const krString& path)
+{
+    if (reading.includesTooDeep > 1)
+        krConsoleHub::Printf("Character %ls: %d more includes are nested too deep", path,
+                             reading.includesTooDeep - 1);
+    if (reading.includesPastFileBound > 0)
+        krConsoleHub::Printf("Character %ls: %d includes are past the %d files a definition may read", path,
+                             reading.includesPastFileBound, kMaxCharacterFilesRead);
 }
 
 void AddBone(krCharacterReading& reading, Attributes attributes)
@@ -319,6 +345,7 @@ void ReadCharacterFile(krCharacterReading& reading, const krString& path)
                               { ReadCharacterElement(reading, name, attributes); });
     if (!text || !parser.Parse(*text)) krConsoleHub::Printf("Character reading error in %ls", path);
     reading.chain.pop_back();
+    if (reading.chain.empty()) SayCountedIncludes(reading, path);
 }
 
 void ReadCharacterElement(krCharacterReading& reading, const char* name, const char** attributes)
@@ -328,15 +355,10 @@ void ReadCharacterElement(krCharacterReading& reading, const char* name, const c
     krCharacterDefinition& definition = reading.definition;
     if (StrEqualNoCase(name, "LocalFile"))
         krXml::ForEach(list, "Name",
-                       [&](const char* value) {
-                           Include(reading, krString::Format(u"%ls\\%ls", reading.characterFolder,
-                                                             krString::FromUtf8(value)));
-                       });
+                       [&](const char* value)
+                       { IncludeNamed(reading, reading.characterFolder.CStr(), value); });
     else if (StrEqualNoCase(name, "File"))
-        krXml::ForEach(list, "Name",
-                       [&](const char* value) {
-                           Include(reading, krString::Format(u"Characters\\%ls", krString::FromUtf8(value)));
-                       });
+        krXml::ForEach(list, "Name", [&](const char* value) { IncludeNamed(reading, u"Characters", value); });
     else if (StrEqualNoCase(name, "EffectPrefix"))
         krXml::ForEach(list, "Name",
                        [&](const char* value) { definition.effectPrefix = krString::FromUtf8(value); });

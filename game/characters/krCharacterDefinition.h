@@ -12,7 +12,9 @@
 // kMaxCharacterFilesRead files in all (includes that fan out would otherwise
 // read exponentially many), and no more than kMaxRagdollBones bones or
 // kMaxRagdollJoints joints are kept; each refusal says so, once for each file
-// refused. Numbers that are not finite decimal numbers read 0. Main thread only.
+// refused, except the includes too deep after the first and those past the
+// files read: one line each for the reading gives their count. Numbers that
+// are not finite decimal numbers read 0. Main thread only.
 #include "engine/core/base/krString.h"
 #include "engine/core/math/krVertex.h"
 #include "engine/physics/world/krBody.h"
@@ -120,9 +122,12 @@ struct krCharacterReading
     krString characterFolder;
     // The files being read, the outermost first.
     std::vector<krString> chain;
-    // Files read so far, the first included, and the includes refused.
+    // Files read so far, the first included, the includes refused by name,
+    // and those too deep or past the bound on files read, which are counted.
     int32_t filesRead = 0;
     std::vector<krString> refused{};
+    int32_t includesTooDeep = 0;
+    int32_t includesPastFileBound = 0;
     bool saidTooManyBones = false;
     bool saidTooManyJoints = false;
 };

@@ -143,6 +143,49 @@ inline std::vector<std::string> FanOutDefinition(size_t levels)
     return files;
 }
 
+// The element that includes IncludePath(index) from a definition read for
+// "Characters\Player01".
+inline std::string IncludeElement(size_t index)
+{
+    return (index % 2 ? "<File Name=\"Inc" : "<LocalFile Name=\"Inc") + std::to_string(index) + ".xml\"/>";
+}
+
+// Elements that name as many files again, none of which exists.
+inline std::string FurtherIncludes(size_t count)
+{
+    std::string text;
+    for (size_t i = 0; i < count; ++i)
+        text += "<File Name=\"More" + std::to_string(i) + ".xml\"/>";
+    return text;
+}
+
+// A definition (first) that includes as many files (IncludePath's, in turn,
+// each holding a bone) and then names further files, which no reading with a
+// bound on its files reaches.
+inline std::vector<std::string> IncludeFloodDefinition(size_t includes, size_t furtherNames)
+{
+    std::vector<std::string> files{"<d>"};
+    for (size_t i = 1; i <= includes; ++i)
+    {
+        files[0] += IncludeElement(i);
+        files.push_back(R"(<i><Bone Name="Head" Mass="1"/></i>)");
+    }
+    files[0] += FurtherIncludes(furtherNames) + "</d>";
+    return files;
+}
+
+// A definition (first) and a chain of includes below it, each holding a bone
+// and including the next; the deepest names further files, which no reading
+// with a bound on its depth reaches.
+inline std::vector<std::string> NestedFloodDefinition(size_t depth, size_t furtherNames)
+{
+    std::vector<std::string> files{"<d>" + IncludeElement(1) + "</d>"};
+    for (size_t i = 1; i <= depth; ++i)
+        files.push_back(R"(<i><Bone Name="Head" Mass="1"/>)" +
+                        (i < depth ? IncludeElement(i + 1) : FurtherIncludes(furtherNames)) + "</i>");
+    return files;
+}
+
 // The character folder's body files and "Default.CAM", and the default
 // definition, in the memory folder.
 inline void WriteCharacter(MemoryFileSystem& files, const std::u16string& folder = u"Characters\\Player01")

@@ -1,7 +1,9 @@
 // Seeds of CharacterDefinitionFuzz: the tests' smallest definition, one that
 // pulls its bones and joints in through both include kinds, one that includes
 // itself, one broken after two bones, one with numbers no definition
-// should hold, and one whose includes fan out two to a level for 28 levels.
+// should hold, one whose includes fan out two to a level for 28 levels, and
+// two that name thousands of includes past the files or the depth a
+// definition may read.
 #include "fuzz/game/characters/CharacterDefinitionInput.h"
 #include "fuzz/support/SeedFolder.h"
 #include "tools/characters/CharacterWriter.h"
@@ -24,5 +26,7 @@ FUZZ_SEEDS_MAIN(argc, argv)
                               R"(<Joint Body1="Pelvis" Body2="Head"/><AngularMotor/>)"
                               R"(<Hinge3 Friction="0x10"/><Camera Vel0="1,5" FOV1="inf"/></c>)"}));
     seeds.Add("fan_out", characterfuzz::JoinInput(characterfile::FanOutDefinition(28)));
+    seeds.Add("include_flood", characterfuzz::JoinInput(characterfile::IncludeFloodDefinition(63, 3000)));
+    seeds.Add("nested_flood", characterfuzz::JoinInput(characterfile::NestedFloodDefinition(7, 3000)));
     return 0;
 }

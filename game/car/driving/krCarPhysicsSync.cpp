@@ -8,6 +8,7 @@
 #include "engine/core/math/krRandom.h"
 #include "engine/mesh/krAdvancedMesh.h"
 #include "engine/mesh/krSubMesh.h"
+#include "engine/physics/world/krBodyStateCheck.h"
 #include "engine/physics/world/krPhysicsWorld.h"
 #include "engine/physics/world/krTriMeshGeometry.h"
 #include "game/base/krGameSession.h"
@@ -235,6 +236,15 @@ void krNewCar::SendState()
     state.Orientation = chassisBody.GetQuaternion();
     state.LinearVelocity = chassisBody.GetLinearVelocity();
     state.AngularVelocity = chassisBody.GetAngularVelocity();
+    // The check every other machine applies to the state: one it would drop is
+    // not sent, and said here alone. The flag of a respawn waits for the next.
+    krQuaternion unit = state.Orientation;
+    if (const char* fault =
+            FaultOfBodyState(world, state.Position, unit, state.LinearVelocity, state.AngularVelocity))
+    {
+        ReportDroppedRecord(world, "Car state", GetEntityId(), fault);
+        return;
+    }
     state.Health = condition.health;
     state.BoostAmount = aids.boostAmount;
     state.Respawned = condition.respawned;

@@ -152,7 +152,9 @@ void krEffectSystem::ReadFile()
     std::unique_ptr<krReadStream> stream = FileExists(path) ? OpenFileRead(path) : nullptr;
     if (!stream)
     {
-        krConsoleHub::Printf("%ls not found", name_);
+        // Effects are started again and again (by every record a peer sends):
+        // the game hears of a missing one once.
+        if (game_.IsFirstMissing(name_)) krConsoleHub::Printf("%ls not found", name_);
         return;
     }
     const std::optional<std::vector<char>> bytes = ReadBoundedStream(*stream, kMaxFileBytes);

@@ -18,4 +18,6 @@ struct krCarInternals
     static krCarInputsFields& Inputs(krNewCar& car) { return car.inputs; }
     static krNewCarFields& Fields(krNewCar& car) { return car; }
     static const krNewCarFields& Fields(const krNewCar& car) { return car; }
+    // What the update sends every tenth of a second, at once.
+    static void SendState(krNewCar& car) { car.SendState(); }
 };

@@ -150,11 +150,43 @@ TEST_F(CharacterDefinition, IncludesThatFanOutReadABoundedWalkAndRefuseEachFileO
     // A bone from each file read.
     EXPECT_EQ(d.bones.size(), size_t(kMaxCharacterFilesRead));
     EXPECT_TRUE(Printed(u"is nested too deep"));
-    EXPECT_TRUE(Printed(u"is past the 64 files a definition may read"));
+    EXPECT_TRUE(Printed(u"past the 64 files a definition may read"));
     std::vector<std::u16string> lines = console.lines;
     std::ranges::sort(lines);
     EXPECT_EQ(std::ranges::adjacent_find(lines), lines.end()) << "a refused file reported twice";
     EXPECT_LE(lines.size(), fanOut.size());
+}
+
+// A file may name any number of includes past the depth or the files a
+// definition may read: each reading says how many in a line or two.
+TEST_F(CharacterDefinition, IncludesPastTheBoundsAreCountedInALineForEachReading)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::string> files;
+        size_t bones;
+        const char16_t* count;
+    };
+    const Case cases[] = {
+        {"past the files read", characterfile::IncludeFloodDefinition(63, 3000), 63,
+         u"Characters\\Test.xml: 3000 includes are past the 64 files a definition may read"},
+        {"nested too deep", characterfile::NestedFloodDefinition(7, 3000), 7,
+         u"Characters\\Test.xml: 2999 more includes are nested too deep"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        for (size_t i = 1; i < c.files.size(); ++i)
+            files.Put(characterfile::IncludePath(i), c.files[i]);
+        console.lines.clear();
+        for (size_t reading = 1; reading <= 2; ++reading)
+        {
+            EXPECT_EQ(Read(c.files[0]).bones.size(), c.bones);
+            EXPECT_LE(console.lines.size(), 2 * reading);
+        }
+        EXPECT_TRUE(Printed(c.count));
+    }
 }
 
 TEST_F(CharacterDefinition, HostileDefinitionsAreReadSafely)

@@ -45,13 +45,20 @@ TEST_F(AppCommandsTest, SecretVariablesAreNeverShown)
 TEST_F(AppCommandsTest, ConfigsaveLeavesOutTheVariablesOfOneRun)
 {
     const krPropertyTable before = krVariables;
-    host.RunUtf8(0,
-                 "var('AppTestSpeed', '12.5') var('DemoLaps', '1') var('graphicsbackend', 'cpu') "
-                 "var('NetServer', '127.0.0.1:7777') var('RandomSeed', '5') var('LuaPoolSize', '1000000')");
+    // Some in another spelling: the names match in any letter case.
+    const char* const runVariables[] = {
+        "DemoLaps",   "demoedit",        "DemoMission",   "DemoWindow",  "DemoOptions", "MPRole",
+        "mpwindow",   "GraphicsBackend", "RasterThreads", "LuaPoolSize", "RandomSeed",  "VisOcclusion",
+        "VisThreads", "LobbyServer",     "NetServer",     "NetPlayers",  "NetConnect",  "NetDiscovery",
+    };
+    host.RunUtf8(0, "var('AppTestSpeed', '12.5')");
+    for (const char* name : runVariables)
+        host.Runf(0, "var('%s', '5')", name);
     host.RunUtf8(0, "configsave()");
-    EXPECT_NE(files.Get(u"Config.cfg").find("var(\"AppTestSpeed\", \"12.5\")"), std::string::npos);
-    for (const char* name : {"DemoLaps", "graphicsbackend", "NetServer", "RandomSeed", "LuaPoolSize"})
-        EXPECT_EQ(files.Get(u"Config.cfg").find(name), std::string::npos) << name;
+    const std::string& config = files.Get(u"Config.cfg");
+    EXPECT_NE(config.find("var(\"AppTestSpeed\", \"12.5\")"), std::string::npos);
+    for (const char* name : runVariables)
+        EXPECT_EQ(config.find(name), std::string::npos) << name;
     krVariables = before;
 }
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -75,45 +76,47 @@ TEST(krWorldStep, AStepOfNothingIsNotTakenAndSaidOnce)
     EXPECT_EQ(drift.body.GetPosition().x, 0.0f);
 }
 
+// States the library cannot step, as game code or another machine may set them.
+struct Spoil
+{
+    const char* what;
+    void (*spoil)(krBody&);
+};
+const Spoil kSpoils[] = {
+    {"far away",
+     [](krBody& body) {
+         body.SetPosition({2000000.0f, 0, 0});
+     }},
+    {"just past the bound",
+     [](krBody& body) {
+         body.SetPosition({1000000.0625f, 0, 0});
+     }},
+    {"a velocity that is not a number",
+     [](krBody& body) {
+         body.SetLinearVelocity({0, NAN, 0});
+     }},
+    {"a spin beyond the bound",
+     [](krBody& body) {
+         body.SetAngularVelocity({0, 2e6f, 0});
+     }},
+    // The library itself stops the program on these within its step.
+    {"a spin that is not a number",
+     [](krBody& body) {
+         body.SetAngularVelocity({0, NAN, 0});
+     }},
+    {"an endless spin",
+     [](krBody& body) {
+         body.SetAngularVelocity({INFINITY, 0, 0});
+     }},
+    {"a torque that is not a number",
+     [](krBody& body) {
+         body.AddTorque({NAN, 0, 0});
+     }},
+};
+
 TEST(krWorldStep, PutsAnInvalidBodyBackToItsLastValidState)
 {
-    struct Case
-    {
-        const char* what;
-        void (*spoil)(krBody&);
-    };
-    const Case cases[] = {
-        {"far away",
-         [](krBody& body) {
-             body.SetPosition({2000000.0f, 0, 0});
-         }},
-        {"just past the bound",
-         [](krBody& body) {
-             body.SetPosition({1000000.0625f, 0, 0});
-         }},
-        {"a velocity that is not a number",
-         [](krBody& body) {
-             body.SetLinearVelocity({0, NAN, 0});
-         }},
-        {"a spin beyond the bound",
-         [](krBody& body) {
-             body.SetAngularVelocity({0, 2e6f, 0});
-         }},
-        // The library itself stops the program on these within its step.
-        {"a spin that is not a number",
-         [](krBody& body) {
-             body.SetAngularVelocity({0, NAN, 0});
-         }},
-        {"an endless spin",
-         [](krBody& body) {
-             body.SetAngularVelocity({INFINITY, 0, 0});
-         }},
-        {"a torque that is not a number",
-         [](krBody& body) {
-             body.AddTorque({NAN, 0, 0});
-         }},
-    };
-    for (const Case& c : cases)
+    for (const Spoil& c : kSpoils)
     {
         SCOPED_TRACE(c.what);
         Drift drift;
@@ -252,6 +255,34 @@ TEST(krIslands, CountsGroupsOfEnabledBodiesLinkedByJoints)
     islands.world.Step(Step60);
     EXPECT_EQ(IslandCount, 2);
     EXPECT_TRUE(islands.bodies[3]->IsEnabled());
+}
+
+// A resting body that a joint to a moving one wakes within the step is checked
+// before the step as well: the library would step what it holds.
+TEST(krIslands, ADisabledBodyTheStepWakesIsPutBackBeforeTheStep)
+{
+    for (const Spoil& c : kSpoils)
+    {
+        SCOPED_TRACE(c.what);
+        Islands islands;
+        krBody& moving = *islands.bodies[0];
+        krBody& resting = *islands.bodies[1];
+        moving.Enable();
+        resting.Enable();
+        islands.Ball(0, 1);
+        for (int i = 0; i < 3; ++i)
+            islands.world.Step(Step60);
+        resting.Disable();
+        c.spoil(resting);
+        moving.SetLinearVelocity({0.5f, 0, 0});
+        islands.world.Step(Step60);
+        EXPECT_TRUE(resting.IsEnabled());
+        // Valid after the step, so the step took it from its last valid place.
+        const auto record = std::ranges::find(islands.world.bodies, &resting, &krBodyRecord::body);
+        ASSERT_NE(record, islands.world.bodies.end());
+        EXPECT_EQ(record->history.size(), 4u);
+        EXPECT_LT(std::fabs(resting.GetPosition().x - 3.0f), 1.0f);
+    }
 }
 
 TEST(krIslands, AUniversalJointWithParallelAxesSitsOutTheStep)

@@ -524,6 +524,52 @@ TEST_F(ClientState, StatesTheWorldCannotTakeAreDroppedWithFewLines)
     EXPECT_EQ(car.Condition().Health(), 400.0f);
 }
 
+// The authority's own state meets the check its clients apply: a state they
+// would drop is not sent, and said on the authority in as few lines.
+TEST_F(ServerInput, AStateNoClientWouldTakeIsNotSentAndSaidInFewLines)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    AddTestNetClient(*rig.connections, 6);
+    struct Case
+    {
+        const char* what;
+        krVertex position;
+        krVertex velocity;
+        krVertex spin;
+    };
+    const Case cases[] = {
+        {"a place far beyond the ground's box", {2000.0f, 1.0f, 0.0f, 0.0f}, {}, {}},
+        {"a speed that is not a number", {0.0f, 1.0f, 0.0f, 0.0f}, {nan, 0.0f, 0.0f, 0.0f}, {}},
+        {"an absurd spin", {0.0f, 1.0f, 0.0f, 0.0f}, {}, {0.0f, 0.0f, -1e20f, 0.0f}},
+    };
+    ConsoleCapture console;
+    krBody& body = krCarInternals::Body(car);
+    krCarInternals::Condition(car).respawned = 1;
+    for (int round = 0; round < 4; ++round)
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(c.what);
+            body.SetPosition(c.position);
+            body.SetLinearVelocity(c.velocity);
+            body.SetAngularVelocity(c.spin);
+            krCarInternals::SendState(car);
+            EXPECT_EQ(TestNetPacketCount(*rig.connections), 0u);
+        }
+    EXPECT_EQ(console.Count(u"Car state of "), 10);
+    EXPECT_EQ(console.Count(u"without a word"), 1);
+
+    body.SetPosition({0.0f, 1.0f, 0.0f, 0.0f});
+    body.SetLinearVelocity(krVertex::Zero);
+    body.SetAngularVelocity(krVertex::Zero);
+    krCarInternals::SendState(car);
+    const std::vector<krTestPacket> sent = TestUnreliablePackets(*rig.connections, 6);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].messageId, krNewCar::krCarData::ClassId);
+    const std::optional<krCarState> state = DecodeCarState(sent[0].payload);
+    ASSERT_TRUE(state);
+    EXPECT_EQ(state->Respawned, 1) << "the respawn of a state not sent travels with the next";
+}
+
 TEST(CarMessageClasses, TheSecondSetInOrder)
 {
     const char16_t* names[] = {u"krCarInput",     u"krServerCarInput", u"krCarData",

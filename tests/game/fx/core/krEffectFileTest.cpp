@@ -131,6 +131,21 @@ TEST(krEffectFileTest, WithMoreThanFourSlotsTheMPTwinIsRead)
     EXPECT_EQ(krEffectSystem(rig.game, krString(u"FX\\Lone.xml"), true).timedParts.size(), 1u);
 }
 
+TEST(krEffectFileTest, AMissingEffectIsReportedOnceForEachGame)
+{
+    for (int game = 0; game < 2; ++game)
+    {
+        EffectRig rig;
+        for (int load = 0; load < 20; ++load)
+        {
+            krEffectSystem(rig.game, krString(u"FX\\Gone.xml"), true);
+            krEffectSystem(rig.game, krString(u"FX\\Lost.xml"), true);
+        }
+        EXPECT_EQ(rig.console.Count(u"FX\\Gone.xml not found"), 1) << game;
+        EXPECT_EQ(rig.console.Count(u"FX\\Lost.xml not found"), 1) << game;
+    }
+}
+
 TEST(krEffectFileTest, CachedAndParsedSpawnsOfOneFileAreAlike)
 {
     EffectRig rig;
