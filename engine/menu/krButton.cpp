@@ -271,3 +271,20 @@ bool krButton::HitTest(int32_t pointX, int32_t pointY) const
 {
     return MenuRectHolds(GetRect(1), float(pointX), float(pointY));
 }
+
+krMenuPosData krButton::AskPosition(float width, float height) const
+{
+    EnterMessageNameOnce<krMenuPos>();
+    krMenuPosData place;
+    place.item = const_cast<krButton*>(this);
+    place.x = x;
+    place.y = y;
+    place.width = width;
+    place.height = height;
+    if (krMessageReceiver* function = posFunc.Resolve())
+    {
+        place.properties = posFunc.properties;
+        krSendMessage<krMenuPos>(*function, place);
+    }
+    return place;
+}

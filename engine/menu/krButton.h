@@ -56,6 +56,16 @@ public:
     // Inside GetRect(1): left <= x < right, top <= y < bottom.
     virtual bool HitTest(int32_t pointX, int32_t pointY) const;
 
+    // Where the position function ("Func" of "Pos") has the button stand, told
+    // its size; the button's own x and y without a function.
+    krMenuPosData AskPosition(float width, float height) const;
+    // The start moved back by none, half or all of the extent, as the
+    // alignment code says.
+    static float AlignedStart(float start, int32_t code, float extent)
+    {
+        return code == 1 ? start - extent / 2.0f : code == 2 ? start - extent : start;
+    }
+
     // Both colour states aim at c; what is shown fades toward it as the button is drawn.
     void SetColor(const krColor& c) { color = selectedColor = c; }
     // Shown at once, with no fade after it.

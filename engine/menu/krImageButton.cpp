@@ -151,24 +151,15 @@ int32_t krImageButton::RefreshImage(int32_t k, krMenuImageData* answer) const
 
 void krImageButton::Position(float& px, float& py) const
 {
-    EnterMessageNameOnce<krMenuPos>();
-    krMenuPosData place;
-    place.item = const_cast<krImageButton*>(this);
-    place.x = x;
-    place.y = y;
-    if (krMessageReceiver* function = posFunc.Resolve())
-    {
-        place.properties = posFunc.properties;
-        krSendMessage<krMenuPos>(*function, place);
-    }
+    const krMenuPosData place = AskPosition(0.0f, 0.0f);
     px = place.x;
     py = place.y;
     // Without an image for the state there is nothing to align by.
     const krTexture* image = images[active ? 1 : 0].Get();
     if (image == nullptr) return;
     const krTextureSize own = image->GetSize();
-    px -= alignX == 1 ? own.Width / 2.0f : alignX == 2 ? own.Width : 0.0f;
-    py -= alignY == 1 ? own.Height / 2.0f : alignY == 2 ? own.Height : 0.0f;
+    px = AlignedStart(px, alignX, own.Width);
+    py = AlignedStart(py, alignY, own.Height);
 }
 
 krMenuRect krImageButton::GetRect(int32_t) const

@@ -155,7 +155,9 @@ struct krMenuPosData
     krPropertyTable properties;
     float x = 0.0f; // in and out
     float y = 0.0f; // in and out
-    float reserved[2] = {};
+    // A panel's size, for the function to read; 0 from other items.
+    float width = 0.0f;
+    float height = 0.0f;
 };
 KR_MESSAGE_CLASS(krMenuPos, krMenuPosData)
 

@@ -7,7 +7,6 @@
 #include "engine/menu/krMenuHighlight.h"
 #include "engine/menu/krMenuKeyControl.h"
 #include "engine/menu/krMenuReader.h"
-#include "engine/menu/krMenuVirtualSize.h"
 #include "engine/runtime/krEngine.h"
 #include "engine/sprites/krSpriteRenderer.h"
 
@@ -28,11 +27,6 @@ const char* IncludedFileName(const char* name, const char** attributes)
     for (const char** pair = attributes; pair && pair[0]; pair += 2)
         if (StrEqualNoCase(pair[0], "Name")) return pair[1];
     return nullptr;
-}
-
-int32_t PanelAlignOffset(int32_t code, int32_t extent)
-{
-    return code == 1 ? extent / 2 : code == 2 ? extent : 0;
 }
 
 void PushTruncatedClip(krSpriteRenderer& sprites, float left, float top, float right, float bottom)
@@ -119,9 +113,8 @@ void krPanel::InitFunctions()
     scrollBar.InitFunctions();
 }
 
-krMenuRect krPanel::GetRect(int32_t mode) const
+krMenuRect krPanel::GetRect(int32_t) const
 {
-    const krMenuVirtualSize screen = GetMenuVirtualSize();
     float w = width;
     float h = height;
     if (!children.empty() && (autoSize[0] || autoSize[1]))
@@ -138,9 +131,11 @@ krMenuRect krPanel::GetRect(int32_t mode) const
         if (autoSize[0]) w = std::min(w, maxRight + autoSizeOffset[0]);
         if (autoSize[1]) h = std::min(h, maxBottom + autoSizeOffset[1]);
     }
-    const float dx = mode == 0 ? 0.0f : float(PanelAlignOffset(panelAlignX, screen.width));
-    const float dy = mode == 0 ? 0.0f : float(PanelAlignOffset(panelAlignY, screen.height));
-    return {x + dx, y + dy, x + dx + w, y + dy + h};
+    // The function may move the panel, not resize it.
+    const krMenuPosData place = AskPosition(w, h);
+    const float left = AlignedStart(place.x, alignX, w);
+    const float top = AlignedStart(place.y, alignY, h);
+    return {left, top, left + w, top + h};
 }
 
 void krPanel::OnActivate(krMenuCallData& record)

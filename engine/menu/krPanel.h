@@ -30,8 +30,9 @@ public:
     // When its element ends: the scroll position to 0, both scroll heights to
     // the panel's height.
     void InitFunctions() override;
-    // Position and size, shrunk to the children by AutoSize; without a "Size"
-    // empty; mode other than 0 adds the panel alignment.
+    // The size, shrunk to the children by AutoSize (empty without a "Size"),
+    // where the position function puts it, aligned by "Align"; "PanelAlign"
+    // does not move a panel.
     krMenuRect GetRect(int32_t mode) const override;
     void OnActivate(krMenuCallData& record) override;
     void OnDeactivate(krMenuCallData& record) override;

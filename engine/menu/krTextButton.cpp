@@ -25,12 +25,6 @@ int32_t PanelOffset(int32_t code, int32_t extent)
     return code == 1 ? extent / 2 : code == 2 ? extent : 0;
 }
 
-// The alignment code moves the start back by none, half or all of the extent.
-float AlignedStart(float start, int32_t code, float extent)
-{
-    return code == 1 ? start - extent / 2.0f : code == 2 ? start - extent : start;
-}
-
 } // namespace
 
 krTextButton::krTextButton()
@@ -154,16 +148,7 @@ void krTextButton::Layout(const krMenuTextData& record)
         textSize = {float(width), float(height)};
         textHash = hash;
     }
-    EnterMessageNameOnce<krMenuPos>();
-    krMenuPosData place;
-    place.item = this;
-    place.x = x;
-    place.y = y;
-    if (krMessageReceiver* function = posFunc.Resolve())
-    {
-        place.properties = posFunc.properties;
-        krSendMessage<krMenuPos>(*function, place);
-    }
+    const krMenuPosData place = AskPosition(0.0f, 0.0f);
     const float left = AlignedStart(place.x, alignX, textSize.width);
     const float top = AlignedStart(place.y, alignY, textSize.height);
     rect.left = float(TruncateToInt32(left));

@@ -3,7 +3,6 @@
 #include "engine/devices/input/krInput.h"
 #include "engine/fonts/krFont.h"
 #include "engine/menu/krDialog.h"
-#include "engine/menu/krMenu.h"
 #include "engine/runtime/krEngine.h"
 
 #include <algorithm>
@@ -39,31 +38,6 @@ std::u16string DropLast(const krString& text)
 
 } // namespace
 
-void krTextFieldEntry::OnInput(krGameMenuInputData& record)
-{
-    krSendMessage<krGameMenuInput>(field_, record);
-}
-
-void krTextFieldEntry::OnUpdate(krGameMenuUpdateData& record)
-{
-    krSendMessage<krGameMenuUpdate>(field_, record);
-}
-
-void krTextFieldEntry::OnRender(krGameMenuRenderData& record)
-{
-    krSendMessage<krGameMenuRender>(field_, record);
-}
-
-void krTextFieldEntry::OnActivate(krMenuCallData& record)
-{
-    krSendMessage<krMenuActivate>(field_, record);
-}
-
-void krTextFieldEntry::OnDeactivate(krMenuCallData& record)
-{
-    krSendMessage<krMenuDeactivate>(field_, record);
-}
-
 krInput* krTextField::GetInputDevice() const
 {
     return krEngine::Global().GetInput();
@@ -71,7 +45,6 @@ krInput* krTextField::GetInputDevice() const
 
 krTextField::~krTextField()
 {
-    if (pushedOn_ != nullptr && krMenu::HolderOf(pushedOn_) != nullptr) std::erase(*pushedOn_, &entry_);
     if (!listener_.registered) return;
     if (krInput* input = GetInputDevice()) input->RemoveListener(&listener_);
 }
@@ -89,14 +62,6 @@ void krTextField::CutToMaxChars()
         listener_.text = krString(std::u16string_view(listener_.text.View()).substr(0, size_t(limit)));
     // Typed characters go in at the caret: it never stands past the end.
     listener_.cursor = std::clamp(listener_.cursor, 0, listener_.text.Length());
-}
-
-int32_t krTextField::FindOnStack(const krMenuElementStack* stack) const
-{
-    if (stack == nullptr) return -1;
-    for (size_t i = 0; i < stack->size(); ++i)
-        if ((*stack)[i] == &entry_) return int32_t(i);
-    return -1;
 }
 
 void krTextField::Submit()
@@ -145,14 +110,12 @@ void krTextField::OnMenuUpdate(krGameMenuUpdateData& record)
     const float grown = caretClock + 10.0f * record.dt;
     // A clock that ran away would blink no more; it starts again instead.
     caretClock = std::isfinite(grown) && grown < 1e6f ? grown : 0.0f;
-    const int32_t at = FindOnStack(record.stack);
-    if (at > 0) krSendMessage<krGameMenuUpdate>(*(*record.stack)[size_t(at) - 1], record);
+    entry_.PassBelow(record);
 }
 
 void krTextField::OnMenuRender(krGameMenuRenderData& record)
 {
-    const int32_t at = FindOnStack(record.stack);
-    if (at > 0) krSendMessage<krGameMenuRender>(*(*record.stack)[size_t(at) - 1], record);
+    entry_.PassBelow(record);
 }
 
 void krTextField::OnMenuText(krMenuTextData& text)
@@ -203,7 +166,7 @@ void krTextField::OnClicked(krMenuCallData& record)
 void krTextField::OnMenuActivate(const krMenuCallData& record)
 {
     krMenuElementStack* stack = record.stack;
-    if (FindOnStack(stack) >= 0) return;
+    if (entry_.FindOn(stack) >= 0) return;
     if (stack != nullptr && autoDeactivate)
     {
         // Each entry once: one that leaves lets the next move into its place.
@@ -224,11 +187,7 @@ void krTextField::OnMenuActivate(const krMenuCallData& record)
             if (i < stack->size() && (*stack)[i] == entry) ++i;
         }
     }
-    if (stack != nullptr)
-    {
-        stack->push_back(&entry_);
-        pushedOn_ = stack;
-    }
+    entry_.PushOn(stack);
     if (krInput* input = GetInputDevice()) input->AddListener(&listener_);
     listener_.cursor = listener_.text.Length();
     editing_ = true;
@@ -236,11 +195,7 @@ void krTextField::OnMenuActivate(const krMenuCallData& record)
 
 void krTextField::OnMenuDeactivate(const krMenuCallData& record)
 {
-    if (krMenuElementStack* stack = record.stack)
-    {
-        const auto found = std::find(stack->rbegin(), stack->rend(), &entry_);
-        if (found != stack->rend()) stack->erase(std::next(found).base());
-    }
+    entry_.LeaveStack(record.stack);
     editing_ = false;
     if (krInput* input = GetInputDevice()) input->RemoveListener(&listener_);
 }

@@ -11,37 +11,9 @@
 #include "engine/devices/input/krTextInputListener.h"
 #include "engine/menu/krGameMenuItem.h"
 #include "engine/menu/krMenuFuncMessages.h"
+#include "engine/menu/krMenuStackStandIn.h"
 
 class krInput;
-class krTextField;
-
-// What stands for a text field on a menu's stack.
-class krTextFieldEntry : public krGameMenuItem
-{
-    KR_CLASS(krTextFieldEntry, krGameMenuItem)
-public:
-    static void DeclareMessages(krMessageDeclarer<krTextFieldEntry>& messages)
-    {
-        messages.Handle<krGameMenuInput, &krTextFieldEntry::OnInput>();
-        messages.Handle<krGameMenuUpdate, &krTextFieldEntry::OnUpdate>();
-        messages.Handle<krGameMenuRender, &krTextFieldEntry::OnRender>();
-        messages.Handle<krMenuActivate, &krTextFieldEntry::OnActivate>();
-        messages.Handle<krMenuDeactivate, &krTextFieldEntry::OnDeactivate>();
-    }
-
-    explicit krTextFieldEntry(krTextField& field) : field_(field) {}
-
-    void OnInput(krGameMenuInputData& record);
-    void OnUpdate(krGameMenuUpdateData& record) override;
-    void OnRender(krGameMenuRenderData& record);
-    void OnActivate(krMenuCallData& record) override;
-    void OnDeactivate(krMenuCallData& record) override;
-
-    krTextField& GetField() const { return field_; }
-
-private:
-    krTextField& field_;
-};
 
 class krTextField : public krMessageReceiver
 {
@@ -116,12 +88,8 @@ public:
 
 private:
     void CutToMaxChars();
-    // The entry's position on the stack; -1 when it is not there.
-    int32_t FindOnStack(const krMenuElementStack* stack) const;
 
     krTextInputListener listener_;
     bool editing_ = false;
-    // The stack it was pushed on last, which a live menu may still hold.
-    krMenuElementStack* pushedOn_ = nullptr;
-    krTextFieldEntry entry_;
+    krMenuStackStandIn entry_;
 };

@@ -146,12 +146,10 @@ void krDefaultInput::OnMenuClicked(krMenuCallData& record)
     for (krKeyControl* binding : AllKeyControls())
     {
         if (binding->playerIndex != player) continue;
-        const krString device =
-            variables.GetByName(krString::Format(u"InputDevice%d", binding->playerIndex)).GetValue();
         for (size_t slot = 0; slot < binding->codes.size(); ++slot)
         {
             binding->codes[slot] = -1;
-            variables.Set(krString::Format(u"%ls_%ls", device, binding->slotNames[slot]), krString());
+            variables.Set(binding->SlotVariableName(slot), krString());
         }
     }
     if (krLuaHost* host = MenuScriptHost()) host->RunFile(krString(u"Misc\\DefaultInput.lua"));

@@ -6,6 +6,7 @@
 #include "engine/devices/input/krInput.h"
 #include "engine/menu/krGameMenuItem.h"
 #include "engine/runtime/krEngine.h"
+#include "game/menus/krConfigChanged.h"
 #include "game/menus/krMenuServices.h"
 
 #include <algorithm>
@@ -128,31 +129,14 @@ bool krKeyControl::OnPropertyChanged(const krString& name, const krString& value
 
 void krKeyControl::OnGameMenuInput(const krGameMenuInputData&) {}
 
-namespace
-{
-
-// The function before the binding in the item's function list; null when the
-// binding is first, absent or there is no item.
-krMessageReceiver* FunctionBefore(const krGameMenuItem* item, const krKeyControl* binding)
-{
-    if (item == nullptr) return nullptr;
-    const auto self = std::find(item->functions.begin(), item->functions.end(), binding);
-    if (self == item->functions.end() || self == item->functions.begin()) return nullptr;
-    return *(self - 1);
-}
-
-} // namespace
-
 void krKeyControl::OnGameMenuUpdate(krGameMenuUpdateData& record)
 {
-    if (krMessageReceiver* before = FunctionBefore(record.item, this))
-        krSendMessage<krGameMenuUpdate>(*before, record);
+    capture_.PassBelow(record);
 }
 
 void krKeyControl::OnGameMenuRender(krGameMenuRenderData& record)
 {
-    if (krMessageReceiver* before = FunctionBefore(record.item, this))
-        krSendMessage<krGameMenuRender>(*before, record);
+    capture_.PassBelow(record);
 }
 
 void krKeyControl::OnMenuItemInit(const krMenuItemInitData&) {}
@@ -166,8 +150,7 @@ void krKeyControl::OnMenuClicked(krMenuCallData& record)
     const int32_t slot = SlotOfKeySetupItem(*item);
     if (slot < 0) return;
     capturingSlot = slot;
-    std::vector<krMessageReceiver*>& functions = item->functions;
-    if (std::find(functions.begin(), functions.end(), this) == functions.end()) functions.push_back(this);
+    capture_.PushOn(record.stack);
 }
 
 void krKeyControl::OnMenuText(krMenuTextData& record)
@@ -176,4 +159,22 @@ void krKeyControl::OnMenuText(krMenuTextData& record)
     const int32_t slot = SlotOfKeySetupItem(*record.item);
     if (slot < 0 || slot == capturingSlot) return;
     if (krInput* input = MenuInput()) record.text = input->GetKeyName(codes[size_t(slot)]);
+}
+
+krString krKeyControl::SlotVariableName(size_t slot) const
+{
+    const krString device =
+        MenuVariables().GetByName(krString::Format(u"InputDevice%d", playerIndex)).GetValue();
+    return krString::Format(u"%ls_%ls", device, slotNames.at(slot));
+}
+
+void krKeyControl::TakeCapturedKey(const krString& keyName)
+{
+    if (capturingSlot < 0 || capturingSlot >= kSlotCount) return;
+    const size_t slot = size_t(capturingSlot);
+    // Shown from now on: waiting is over.
+    capturingSlot = -1;
+    if (slotNames[slot].IsEmpty()) return;
+    MenuVariables().Set(SlotVariableName(slot), keyName);
+    NoteConfigChange();
 }

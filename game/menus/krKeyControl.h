@@ -13,6 +13,7 @@
 #include "engine/menu/krMenuKeyControl.h"
 #include "engine/menu/krMenuMessages.h"
 #include "game/base/controls/krKeyBinding.h"
+#include "game/menus/krKeyCapture.h"
 
 #include <array>
 #include <cstdint>
@@ -62,18 +63,25 @@ public:
     bool OnPropertyChanged(const krString& name, const krString& value) override;
 
     virtual void OnGameMenuInput(const krGameMenuInputData& record);
-    // Each message goes on to the function before this one in the function
-    // list of the record's item, where a click put this binding.
+    // Each message goes on to the entry below the binding on the record's
+    // stack, where a click put it.
     virtual void OnGameMenuUpdate(krGameMenuUpdateData& record);
     virtual void OnGameMenuRender(krGameMenuRenderData& record);
     virtual void OnMenuItemInit(const krMenuItemInitData& record);
     virtual void OnMenuEnabled(krMenuEnabledData& record);
     // The clicked item's internal name ends in the slot digit: that slot is
-    // captured, and the binding joins the item's function list (once).
+    // captured, and the binding goes on top of the record's stack (once) to
+    // take the menu's input until a key is pressed.
     virtual void OnMenuClicked(krMenuCallData& record);
     // The key name of the slot the item's name ends in ("Empty" when unbound),
     // except for the slot being captured.
     virtual void OnMenuText(krMenuTextData& record);
+
+    // The variable of the slot for the player's input device.
+    krString SlotVariableName(size_t slot) const;
+    // The key named becomes the captured slot's, through the slot's variable;
+    // the slot then shows its new key.
+    void TakeCapturedKey(const krString& keyName);
 
     // The local player whose input device the binding follows.
     int32_t playerIndex = 0;
@@ -82,6 +90,9 @@ public:
     int32_t capturingSlot = -1;
     std::array<int32_t, kSlotCount> codes = {-1, -1, -1, -1};
     bool flag = false;
+
+private:
+    krKeyCapture capture_{*this};
 };
 
 // Every binding alive, in construction order.

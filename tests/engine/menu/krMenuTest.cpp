@@ -213,8 +213,8 @@ TEST_F(MenuTest, PanelAlignmentTakesTheVirtualSizeWhateverTheBackBuffer)
     EXPECT_EQ(button.GetRect(1).top, button.GetRect(0).top + 600.0f);
     krPanel panel;
     panel.ReadProperty(nullptr, "PanelAlign", alignment);
-    EXPECT_EQ(panel.GetRect(1).left, 400.0f);
-    EXPECT_EQ(panel.GetRect(1).right, 400.0f) << "a panel without a size is empty";
+    EXPECT_EQ(panel.GetRect(1).left, 0.0f) << "a panel stays where it is";
+    EXPECT_EQ(panel.GetRect(1).top, 0.0f);
 }
 
 } // namespace

@@ -221,6 +221,66 @@ TEST_F(PanelTest, AutoSizeOnlyShrinksToTheChildren)
     EXPECT_EQ(rect.bottom, 150.0f) << "never beyond the size";
 }
 
+// A position function that moves what asks by (10, 20), notes the size it
+// was told and tries to change it.
+class Mover : public krMessageReceiver
+{
+    KR_CLASS(Mover, krMessageReceiver)
+public:
+    static void DeclareMessages(krMessageDeclarer<Mover>& messages)
+    {
+        messages.Handle<krMenuPos, &Mover::OnPos>();
+    }
+    void OnPos(krMenuPosData& record)
+    {
+        record.x += 10.0f;
+        record.y += 20.0f;
+        toldWidth = record.width;
+        toldHeight = record.height;
+        record.width = record.height = 1000.0f;
+    }
+    float toldWidth = 0.0f;
+    float toldHeight = 0.0f;
+};
+
+TEST_F(PanelTest, ThePositionFunctionPlacesThePanelAndAlignTakesItsSizeBack)
+{
+    Mover mover;
+    RegisterMenuFuncAs(&mover, krString(u"PanelMover"));
+    struct Case
+    {
+        const char* alignX;
+        const char* alignY;
+        bool withFunction;
+        krMenuRect expected;
+    };
+    // Pos (100, 50), Size (200, 100).
+    const Case cases[] = {
+        {"Min", "Min", false, {100.0f, 50.0f, 300.0f, 150.0f}},
+        {"Center", "Max", false, {0.0f, -50.0f, 200.0f, 50.0f}},
+        {"Max", "Center", false, {-100.0f, 0.0f, 100.0f, 100.0f}},
+        {"Min", "Min", true, {110.0f, 70.0f, 310.0f, 170.0f}},
+        {"Center", "Center", true, {10.0f, 20.0f, 210.0f, 120.0f}},
+    };
+    for (const Case& c : cases)
+    {
+        if (c.withFunction) Read("Pos", {"x", "100", "y", "50", "Func", "PanelMover"});
+        Read("Align", {"x", c.alignX, "y", c.alignY});
+        Read("PanelAlign", {"x", "Center", "y", "Max"});
+        for (int32_t mode : {0, 1})
+        {
+            const krMenuRect rect = panel.GetRect(mode);
+            EXPECT_EQ(rect.left, c.expected.left) << c.alignX << " " << mode;
+            EXPECT_EQ(rect.top, c.expected.top) << c.alignY << " " << mode;
+            EXPECT_EQ(rect.right, c.expected.right) << c.alignX << " " << mode;
+            EXPECT_EQ(rect.bottom, c.expected.bottom) << c.alignY << " " << mode;
+        }
+    }
+    EXPECT_EQ(mover.toldWidth, 200.0f);
+    EXPECT_EQ(mover.toldHeight, 100.0f);
+    UnregisterMenuFuncByName(krString(u"PanelMover"));
+}
+
 TEST_F(PanelTest, HostileSizesAndManyChildrenNeverBreakInput)
 {
     for (const char* size : {"0", "-1", "nan", "1e39"})

@@ -112,10 +112,11 @@ struct KeySetupItem
         EXPECT_EQ(krSendMessage<krMenuText>(binding, text), 1);
         return text.text;
     }
-    void Click(krKeyControl& binding)
+    void Click(krKeyControl& binding, krMenuElementStack* stack = nullptr)
     {
         krMenuClickedData click;
         click.item = &item;
+        click.stack = stack;
         EXPECT_EQ(krSendMessage<krMenuClicked>(binding, click), 1);
     }
     krGameMenuItem item;
@@ -131,61 +132,24 @@ TEST(krKeyControl, KeySetupItemsShowTheirSlotsKeyExceptWhileItIsCaptured)
     EXPECT_EQ(first.Text(binding).View(), u"Key30");
     EXPECT_EQ(unbound.Text(binding).View(), u"Empty");
 
-    first.Click(binding);
+    krGameMenuItem dialog;
+    krMenuElementStack stack{&dialog};
+    first.Click(binding, &stack);
     EXPECT_EQ(binding.capturingSlot, 1);
     EXPECT_EQ(first.Text(binding).View(), u"as the menu set it");
     EXPECT_EQ(unbound.Text(binding).View(), u"Empty");
-    first.Click(binding);
-    EXPECT_EQ(first.item.functions, (std::vector<krMessageReceiver*>{&binding})) << "joined once";
+    first.Click(binding, &stack);
+    EXPECT_EQ(stack.size(), 2u) << "on top once";
 
     for (const char16_t* name : {u"ForwardKey_9", u"ForwardKey_x", u""})
     {
         KeySetupItem outside(name);
         EXPECT_EQ(outside.Text(binding).View(), u"as the menu set it");
-        outside.Click(binding);
+        krMenuElementStack untouched{&dialog};
+        outside.Click(binding, &untouched);
         EXPECT_EQ(binding.capturingSlot, 1);
-        EXPECT_TRUE(outside.item.functions.empty());
+        EXPECT_EQ(untouched.size(), 1u);
     }
-}
-
-class FrameCounter : public krMessageReceiver
-{
-    KR_CLASS(FrameCounter, krMessageReceiver)
-public:
-    static void DeclareMessages(krMessageDeclarer<FrameCounter>& messages)
-    {
-        messages.Handle<krGameMenuUpdate, &FrameCounter::OnUpdate>();
-        messages.Handle<krGameMenuRender, &FrameCounter::OnRender>();
-    }
-    void OnUpdate() { ++updates; }
-    void OnRender() { ++renders; }
-    int updates = 0;
-    int renders = 0;
-};
-
-TEST(krKeyControl, UpdatesAndRendersGoOnToTheFunctionBeforeTheBindingInTheItemsList)
-{
-    krKeyControl binding;
-    FrameCounter before;
-    krGameMenuItem item;
-    krGameMenuUpdateData update;
-    krGameMenuRenderData render;
-    const auto send = [&]
-    {
-        krSendMessage<krGameMenuUpdate>(binding, update);
-        krSendMessage<krGameMenuRender>(binding, render);
-    };
-    EXPECT_EQ(krSendMessage<krGameMenuUpdate>(binding, update), 1) << "no item: nothing to do";
-    EXPECT_EQ(krSendMessage<krGameMenuRender>(binding, render), 1);
-    update.item = &item;
-    render.item = &item;
-    item.functions = {&binding, &before};
-    send();
-    EXPECT_EQ(before.updates + before.renders, 0) << "first in the list";
-    item.functions = {&before, &binding};
-    send();
-    EXPECT_EQ(before.updates, 1);
-    EXPECT_EQ(before.renders, 1);
 }
 
 TEST(krKeyBindingTable, HoldsEveryBindingUnderItsMenuNameWithItsSlotNames)
