@@ -18,7 +18,6 @@ namespace
 {
 
 constexpr char kScrollBarPrefix[] = "ScrollBar_";
-// Keys any-key shortcuts listen to.
 
 // The "Name" attribute of a "File" element; null when the element is none.
 const char* IncludedFileName(const char* name, const char** attributes)
