@@ -75,7 +75,33 @@ bool CRelationalEditorDoc::OnNewDocument()
 {
     if (!ui::Document::OnNewDocument()) return false;
     MakeFreshRoot();
+    SetModifiedFlag(false);
     return true;
+}
+
+bool CRelationalEditorDoc::IsModified() const
+{
+    return ui::Document::IsModified() || NodeBytes() != unmodifiedBytes_;
+}
+
+void CRelationalEditorDoc::SetModifiedFlag(bool modified)
+{
+    ui::Document::SetModifiedFlag(modified);
+    if (!modified) unmodifiedBytes_ = NodeBytes();
+}
+
+std::vector<uint8_t> CRelationalEditorDoc::NodeBytes() const
+{
+    std::vector<int32_t> ids;
+    ids.reserve(nodes.size());
+    for (krEditNode* node : nodes)
+        ids.push_back(node->GetTriggerId());
+    krSerializeSave writer;
+    writer.scene = scene.get();
+    krMemoryWriteStream dump;
+    // A graph that nests too deep still gives the same bytes for the same nodes.
+    writer.WriteDumpTo(dump, ids);
+    return dump.GetBytes();
 }
 
 void CRelationalEditorDoc::MakeFreshRoot()
