@@ -69,6 +69,8 @@ public:
 private:
     // A root with its constructor's values at (100, 100), in the scene and the list.
     void MakeFreshRoot();
+    // The path names the file the reader refused (unreadPath), however it is spelt.
+    bool IsUnreadFile(const std::string& path) const;
     // Every node's record, in the order of the list.
     std::vector<uint8_t> NodeBytes() const;
 
