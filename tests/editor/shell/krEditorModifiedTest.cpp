@@ -94,6 +94,25 @@ struct EditedDemo
         Select(node);
         User().DoubleClick(View(), node.GetCentre());
     }
+    // The lighting node's window, opened with a double click.
+    krLightingSettingsDialog& LightingWindow() const
+    {
+        krEditLightingSettings& lighting = First<krEditLightingSettings>();
+        OpenSettings(lighting);
+        if (lighting.openDialogs.size() != 1) throw std::runtime_error("no lighting window opened");
+        return *lighting.openDialogs[0];
+    }
+    // The sky's settings dialog, a new name typed, then the button.
+    void RenameSky(int32_t button) const
+    {
+        User().AnswerModal(
+            [this, button](ui::Dialog& dialog)
+            {
+                User().SetControlText(dialog, kSkyNameBox, "Skies\\Other");
+                User().ClickControl(dialog, button);
+            });
+        OpenSettings(First<krEditLoadSky>());
+    }
     // The boxes that asked "Save changes to ...?".
     size_t SaveQuestions() const
     {
@@ -116,13 +135,7 @@ TEST(krEditorModified, EveryWayOfEditingAsksToSaveAtCloseAndLookingAsksNothing)
     };
     const Edit edits[] = {
         {"typing in the lighting window",
-         [](EditedDemo& demo)
-         {
-             krEditLightingSettings& lighting = demo.First<krEditLightingSettings>();
-             demo.OpenSettings(lighting);
-             ASSERT_EQ(lighting.openDialogs.size(), 1u);
-             demo.User().SetControlText(*lighting.openDialogs[0], kFogNearBox, "250");
-         },
+         [](EditedDemo& demo) { demo.User().SetControlText(demo.LightingWindow(), kFogNearBox, "250"); },
          true},
         {"typing in the light window",
          [](EditedDemo& demo)
@@ -143,39 +156,10 @@ TEST(krEditorModified, EveryWayOfEditingAsksToSaveAtCloseAndLookingAsksNothing)
              krSendMessage<krTriggerSendOrientation>(*light.GetTrigger(), pose);
          },
          true},
-        {"OK in a settings dialog",
-         [](EditedDemo& demo)
-         {
-             demo.User().AnswerModal(
-                 [&demo](ui::Dialog& dialog)
-                 {
-                     demo.User().SetControlText(dialog, kSkyNameBox, "Skies\\Other");
-                     demo.User().ClickControl(dialog, ui::kIdOk);
-                 });
-             demo.OpenSettings(demo.First<krEditLoadSky>());
-         },
-         true},
-        {"Cancel in a settings dialog",
-         [](EditedDemo& demo)
-         {
-             demo.User().AnswerModal(
-                 [&demo](ui::Dialog& dialog)
-                 {
-                     demo.User().SetControlText(dialog, kSkyNameBox, "Skies\\Other");
-                     demo.User().ClickControl(dialog, ui::kIdCancel);
-                 });
-             demo.OpenSettings(demo.First<krEditLoadSky>());
-         },
-         false},
+        {"OK in a settings dialog", [](EditedDemo& demo) { demo.RenameSky(ui::kIdOk); }, true},
+        {"Cancel in a settings dialog", [](EditedDemo& demo) { demo.RenameSky(ui::kIdCancel); }, false},
         {"a lighting window closed untouched",
-         [](EditedDemo& demo)
-         {
-             krEditLightingSettings& lighting = demo.First<krEditLightingSettings>();
-             demo.OpenSettings(lighting);
-             ASSERT_EQ(lighting.openDialogs.size(), 1u);
-             demo.User().ClickControl(*lighting.openDialogs[0], krToolWindowClose);
-         },
-         false},
+         [](EditedDemo& demo) { demo.User().ClickControl(demo.LightingWindow(), krToolWindowClose); }, false},
         {"moving a node",
          [](EditedDemo& demo)
          {
@@ -244,11 +228,8 @@ TEST(krEditorModified, TheLightingWindowsValueIsSavedWhenClosingAsks)
     EditedDemo demo;
     ASSERT_TRUE(demo.User().Command(ui::kIdFileSave));
     EXPECT_FALSE(demo.Document().IsModified());
-    krEditLightingSettings& lighting = demo.First<krEditLightingSettings>();
-    ASSERT_NE(lighting.fogNear, 250.0f);
-    demo.OpenSettings(lighting);
-    ASSERT_EQ(lighting.openDialogs.size(), 1u);
-    demo.User().SetControlText(*lighting.openDialogs[0], kFogNearBox, "250");
+    ASSERT_NE(demo.First<krEditLightingSettings>().fogNear, 250.0f);
+    demo.User().SetControlText(demo.LightingWindow(), kFogNearBox, "250");
     demo.User().AnswerMessageBox(ui::kIdYes);
     ASSERT_TRUE(demo.User().Command(ui::kIdFileClose));
     EXPECT_EQ(demo.SaveQuestions(), 1u);
