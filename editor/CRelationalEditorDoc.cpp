@@ -6,6 +6,7 @@
 #include "editor/krEditorGame.h"
 #include "editor/krFilesWrittenTogether.h"
 #include "engine/core/console/krConsoleHub.h"
+#include "engine/core/io/krFile.h"
 #include "engine/core/io/krMemoryStream.h"
 #include "engine/net/krNetScene.h"
 #include "game/missions/krSerializeSave.h"
@@ -75,7 +76,33 @@ bool CRelationalEditorDoc::OnNewDocument()
 {
     if (!ui::Document::OnNewDocument()) return false;
     MakeFreshRoot();
+    SetModifiedFlag(false);
     return true;
+}
+
+bool CRelationalEditorDoc::IsModified() const
+{
+    return ui::Document::IsModified() || NodeBytes() != unmodifiedBytes_;
+}
+
+void CRelationalEditorDoc::SetModifiedFlag(bool modified)
+{
+    ui::Document::SetModifiedFlag(modified);
+    if (!modified) unmodifiedBytes_ = NodeBytes();
+}
+
+std::vector<uint8_t> CRelationalEditorDoc::NodeBytes() const
+{
+    std::vector<int32_t> ids;
+    ids.reserve(nodes.size());
+    for (krEditNode* node : nodes)
+        ids.push_back(node->GetTriggerId());
+    krSerializeSave writer;
+    writer.scene = scene.get();
+    krMemoryWriteStream dump;
+    // A graph that nests too deep still gives the same bytes for the same nodes.
+    writer.WriteDumpTo(dump, ids);
+    return dump.GetBytes();
 }
 
 void CRelationalEditorDoc::MakeFreshRoot()
@@ -93,7 +120,8 @@ void CRelationalEditorDoc::MakeFreshRoot()
 
 bool CRelationalEditorDoc::OnSaveDocument(const std::string& path)
 {
-    if (path == unreadPath &&
+    const bool overUnread = IsUnreadFile(path);
+    if (overUnread &&
         ui::MessageBox(path + " could not be read when it was opened, and this mission holds none of it.\n"
                               "Replace it with this mission?",
                        "Torvik Rally", ui::kMbYesNo | ui::kMbIconExclamation) != ui::kIdYes)
@@ -104,10 +132,18 @@ bool CRelationalEditorDoc::OnSaveDocument(const std::string& path)
         ui::MessageBox("Cannot save " + path + ": " + whyNot.ToUtf8(), "Error", ui::kMbOk | ui::kMbIconError);
         return false;
     }
-    if (path == unreadPath) unreadPath.clear();
+    if (overUnread) unreadPath.clear();
     SetModifiedFlag(false);
     ui::MessageBox("Mission saved", "Torvik Rally", ui::kMbOk);
     return true;
+}
+
+bool CRelationalEditorDoc::IsUnreadFile(const std::string& path) const
+{
+    if (unreadPath.empty()) return false;
+    // Any spelling of the name reads the same file; a file not there yet is another.
+    const std::optional<os::FileIdentity> unread = GetFileIdentity(krString::FromUtf8(unreadPath.c_str()));
+    return unread && unread == GetFileIdentity(krString::FromUtf8(path.c_str()));
 }
 
 bool CRelationalEditorDoc::SaveMission(const std::string& path, krString* whyNot)

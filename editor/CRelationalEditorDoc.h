@@ -48,6 +48,14 @@ public:
 
     krNetScene& GetScene() const { return *scene; }
 
+    // Modified while the nodes differ from what they were when the mission was
+    // last opened, started or saved, whatever changed them (settings, tool
+    // windows, the game's live edits, moves, links, pastes, deletes), or while
+    // marked so.
+    bool IsModified() const override;
+    // Unmarking makes the nodes as they are now the unmodified mission.
+    void SetModifiedFlag(bool modified = true) override;
+
     std::unique_ptr<krNetScene> scene;
     krEditMission* root = nullptr;
     // The roots after the first of the file read (all of them when its first was
@@ -61,4 +69,10 @@ public:
 private:
     // A root with its constructor's values at (100, 100), in the scene and the list.
     void MakeFreshRoot();
+    // The path names the file the reader refused (unreadPath), however it is spelt.
+    bool IsUnreadFile(const std::string& path) const;
+    // Every node's record, in the order of the list.
+    std::vector<uint8_t> NodeBytes() const;
+
+    std::vector<uint8_t> unmodifiedBytes_;
 };

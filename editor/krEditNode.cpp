@@ -166,10 +166,7 @@ bool krEditNode::OpenSettings(ui::WindowId parent, std::vector<krEditNode*>& nod
 {
     const auto found = std::find(nodes.begin(), nodes.end(), this);
     if (found != nodes.end()) nodes.erase(found);
-    // Taken settings are an edit: closing the mission then asks to save it.
-    const bool taken = ShowSettings(parent);
-    if (taken && document) document->SetModifiedFlag();
-    return taken;
+    return ShowSettings(parent);
 }
 
 const std::string& krEditNode::TitleText()

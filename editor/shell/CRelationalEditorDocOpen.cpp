@@ -44,5 +44,6 @@ bool CRelationalEditorDoc::OnOpenDocument(const std::string& path)
         krConsoleHub::Printf("^3%ls: no mission start comes first; the mission gets a new root", name);
         MakeFreshRoot();
     }
+    SetModifiedFlag(false);
     return true;
 }

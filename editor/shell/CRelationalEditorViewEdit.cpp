@@ -80,7 +80,6 @@ void CRelationalEditorView::LinkSelectedTo(ui::Point point, int32_t kind)
     }
     if (!source.CanAddLink(*target, kind)) return;
     source.AddLink(*target, kind);
-    if (CRelationalEditorDoc* document = GetMissionDocument()) document->SetModifiedFlag();
 }
 
 void CRelationalEditorView::DeleteSelected()
@@ -93,7 +92,6 @@ void CRelationalEditorView::DeleteSelected()
         krEditNode* target = krEditNode::NodeOf(*document->scene, link.target);
         if (source && target) source->RemoveLink(*target, link.kind);
     }
-    const bool linksGone = !selection.links.empty();
     selection.links.clear();
 
     std::vector<krEditNode*> going;
@@ -117,7 +115,6 @@ void CRelationalEditorView::DeleteSelected()
         document->scene->TakeEntity(node->GetTrigger(), true).reset();
     }
     selection.Clear();
-    if (linksGone || !going.empty()) document->SetModifiedFlag();
     UpdateScrollSizes();
     document->UpdateAllViews(this);
 }
@@ -137,7 +134,6 @@ void CRelationalEditorView::OnEditPaste()
     const std::vector<krEditNode*> pasted = krEditorCopyBuffer::The().PasteInto(*document);
     for (krEditNode* node : pasted)
         selection.SelectNode(*node, false);
-    if (!pasted.empty()) document->SetModifiedFlag();
     UpdateScrollSizes();
     Invalidate();
     document->UpdateAllViews(this);

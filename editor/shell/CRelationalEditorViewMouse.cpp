@@ -34,7 +34,6 @@ krEditNode* CRelationalEditorView::PlaceNode(int32_t tool, ui::Point point)
         return nullptr;
     node->document = document;
     document->nodes.push_back(node);
-    document->SetModifiedFlag();
     selection.SelectNode(*node, true);
     UpdateScrollSizes();
     return node;
@@ -71,15 +70,8 @@ void CRelationalEditorView::OnLButtonDown(uint32_t flags, ui::Point client)
 
 void CRelationalEditorView::DragSelected(ui::Point point)
 {
-    bool moved = false;
     for (krEditNode* node : selection.nodes)
-    {
-        const ui::Rect before = node->GetRect();
         node->DragTo(lastPoint, point);
-        moved = moved || node->GetRect() != before;
-    }
-    if (moved)
-        if (CRelationalEditorDoc* document = GetMissionDocument()) document->SetModifiedFlag();
 }
 
 void CRelationalEditorView::OnMouseMove(uint32_t flags, ui::Point client)

@@ -67,7 +67,7 @@ void Document::ActivateFirstView()
 bool Document::OnNewDocument()
 {
     DeleteContents();
-    modified_ = false;
+    SetModifiedFlag(false);
     pathName_.clear();
     return true;
 }
@@ -75,13 +75,13 @@ bool Document::OnNewDocument()
 bool Document::OnOpenDocument(const std::string& /*path*/)
 {
     DeleteContents();
-    modified_ = false;
+    SetModifiedFlag(false);
     return true;
 }
 
 bool Document::OnSaveDocument(const std::string& /*path*/)
 {
-    modified_ = false;
+    SetModifiedFlag(false);
     return true;
 }
 
@@ -104,7 +104,7 @@ void Document::OnCloseDocument()
 
 bool Document::SaveModified()
 {
-    if (!modified_) return true;
+    if (!IsModified()) return true;
     const std::string name = title_.empty() ? template_->GetDocString(DocTemplate::kFileNewName) : title_;
     const Application* app = Application::Current();
     switch (MessageBox("Save changes to " + name + "?", app ? app->GetAppName() : std::string(),

@@ -26,8 +26,9 @@ public:
     void SetPathName(const std::string& path, bool addToRecent = true);
     const std::string& GetTitle() const { return title_; }
     void SetTitle(const std::string& title) { title_ = title; }
-    bool IsModified() const { return modified_; }
-    void SetModifiedFlag(bool modified = true) { modified_ = modified; }
+    // A document may also tell its changes from its contents.
+    virtual bool IsModified() const { return modified_; }
+    virtual void SetModifiedFlag(bool modified = true) { modified_ = modified; }
 
     const std::vector<View*>& GetViews() const { return views_; }
     void AddView(View& view);

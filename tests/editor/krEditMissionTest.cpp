@@ -203,7 +203,12 @@ TEST(krEditMission, TakenSettingsMarkTheMissionModifiedAndCancelledOnesDoNot)
     std::vector<krEditNode*> selected{document.root};
     for (const int32_t button : {ui::kIdCancel, ui::kIdOk})
     {
-        rig.driver.AnswerModal([&](ui::Dialog& dialog) { rig.driver.ClickControl(dialog, button); });
+        rig.driver.AnswerModal(
+            [&](ui::Dialog& dialog)
+            {
+                rig.driver.SetControlText(dialog, 1106, "-500");
+                rig.driver.ClickControl(dialog, button);
+            });
         EXPECT_EQ(document.root->OpenSettings(ui::kNoWindow, selected), button == ui::kIdOk);
         EXPECT_EQ(document.IsModified(), button == ui::kIdOk) << button;
     }

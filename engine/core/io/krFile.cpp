@@ -198,6 +198,15 @@ std::optional<os::FileIdentity> GetFolderIdentity(const krString& name)
     return std::nullopt;
 }
 
+std::optional<os::FileIdentity> GetFileIdentity(const krString& name)
+{
+    if (!IsNameInsideMounts(name)) return std::nullopt;
+    const krMountListReading reading;
+    for (krFileSystem* mount : krFileSystem::GetMounts())
+        if (mount->CanRead(name)) return mount->GetFileIdentity(name);
+    return std::nullopt;
+}
+
 bool ListFiles(krStringArray& list, const krString& pattern, bool withFolder, bool sorted)
 {
     if (!CheckNameInsideMounts(pattern) || ReportSlashName(pattern)) return false;

@@ -59,6 +59,11 @@ bool ListFiles(krStringArray& list, const krString& pattern, bool withFolder, bo
 // Where the first mount that has the folder on disk keeps it; nothing when
 // none has (a folder in an archive has no place on disk).
 std::optional<os::FileIdentity> GetFolderIdentity(const krString& name);
+// Where the file that reading the name opens lies on disk, however the name
+// spells it: the first mount that can read it answers. Nothing when no mount
+// can, when that mount is no disk folder, or for a name outside the mounts
+// (without a line).
+std::optional<os::FileIdentity> GetFileIdentity(const krString& name);
 // The bare names that match pattern, in case-insensitive order.
 krStringArray ListFilesSorted(const krString& pattern);
 // The bare names that match pattern, mount by mount in mount order, each

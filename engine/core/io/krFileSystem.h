@@ -51,6 +51,8 @@ public:
     // Where the folder of that name lies on disk; nothing for a file system that
     // does not have it or is not on a disk.
     virtual std::optional<os::FileIdentity> GetFolderIdentity(const krString&) { return std::nullopt; }
+    // The same for a regular file.
+    virtual std::optional<os::FileIdentity> GetFileIdentity(const krString&) { return std::nullopt; }
 
     // Mounting does not transfer ownership; the list never deletes anything. The
     // list changes on the main thread only (mounting, destroying a file system),

@@ -49,8 +49,18 @@ bool krFolderFS::Rename(const krString& from, const krString& to)
 
 std::optional<os::FileIdentity> krFolderFS::GetFolderIdentity(const krString& name)
 {
+    return IdentityOf(name, os::FileKind::Folder);
+}
+
+std::optional<os::FileIdentity> krFolderFS::GetFileIdentity(const krString& name)
+{
+    return IdentityOf(name, os::FileKind::Regular);
+}
+
+std::optional<os::FileIdentity> krFolderFS::IdentityOf(const krString& name, os::FileKind kind) const
+{
     const std::optional<std::string> disk = krResolveDiskPath(krJoinPath(path_, name));
-    if (!disk || os::GetFileKind(*disk) != os::FileKind::Folder) return std::nullopt;
+    if (!disk || os::GetFileKind(*disk) != kind) return std::nullopt;
     return os::GetFileIdentity(*disk);
 }
 

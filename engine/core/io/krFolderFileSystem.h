@@ -31,7 +31,10 @@ public:
     // their order.
     bool ListFiles(krStringArray& list, const krString& pattern, bool withFolder, bool sorted) override;
     std::optional<os::FileIdentity> GetFolderIdentity(const krString& name) override;
+    std::optional<os::FileIdentity> GetFileIdentity(const krString& name) override;
 
 private:
+    std::optional<os::FileIdentity> IdentityOf(const krString& name, os::FileKind kind) const;
+
     krString path_;
 };

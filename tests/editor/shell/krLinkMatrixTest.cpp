@@ -165,8 +165,8 @@ TEST(krLinkMatrix, EachPairOfKindsIsLinkedRefusedOrLeftAsItsRulesSay)
             EXPECT_EQ(LinkOccurrences(source, target, row.kind), expected) << what;
         }
         EXPECT_EQ(rig.view->selection.nodes, std::vector<krEditNode*>{&target}) << what;
-        EXPECT_EQ(rig.document.IsModified(), row.outcome == Outcome::Made || row.outcome == Outcome::Stored0)
-            << what;
+        // A link stored nowhere leaves the mission as it was.
+        EXPECT_EQ(rig.document.IsModified(), row.outcome == Outcome::Made) << what;
 
         // The same link again is never stored twice, and never beeps for that.
         rig.Link(source, target, row.kind);
