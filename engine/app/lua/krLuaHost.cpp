@@ -210,7 +210,7 @@ void krLuaHost::RunFileAs(const krString& name, const char* chunkName)
     std::string bytes;
     if (!ReadScriptFile(name, bytes))
     {
-        krConsoleHub::Printf(hub_, "%ls not found", name);
+        ReportUnreadFile(name);
         return;
     }
     if (IsPrecompiledChunk(bytes))
@@ -219,6 +219,19 @@ void krLuaHost::RunFileAs(const krString& name, const char* chunkName)
         return;
     // What the user wrote there outlives a save that replaces the file.
     KeepFileBeforeReplacing(name);
+}
+
+void krLuaHost::ReportUnreadFile(const krString& name)
+{
+    const krString failure = FileReadFailure(name);
+    if (failure.IsEmpty())
+    {
+        krConsoleHub::Printf(hub_, "%ls not found", name);
+        return;
+    }
+    krConsoleHub::Printf(hub_, "^1%ls could not be read: %ls", name, failure);
+    // What it holds was never loaded, so a save of this run would lose it.
+    KeepFileUnreplaced(name, failure);
 }
 
 bool krLuaHost::RunFileChunk(std::string_view bytes, const char* chunkName)
