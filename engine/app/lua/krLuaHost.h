@@ -51,8 +51,8 @@ public:
     // Runs a script file found through the mounted file systems; the chunk is
     // named after the file. A missing file prints "<name> not found", one that is
     // there but cannot be read its reason, and no save of this run replaces it.
-    // A file that does not compile runs its complete lines before the fault; one
-    // that did not run whole is kept under a free name "<name>.bad",
+    // A file that does not compile runs its complete statements before the
+    // fault; one that did not run whole is kept under a free name "<name>.bad",
     // "<name>.bad1"... when a save replaces it (Config.cfg).
     void RunFileUtf8(const char* fileName);
     void RunFile(const krString& fileName);
@@ -109,6 +109,9 @@ private:
     void ReportUnreadFile(const krString& name);
     // False when the chunk did not run whole.
     bool RunFileChunk(std::string_view bytes, const char* chunkName);
+    bool CompilesAsChunk(std::string_view bytes, const char* chunkName);
+    // Of the bytes before through, the complete statements that compile as one chunk.
+    void RunCompleteStatements(std::string_view bytes, size_t through, const char* chunkName);
 
     krConsoleHub* hub_;
     // Destroyed after the state, so they hear its last lines; each unlinks itself.

@@ -31,10 +31,10 @@ TEST_F(LuaHostTest, AFileWithAnErrorPrintsOnlyTheScriptMessage)
 }
 
 // Config.cfg as the start-up script reads it, cut short, failing or garbled:
-// the complete lines before the fault apply, the fault is printed, and the
+// the complete statements before the fault apply, the fault is printed, and the
 // next save keeps the file as it was beside the new one, under a name that no
 // older kept copy has.
-TEST_F(LuaHostTest, AConfigCfgThatDoesNotLoadWholeAppliesItsLinesBeforeTheFaultAndIsKept)
+TEST_F(LuaHostTest, AConfigCfgThatDoesNotLoadWholeAppliesItsStatementsBeforeTheFaultAndIsKept)
 {
     const struct
     {
@@ -47,8 +47,12 @@ TEST_F(LuaHostTest, AConfigCfgThatDoesNotLoadWholeAppliesItsLinesBeforeTheFaultA
          u"^6[string \"Config.cfg\"]:3: unfinished string near '<eof>'", u"a b nil"},
         {"cut short in a call", "A = 'a'\nB = 'b'\nprint('C'",
          u"^6[string \"Config.cfg\"]:3: ')' expected near '<eof>'", u"a b nil"},
+        {"cut short in a statement of several lines", "A = 'a' B = tostring(\n'b')\nC = tostring(\n'c',\n",
+         u"^6[string \"Config.cfg\"]:5: unexpected symbol near '<eof>'", u"a b nil"},
         {"failing in a line", "A = 'a'\nerror('in line 2')\nC = 'c'",
          u"^6[string \"Config.cfg\"]:2: in line 2", u"a nil nil"},
+        {"garbled after a statement", "A = 'a'; B = = 'b'\nC = 'c'",
+         u"^6[string \"Config.cfg\"]:1: unexpected symbol near '='", u"a nil nil"},
         {"binary garbage", std::string("\x01\x02PNG\r\n\x1a\n\0\xff", 11),
          u"^6[string \"Config.cfg\"]:1: unexpected symbol near 'char(1)'", u"nil nil nil"},
     };
@@ -81,6 +85,35 @@ TEST_F(LuaHostTest, AConfigCfgThatDoesNotLoadWholeAppliesItsLinesBeforeTheFaultA
     EXPECT_EQ(files.Get(u"Config.cfg.bad"), "older");
     EXPECT_FALSE(files.Has(u"Config.cfg.bad1"));
     EXPECT_EQ(GlobalText("A"), "whole");
+}
+
+// With room in the pool for the string and the compiler's buffer.
+class LargeLuaHostTest : public LuaHostTest
+{
+protected:
+    LargeLuaHostTest() : LuaHostTest(size_t(96) << 20) {}
+};
+
+// A string that never closes runs to the end of the file, over megabytes and
+// lines: the statements before it still apply, found in a few compiles.
+TEST_F(LargeLuaHostTest, AnUnclosedStringOfMegabytesKeepsTheStatementsBeforeIt)
+{
+    const std::string megabytes(size_t(8) << 20, 'x');
+    std::string lines;
+    for (int i = 0; i < 100000; ++i)
+        lines += "line\n";
+    for (const std::string& cut : {"B = '" + megabytes, "B = [[" + lines + megabytes, "B = {" + lines})
+    {
+        host.RunUtf8(0, "A, B = nil");
+        files.Put(u"Config.cfg", "A = 'a'\n" + cut);
+        host.RunFileUtf8("Config.cfg");
+        host.RunUtf8(0, "print(tostring(A) .. ' ' .. tostring(B))");
+        const Lines printed = TakeLines();
+        ASSERT_EQ(printed.size(), 2u);
+        EXPECT_EQ(printed[0].substr(0, 24), u"^6[string \"Config.cfg\"]:");
+        EXPECT_LT(printed[0].size(), 200u);
+        EXPECT_EQ(printed[1], u"a nil");
+    }
 }
 
 // A settings file that is there but cannot be read (on disk; each case has a
