@@ -7,8 +7,6 @@
 #include "engine/video/krVideo.h"
 #include "game/menus/krMenuServices.h"
 
-#include <cmath>
-
 namespace
 {
 
@@ -40,15 +38,15 @@ float OptionNumber(const krString& value)
     return value.ToFloat();
 }
 
-// A volume is a gain, not clamped above; one that is not finite or below 0 is
-// refused and the variable goes back to the volume in force. True when the
-// group took the value.
+// A volume is a gain up to what the voices take; any other is refused and the
+// variable goes back to the volume in force, so that a save writes that. True
+// when the group took the value.
 bool ApplyVolume(krVolumeGroup& group, const krString& name, const krString& value)
 {
     const float volume = OptionNumber(value);
-    if (!krIsWithinBounds(volume, 0.0f, INFINITY))
+    if (!krIsWithinBounds(volume, 0.0f, kMaxGroupVolume))
     {
-        krRefuseSetting(MenuVariables(), name, 0.0f, INFINITY, group.GetVolume());
+        krRefuseSetting(MenuVariables(), name, 0.0f, kMaxGroupVolume, group.GetVolume());
         return false;
     }
     group.SetVolume(volume);

@@ -10,6 +10,8 @@ namespace audio
 constexpr uint32_t kMaxChannels = 8;
 constexpr uint32_t kMinSampleRate = 1000;
 constexpr uint32_t kMaxSampleRate = 200000;
+// The largest gain a source voice takes; a larger one is clamped to it.
+constexpr float kMaxVoiceVolume = 16777216.0f;
 
 // The wave format tag of integer PCM.
 constexpr uint16_t kFormatPcm = 1;

@@ -9,7 +9,6 @@ namespace audio
 namespace
 {
 
-constexpr float kMaxVolume = 16777216.0f;
 // Reads stay within the scratch planes whatever the rates and ratio.
 constexpr double kMaxStep = 1024.0;
 
@@ -94,7 +93,7 @@ bool SourceVoice::SetVolume(float volume)
 {
     if (!std::isfinite(volume)) return false;
     os::SpinLockGuard guard(lock_);
-    volume_ = std::clamp(volume, -kMaxVolume, kMaxVolume);
+    volume_ = std::clamp(volume, -kMaxVoiceVolume, kMaxVoiceVolume);
     return true;
 }
 

@@ -183,6 +183,20 @@ bool CanReadFile(const std::string& path)
     return true;
 }
 
+std::string GetReadFailure(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return errno == ENOENT || errno == ENOTDIR ? std::string() : std::string(std::strerror(errno));
+    struct stat info;
+    const int status = ::fstat(fd, &info);
+    const int error = errno;
+    ::close(fd);
+    if (status != 0) return std::strerror(error);
+    if (S_ISREG(info.st_mode)) return std::string();
+    return S_ISDIR(info.st_mode) ? std::strerror(EISDIR) : "not a regular file";
+}
+
 bool CanWriteFile(const std::string& path)
 {
     switch (GetFileKind(path))
@@ -239,6 +253,17 @@ bool CreateFolder(const std::string& path)
 bool RenameFile(const std::string& from, const std::string& to)
 {
     return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool RenameFileToNewPath(const std::string& from, const std::string& to)
+{
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    // A file system without the no-replace move: a second link, which a taken
+    // path refuses, then the first goes.
+    if (::link(from.c_str(), to.c_str()) != 0) return false;
+    ::unlink(from.c_str());
+    return true;
 }
 
 bool CreateParentFolders(const std::string& path)

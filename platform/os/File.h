@@ -85,6 +85,10 @@ private:
 
 // True when the regular file could be opened for reading now.
 bool CanReadFile(const std::string& path);
+// Why what the path names cannot be read as a file, in the system's words
+// ("Permission denied", "Is a directory"); empty when it names nothing or a
+// regular file that opens for reading.
+std::string GetReadFailure(const std::string& path);
 // True when writing the path would succeed as far as can be told without writing:
 // an existing regular file that is writable, or a new file whose nearest existing
 // folder is writable (missing folders are made on write). Changes nothing.
@@ -97,6 +101,8 @@ std::optional<std::vector<std::string>> ListFolder(const std::string& path);
 // Moves the file to the new path in one step, replacing a file there; false
 // when it cannot (the file then stays where it was).
 bool RenameFile(const std::string& from, const std::string& to);
+// The same, but only to a path that names nothing yet: false when it is taken.
+bool RenameFileToNewPath(const std::string& from, const std::string& to);
 
 // Deletes the file; false when there was none or it could not go.
 bool RemoveFile(const std::string& path);

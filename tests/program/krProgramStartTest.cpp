@@ -68,4 +68,23 @@ end
     EXPECT_EQ(console.Count(u"FinishStart returned"), 1);
 }
 
+// A start-up script that ends the run itself defines no GameInit: nothing is
+// called and nothing is said about it.
+TEST(ProgramStart, AStartUpScriptWithoutGameInitStartsWithoutAScriptError)
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    const krProgramRunFolder folder;
+    folder.Write("Autoexec.lua", "setwindowed(1)\nexit()\n");
+    krVariables.Set(krString(u"RESX"), krString(u"320"));
+    krVariables.Set(krString(u"RESY"), krString(u"200"));
+    krGameHouse house;
+    RegisterGameModules(house);
+
+    ConsoleCapture console;
+    EXPECT_EQ(RunProgram(), 0);
+    EXPECT_EQ(console.Count(u"^6"), 0);
+    EXPECT_EQ(console.Count(u"Shutting down..."), 1);
+}
+
 } // namespace

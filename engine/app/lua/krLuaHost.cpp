@@ -210,7 +210,7 @@ void krLuaHost::RunFileAs(const krString& name, const char* chunkName)
     std::string bytes;
     if (!ReadScriptFile(name, bytes))
     {
-        krConsoleHub::Printf(hub_, "%ls not found", name);
+        ReportUnreadFile(name);
         return;
     }
     if (IsPrecompiledChunk(bytes))
@@ -219,6 +219,19 @@ void krLuaHost::RunFileAs(const krString& name, const char* chunkName)
         return;
     // What the user wrote there outlives a save that replaces the file.
     KeepFileBeforeReplacing(name);
+}
+
+void krLuaHost::ReportUnreadFile(const krString& name)
+{
+    const krString failure = FileReadFailure(name);
+    if (failure.IsEmpty())
+    {
+        krConsoleHub::Printf(hub_, "%ls not found", name);
+        return;
+    }
+    krConsoleHub::Printf(hub_, "^1%ls could not be read: %ls", name, failure);
+    // What it holds was never loaded, so a save of this run would lose it.
+    KeepFileUnreplaced(name, failure);
 }
 
 bool krLuaHost::RunFileChunk(std::string_view bytes, const char* chunkName)
@@ -230,24 +243,57 @@ bool krLuaHost::RunFileChunk(std::string_view bytes, const char* chunkName)
         ReportError();
         return false;
     }
+    // As a file that fails while running has run its statements before the
+    // fault, one that does not compile runs its complete statements before it.
+    size_t sound = bytes.size();
     if (status == LUA_ERRMEM)
     {
         lua_pop(state_, 1);
         krConsoleHub::Printf(hub_, "^6 Out of Lua memory");
-        return false;
     }
-    // As a file that fails while running has run its lines before the fault,
-    // one that does not compile runs its complete lines before the fault.
-    size_t length = 0;
-    const char* message = lua_tolstring(state_, -1, &length);
-    const size_t sound = message ? ScriptBytesBeforeFaultLine(bytes, std::string_view(message, length)) : 0;
-    ReportError();
-    if (sound == 0) return false;
-    if (luaL_loadbuffer(state_, bytes.data(), sound, chunkName) != 0)
+    else
+    {
+        size_t length = 0;
+        const char* message = lua_tolstring(state_, -1, &length);
+        if (message) sound = ScriptBytesThroughFaultLine(bytes, std::string_view(message, length));
+        ReportError();
+    }
+    RunCompleteStatements(bytes, sound, chunkName);
+    return false;
+}
+
+bool krLuaHost::CompilesAsChunk(std::string_view bytes, const char* chunkName)
+{
+    const bool compiles = luaL_loadbuffer(state_, bytes.data(), bytes.size(), chunkName) == 0;
+    lua_pop(state_, 1);
+    return compiles;
+}
+
+void krLuaHost::RunCompleteStatements(std::string_view bytes, size_t through, const char* chunkName)
+{
+    // The longest part that ends where a statement starts and compiles. Each try
+    // compiles up to the whole file, so they are few: the last place first (a
+    // file cut short), then by halves (the parts that compile come first).
+    const std::vector<size_t> ends = ScriptStatementStarts(bytes, through);
+    ptrdiff_t sound = -1;
+    ptrdiff_t last = ptrdiff_t(ends.size()) - 1;
+    if (last >= 0 && CompilesAsChunk(bytes.substr(0, ends[size_t(last)]), chunkName))
+        sound = last;
+    else
+        --last;
+    while (sound < last)
+    {
+        const ptrdiff_t middle = sound + (last - sound + 1) / 2;
+        if (CompilesAsChunk(bytes.substr(0, ends[size_t(middle)]), chunkName))
+            sound = middle;
+        else
+            last = middle - 1;
+    }
+    if (sound < 0) return;
+    if (luaL_loadbuffer(state_, bytes.data(), ends[size_t(sound)], chunkName) != 0)
         lua_pop(state_, 1);
     else if (lua_pcall(state_, 0, 0, 0) != 0)
         ReportError();
-    return false;
 }
 
 void krLuaHost::RunString(int results, const krString& text)

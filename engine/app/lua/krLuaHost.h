@@ -53,9 +53,11 @@ public:
     void RegisterLibrary(const char* tableName, const luaL_Reg* functions);
 
     // Runs a script file found through the mounted file systems; the chunk is
-    // named after the file. A missing file prints "<name> not found". A file that
-    // does not compile runs its complete lines before the fault; one that did not
-    // run whole is kept as "<name>.bad" when a save replaces it (Config.cfg).
+    // named after the file. A missing file prints "<name> not found", one that is
+    // there but cannot be read its reason, and no save of this run replaces it.
+    // A file that does not compile runs its complete statements before the
+    // fault; one that did not run whole is kept under a free name "<name>.bad",
+    // "<name>.bad1"... when a save replaces it (Config.cfg).
     void RunFileUtf8(const char* fileName);
     void RunFile(const krString& fileName);
 
@@ -107,8 +109,13 @@ private:
     void RunLine(int results, std::string_view text);
     bool LoadLine(std::string_view text);
     void RunFileAs(const krString& name, const char* chunkName);
+    // "<name> not found", or the reason a file that is there cannot be read.
+    void ReportUnreadFile(const krString& name);
     // False when the chunk did not run whole.
     bool RunFileChunk(std::string_view bytes, const char* chunkName);
+    bool CompilesAsChunk(std::string_view bytes, const char* chunkName);
+    // Of the bytes before through, the complete statements that compile as one chunk.
+    void RunCompleteStatements(std::string_view bytes, size_t through, const char* chunkName);
 
     krConsoleHub* hub_;
     // Destroyed after the state, so they hear its last lines; each unlinks itself.

@@ -5,7 +5,8 @@
 // its commands, runs "Autoexec.lua" and the script function "LuaMain" before any
 // window exists, attaches the terminal console, then opens the window and the
 // devices and applies the video mode (or, when a start-up script said
-// initengine(0), runs without devices), starts the engine and calls "GameInit".
+// initengine(0), runs without devices), starts the engine and calls "GameInit"
+// when the scripts define it.
 // The main loop runs engine frames until exit() clears the running flag;
 // shutdown prints "Cleaning up..", removes the game, prints "Shutting down..."
 // and releases the devices. Main thread, or the service's thread when the

@@ -226,5 +226,6 @@ void InitializeEngine()
     }
 
     engine.Start();
-    scriptHost->CallGlobal(0, "GameInit");
+    // Likewise "GameInit": a start-up script that runs the game itself has none.
+    scriptHost->CallGlobalIfDefined("GameInit");
 }

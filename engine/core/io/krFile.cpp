@@ -4,10 +4,9 @@
 #include "engine/core/io/krEmptyStream.h"
 #include "engine/core/io/krFileSystem.h"
 #include "engine/core/io/krFileWritePath.h"
+#include "engine/core/io/krKeptFiles.h"
 
-#include <algorithm>
 #include <atomic>
-#include <mutex>
 #include <string>
 #include <utility>
 
@@ -39,24 +38,6 @@ template <class Ask> bool AnyMount(const krString& name, Ask ask)
     for (size_t i = 0; i < mounts.size(); ++i)
         if (ask(*mounts[i], name)) return true;
     return false;
-}
-
-std::mutex keptFilesLock;
-std::vector<krString> keptFiles;
-
-// Moves the file aside when it was marked to be kept.
-void KeepMarkedFile(const krString& name)
-{
-    const krString writeName = krWriteName(name);
-    {
-        const std::lock_guard<std::mutex> guard(keptFilesLock);
-        const auto kept = std::find_if(keptFiles.begin(), keptFiles.end(),
-                                       [&writeName](const krString& k) { return k.Equals(writeName); });
-        if (kept == keptFiles.end()) return;
-        keptFiles.erase(kept);
-    }
-    const krString bad = krString::Format(u"%ls.bad", name);
-    if (RenameFile(name, bad)) krConsoleHub::Printf("^1%ls did not load whole; it is kept as %ls", name, bad);
 }
 
 // A new file beside name that only this writer uses: writers of the same file
@@ -144,13 +125,25 @@ bool RenameFile(const krString& from, const krString& to)
     return false;
 }
 
-void KeepFileBeforeReplacing(const krString& name)
+bool RenameFileToNewName(const krString& from, const krString& to)
 {
-    const krString writeName = krWriteName(name);
-    const std::lock_guard<std::mutex> guard(keptFilesLock);
-    if (std::none_of(keptFiles.begin(), keptFiles.end(),
-                     [&writeName](const krString& k) { return k.Equals(writeName); }))
-        keptFiles.push_back(writeName);
+    const krMountListReading reading;
+    for (krFileSystem* mount : krFileSystem::GetMounts())
+        if (mount->RenameToNewName(from, to)) return true;
+    return false;
+}
+
+krString FileReadFailure(const krString& name)
+{
+    if (!IsNameInsideMounts(name)) return krString();
+    const krMountListReading reading;
+    for (krFileSystem* mount : krFileSystem::GetMounts())
+    {
+        if (mount->CanRead(name)) return krString();
+        krString failure = mount->GetReadFailure(name);
+        if (!failure.IsEmpty()) return failure;
+    }
+    return krString();
 }
 
 bool RemoveWrittenFile(const krString& name)
@@ -181,7 +174,12 @@ bool WriteWholeFile(const krString& name, const void* bytes, int32_t size, krStr
         if (reason.IsEmpty()) return fail(krString(u"the write folder did not take its bytes"));
         return fail(krString::Format(u"the write folder did not take its bytes (%ls)", reason));
     }
-    KeepMarkedFile(name);
+    krString refusal;
+    if (!MakeWayForReplacing(name, refusal))
+    {
+        RemoveWrittenFile(temporary);
+        return fail(refusal);
+    }
     if (!RenameFile(temporary, name))
     {
         RemoveWrittenFile(temporary);

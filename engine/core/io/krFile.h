@@ -39,10 +39,20 @@ void ApproveReadsBelow(const krString& folder);
 // The first mount that has written "from" puts it in the place of "to"; false
 // when none could.
 bool RenameFile(const krString& from, const krString& to);
+// The same, but only to a name that no file has yet; false when none could.
+bool RenameFileToNewName(const krString& from, const krString& to);
+// Why no mount can read the file: the system's words for the first mount that
+// has it and cannot read it ("Permission denied"); empty when a mount reads it
+// or none has it.
+krString FileReadFailure(const krString& name);
 // For a file that did not load whole: the next WriteWholeFile of that name first
-// moves it to "<name>.bad" (replacing an older one), with a console line, so
-// that a save does not wipe out what the user wrote there.
+// moves it to the first free name of "<name>.bad", "<name>.bad1"... (never over
+// an older one), with a console line, so that a save does not wipe out what the
+// user wrote there.
 void KeepFileBeforeReplacing(const krString& name);
+// For a file that exists but could not be read: no WriteWholeFile of this run
+// replaces it (its settings were never loaded); each says why with the reason.
+void KeepFileUnreplaced(const krString& name, const krString& readFailure);
 // The first mount that can deletes the file it wrote; false when none could.
 bool RemoveWrittenFile(const krString& name);
 // All or nothing: writes a new file "<name>.<tag>.tmp" of this writer's own,

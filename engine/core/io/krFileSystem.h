@@ -27,6 +27,9 @@ public:
 
     virtual bool Exists(const krString&) { return false; }
     virtual bool CanRead(const krString&) { return false; }
+    // Why a file this file system has cannot be read (the system's words); empty
+    // when it reads or is not there.
+    virtual krString GetReadFailure(const krString&) { return krString(); }
     virtual bool CanWrite(const krString&) { return false; }
     // Null when this file system does not have the file.
     virtual std::unique_ptr<krReadStream> OpenRead(const krString& name) = 0;
@@ -43,6 +46,11 @@ public:
     // Replaces the file "to" with the file "from" that this file system wrote;
     // false when it has no such file or takes no writes.
     virtual bool Rename(const krString& /*from*/, const krString& /*to*/) { return false; }
+    // The same, but only to a name that is free: false when "to" is taken.
+    virtual bool RenameToNewName(const krString& from, const krString& to)
+    {
+        return !Exists(to) && Rename(from, to);
+    }
     // Adds the names that match pattern to list; false when none did.
     virtual bool ListFiles(krStringArray&, const krString&, bool /*withFolder*/, bool /*sorted*/)
     {

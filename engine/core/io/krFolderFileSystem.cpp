@@ -30,6 +30,13 @@ bool krFolderFS::CanRead(const krString& name)
     return disk && os::CanReadFile(*disk);
 }
 
+krString krFolderFS::GetReadFailure(const krString& name)
+{
+    if (name.IsEmpty()) return krString();
+    const std::optional<std::string> disk = krResolveDiskPath(krJoinPath(path_, name));
+    return disk ? krString::FromUtf8(os::GetReadFailure(*disk).c_str()) : krString();
+}
+
 bool krFolderFS::CanWrite(const krString& name)
 {
     const krString writeName = krWriteName(name);
@@ -39,12 +46,23 @@ bool krFolderFS::CanWrite(const krString& name)
 
 bool krFolderFS::Rename(const krString& from, const krString& to)
 {
+    return MoveWritten(from, to, &os::RenameFile);
+}
+
+bool krFolderFS::RenameToNewName(const krString& from, const krString& to)
+{
+    return MoveWritten(from, to, &os::RenameFileToNewPath);
+}
+
+bool krFolderFS::MoveWritten(const krString& from, const krString& to,
+                             bool (*move)(const std::string&, const std::string&))
+{
     const krString fromName = krWriteName(from);
     const krString toName = krWriteName(to);
     if (!krIsWriteNameAllowed(fromName, false) || !krIsWriteNameAllowed(toName, true)) return false;
     const krString folder = krGetWritePath();
-    return os::RenameFile(krResolveDiskWritePath(krJoinPath(folder, fromName)),
-                          krResolveDiskWritePath(krJoinPath(folder, toName)));
+    return move(krResolveDiskWritePath(krJoinPath(folder, fromName)),
+                krResolveDiskWritePath(krJoinPath(folder, toName)));
 }
 
 std::optional<os::FileIdentity> krFolderFS::GetFolderIdentity(const krString& name)

@@ -16,6 +16,7 @@ public:
     bool Exists(const krString& name) override { return CanRead(name); }
     // A regular file that opens for reading.
     bool CanRead(const krString& name) override;
+    krString GetReadFailure(const krString& name) override;
     // Tests the file a write of name would create, without touching it.
     bool CanWrite(const krString& name) override;
     std::unique_ptr<krReadStream> OpenRead(const krString& name) override;
@@ -26,6 +27,7 @@ public:
     bool Remove(const krString& name) override;
     // Both names below "WritePath", as writes go.
     bool Rename(const krString& from, const krString& to) override;
+    bool RenameToNewName(const krString& from, const krString& to) override;
     // Files and folders alike, in the system's order; with sorted the whole list
     // (earlier entries too) is put in case-insensitive order, equal names keeping
     // their order.
@@ -35,6 +37,8 @@ public:
 
 private:
     std::optional<os::FileIdentity> IdentityOf(const krString& name, os::FileKind kind) const;
+    bool MoveWritten(const krString& from, const krString& to,
+                     bool (*move)(const std::string&, const std::string&));
 
     krString path_;
 };

@@ -2,8 +2,13 @@
 // Volume groups scale whole classes of sounds: a node's audible volume is its own
 // volume times its group's volume, which is the product of the volumes from that
 // group up to its root. Groups do not own their children.
+#include "platform/audio/AudioFormat.h"
+
 #include <cstdint>
 #include <vector>
+
+// The loudest a group may be set: its sounds' voices take no more.
+inline constexpr float kMaxGroupVolume = audio::kMaxVoiceVolume;
 
 class krVolumeGroup;
 

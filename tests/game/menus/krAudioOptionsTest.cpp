@@ -111,8 +111,9 @@ TEST(AudioOptions, AVolumeNoGroupCanHoldIsRefusedAtLoadAndNotKept)
     krVariables.Set(krString(u"MusicVolume"), krString(u"-1e30"));
     ConsoleCapture console;
     AttachedVolumes volumes;
-    EXPECT_EQ(console.Count(u"^1FXVolume nan is out of range (0 to inf); it is set back to 1"), 1);
-    EXPECT_EQ(console.Count(u"^1MusicVolume -1e30 is out of range (0 to inf); it is set back to 0.75"), 1);
+    EXPECT_EQ(console.Count(u"^1FXVolume nan is out of range (0 to 1.67772e+07); it is set back to 1"), 1);
+    EXPECT_EQ(
+        console.Count(u"^1MusicVolume -1e30 is out of range (0 to 1.67772e+07); it is set back to 0.75"), 1);
     EXPECT_EQ(krVariables.Get(u"FXVolume").GetValue().View(), u"1");
     EXPECT_EQ(krVariables.Get(u"MusicVolume").GetValue().View(), u"0.75");
     EXPECT_EQ(FXVolumeGroup().GetVolume(), 1.0f);
@@ -125,6 +126,18 @@ TEST(AudioOptions, AVolumeNoGroupCanHoldIsRefusedAtLoadAndNotKept)
     EXPECT_EQ(krVariables.Get(u"FXVolume").GetValue().View(), u"1");
     EXPECT_EQ(volumes.after.heard, 1);
     EXPECT_EQ(console.Count(u"^1FXVolume"), 2);
+
+    // Louder than any voice plays is no volume either: what stays is what sounds.
+    krVariables.Set(krString(u"MusicVolume"), krString(u"1e30"));
+    krVariables.Set(krString(u"FXVolume"), krString(u"2e7"));
+    EXPECT_EQ(krVariables.Get(u"MusicVolume").GetValue().View(), u"0.75");
+    EXPECT_EQ(krVariables.Get(u"FXVolume").GetValue().View(), u"1");
+    EXPECT_EQ(MusicVolumeGroup().GetVolume(), 0.75f);
+    EXPECT_EQ(console.Count(u"^1MusicVolume 1e30 is out of range"), 1);
+    krVariables.Set(krString(u"FXVolume"), krString(u"16777216"));
+    EXPECT_EQ(FXVolumeGroup().GetVolume(), 16777216.0f) << "the loudest a voice plays";
+    FXVolumeGroup().SetVolume(1.0f);
+    krEngine::Global().GetVolumeGroup().SetVolume(1.0f);
     MusicVolumeGroup().SetVolume(1.0f);
 }
 

@@ -27,12 +27,21 @@ TEST(File, ReadsRegularFilesOnly)
     EXPECT_EQ(file->Tell(), 3);
 
     // A pipe would block a plain open; a folder opens on this system but is no file.
-    for (const char* name : {"sub", "pipe", "missing"})
+    // Only what is there is said to be unreadable, with the reason.
+    const struct
     {
-        SCOPED_TRACE(name);
-        EXPECT_FALSE(os::File::OpenRead(folder.Path(name)));
-        EXPECT_FALSE(os::CanReadFile(folder.Path(name)));
+        const char* name;
+        const char* failure;
+    } unread[] = {
+        {"sub", "Is a directory"}, {"pipe", "not a regular file"}, {"missing", ""}, {"a.bin/x", ""}};
+    for (const auto& c : unread)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(os::File::OpenRead(folder.Path(c.name)));
+        EXPECT_FALSE(os::CanReadFile(folder.Path(c.name)));
+        EXPECT_EQ(os::GetReadFailure(folder.Path(c.name)), c.failure);
     }
+    EXPECT_EQ(os::GetReadFailure(folder.Path("a.bin")), "");
     // Nor is anything but a regular file opened (or emptied) for writing.
     EXPECT_FALSE(os::File::OpenWrite(folder.Path("sub")));
     EXPECT_FALSE(os::File::OpenWrite(folder.Path("pipe")));
@@ -54,6 +63,21 @@ TEST(File, WritingReplacesAndSizeCountsBufferedBytes)
     EXPECT_TRUE(file->Flush());
     file.reset();
     EXPECT_EQ(folder.Read("out.txt"), "new");
+}
+
+TEST(File, RenamingToANewPathNeverReplaces)
+{
+    FileTestFolder folder;
+    folder.Write("a", "first");
+    folder.Write("taken", "kept");
+    folder.MakeFolder("sub");
+    EXPECT_FALSE(os::RenameFileToNewPath(folder.Path("a"), folder.Path("taken")));
+    EXPECT_FALSE(os::RenameFileToNewPath(folder.Path("a"), folder.Path("sub")));
+    EXPECT_FALSE(os::RenameFileToNewPath(folder.Path("missing"), folder.Path("new")));
+    EXPECT_EQ(folder.Read("taken"), "kept");
+    EXPECT_TRUE(os::RenameFileToNewPath(folder.Path("a"), folder.Path("new")));
+    EXPECT_EQ(folder.Read("new"), "first");
+    EXPECT_EQ(os::GetFileKind(folder.Path("a")), os::FileKind::Missing);
 }
 
 TEST(File, CreateNewTakesOnlyANameNoOneHas)

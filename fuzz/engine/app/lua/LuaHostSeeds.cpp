@@ -22,6 +22,9 @@ FUZZ_SEEDS_MAIN(argc, argv)
         return 1;
     }
     seeds.Add("config.cfg", files.Get(u"Config.cfg"));
+    // Cut short inside a statement of several lines, after one of them.
+    seeds.Add("config-cut.cfg", files.Get(u"Config.cfg") +
+                                    "var(\"B\",\n\"2\")\nlocal t = {[[\nx]], 'y\\\n',\n-- z\nvar(\"C\",\n");
 
     seeds.Add("autoexec.lua", "notes = {}\n"
                               "function note(text) table.insert(notes, text) end\n"
