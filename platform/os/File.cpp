@@ -236,9 +236,11 @@ bool CreateFolder(const std::string& path)
     return errno == EEXIST && GetFileKind(path) == FileKind::Folder;
 }
 
-bool RenameFile(const std::string& from, const std::string& to)
+bool RenameFile(const std::string& from, const std::string& to, std::string* whyNot)
 {
-    return std::rename(from.c_str(), to.c_str()) == 0;
+    if (std::rename(from.c_str(), to.c_str()) == 0) return true;
+    if (whyNot) *whyNot = std::strerror(errno);
+    return false;
 }
 
 bool CreateParentFolders(const std::string& path)

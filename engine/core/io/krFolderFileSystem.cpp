@@ -8,6 +8,7 @@
 #include "platform/os/TextCodec.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace
 {
@@ -37,14 +38,18 @@ bool krFolderFS::CanWrite(const krString& name)
     return os::CanWriteFile(krResolveDiskWritePath(krJoinPath(krGetWritePath(), writeName)));
 }
 
-bool krFolderFS::Rename(const krString& from, const krString& to)
+bool krFolderFS::Rename(const krString& from, const krString& to, krString& whyNot)
 {
     const krString fromName = krWriteName(from);
     const krString toName = krWriteName(to);
     if (!krIsWriteNameAllowed(fromName, false) || !krIsWriteNameAllowed(toName, true)) return false;
     const krString folder = krGetWritePath();
-    return os::RenameFile(krResolveDiskWritePath(krJoinPath(folder, fromName)),
-                          krResolveDiskWritePath(krJoinPath(folder, toName)));
+    std::string reason;
+    if (os::RenameFile(krResolveDiskWritePath(krJoinPath(folder, fromName)),
+                       krResolveDiskWritePath(krJoinPath(folder, toName)), &reason))
+        return true;
+    whyNot = krString::FromUtf8(reason.c_str());
+    return false;
 }
 
 std::optional<os::FileIdentity> krFolderFS::GetFolderIdentity(const krString& name)
@@ -66,11 +71,40 @@ std::unique_ptr<krWriteStream> krFolderFS::OpenWrite(const krString& name, int32
     return std::make_unique<krFileWriteStream>(name);
 }
 
-std::unique_ptr<krWriteStream> krFolderFS::CreateNew(const krString& name)
+std::unique_ptr<krWriteStream> krFolderFS::CreateTemporary(const krString& name, krString& temporary,
+                                                           krString& whyNot)
 {
-    auto stream = std::make_unique<krFileWriteStream>(name, true);
-    if (!stream->IsOpen()) return nullptr;
-    return stream;
+    const krString writeName = krWriteName(name);
+    if (!krIsWriteNameAllowed(writeName, true)) return nullptr;
+    std::string tag;
+    std::string reason;
+    std::unique_ptr<os::File> file = os::File::CreateTemporary(
+        krResolveDiskWritePath(krJoinPath(krGetWritePath(), writeName)), tag, reason);
+    if (!file)
+    {
+        whyNot = krString::FromUtf8(reason.c_str());
+        return nullptr;
+    }
+    temporary = TemporaryName(writeName, tag);
+    return std::make_unique<krFileWriteStream>(krJoinPath(krGetWritePath(), temporary), std::move(file));
+}
+
+std::unique_ptr<krReadStream> krFolderFS::KeepUnderTemporaryName(const krString& name, krString& kept,
+                                                                 krString& whyNot)
+{
+    const krString writeName = krWriteName(name);
+    if (!krIsWriteNameAllowed(writeName, false)) return nullptr;
+    std::string tag;
+    std::string reason;
+    std::unique_ptr<os::File> file = os::File::KeepUnderTemporaryName(
+        krResolveDiskWritePath(krJoinPath(krGetWritePath(), writeName)), tag, reason);
+    if (!file)
+    {
+        whyNot = krString::FromUtf8(reason.c_str());
+        return nullptr;
+    }
+    kept = TemporaryName(writeName, tag);
+    return std::make_unique<krFileReadStream>(krJoinPath(krGetWritePath(), kept), std::move(file));
 }
 
 bool krFolderFS::Remove(const krString& name)

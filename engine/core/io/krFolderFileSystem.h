@@ -22,10 +22,13 @@ public:
     // Always a stream, also when the file could not be made (it then reports HasFailed).
     std::unique_ptr<krWriteStream> OpenWrite(const krString& name, int32_t mode) override;
     // Below "WritePath", as writes go.
-    std::unique_ptr<krWriteStream> CreateNew(const krString& name) override;
+    std::unique_ptr<krWriteStream> CreateTemporary(const krString& name, krString& temporary,
+                                                   krString& whyNot) override;
+    std::unique_ptr<krReadStream> KeepUnderTemporaryName(const krString& name, krString& kept,
+                                                         krString& whyNot) override;
     bool Remove(const krString& name) override;
     // Both names below "WritePath", as writes go.
-    bool Rename(const krString& from, const krString& to) override;
+    bool Rename(const krString& from, const krString& to, krString& whyNot) override;
     // Files and folders alike, in the system's order; with sorted the whole list
     // (earlier entries too) is put in case-insensitive order, equal names keeping
     // their order.
