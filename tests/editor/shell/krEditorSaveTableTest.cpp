@@ -290,6 +290,48 @@ TEST(krEditorSaves, TheMissionAndItsCopyAreBothWrittenOrNeither)
     }
 }
 
+// A save the system refuses says why, at the end of its box and its console
+// line, however long the path.
+TEST(krEditorSaves, AFailedSaveSaysWhatTheSystemSaid)
+{
+    SaveRig rig;
+    rig.folder.Write("Scripts/Demo.krScript", DemoBytes());
+    rig.folder.Write("Blocker", "a file where a folder would go");
+    rig.Open("Scripts\\Demo.krScript");
+    // Every component short enough, the whole path not, with its temporary's tag.
+    std::string longPath = "Scripts";
+    while (longPath.size() + 201 < 4085)
+        longPath += "\\" + std::string(200, 'd');
+    longPath += "\\" + std::string(4085 - longPath.size() - 1, 'm');
+    ASSERT_EQ(longPath.size(), 4085u);
+    struct Case
+    {
+        std::string path;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"Blocker\\Demo.krScript", "(Not a directory)"},
+        {longPath, "(File name too long)"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.reason);
+        EXPECT_FALSE(rig.Document().OnSaveDocument(c.path));
+        const ui::MessageBoxRequest& failed = rig.Driver().GetMessageBoxes().back();
+        EXPECT_EQ(failed.caption, "Error");
+        EXPECT_EQ(failed.text.rfind("Cannot save " + c.path + ": ", 0), 0u) << failed.text.substr(0, 80);
+        EXPECT_TRUE(failed.text.ends_with(c.reason)) << failed.text.substr(failed.text.size() - 80);
+        const krString reason = krString::FromUtf8(c.reason.c_str());
+        EXPECT_TRUE(std::any_of(rig.folder.console.lines.begin(), rig.folder.console.lines.end(),
+                                [&reason](const std::u16string& line) {
+                                    return line.starts_with(u"^1Cannot write ") &&
+                                           line.ends_with(reason.View());
+                                }))
+            << rig.Lines().substr(0, 400);
+    }
+    EXPECT_EQ(rig.SavedBoxes(), 0);
+}
+
 TEST(krEditorSaves, ANodeNothingReachesIsLeftOutOfTheFileWithALine)
 {
     SaveRig rig;
