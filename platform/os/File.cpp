@@ -1,5 +1,7 @@
 #include "platform/os/File.h"
 
+#include "platform/os/FolderAndLeaf.h"
+
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -221,7 +223,8 @@ std::optional<std::vector<std::string>> ListFolder(const std::string& path)
 
 bool RemoveFile(const std::string& path)
 {
-    return ::unlink(path.c_str()) == 0;
+    const FolderAndLeaf file(path);
+    return file.Error() == 0 && ::unlinkat(file.Folder(), file.Leaf(), 0) == 0;
 }
 
 std::string UniqueNameTag()
@@ -238,8 +241,15 @@ bool CreateFolder(const std::string& path)
 
 bool RenameFile(const std::string& from, const std::string& to, std::string* whyNot)
 {
-    if (std::rename(from.c_str(), to.c_str()) == 0) return true;
-    if (whyNot) *whyNot = std::strerror(errno);
+    const FolderAndLeaf source(from);
+    const FolderAndLeaf target(to);
+    int error = source.Error() != 0 ? source.Error() : target.Error();
+    if (error == 0)
+    {
+        if (::renameat(source.Folder(), source.Leaf(), target.Folder(), target.Leaf()) == 0) return true;
+        error = errno;
+    }
+    if (whyNot) *whyNot = std::strerror(error);
     return false;
 }
 

@@ -118,7 +118,7 @@ TEST(krFilesWrittenTogether, ALinkWhereATemporaryOnceWentIsNotFollowed)
     ASSERT_TRUE(WriteFilesTogether(MissionAndCopy('a'), whyNot)) << whyNot.ToUtf8();
     EXPECT_EQ(folder.Read("Victim.txt"), "untouched");
     EXPECT_FALSE(std::filesystem::is_symlink(folder.Root() / "Scripts/Race.krScript"));
-    EXPECT_EQ(folder.Read("Scripts/Race.krScript"), std::string(kSize, 'a'));
+    EXPECT_TRUE(folder.Read("Scripts/Race.krScript") == std::string(kSize, 'a'));
 }
 
 // A folder where the copy goes: its rename fails after the mission's, and
@@ -135,7 +135,8 @@ TEST(krFilesWrittenTogether, WhenTheCopyCannotTakeItsPlaceTheMissionIsPutBack)
         EXPECT_FALSE(WriteFilesTogether(MissionAndCopy('a'), whyNot));
         EXPECT_EQ(whyNot.ToUtf8(), "Scripts\\Race.krScriptWII: the written file could not take the old one's "
                                    "place (Is a directory)");
-        EXPECT_EQ(folder.Read("Scripts/Race.krScript"), missionWasThere ? "old mission" : "<missing>");
+        EXPECT_EQ(folder.Read("Scripts/Race.krScript").substr(0, 20),
+                  missionWasThere ? "old mission" : "<missing>");
         std::vector<std::string> expected{"Scripts/", "Scripts/Race.krScriptWII/",
                                           "Scripts/Race.krScriptWII/in/"};
         if (missionWasThere) expected.insert(expected.begin() + 1, "Scripts/Race.krScript");
@@ -163,7 +164,7 @@ TEST(krFilesWrittenTogether, AMissionThatCannotBePutBackIsNamedAsTheNewOne)
     EXPECT_EQ(whyNot.ToUtf8(),
               "Scripts\\Race.krScriptWII: the written file could not take the old one's place; "
               "Scripts\\Race.krScript holds the new version already");
-    EXPECT_EQ(files.Get(u"Scripts\\Race.krScript"), std::string(kSize, 'a'));
+    EXPECT_TRUE(files.Get(u"Scripts\\Race.krScript") == std::string(kSize, 'a'));
 }
 
 } // namespace

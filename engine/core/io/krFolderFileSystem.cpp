@@ -18,6 +18,26 @@ size_t FolderPartLength(std::u16string_view name)
     const size_t last = name.find_last_of(u"\\/");
     return last == name.npos ? 0 : last + 1;
 }
+
+// What the system's make gives for the write name's temporary, as a stream named
+// as the folder names its files.
+template <class Stream>
+std::unique_ptr<Stream> OnDiskTemporary(const krString& writeName, krString& temporary, krString& whyNot,
+                                        std::unique_ptr<os::File> (*make)(const std::string&, std::string&,
+                                                                          std::string&))
+{
+    std::string tag;
+    std::string reason;
+    std::unique_ptr<os::File> file =
+        make(krResolveDiskWritePath(krJoinPath(krGetWritePath(), writeName)), tag, reason);
+    if (!file)
+    {
+        whyNot = krString::FromUtf8(reason.c_str());
+        return nullptr;
+    }
+    temporary = krFileSystem::TemporaryName(writeName, tag);
+    return std::make_unique<Stream>(krJoinPath(krGetWritePath(), temporary), std::move(file));
+}
 } // namespace
 
 krFolderFS::krFolderFS(const krString& path) : path_(path) {}
@@ -76,17 +96,7 @@ std::unique_ptr<krWriteStream> krFolderFS::CreateTemporary(const krString& name,
 {
     const krString writeName = krWriteName(name);
     if (!krIsWriteNameAllowed(writeName, true)) return nullptr;
-    std::string tag;
-    std::string reason;
-    std::unique_ptr<os::File> file = os::File::CreateTemporary(
-        krResolveDiskWritePath(krJoinPath(krGetWritePath(), writeName)), tag, reason);
-    if (!file)
-    {
-        whyNot = krString::FromUtf8(reason.c_str());
-        return nullptr;
-    }
-    temporary = TemporaryName(writeName, tag);
-    return std::make_unique<krFileWriteStream>(krJoinPath(krGetWritePath(), temporary), std::move(file));
+    return OnDiskTemporary<krFileWriteStream>(writeName, temporary, whyNot, &os::File::CreateTemporary);
 }
 
 std::unique_ptr<krReadStream> krFolderFS::KeepUnderTemporaryName(const krString& name, krString& kept,
@@ -94,17 +104,7 @@ std::unique_ptr<krReadStream> krFolderFS::KeepUnderTemporaryName(const krString&
 {
     const krString writeName = krWriteName(name);
     if (!krIsWriteNameAllowed(writeName, false)) return nullptr;
-    std::string tag;
-    std::string reason;
-    std::unique_ptr<os::File> file = os::File::KeepUnderTemporaryName(
-        krResolveDiskWritePath(krJoinPath(krGetWritePath(), writeName)), tag, reason);
-    if (!file)
-    {
-        whyNot = krString::FromUtf8(reason.c_str());
-        return nullptr;
-    }
-    kept = TemporaryName(writeName, tag);
-    return std::make_unique<krFileReadStream>(krJoinPath(krGetWritePath(), kept), std::move(file));
+    return OnDiskTemporary<krFileReadStream>(writeName, kept, whyNot, &os::File::KeepUnderTemporaryName);
 }
 
 bool krFolderFS::Remove(const krString& name)

@@ -291,19 +291,21 @@ TEST(krEditorSaves, TheMissionAndItsCopyAreBothWrittenOrNeither)
 }
 
 // A save the system refuses says why, at the end of its box and its console
-// line, however long the path.
+// line, however long the path; a path as long as the system takes is saved.
 TEST(krEditorSaves, AFailedSaveSaysWhatTheSystemSaid)
 {
     SaveRig rig;
     rig.folder.Write("Scripts/Demo.krScript", DemoBytes());
     rig.folder.Write("Blocker", "a file where a folder would go");
     rig.Open("Scripts\\Demo.krScript");
-    // Every component short enough, the whole path not, with its temporary's tag.
-    std::string longPath = "Scripts";
-    while (longPath.size() + 201 < 4085)
-        longPath += "\\" + std::string(200, 'd');
-    longPath += "\\" + std::string(4085 - longPath.size() - 1, 'm');
-    ASSERT_EQ(longPath.size(), 4085u);
+    // Every component short enough; the whole path too long for a formatted text.
+    const auto longPath = [](std::string path)
+    {
+        while (path.size() + 201 < 4085)
+            path += "\\" + std::string(200, 'd');
+        return path + "\\" + std::string(4085 - path.size() - 1, 'm');
+    };
+    ASSERT_EQ(longPath("Blocker").size(), 4085u);
     struct Case
     {
         std::string path;
@@ -311,11 +313,11 @@ TEST(krEditorSaves, AFailedSaveSaysWhatTheSystemSaid)
     };
     const Case cases[] = {
         {"Blocker\\Demo.krScript", "(Not a directory)"},
-        {longPath, "(File name too long)"},
+        {longPath("Blocker"), "(Not a directory)"},
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(c.reason);
+        SCOPED_TRACE(c.path.substr(0, 20));
         EXPECT_FALSE(rig.Document().OnSaveDocument(c.path));
         const ui::MessageBoxRequest& failed = rig.Driver().GetMessageBoxes().back();
         EXPECT_EQ(failed.caption, "Error");
@@ -330,6 +332,8 @@ TEST(krEditorSaves, AFailedSaveSaysWhatTheSystemSaid)
             << rig.Lines().substr(0, 400);
     }
     EXPECT_EQ(rig.SavedBoxes(), 0);
+    EXPECT_TRUE(rig.Document().OnSaveDocument(longPath("Scripts")));
+    EXPECT_EQ(rig.SavedBoxes(), 1);
 }
 
 TEST(krEditorSaves, ANodeNothingReachesIsLeftOutOfTheFileWithALine)
