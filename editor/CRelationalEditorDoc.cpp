@@ -12,6 +12,9 @@
 #include "game/missions/krSerializeSave.h"
 #include "platform/ui/Services.h"
 
+#include <string>
+#include <string_view>
+
 namespace
 {
 
@@ -151,7 +154,11 @@ bool CRelationalEditorDoc::SaveMission(const std::string& path, krString* whyNot
     const krString name = krString::FromUtf8(path.c_str());
     const auto fail = [&](krString reason)
     {
-        krConsoleHub::Printf("^1Cannot write %ls: %ls", name, reason);
+        // Joined, not formatted: the formatter gives up on texts as long as paths get.
+        std::u16string line = u"^1Cannot write ";
+        (line += name.View()) += u": ";
+        line += reason.View();
+        krConsoleHub::Global()->Print(0, krString(std::u16string_view(line)));
         if (whyNot) *whyNot = std::move(reason);
         return false;
     };

@@ -1,40 +1,59 @@
 #include "editor/krFilesWrittenTogether.h"
 
-#include "engine/core/io/krFile.h"
+#include "engine/core/io/krFileReplacement.h"
 
+#include <initializer_list>
 #include <memory>
-#include <utility>
+#include <string>
+#include <string_view>
 
 namespace
 {
 
-krString TemporaryName(const krString& name)
+// Names may be as long as paths get: no formatter's length limit applies.
+krString Joined(std::initializer_list<std::u16string_view> parts)
 {
-    return krString::Format(u"%ls.tmp", name);
+    std::u16string text;
+    for (const std::u16string_view part : parts)
+        text += part;
+    return krString(std::u16string_view(text));
+}
+
+// Puts back the old files of the first count files, last first; the reason
+// then names the files that still hold their new bytes.
+void PutBack(std::vector<std::unique_ptr<krPreviousFile>>& previous, size_t count,
+             const std::vector<krFileToWrite>& files, krString& whyNot)
+{
+    for (size_t i = count; i-- > 0;)
+        if (!previous[i]->PutBack())
+            whyNot = Joined({whyNot.View(), u"; ", files[i].name.View(), u" holds the new version already"});
 }
 
 } // namespace
 
 bool WriteFilesTogether(const std::vector<krFileToWrite>& files, krString& whyNot)
 {
-    // Temporaries not yet in their file's place go again when anything fails.
-    const auto fail = [&files, &whyNot](size_t from, krString reason)
-    {
-        for (size_t i = from; i < files.size(); ++i)
-            RemoveWrittenFile(TemporaryName(files[i].name));
-        whyNot = std::move(reason);
-        return false;
-    };
+    std::vector<std::unique_ptr<krNewFile>> written;
     for (const krFileToWrite& file : files)
     {
-        const std::unique_ptr<krWriteStream> stream = OpenFileWrite(TemporaryName(file.name), -1);
-        stream->Write(file.bytes.data(), int32_t(file.bytes.size()));
-        if (stream->Sync() != 0 || stream->HasFailed())
-            return fail(0, krString::Format(u"%ls could not be written", TemporaryName(file.name)));
+        written.push_back(
+            std::make_unique<krNewFile>(file.name, file.bytes.data(), int32_t(file.bytes.size())));
+        if (!written.back()->IsWritten())
+        {
+            whyNot = Joined({file.name.View(), u": ", written.back()->GetFailure().View()});
+            return false;
+        }
     }
+    // The last file's place is taken last: only the ones before it may need putting back.
+    std::vector<std::unique_ptr<krPreviousFile>> previous;
+    for (size_t i = 0; i + 1 < files.size(); ++i)
+        previous.push_back(std::make_unique<krPreviousFile>(files[i].name));
     for (size_t i = 0; i < files.size(); ++i)
-        if (!RenameFile(TemporaryName(files[i].name), files[i].name))
-            return fail(i, krString::Format(u"%ls could not take the old file's place",
-                                            TemporaryName(files[i].name)));
+    {
+        if (written[i]->TakePlace()) continue;
+        whyNot = Joined({files[i].name.View(), u": ", written[i]->GetFailure().View()});
+        PutBack(previous, i, files, whyNot);
+        return false;
+    }
     return true;
 }

@@ -1,5 +1,7 @@
 #include "platform/os/File.h"
 
+#include "platform/os/FolderAndLeaf.h"
+
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -235,7 +237,8 @@ std::optional<std::vector<std::string>> ListFolder(const std::string& path)
 
 bool RemoveFile(const std::string& path)
 {
-    return ::unlink(path.c_str()) == 0;
+    const FolderAndLeaf file(path);
+    return file.Error() == 0 && ::unlinkat(file.Folder(), file.Leaf(), 0) == 0;
 }
 
 std::string UniqueNameTag()
@@ -250,20 +253,48 @@ bool CreateFolder(const std::string& path)
     return errno == EEXIST && GetFileKind(path) == FileKind::Folder;
 }
 
-bool RenameFile(const std::string& from, const std::string& to)
+namespace
 {
-    return std::rename(from.c_str(), to.c_str()) == 0;
+
+// Moves through the open folders of both paths, so that a path longer than the
+// system takes whole still moves; the system's reason in whyNot when given.
+template <class Move> bool MoveInFolders(const std::string& from, const std::string& to, std::string* whyNot, Move move)
+{
+    const FolderAndLeaf source(from);
+    const FolderAndLeaf target(to);
+    int error = source.Error() != 0 ? source.Error() : target.Error();
+    if (error == 0)
+    {
+        if (move(source, target)) return true;
+        error = errno;
+    }
+    if (whyNot) *whyNot = std::strerror(error);
+    return false;
 }
 
-bool RenameFileToNewPath(const std::string& from, const std::string& to)
+} // namespace
+
+bool RenameFile(const std::string& from, const std::string& to, std::string* whyNot)
 {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
-    if (errno != EINVAL && errno != ENOSYS) return false;
-    // A file system without the no-replace move: a second link, which a taken
-    // path refuses, then the first goes.
-    if (::link(from.c_str(), to.c_str()) != 0) return false;
-    ::unlink(from.c_str());
-    return true;
+    return MoveInFolders(from, to, whyNot, [](const FolderAndLeaf& source, const FolderAndLeaf& target)
+                         { return ::renameat(source.Folder(), source.Leaf(), target.Folder(), target.Leaf()) == 0; });
+}
+
+bool RenameFileToNewPath(const std::string& from, const std::string& to, std::string* whyNot)
+{
+    return MoveInFolders(
+        from, to, whyNot,
+        [](const FolderAndLeaf& source, const FolderAndLeaf& target)
+        {
+            if (::renameat2(source.Folder(), source.Leaf(), target.Folder(), target.Leaf(), RENAME_NOREPLACE) == 0)
+                return true;
+            if (errno != EINVAL && errno != ENOSYS) return false;
+            // A file system without the no-replace move: a second link, which a
+            // taken path refuses, then the first goes.
+            if (::linkat(source.Folder(), source.Leaf(), target.Folder(), target.Leaf(), 0) != 0) return false;
+            ::unlinkat(source.Folder(), source.Leaf(), 0);
+            return true;
+        });
 }
 
 bool CreateParentFolders(const std::string& path)

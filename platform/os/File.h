@@ -54,6 +54,19 @@ public:
     // Creates a file that is not there yet, as mkstemp does: of writers racing
     // for one name, only one gets it. Null when the name is taken or cannot be made.
     static std::unique_ptr<File> CreateNew(const std::string& path);
+    // A new file "<path>.<tag>.tmp" for a writer's bytes before they take path's
+    // place: made by this call alone, never through a link (missing folders are
+    // made), and held while the File lives. Temporaries beside path that no File
+    // holds, left by a writer that died, are removed first. Null, with the
+    // system's reason in whyNot, when it cannot be made.
+    static std::unique_ptr<File> CreateTemporary(const std::string& path, std::string& tag,
+                                                 std::string& whyNot);
+    // The regular file that path names now, open for reading under a second
+    // name "<path>.<tag>.tmp" that is held as a temporary is: renaming it back
+    // puts the file back after path was replaced. Null with whyNot empty when
+    // path names nothing, with the system's reason when no second name can be made.
+    static std::unique_ptr<File> KeepUnderTemporaryName(const std::string& path, std::string& tag,
+                                                        std::string& whyNot);
 
     ~File();
     File(const File&) = delete;
@@ -98,11 +111,12 @@ bool CanWriteFile(const std::string& path);
 // nothing when the folder cannot be read.
 std::optional<std::vector<std::string>> ListFolder(const std::string& path);
 
-// Moves the file to the new path in one step, replacing a file there; false
-// when it cannot (the file then stays where it was).
-bool RenameFile(const std::string& from, const std::string& to);
+// Moves the file to the new path in one step, replacing a file there; false,
+// with the system's reason in whyNot when given, when it cannot (the file then
+// stays where it was).
+bool RenameFile(const std::string& from, const std::string& to, std::string* whyNot = nullptr);
 // The same, but only to a path that names nothing yet: false when it is taken.
-bool RenameFileToNewPath(const std::string& from, const std::string& to);
+bool RenameFileToNewPath(const std::string& from, const std::string& to, std::string* whyNot = nullptr);
 
 // Deletes the file; false when there was none or it could not go.
 bool RemoveFile(const std::string& path);

@@ -235,7 +235,7 @@ TEST(CRelationalEditorDoc, AnOpenedMissionAlwaysHasARoot)
 class RefusingFiles : public MemoryFileSystem
 {
 public:
-    bool Rename(const krString&, const krString&) override { return false; }
+    bool Rename(const krString&, const krString&, krString&) override { return false; }
 };
 
 TEST(CRelationalEditorDoc, OnlyAWrittenMissionIsReportedSaved)

@@ -7,6 +7,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 
 class MemoryFileSystem : public krFileSystem
 {
@@ -38,10 +39,10 @@ public:
 
     std::unique_ptr<krWriteStream> OpenWrite(const krString& name, int32_t) override
     {
-        return std::make_unique<CapturedStream>(files_[std::u16string(name.View())]);
+        return std::make_unique<CapturedStream>(files_, std::u16string(name.View()));
     }
 
-    bool Rename(const krString& from, const krString& to) override
+    bool Rename(const krString& from, const krString& to, krString&) override
     {
         const auto it = files_.find(std::u16string(from.View()));
         if (it == files_.end()) return false;
@@ -62,19 +63,26 @@ public:
     }
 
 private:
+    // A file renamed or removed while open keeps what it held then.
     class CapturedStream : public krMemoryWriteStream
     {
     public:
-        explicit CapturedStream(std::string& file) : file_(file) { file_.clear(); }
+        CapturedStream(std::map<std::u16string, std::string>& files, std::u16string name)
+            : files_(files), name_(std::move(name))
+        {
+            files_[name_].clear();
+        }
         ~CapturedStream() override { Flush(); }
         int32_t Flush() override
         {
-            file_.assign(GetBytes().begin(), GetBytes().end());
+            const auto it = files_.find(name_);
+            if (it != files_.end()) it->second.assign(GetBytes().begin(), GetBytes().end());
             return 0;
         }
 
     private:
-        std::string& file_;
+        std::map<std::u16string, std::string>& files_;
+        std::u16string name_;
     };
 
     std::map<std::u16string, std::string> files_;

@@ -2,6 +2,7 @@
 
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/core/io/krEmptyStream.h"
+#include "engine/core/io/krFileReplacement.h"
 #include "engine/core/io/krFileSystem.h"
 #include "engine/core/io/krFileWritePath.h"
 #include "engine/core/io/krKeptFiles.h"
@@ -38,22 +39,6 @@ template <class Ask> bool AnyMount(const krString& name, Ask ask)
     for (size_t i = 0; i < mounts.size(); ++i)
         if (ask(*mounts[i], name)) return true;
     return false;
-}
-
-// A new file beside name that only this writer uses: writers of the same file
-// (two programs sharing a write folder) never write into one another's bytes.
-// A name left by a writer that died is passed over.
-std::unique_ptr<krWriteStream> CreateTemporaryFile(const krString& name, krString& temporary)
-{
-    constexpr int kTries = 4;
-    const krMountListReading reading;
-    for (int i = 0; i < kTries; ++i)
-    {
-        temporary = krString::Format(u"%ls.%ls.tmp", name, krString::FromUtf8(os::UniqueNameTag().c_str()));
-        for (krFileSystem* mount : krFileSystem::GetMounts())
-            if (std::unique_ptr<krWriteStream> file = mount->CreateNew(temporary)) return file;
-    }
-    return nullptr;
 }
 
 } // namespace
@@ -116,20 +101,23 @@ void ApproveReadsBelow(const krString& folder)
     krFileSystem::ApproveFolder(approved);
 }
 
-bool RenameFile(const krString& from, const krString& to)
+bool RenameFile(const krString& from, const krString& to, krString* whyNot)
 {
     const krMountListReading reading;
     const auto& mounts = krFileSystem::GetMounts();
+    krString reason;
     for (size_t i = 0; i < mounts.size(); ++i)
-        if (mounts[i]->Rename(from, to)) return true;
+        if (mounts[i]->Rename(from, to, reason)) return true;
+    if (whyNot) *whyNot = reason;
     return false;
 }
 
 bool RenameFileToNewName(const krString& from, const krString& to)
 {
     const krMountListReading reading;
+    krString reason;
     for (krFileSystem* mount : krFileSystem::GetMounts())
-        if (mount->RenameToNewName(from, to)) return true;
+        if (mount->RenameToNewName(from, to, reason)) return true;
     return false;
 }
 
@@ -156,36 +144,19 @@ bool RemoveWrittenFile(const krString& name)
 
 bool WriteWholeFile(const krString& name, const void* bytes, int32_t size, krString* whyNot)
 {
-    const auto fail = [whyNot](const krString& reason)
+    krNewFile file(name, bytes, size);
+    if (file.IsWritten())
     {
-        if (whyNot) *whyNot = reason;
-        return false;
-    };
-    krString temporary;
-    std::unique_ptr<krWriteStream> file = CreateTemporaryFile(name, temporary);
-    if (!file) return fail(krString(u"no mounted folder takes writes"));
-    file->Write(bytes, size);
-    const bool written = file->Sync() == 0 && !file->HasFailed();
-    const krString reason = file->GetFailureReason();
-    file.reset();
-    if (!written)
-    {
-        RemoveWrittenFile(temporary);
-        if (reason.IsEmpty()) return fail(krString(u"the write folder did not take its bytes"));
-        return fail(krString::Format(u"the write folder did not take its bytes (%ls)", reason));
+        krString refusal;
+        if (!MakeWayForReplacing(name, refusal))
+        {
+            if (whyNot) *whyNot = refusal;
+            return false;
+        }
+        if (file.TakePlace()) return true;
     }
-    krString refusal;
-    if (!MakeWayForReplacing(name, refusal))
-    {
-        RemoveWrittenFile(temporary);
-        return fail(refusal);
-    }
-    if (!RenameFile(temporary, name))
-    {
-        RemoveWrittenFile(temporary);
-        return fail(krString(u"the written file could not take the old one's place"));
-    }
-    return true;
+    if (whyNot) *whyNot = file.GetFailure();
+    return false;
 }
 
 std::optional<os::FileIdentity> GetFolderIdentity(const krString& name)

@@ -37,8 +37,8 @@ bool CheckNameInsideMounts(const krString& name);
 // absolute name in it counts as inside the mounts. For the program's life.
 void ApproveReadsBelow(const krString& folder);
 // The first mount that has written "from" puts it in the place of "to"; false
-// when none could.
-bool RenameFile(const krString& from, const krString& to);
+// when none could, with the system's reason in whyNot when given.
+bool RenameFile(const krString& from, const krString& to, krString* whyNot = nullptr);
 // The same, but only to a name that no file has yet; false when none could.
 bool RenameFileToNewName(const krString& from, const krString& to);
 // Why no mount can read the file: the system's words for the first mount that
@@ -58,8 +58,8 @@ bool RemoveWrittenFile(const krString& name);
 // All or nothing: writes a new file "<name>.<tag>.tmp" of this writer's own,
 // waits until it is on the disk and renames it to name, so that a write that
 // fails half-way leaves the old file as it was and two writers never mix their
-// bytes; false when anything failed (the temporary file is then removed), with
-// the reason in whyNot when given.
+// bytes (krFileReplacement.h); false when anything failed (the temporary file is
+// then removed), with the reason in whyNot when given, the system's words in it.
 bool WriteWholeFile(const krString& name, const void* bytes, int32_t size, krString* whyNot = nullptr);
 // Every mount adds what matches pattern (wildcards '*' and '?' in its last
 // component) to list; with withFolder the pattern's folder part goes in front of

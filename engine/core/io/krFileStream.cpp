@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace
@@ -27,6 +28,13 @@ krFileReadStream::krFileReadStream(const krString& path)
         file_ = os::File::OpenRead(*disk);
     SetSize(file_ ? Clamped(file_->Size()) : -1);
     if (file_ && IsOutputFilesOn()) CopyToOutput();
+}
+
+krFileReadStream::krFileReadStream(const krString& path, std::unique_ptr<os::File> file)
+    : file_(std::move(file))
+{
+    SetName(path);
+    SetSize(Clamped(file_->Size()));
 }
 
 krFileReadStream::~krFileReadStream() = default;
@@ -57,7 +65,7 @@ bool krFileReadStream::SeekTo(int32_t position)
 
 // ---- writing ----------------------------------------------------------------
 
-krFileWriteStream::krFileWriteStream(const krString& path, bool newOnly)
+krFileWriteStream::krFileWriteStream(const krString& path)
 {
     const krString name = krWriteName(path);
     if (!krIsWriteNameAllowed(name, true))
@@ -69,9 +77,14 @@ krFileWriteStream::krFileWriteStream(const krString& path, bool newOnly)
     SetName(full);
 
     const std::string disk = krResolveDiskWritePath(full);
-    const auto open = newOnly ? &os::File::CreateNew : &os::File::OpenWrite;
-    file_ = open(disk);
-    if (!file_ && os::CreateParentFolders(disk)) file_ = open(disk);
+    file_ = os::File::OpenWrite(disk);
+    if (!file_ && os::CreateParentFolders(disk)) file_ = os::File::OpenWrite(disk);
+}
+
+krFileWriteStream::krFileWriteStream(const krString& path, std::unique_ptr<os::File> file)
+    : file_(std::move(file))
+{
+    SetName(path);
 }
 
 krFileWriteStream::~krFileWriteStream() = default;

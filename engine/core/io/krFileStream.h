@@ -16,6 +16,8 @@ public:
     // Opens the trimmed path; size -1 when it is not a readable file. With output
     // files on, the file is also copied below "Output\".
     explicit krFileReadStream(const krString& path);
+    // A file the system opened already, named path.
+    krFileReadStream(const krString& path, std::unique_ptr<os::File> file);
     ~krFileReadStream() override;
 
     bool IsOpen() const { return file_ != nullptr; }
@@ -38,8 +40,9 @@ public:
     // making missing folders. The name and its full form go to standard output.
     // A name that is absolute or has a ".." component is refused with a console
     // line; the stream is then not open and everything written to it is lost.
-    // With newOnly an existing file is left alone and the stream is not open.
-    explicit krFileWriteStream(const krString& path, bool newOnly = false);
+    explicit krFileWriteStream(const krString& path);
+    // A file the system made already, named path.
+    krFileWriteStream(const krString& path, std::unique_ptr<os::File> file);
     ~krFileWriteStream() override;
 
     bool IsOpen() const override { return file_ != nullptr; }

@@ -1,6 +1,7 @@
 #include "engine/core/io/krFileSystem.h"
 
 #include "engine/core/base/krAssert.h"
+#include "platform/os/File.h"
 
 #include <algorithm>
 #include <mutex>
@@ -39,6 +40,30 @@ krFileSystem::~krFileSystem()
     auto& mounts = Mounts();
     const auto it = std::find(mounts.begin(), mounts.end(), this);
     if (it != mounts.end()) mounts.erase(it);
+}
+
+std::unique_ptr<krWriteStream> krFileSystem::CreateTemporary(const krString& name, krString& temporary,
+                                                             krString& /*whyNot*/)
+{
+    temporary = TemporaryName(name, os::UniqueNameTag());
+    return Exists(temporary) ? nullptr : OpenWrite(temporary, -1);
+}
+
+std::unique_ptr<krReadStream> krFileSystem::KeepUnderTemporaryName(const krString& name, krString& /*kept*/,
+                                                                   krString& whyNot)
+{
+    // Never "nothing to keep" for a file that is there: putting back would remove the new one.
+    if (Exists(name)) whyNot = krString(u"no second name can be made here");
+    return nullptr;
+}
+
+krString krFileSystem::TemporaryName(const krString& name, std::string_view tag)
+{
+    std::u16string text(name.View());
+    text += u'.';
+    text.append(tag.begin(), tag.end());
+    text += u".tmp";
+    return krString(std::u16string_view(text));
 }
 
 void krFileSystem::MountFirst(krFileSystem* fileSystem)

@@ -35,21 +35,40 @@ public:
     virtual std::unique_ptr<krReadStream> OpenRead(const krString& name) = 0;
     // Null when this file system does not take writes.
     virtual std::unique_ptr<krWriteStream> OpenWrite(const krString& name, int32_t mode) = 0;
-    // A file that was not there, made by this call alone (of writers racing for
-    // the name, one wins); null when the name is taken or no writes are taken.
-    virtual std::unique_ptr<krWriteStream> CreateNew(const krString& name)
-    {
-        return Exists(name) ? nullptr : OpenWrite(name, -1);
-    }
+    // A new file TemporaryName(name, tag) of this writer's own, for bytes that
+    // are to take name's place: made by this call alone, never through a link,
+    // and on a disk held while the stream lives, so that no other writer's
+    // clean-up removes it; temporary gets its name. Null with whyNot empty when
+    // this file system takes no writes, null with the system's reason when it
+    // takes them but could not make the file.
+    virtual std::unique_ptr<krWriteStream> CreateTemporary(const krString& name, krString& temporary,
+                                                           krString& whyNot);
+    // The file that name holds now, kept under a second name of this writer's
+    // own (kept gets it) while the stream lives: renaming that back puts the
+    // file back after name was replaced. Null with whyNot empty when there is
+    // no such file to keep, null with the reason when it cannot be kept.
+    virtual std::unique_ptr<krReadStream> KeepUnderTemporaryName(const krString& name, krString& kept,
+                                                                 krString& whyNot);
+    // "<name>.<tag>.tmp", whatever the name's length.
+    static krString TemporaryName(const krString& name, std::string_view tag);
     // Deletes a file that this file system wrote; false when it could not.
     virtual bool Remove(const krString& /*name*/) { return false; }
     // Replaces the file "to" with the file "from" that this file system wrote;
-    // false when it has no such file or takes no writes.
-    virtual bool Rename(const krString& /*from*/, const krString& /*to*/) { return false; }
-    // The same, but only to a name that is free: false when "to" is taken.
-    virtual bool RenameToNewName(const krString& from, const krString& to)
+    // false when it has no such file or takes no writes, with the system's
+    // reason in whyNot when it gave one.
+    virtual bool Rename(const krString& /*from*/, const krString& /*to*/, krString& /*whyNot*/)
     {
-        return !Exists(to) && Rename(from, to);
+        return false;
+    }
+    // The same, but only to a name that is free: false when "to" is taken.
+    virtual bool RenameToNewName(const krString& from, const krString& to, krString& whyNot)
+    {
+        if (Exists(to))
+        {
+            whyNot = krString(u"File exists");
+            return false;
+        }
+        return Rename(from, to, whyNot);
     }
     // Adds the names that match pattern to list; false when none did.
     virtual bool ListFiles(krStringArray&, const krString&, bool /*withFolder*/, bool /*sorted*/)

@@ -8,6 +8,7 @@
 #include "platform/os/TextCodec.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace
 {
@@ -16,6 +17,26 @@ size_t FolderPartLength(std::u16string_view name)
 {
     const size_t last = name.find_last_of(u"\\/");
     return last == name.npos ? 0 : last + 1;
+}
+
+// What the system's make gives for the write name's temporary, as a stream named
+// as the folder names its files.
+template <class Stream>
+std::unique_ptr<Stream> OnDiskTemporary(const krString& writeName, krString& temporary, krString& whyNot,
+                                        std::unique_ptr<os::File> (*make)(const std::string&, std::string&,
+                                                                          std::string&))
+{
+    std::string tag;
+    std::string reason;
+    std::unique_ptr<os::File> file =
+        make(krResolveDiskWritePath(krJoinPath(krGetWritePath(), writeName)), tag, reason);
+    if (!file)
+    {
+        whyNot = krString::FromUtf8(reason.c_str());
+        return nullptr;
+    }
+    temporary = krFileSystem::TemporaryName(writeName, tag);
+    return std::make_unique<Stream>(krJoinPath(krGetWritePath(), temporary), std::move(file));
 }
 } // namespace
 
@@ -44,25 +65,29 @@ bool krFolderFS::CanWrite(const krString& name)
     return os::CanWriteFile(krResolveDiskWritePath(krJoinPath(krGetWritePath(), writeName)));
 }
 
-bool krFolderFS::Rename(const krString& from, const krString& to)
+bool krFolderFS::Rename(const krString& from, const krString& to, krString& whyNot)
 {
-    return MoveWritten(from, to, &os::RenameFile);
+    return MoveWritten(from, to, whyNot, &os::RenameFile);
 }
 
-bool krFolderFS::RenameToNewName(const krString& from, const krString& to)
+bool krFolderFS::RenameToNewName(const krString& from, const krString& to, krString& whyNot)
 {
-    return MoveWritten(from, to, &os::RenameFileToNewPath);
+    return MoveWritten(from, to, whyNot, &os::RenameFileToNewPath);
 }
 
-bool krFolderFS::MoveWritten(const krString& from, const krString& to,
-                             bool (*move)(const std::string&, const std::string&))
+bool krFolderFS::MoveWritten(const krString& from, const krString& to, krString& whyNot,
+                             bool (*move)(const std::string&, const std::string&, std::string*))
 {
     const krString fromName = krWriteName(from);
     const krString toName = krWriteName(to);
     if (!krIsWriteNameAllowed(fromName, false) || !krIsWriteNameAllowed(toName, true)) return false;
     const krString folder = krGetWritePath();
-    return move(krResolveDiskWritePath(krJoinPath(folder, fromName)),
-                krResolveDiskWritePath(krJoinPath(folder, toName)));
+    std::string reason;
+    if (move(krResolveDiskWritePath(krJoinPath(folder, fromName)), krResolveDiskWritePath(krJoinPath(folder, toName)),
+             &reason))
+        return true;
+    whyNot = krString::FromUtf8(reason.c_str());
+    return false;
 }
 
 std::optional<os::FileIdentity> krFolderFS::GetFolderIdentity(const krString& name)
@@ -94,11 +119,20 @@ std::unique_ptr<krWriteStream> krFolderFS::OpenWrite(const krString& name, int32
     return std::make_unique<krFileWriteStream>(name);
 }
 
-std::unique_ptr<krWriteStream> krFolderFS::CreateNew(const krString& name)
+std::unique_ptr<krWriteStream> krFolderFS::CreateTemporary(const krString& name, krString& temporary,
+                                                           krString& whyNot)
 {
-    auto stream = std::make_unique<krFileWriteStream>(name, true);
-    if (!stream->IsOpen()) return nullptr;
-    return stream;
+    const krString writeName = krWriteName(name);
+    if (!krIsWriteNameAllowed(writeName, true)) return nullptr;
+    return OnDiskTemporary<krFileWriteStream>(writeName, temporary, whyNot, &os::File::CreateTemporary);
+}
+
+std::unique_ptr<krReadStream> krFolderFS::KeepUnderTemporaryName(const krString& name, krString& kept,
+                                                                 krString& whyNot)
+{
+    const krString writeName = krWriteName(name);
+    if (!krIsWriteNameAllowed(writeName, false)) return nullptr;
+    return OnDiskTemporary<krFileReadStream>(writeName, kept, whyNot, &os::File::KeepUnderTemporaryName);
 }
 
 bool krFolderFS::Remove(const krString& name)

@@ -23,11 +23,14 @@ public:
     // Always a stream, also when the file could not be made (it then reports HasFailed).
     std::unique_ptr<krWriteStream> OpenWrite(const krString& name, int32_t mode) override;
     // Below "WritePath", as writes go.
-    std::unique_ptr<krWriteStream> CreateNew(const krString& name) override;
+    std::unique_ptr<krWriteStream> CreateTemporary(const krString& name, krString& temporary,
+                                                   krString& whyNot) override;
+    std::unique_ptr<krReadStream> KeepUnderTemporaryName(const krString& name, krString& kept,
+                                                         krString& whyNot) override;
     bool Remove(const krString& name) override;
     // Both names below "WritePath", as writes go.
-    bool Rename(const krString& from, const krString& to) override;
-    bool RenameToNewName(const krString& from, const krString& to) override;
+    bool Rename(const krString& from, const krString& to, krString& whyNot) override;
+    bool RenameToNewName(const krString& from, const krString& to, krString& whyNot) override;
     // Files and folders alike, in the system's order; with sorted the whole list
     // (earlier entries too) is put in case-insensitive order, equal names keeping
     // their order.
@@ -37,8 +40,8 @@ public:
 
 private:
     std::optional<os::FileIdentity> IdentityOf(const krString& name, os::FileKind kind) const;
-    bool MoveWritten(const krString& from, const krString& to,
-                     bool (*move)(const std::string&, const std::string&));
+    bool MoveWritten(const krString& from, const krString& to, krString& whyNot,
+                     bool (*move)(const std::string&, const std::string&, std::string*));
 
     krString path_;
 };

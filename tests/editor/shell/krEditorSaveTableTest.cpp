@@ -156,8 +156,8 @@ TEST(krEditorSaves, ASaveOverAMissionInTheArchiveLeavesTheArchiveUnchanged)
     ASSERT_TRUE(rig.Driver().Command(ui::kIdFileSave));
     EXPECT_EQ(rig.SavedBoxes(), 1);
     EXPECT_TRUE(
-        rig.folder.Printed(u"Cannot write Scripts\\Demo.krScript: Scripts\\Demo.krScript.tmp could not "
-                           u"take the old file's place"));
+        rig.folder.Printed(u"Cannot write Scripts\\Demo.krScript: Scripts\\Demo.krScript: the written file "
+                           u"could not take the old one's place (Is a directory)"));
     EXPECT_TRUE(rig.folder.Read("Data.bin") == archive);
     EXPECT_TRUE(std::filesystem::is_directory(rig.folder.Root() / "Scripts/Demo.krScript"));
 }
@@ -251,11 +251,11 @@ TEST(krEditorSaves, AMissionTheReaderRefusedIsReplacedOnlyWhenTheUserSaysSo)
     }
 }
 
-// The mission and its copy are written together: with either temporary file
-// blocked, both old files stay as they were and no temporary is left.
+// The mission and its copy are written together: with either file's place
+// taken by a folder, the other file stays as it was and no temporary is left.
 TEST(krEditorSaves, TheMissionAndItsCopyAreBothWrittenOrNeither)
 {
-    for (const char* blocked : {"Scripts/Demo.krScriptWII.tmp", "Scripts/Demo.krScript.tmp"})
+    for (const char* blocked : {"Scripts/Demo.krScriptWII", "Scripts/Demo.krScript"})
     {
         SCOPED_TRACE(blocked);
         SaveRig rig;
@@ -266,16 +266,21 @@ TEST(krEditorSaves, TheMissionAndItsCopyAreBothWrittenOrNeither)
         krEditNode* relay = rig.View().PlaceNode(kDummyTool, {3000, 3000});
         ASSERT_NE(relay, nullptr);
         rig.Document().root->links.push_back(relay->GetTriggerId());
+        std::filesystem::remove(rig.folder.Root() / blocked);
         rig.folder.MakeFolder(std::string(blocked) + "/in");
         ASSERT_TRUE(rig.Driver().Command(ui::kIdFileSave));
         EXPECT_EQ(rig.SavedBoxes(), 1);
         EXPECT_EQ(rig.Driver().GetMessageBoxes().size(), 2u);
         EXPECT_EQ(rig.Driver().GetMessageBoxes().back().caption, "Error");
-        EXPECT_TRUE(rig.folder.Read("Scripts/Demo.krScript") == DemoBytes());
-        EXPECT_TRUE(rig.folder.Read("Scripts/Demo.krScriptWII") == copy);
-        for (const char* temporary : {"Scripts/Demo.krScriptWII.tmp", "Scripts/Demo.krScript.tmp"})
-            if (std::string(temporary) != blocked)
-                EXPECT_FALSE(std::filesystem::exists(rig.folder.Root() / temporary)) << temporary;
+        if (std::string(blocked).ends_with("WII"))
+            EXPECT_TRUE(rig.folder.Read("Scripts/Demo.krScript") == DemoBytes());
+        else
+            EXPECT_TRUE(rig.folder.Read("Scripts/Demo.krScriptWII") == copy);
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(rig.folder.Root() / "Scripts"))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"Demo.krScript", "Demo.krScriptWII"}));
 
         std::filesystem::remove_all(rig.folder.Root() / blocked);
         ASSERT_TRUE(rig.Driver().Command(ui::kIdFileSave));
@@ -283,6 +288,52 @@ TEST(krEditorSaves, TheMissionAndItsCopyAreBothWrittenOrNeither)
         EXPECT_FALSE(rig.folder.Read("Scripts/Demo.krScript") == DemoBytes());
         EXPECT_FALSE(rig.folder.Read("Scripts/Demo.krScriptWII") == copy);
     }
+}
+
+// A save the system refuses says why, at the end of its box and its console
+// line, however long the path; a path as long as the system takes is saved.
+TEST(krEditorSaves, AFailedSaveSaysWhatTheSystemSaid)
+{
+    SaveRig rig;
+    rig.folder.Write("Scripts/Demo.krScript", DemoBytes());
+    rig.folder.Write("Blocker", "a file where a folder would go");
+    rig.Open("Scripts\\Demo.krScript");
+    // Every component short enough; the whole path too long for a formatted text.
+    const auto longPath = [](std::string path)
+    {
+        while (path.size() + 201 < 4085)
+            path += "\\" + std::string(200, 'd');
+        return path + "\\" + std::string(4085 - path.size() - 1, 'm');
+    };
+    ASSERT_EQ(longPath("Blocker").size(), 4085u);
+    struct Case
+    {
+        std::string path;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"Blocker\\Demo.krScript", "(Not a directory)"},
+        {longPath("Blocker"), "(Not a directory)"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.path.substr(0, 20));
+        EXPECT_FALSE(rig.Document().OnSaveDocument(c.path));
+        const ui::MessageBoxRequest& failed = rig.Driver().GetMessageBoxes().back();
+        EXPECT_EQ(failed.caption, "Error");
+        EXPECT_EQ(failed.text.rfind("Cannot save " + c.path + ": ", 0), 0u) << failed.text.substr(0, 80);
+        EXPECT_TRUE(failed.text.ends_with(c.reason)) << failed.text.substr(failed.text.size() - 80);
+        const krString reason = krString::FromUtf8(c.reason.c_str());
+        EXPECT_TRUE(std::any_of(rig.folder.console.lines.begin(), rig.folder.console.lines.end(),
+                                [&reason](const std::u16string& line) {
+                                    return line.starts_with(u"^1Cannot write ") &&
+                                           line.ends_with(reason.View());
+                                }))
+            << rig.Lines().substr(0, 400);
+    }
+    EXPECT_EQ(rig.SavedBoxes(), 0);
+    EXPECT_TRUE(rig.Document().OnSaveDocument(longPath("Scripts")));
+    EXPECT_EQ(rig.SavedBoxes(), 1);
 }
 
 TEST(krEditorSaves, ANodeNothingReachesIsLeftOutOfTheFileWithALine)

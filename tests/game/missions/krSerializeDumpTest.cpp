@@ -253,7 +253,7 @@ TEST(krSerializeDump, ReadsFilesThroughTheMounts)
 class RefusingFiles : public MemoryFileSystem
 {
 public:
-    bool Rename(const krString&, const krString&) override { return false; }
+    bool Rename(const krString&, const krString&, krString&) override { return false; }
 };
 
 TEST(krSerializeDump, ASaveThatCannotFinishLeavesTheOldFile)

@@ -65,7 +65,7 @@ TEST_F(AppCommandsTest, ConfigsaveLeavesOutTheVariablesOfOneRun)
 // A file system that takes writes but cannot put one in place of another.
 struct RefusingRenames : MemoryFileSystem
 {
-    bool Rename(const krString&, const krString&) override { return false; }
+    bool Rename(const krString&, const krString&, krString&) override { return false; }
 };
 
 TEST_F(AppCommandsTest, AConfigsaveThatFailsSaysWhy)
