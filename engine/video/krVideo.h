@@ -248,4 +248,5 @@ public:
     uint32_t DeviceId = 0;
     int32_t MaxRenderTargets = 0;
     int32_t MaxTextureSize = 0; // the largest width
+    uint64_t VideoMemory = 0;   // bytes, 0 when the adapter does not say
 };

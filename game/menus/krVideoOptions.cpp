@@ -18,23 +18,31 @@
 namespace
 {
 
+// The mode text last said to be too large, so that applying it again (the
+// options attach their listener to a mode applied at start-up) says it once.
+krString boundedMode;
+
 // A text without a size (empty, a missing height) is the desktop; a size is
-// kept within what a device can make.
+// kept within what the device can make and draw, with a line when it is not
+// what was asked for.
 krVideoModeSize ModeSize(const krString& mode, const krVideo& video)
 {
     const krPropertyTable& settings = MenuVariables();
     krVideoModeSize size = ParseVideoMode(mode, &video, settings);
     if (size.width <= 0 || size.height <= 0) size = ParseVideoMode(krString(u"desktop"), &video, settings);
-    const int32_t largest = video.MaxTextureSize > 0 ? video.MaxTextureSize : kLargestVideoModeSide;
-    size.width = std::clamp(size.width, kSmallestVideoModeSide, std::max(largest, kSmallestVideoModeSide));
-    size.height = std::clamp(size.height, kSmallestVideoModeSide, std::max(largest, kSmallestVideoModeSide));
-    return size;
+    size.width = std::clamp(size.width, kSmallestVideoModeSide, kLargestVideoModeSide);
+    size.height = std::clamp(size.height, kSmallestVideoModeSide, kLargestVideoModeSide);
+    const krVideoModeSize bounded = krBoundVideoMode(size, video);
+    const bool smaller = bounded.width != size.width || bounded.height != size.height;
+    if (smaller && mode.NotEquals(boundedMode))
+        krConsoleHub::Printf("Video mode %ls is larger than the device can take; %dx%d is used", mode,
+                             bounded.width, bounded.height);
+    boundedMode = smaller ? mode : krString();
+    // The bound may leave a side below what a mode may have.
+    return {std::max(bounded.width, kSmallestVideoModeSide),
+            std::max(bounded.height, kSmallestVideoModeSide)};
 }
 
-} // namespace
-
-namespace
-{
 bool recreatingRenderer = false;
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "engine/core/config/krPropertyTable.h"
 #include "engine/core/console/krConsoleHub.h"
 #include "engine/video/krVideo.h"
+#include "engine/video/krVideoModeBounds.h"
 #include "game/menus/krMenuServices.h"
 #include "game/menus/krVideoOptions.h"
 #include "platform/window/WindowConstants.h"
@@ -35,14 +36,13 @@ intptr_t krWindowSizeListener::OnWindowMessage(krWindow* window, uint32_t, uintp
     if (variables.Get(u"NewLighting").GetInt(0) != 0) return 0;
     if (window != nullptr && window->IsFullscreen()) return 0;
     const krVideo* video = MenuVideo();
-    const int32_t largest =
-        video != nullptr && video->MaxTextureSize > kSmallestSide ? video->MaxTextureSize : 0;
     width = std::max(width, kSmallestSide);
     height = std::max(height, kSmallestSide);
-    if (largest > 0)
+    if (video != nullptr)
     {
-        width = std::min(width, largest);
-        height = std::min(height, largest);
+        const krVideoModeSize bounded = krBoundVideoMode({width, height}, *video);
+        width = std::max(bounded.width, kSmallestSide);
+        height = std::max(bounded.height, kSmallestSide);
     }
     if (video != nullptr && video->Width == width && video->Height == height) return 0;
     ApplyWindowSize(width, height);

@@ -82,6 +82,11 @@ Result Factory::GetDeviceCaps(uint32_t adapter, DeviceType type, Caps& out) cons
     return Result::Ok;
 }
 
+uint64_t Factory::GetAdapterVideoMemory(uint32_t adapter) const
+{
+    return adapter < adapters_.size() ? adapters_[adapter].videoMemoryBytes : 0;
+}
+
 Result Factory::CheckDeviceFormat(uint32_t adapter, DeviceType type, Format adapterFormat, uint32_t usage,
                                   ResourceType resourceType, Format format) const
 {

@@ -56,6 +56,9 @@ public:
     // device while one exists.
     Result GetAdapterDisplayMode(uint32_t adapter, DisplayMode& out) const;
     Result GetDeviceCaps(uint32_t adapter, DeviceType type, Caps& out) const;
+    // The adapter's dedicated video memory in bytes, 0 for an adapter that does
+    // not exist.
+    uint64_t GetAdapterVideoMemory(uint32_t adapter) const;
 
     // `adapterFormat` must be a display format (X8R8G8B8, X1R5G5B5, R5G6B5,
     // A2R10G10B10).

@@ -63,6 +63,8 @@ D3D9Video::D3D9Video(gfx::Ref<gfx::Factory> direct3D)
     gfx::Caps adapterCaps;
     if (gfx::Succeeded(Direct3D->GetDeviceCaps(0, gfx::DeviceType::Hal, adapterCaps)))
         MaxTextureSize = int32_t(adapterCaps.maxTextureWidth);
+    // And the memory a mode's frame must fit in.
+    VideoMemory = Direct3D->GetAdapterVideoMemory(0);
     BuildGammaRamp();
 }
 

@@ -1,17 +1,10 @@
 #pragma once
 // The video-mode option's text, read as the size of a picture.
 #include "engine/core/base/krString.h"
-
-#include <cstdint>
+#include "engine/video/krVideoModeBounds.h"
 
 class krPropertyTable;
 class krVideo;
-
-struct krVideoModeSize
-{
-    int32_t width = 0;
-    int32_t height = 0;
-};
 
 // "desktop" (any letter case): the desktop the device found (0 x 0 without a
 // device); "window": the settings' "ResX" and "ResY"; anything else a width and

@@ -40,6 +40,28 @@ float VideoOptionScale(const krPropertyTable& settings, const char16_t* name, fl
     refused = krString();
     return scale;
 }
+
+// The frame targets are made at the render size: it is held to what the
+// device can make and hold, as the back buffer is (the video options say so
+// when they bound a mode). A size without a mode (0) stays: the back buffer's.
+krVideoModeSize BoundToDevice(krVideoModeSize size, const krVideo* video)
+{
+    if (!video || size.width <= 0 || size.height <= 0) return size;
+    return krBoundVideoMode(size, *video);
+}
+
+// A scaled size (a scale above 1 draws more pixels than the screen shows),
+// changed only when the device cannot hold it.
+void BoundRenderSize(float& width, float& height, const krVideo* video)
+{
+    const auto side = [](float scaled)
+    { return scaled < float(kLargestVideoModeSide) ? int32_t(scaled) : kLargestVideoModeSide; };
+    const krVideoModeSize asked{side(width), side(height)};
+    const krVideoModeSize bounded = BoundToDevice(asked, video);
+    if (bounded.width == asked.width && bounded.height == asked.height) return;
+    width = float(bounded.width);
+    height = float(bounded.height);
+}
 } // namespace
 
 void krNewLighting::AttachVideoOptions()
@@ -64,8 +86,8 @@ bool krNewLighting::OnVideoOptionChanged(const krString& name, const krString& v
     else if (name.EqualsW(u"VideoMode") || name.EqualsW(u"PixelScale") || name.EqualsW(u"AlphaScale"))
     {
         const krProperty& mode = settings_.Get(u"VideoMode");
-        const krVideoModeSize size =
-            ParseVideoMode(mode.IsPresent() ? mode.GetValue() : krString(), video, settings_);
+        const krVideoModeSize size = BoundToDevice(
+            ParseVideoMode(mode.IsPresent() ? mode.GetValue() : krString(), video, settings_), video);
         const float pixelScale = VideoOptionScale(settings_, u"PixelScale", 1.0f, refusedScales_[0]);
         const float alphaScale = VideoOptionScale(settings_, u"AlphaScale", 0.5f, refusedScales_[1]);
         options.renderWidth = float(size.width);
@@ -74,6 +96,7 @@ bool krNewLighting::OnVideoOptionChanged(const krString& name, const krString& v
         {
             options.renderWidth *= pixelScale;
             options.renderHeight *= pixelScale;
+            BoundRenderSize(options.renderWidth, options.renderHeight, video);
         }
         options.alphaWidth = options.renderWidth;
         options.alphaHeight = options.renderHeight;

@@ -129,6 +129,7 @@ public:
     const void* GetActiveScriptCamera() const override { return activeScriptCamera; }
     void SetActiveScriptCamera(const void* node) override { activeScriptCamera = node; }
     void ForgetDecalRenderer() override { wiiDecalRenderer = nullptr; }
+    bool IsLoadingLevel() const override { return loadScreen_ != nullptr; }
 
     // What the replay recorder and player use of their session.
     krGameLayer* GetGameLayer() const override { return gameLayer.get(); }

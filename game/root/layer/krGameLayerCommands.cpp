@@ -83,10 +83,25 @@ int ShowDF(lua_State* state)
     return 0;
 }
 
+// Without a window the editor runs none of the game's frames: a level behind
+// its loading screen is loaded first, so that a mission that cannot be read
+// ends the run as it does with a window. The layer may be replaced meanwhile:
+// the one the command reaches then is returned, null once the run is ending.
+krGameLayer* LoadedCommandLayer(lua_State* state)
+{
+    krGameLayer* layer = CommandLayer(state);
+    if (!layer || layer->MissionEditor || layer->GetEngine().GetWindow()) return layer;
+    krEngine& engine = layer->GetEngine();
+    krLayerSession* session = layer->Context;
+    while (engine.IsRunning() && session && session->IsLoadingLevel())
+        engine.Frame();
+    return engine.IsRunning() ? CommandLayer(state) : nullptr;
+}
+
 // The editor runs once per layer, on the layer that the command reaches.
 int MissionEditor(lua_State* state)
 {
-    krGameLayer* layer = CommandLayer(state);
+    krGameLayer* layer = LoadedCommandLayer(state);
     if (!layer) return 0;
     layer->MissionEditorMode = !layer->MissionEditorMode;
     if (layer->MissionEditor) return 0;

@@ -37,6 +37,8 @@ public:
     virtual void ForgetDecalRenderer() = 0;
     // The game the layer's missions and the characters its commands make run in.
     virtual krRunningGame& MissionContext() = 0;
+    // A level is being loaded behind its loading screen.
+    virtual bool IsLoadingLevel() const = 0;
 
 protected:
     ~krLayerSession() = default;

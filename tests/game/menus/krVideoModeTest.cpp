@@ -25,19 +25,25 @@ TEST(krVideoMode, TheModeCreatesTheRendererOnTheEngineWindow)
     engine.Init(MakeTestVideo(), nullptr, nullptr);
     auto* video = static_cast<D3D9Video*>(engine.GetVideo());
     // A size beyond the device at the first creation is held to the largest
-    // texture (4096 on the test adapter), as the options hold it later.
+    // the test adapter makes and draws (4096-texel sides; a frame's targets in
+    // half of its 512 MB), as the options hold it later, and said once
+    // however often it is applied.
     {
         ConsoleCapture console;
-        krVariables.Set(krString(u"VideoMode"), krString(u"100000x100000"));
+        krVariables.Set(krString(u"VideoMode"), krString(u"99999x99999"));
         ApplyVideoMode();
-        EXPECT_EQ(video->Width, 4096);
-        EXPECT_EQ(video->Height, 4096);
+        ApplyVideoMode();
+        EXPECT_EQ(video->Width, 2048);
+        EXPECT_EQ(video->Height, 2048);
         EXPECT_EQ(console.Count(u"Cannot create renderer"), 0);
+        EXPECT_EQ(
+            console.Count(u"Video mode 99999x99999 is larger than the device can take; 2048x2048 is used"),
+            1);
         krVariables.Set(krString(u"VideoMode"), krString());
     }
     // No "VideoMode": the desktop.
     ApplyVideoMode();
-    EXPECT_EQ(clock.starts, 3);
+    EXPECT_EQ(clock.starts, 4);
     EXPECT_EQ(video->Width, 1920);
     EXPECT_EQ(video->Height, 1080);
 

@@ -69,6 +69,11 @@ TEST(krNewLightingOptions, SizesFollowTheModeAndTheScales)
         {u"1280x720", u"nan", u"0.5", 1280, 720, 640, 360, true},
         {u"1280x720", u"1", u"-2", 1280, 720, 1280, 720, true},
         {u"", u"1", u"0.5", 0, 0, 0, 0, false},
+        // Held to what the device makes and holds, as the back buffer is:
+        // 4096-texel sides, and a frame's targets in half of its 512 MB.
+        {u"100000x100000", u"1", u"0.5", 2048, 2048, 1024, 1024, false},
+        {u"1920x1080", u"4", u"0.5", 2048, 2048, 1024, 1024, false},
+        {u"100000x100000", u"0.5", u"0.5", 1024, 1024, 512, 512, false},
     };
     for (const auto& c : cases)
     {
