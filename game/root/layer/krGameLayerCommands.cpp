@@ -92,9 +92,12 @@ krGameLayer* LoadedCommandLayer(lua_State* state)
     krGameLayer* layer = CommandLayer(state);
     if (!layer || layer->MissionEditor || layer->GetEngine().GetWindow()) return layer;
     krEngine& engine = layer->GetEngine();
-    krLayerSession* session = layer->Context;
-    while (engine.IsRunning() && session && session->IsLoadingLevel())
-        engine.Frame();
+    // Looked up anew each frame: a frame may replace the layer and its session.
+    for (; engine.IsRunning(); engine.Frame())
+    {
+        layer = CommandLayer(state);
+        if (!layer || !layer->Context || !layer->Context->IsLoadingLevel()) break;
+    }
     return engine.IsRunning() ? CommandLayer(state) : nullptr;
 }
 
