@@ -18,7 +18,7 @@
 #include "game/missions/registry/krTriggerClasses.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialog.h"
-#include "platform/ui/ScriptedDriver.h"
+#include "tests/support/doubles/ScriptedDriver.h"
 #include "tools/mission/MissionWriter.h"
 
 #include <memory>

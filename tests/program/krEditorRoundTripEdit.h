@@ -22,7 +22,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/DocTemplate.h"
-#include "platform/ui/ScriptedDriver.h"
+#include "tests/support/doubles/ScriptedDriver.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "engine/net/krNetClientConnection.h"
 #include "engine/net/krNetConnectionManager.h"
 #include "engine/net/krNetPacket.h"
-#include "platform/net/ScriptedSockets.h"
+#include "tests/support/doubles/ScriptedSockets.h"
 
 #include <algorithm>
 #include <memory>

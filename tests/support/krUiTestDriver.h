@@ -2,7 +2,7 @@
 // The UI layer's scripted driver for tests: whatever it finds wrong (a modal
 // with no answer, input the user could not give, answers never asked for)
 // fails the running test at once.
-#include "platform/ui/ScriptedDriver.h"
+#include "tests/support/doubles/ScriptedDriver.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include "fuzz/engine/net/NetServerFuzzRig.h"
 #include "fuzz/engine/net/P2PPacketFrames.h"
 #include "fuzz/support/FuzzCheck.h"
-#include "platform/net/ScriptedSockets.h"
+#include "tests/support/doubles/ScriptedSockets.h"
 
 #include <algorithm>
 #include <vector>

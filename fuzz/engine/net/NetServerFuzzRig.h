@@ -5,7 +5,7 @@
 #include "engine/net/krNetConnectionManager.h"
 #include "engine/net/krNetScene.h"
 #include "engine/net/krNetSessionMessages.h"
-#include "platform/net/ScriptedSockets.h"
+#include "tests/support/doubles/ScriptedSockets.h"
 
 class NetFuzzAdmitAll : public krMessageReceiver
 {

@@ -9,8 +9,8 @@
 #include "engine/net/krNetConnectionManager.h"
 #include "fuzz/engine/net/NetServerFuzzRig.h"
 #include "fuzz/support/FuzzCheck.h"
-#include "platform/net/ScriptedSockets.h"
 #include "tests/engine/net/krNetTestPeers.h"
+#include "tests/support/doubles/ScriptedSockets.h"
 #include "tests/support/krSceneTestEntity.h"
 
 #include <algorithm>

@@ -7,7 +7,7 @@
 #include "fuzz/support/FuzzCheck.h"
 #include "platform/lobby/LanLobbyPlatform.h"
 #include "platform/lobbyservice/LobbyService.h"
-#include "platform/net/ScriptedSockets.h"
+#include "tests/support/doubles/ScriptedSockets.h"
 
 #include <array>
 #include <cstddef>

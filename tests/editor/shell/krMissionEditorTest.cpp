@@ -13,8 +13,8 @@
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/Frame.h"
 #include "platform/ui/View.h"
-#include "platform/window/ScriptedWindowSystem.h"
 #include "tests/editor/shell/krMissionEditorRig.h"
+#include "tests/support/doubles/ScriptedWindowSystem.h"
 #include "tests/support/krTestFileSystem.h"
 #include "tests/support/krUiTestDriver.h"
 

@@ -1,8 +1,8 @@
 #include "engine/menu/krWebLink.h"
 #include "engine/menu/krWebPageCheck.h"
-#include "platform/window/ScriptedWindowSystem.h"
 #include "tests/engine/menu/krMenuFuncRecords.h"
 #include "tests/support/RecordingWebPageOpener.h"
+#include "tests/support/doubles/ScriptedWindowSystem.h"
 #include "tests/support/krConsoleTestSink.h"
 #include "tools/menu/WebPageFixtures.h"
 

@@ -5,8 +5,8 @@
 #include "engine/core/io/krMemoryStream.h"
 #include "engine/net/krNetPacket.h"
 #include "engine/net/krNetSessionMessages.h"
-#include "platform/net/ScriptedSockets.h"
 #include "tests/engine/net/krNetTestPeers.h"
+#include "tests/support/doubles/ScriptedSockets.h"
 #include "tests/support/krConsoleTestSink.h"
 #include "tests/support/krSceneTestEntity.h"
 

@@ -7,8 +7,8 @@
 #include "engine/net/krNetConnectionManager.h"
 #include "engine/net/krNetPacket.h"
 #include "engine/net/krNetScene.h"
-#include "platform/net/ScriptedSockets.h"
 #include "tests/engine/net/krNetTestPeers.h"
+#include "tests/support/doubles/ScriptedSockets.h"
 #include "tests/support/krConsoleTestSink.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "engine/core/config/krVariables.h"
 #include "engine/video/krOcclusionQuery.h"
 #include "platform/gfxcpu/CpuFactory.h"
-#include "platform/window/ScriptedWindowSystem.h"
+#include "tests/support/doubles/ScriptedWindowSystem.h"
 #include "tests/support/krVideoTestRig.h"
 
 #include <gtest/gtest.h>

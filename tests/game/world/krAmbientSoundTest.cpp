@@ -5,7 +5,7 @@
 #include "engine/devices/audio/krSoundFactory.h"
 #include "engine/runtime/krEngine.h"
 #include "game/base/krRunningGame.h"
-#include "platform/audio/RecordingSink.h"
+#include "tests/support/doubles/RecordingSink.h"
 #include "tests/support/krConsoleTestSink.h"
 #include "tests/support/krOneShotAudio.h"
 #include "tests/support/krTestFileSystem.h"

@@ -2,7 +2,7 @@
 // A mixer on a recording sink, and the PCM and callback helpers the mixer
 // tests share.
 #include "platform/audio/Mixer.h"
-#include "platform/audio/RecordingSink.h"
+#include "tests/support/doubles/RecordingSink.h"
 
 #include <gtest/gtest.h>
 

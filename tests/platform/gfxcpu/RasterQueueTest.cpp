@@ -4,7 +4,7 @@
 #include "RasterTestSupport.h"
 #include "platform/gfxcpu/CpuFactory.h"
 
-#include "platform/window/ScriptedWindowSystem.h"
+#include "tests/support/doubles/ScriptedWindowSystem.h"
 
 #include <algorithm>
 #include <functional>

@@ -3,8 +3,8 @@
 // service that sends frames breaking the rules.
 #include "platform/lobby/LobbyBackends.h"
 #include "platform/lobby/LobbyIds.h"
-#include "platform/net/ScriptedSockets.h"
 #include "tests/platform/lobby/LobbyTestWorlds.h"
+#include "tests/support/doubles/ScriptedSockets.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The lobby service on scripted sockets: connections closed for bad frames
 // are told in one line at most once a second, whatever their number.
 #include "platform/lobbyservice/LobbyServer.h"
-#include "platform/net/ScriptedSockets.h"
+#include "tests/support/doubles/ScriptedSockets.h"
 
 #include <gtest/gtest.h>
 

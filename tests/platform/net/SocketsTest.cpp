@@ -3,7 +3,7 @@
 // a send to a reset peer is an error and not the end of the process, and a
 // datagram comes with its source. Then the scripted sockets' steps.
 #include "platform/net/Sockets.h"
-#include "platform/net/ScriptedSockets.h"
+#include "tests/support/doubles/ScriptedSockets.h"
 
 #include <gtest/gtest.h>
 

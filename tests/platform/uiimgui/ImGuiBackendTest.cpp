@@ -10,8 +10,8 @@
 #include "platform/ui/Document.h"
 #include "platform/ui/Frame.h"
 #include "platform/ui/View.h"
-#include "platform/window/ScriptedWindowSystem.h"
 #include "platform/window/WindowConstants.h"
+#include "tests/support/doubles/ScriptedWindowSystem.h"
 #include "tests/support/krGoldenImage.h"
 #include "tests/support/krImGuiTestEditor.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // A scripted window of a class whose procedure answers 0 to every message:
 // what a test's device presents into.
-#include "platform/window/ScriptedWindowSystem.h"
+#include "tests/support/doubles/ScriptedWindowSystem.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
-#include "platform/window/ScriptedWindowSystem.h"
 #include "platform/window/WindowConstants.h"
 #include "tests/platform/window/WindowTestProcedure.h"
+#include "tests/support/doubles/ScriptedWindowSystem.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // test's length, with a sink on the program's console hub.
 #include "engine/app/window/krWindow.h"
 #include "engine/app/window/krWindowListener.h"
-#include "platform/window/ScriptedWindowSystem.h"
 #include "platform/window/WindowConstants.h"
+#include "tests/support/doubles/ScriptedWindowSystem.h"
 #include "tests/support/krConsoleTestSink.h"
 
 #include <gtest/gtest.h>

@@ -4,8 +4,8 @@
 #include "engine/devices/audio/XA2Audio.h"
 #include "engine/devices/audio/XA2Sound.h"
 #include "engine/devices/audio/krWavDecoder.h"
-#include "platform/audio/RecordingSink.h"
 #include "tests/engine/devices/audio/SoundTestSupport.h"
+#include "tests/support/doubles/RecordingSink.h"
 #include "tests/support/krWaitUntil.h"
 
 #include <atomic>

@@ -21,3 +21,6 @@ int Reach(const Holder& holder)
     // A member of that name is no breach; the qualified global is.
     return holder.lowGlobal + lowEngine::Global();
 }
+
+// A comment may name PlantedDouble; the code may not.
+PlantedDouble* stray = nullptr;

@@ -1,4 +1,4 @@
-#include "platform/audio/RecordingSink.h"
+#include "tests/support/doubles/RecordingSink.h"
 
 namespace audio
 {

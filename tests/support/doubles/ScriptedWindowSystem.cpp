@@ -1,4 +1,4 @@
-#include "platform/window/ScriptedWindowSystem.h"
+#include "tests/support/doubles/ScriptedWindowSystem.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "platform/ui/ScriptedDriver.h"
+#include "tests/support/doubles/ScriptedDriver.h"
 
 #include "platform/ui/Application.h"
 #include "platform/ui/Controls.h"

@@ -1,4 +1,4 @@
-#include "platform/net/ScriptedSockets.h"
+#include "tests/support/doubles/ScriptedSockets.h"
 
 #include <algorithm>
 
