@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# MultiplayerHostileClientTest.sh <ruvex> <demo folder> flip-datagrams|flip-stream|killed-client
+# MultiplayerHostileClientTest.sh <ruvex> <demo folder> flip-datagrams|flip-stream|killed-client|late-client
 # The demo's multiplayer race by the direct path on 127.0.0.1, a server and two
 # clients, one of them in trouble once the race is under way (the server's
 # countdown at 0):
@@ -14,6 +14,11 @@
 # killed-client: client1, the first player admitted, is killed (SIGKILL); the
 # server takes its car, and no other, out of the race at once, as a wreck, so
 # that the others still finish.
+# late-client: client2 starts only once the server has waited in its load
+# screen longer than its session wait (31 of its broadcasts, one a second of
+# its own time, after client1 has loaded), as a player's machine that is slow
+# to start would: the server waits for its free place, and client2 races from
+# the start like the others.
 # Every instance left exits 0 by itself, the server prints the standings of its
 # eight cars, and every client that finished prints the same (place, car and
 # laps). On a quiet machine a case takes under a minute.
@@ -23,7 +28,7 @@ trap '' PIPE
 ruvex=$(realpath "$1") demo=$(realpath "$2") case=$3
 here=$(dirname "$(realpath "$0")")
 case $case in
-flip-datagrams | flip-stream | killed-client) ;;
+flip-datagrams | flip-stream | killed-client | late-client) ;;
 *) echo "unknown case $case" >&2; exit 2 ;;
 esac
 source "$here/MultiplayerInstances.sh"
@@ -34,7 +39,7 @@ wait_for server 1 "^Direct game server at port " || fail "the server did not lis
 port=$(sed -n 's/^Direct game server at port \([0-9]*\)$/\1/p' "$logs/server.txt" | head -1)
 first_port=$port
 finishers="server client1 client2"
-if [ "$case" != killed-client ]; then
+if [ "$case" != killed-client ] && [ "$case" != late-client ]; then
   python3 "$here/FlippingProxy.py" "${case#flip-}" "$port" >"$logs/proxy.txt" 2>&1 &
   pids[proxy]=$!
   wait_for proxy 1 "^flipping proxy at port " || fail "the proxy did not listen"
@@ -47,6 +52,11 @@ mkdir -p "$folder/client1" && mkfifo "$folder/client1/in"
 instance client1 MPRole=client NetConnect=127.0.0.1:$first_port NetDiscovery=127.0.0.1:$discovery
 exec 3>"$folder/client1/in"
 wait_for server 1 "^Admitted connection" || fail "the server did not admit the first player"
+if [ "$case" = late-client ]; then
+  wait_for server 1 "^Received progress 1.00, RemoteID = " || fail "client1 did not load"
+  waited=$(($(grep -c "^Sending broadcast$" "$logs/server.txt") + 31))
+  wait_for server $waited "^Sending broadcast$" || fail "the server did not wait in its load screen"
+fi
 instance client2 MPRole=client NetConnect=127.0.0.1:$port NetDiscovery=127.0.0.1:$discovery
 wait_for server 2 "^Admitted connection" || fail "the server did not admit two players"
 wait_for server 1 "^Demo: HUD:StartEvent(0)$" || fail "the race did not start"
@@ -55,7 +65,7 @@ if [ "$case" = killed-client ]; then
   wait "${pids[client1]}" || true
   unset "pids[client1]"
   finishers="server client2"
-else
+elif [ "$case" != late-client ]; then
   kill -USR1 "${pids[proxy]}"
   # A client whose view of the race was wrong for a while may drive by it
   # (asking to be put back again and again) and finish late or never: once
@@ -106,5 +116,10 @@ flip-stream)
       fail "the server did not take the car of the client that left out of the race"
   fi
   echo "a client behind a stream-flipping proxy finished or left, and held nobody's race"
+  ;;
+late-client)
+  [ "$finished" = 2 ] || fail "not both clients finished"
+  ! grep -q "stopped waiting for the session" "$logs/server.txt" || fail "the server gave up on the late client"
+  echo "a client that joined late raced from the start"
   ;;
 esac

@@ -51,6 +51,9 @@ struct krPlayerSetup
     float factors[9] = {1, 1, 1, 1, 1, 5, 1, 1, 1};
     static constexpr int kDifficulty = 3;
     static constexpr int kHitPointMultiplier = 7;
+
+    // A direct server's place for a player that no one has taken yet.
+    bool IsFreeRemotePlace() const { return !ai && !connected && playerId == 0; }
 };
 
 // A record as the session makes one before filling it: the name "Player", the

@@ -16,11 +16,6 @@
 
 namespace
 {
-bool IsFreeRemoteRecord(const krPlayerSetup& setup)
-{
-    return !setup.ai && !setup.connected && setup.playerId == 0;
-}
-
 std::array<uint8_t, kAddPlayerSize> AddPlayerPayload(const krPlayerSetup& setup)
 {
     std::array<uint8_t, kAddPlayerSize> payload{};
@@ -45,7 +40,7 @@ void krGameRoot::AddRemoteRecords(int32_t count)
 
 krPlayerSetup* krGameRoot::FreeRemoteRecord()
 {
-    const auto free = std::ranges::find_if(playerSetups, IsFreeRemoteRecord);
+    const auto free = std::ranges::find_if(playerSetups, &krPlayerSetup::IsFreeRemotePlace);
     return free == playerSetups.end() ? nullptr : &*free;
 }
 

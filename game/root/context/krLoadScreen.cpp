@@ -51,6 +51,11 @@ double SessionMark(const krGameContext& context)
     return mark;
 }
 
+bool AwaitsPlayers(const krGameContext& context)
+{
+    return context.udpServer && std::ranges::any_of(context.playerSetups, &krPlayerSetup::IsFreeRemotePlace);
+}
+
 void SetHomeMenuAccess(krPropertyTable& settings, const char16_t* value)
 {
     settings.Set(krString(u"HOMEMENUACCESS"), krString(value), false);
@@ -113,9 +118,12 @@ void krLoadScreen::Update(float dt)
     // A load started from the update has put another screen in this one's place.
     if (!context_->IsLoadScreen(this)) return;
     // A session that still loads, however slowly its machines go, is waited
-    // for; one that has stood still for the session wait is not.
+    // for; one that has stood still for the session wait is not. A direct
+    // server's free places are waited for however long their players take to
+    // come: the start hands the cars over only to the machines there, so one
+    // that joined after it would race without any.
     stillTime_ += dt;
-    if (const double mark = SessionMark(*context_); mark > sessionMark_)
+    if (const double mark = SessionMark(*context_); mark > sessionMark_ || AwaitsPlayers(*context_))
     {
         sessionMark_ = mark;
         stillTime_ = 0.0f;

@@ -4,10 +4,11 @@
 // step per frame so that the menu keeps moving: the level's global effect, the
 // world build through the game layer, the mission files and the level start.
 // Meanwhile it reports its progress to the session, waits for the whole
-// session to load (until 30 s pass in which the session's load moves no
-// further), and finally makes the game layer current, which
-// has the engine drop it. It is also the menu function of its class, answering
-// the loading menu's bars, sliders and colours. Main thread only.
+// session to load (a direct server for every free place to be taken, then
+// until 30 s pass in which the session's load moves no further), and finally
+// makes the game layer current, which has the engine drop it. It is also the
+// menu function of its class, answering the loading menu's bars, sliders and
+// colours. Main thread only.
 #include "engine/core/base/krClass.h"
 #include "engine/core/base/krString.h"
 #include "engine/menu/krMenuFuncMessages.h"

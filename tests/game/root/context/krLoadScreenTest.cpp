@@ -274,6 +274,17 @@ struct DirectHostRig : LoadRig
         Session().Deliver(krProgressMessage::ClassId, {progress}, id);
     }
     int32_t GaveUp() { return Session().console.Count(u"players not loaded"); }
+    // Frames of the given seconds in which both connections stay alive, as
+    // their machines' pings keep them.
+    void RunHearingClients(float seconds)
+    {
+        for (float ran = 0.0f; ran < seconds && Loading(); ran += 0.5f)
+        {
+            for (const int32_t id : {5, 6})
+                Root().udpServer->FindConnection(id, 0).silence = 0.0f;
+            Run(1);
+        }
+    }
 };
 
 // Half-second frames: 58 of them stay within the session wait, also counted
@@ -305,9 +316,10 @@ TEST(krLoadScreen, TheHostWaitsForClientsThatJoinAndLoadLateForAsLongAsTheyLoadO
 TEST(krLoadScreen, TheWaitEnds30SecondsAfterTheSessionLastMovedForward)
 {
     // A client that stops, or sways back and forth below its best, holds
-    // the host no longer; nor does one that never joins.
+    // the host no longer; nor does one that joins and never loads.
     DirectHostRig rig;
     rig.Admit(5);
+    rig.Admit(6);
     rig.Report(5, 128);
     rig.Run(30);
     for (const uint8_t progress : {uint8_t(0), uint8_t(128), uint8_t(64), uint8_t(128)})
@@ -322,6 +334,25 @@ TEST(krLoadScreen, TheWaitEnds30SecondsAfterTheSessionLastMovedForward)
     EXPECT_FALSE(rig.Loading());
     EXPECT_EQ(rig.GaveUp(), 1);
     EXPECT_EQ(rig.Session().console.Count(u"2 players not loaded"), 1);
+}
+
+TEST(krLoadScreen, ADirectHostWaitsForEveryFreePlaceToBeTaken)
+{
+    // Players that start late on a busy machine are still in the race from
+    // its start.
+    DirectHostRig rig;
+    rig.RunHearingClients(300.0f);
+    rig.Admit(5);
+    rig.Report(5, 255);
+    rig.RunHearingClients(300.0f);
+    EXPECT_TRUE(rig.Loading()) << "a place is free";
+    EXPECT_EQ(rig.GaveUp(), 0);
+    rig.Admit(6);
+    rig.Report(6, 255);
+    rig.Run(1);
+    EXPECT_FALSE(rig.Loading());
+    EXPECT_EQ(rig.Firings(), 1);
+    EXPECT_EQ(rig.GaveUp(), 0);
 }
 
 TEST(krLoadScreen, AClientWaitsWhileTheHostsProgressRises)
