@@ -19,8 +19,8 @@
 #include "game/weapons/krNewBullet.h"
 #include "game/weapons/krNewRocket.h"
 #include "platform/input/InputTypes.h"
-#include "platform/input/ScriptedInputSystem.h"
 #include "tests/program/krProgramRunFolder.h"
+#include "tests/support/doubles/ScriptedInputSystem.h"
 #include "tests/support/krConsoleTestSink.h"
 #include "tests/support/krSourceRoot.h"
 

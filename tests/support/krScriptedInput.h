@@ -6,7 +6,7 @@
 #include "engine/devices/input/krInputHost.h"
 #include "engine/devices/input/krInputWindow.h"
 #include "engine/devices/input/krTextInputListener.h"
-#include "platform/input/ScriptedInputSystem.h"
+#include "tests/support/doubles/ScriptedInputSystem.h"
 
 #include <string>
 #include <utility>

@@ -12,7 +12,7 @@
 #include "fuzz/engine/menu/MenuFuzzEngine.h"
 #include "fuzz/support/FuzzCheck.h"
 #include "fuzz/support/FuzzFiles.h"
-#include "platform/input/ScriptedInputSystem.h"
+#include "tests/support/doubles/ScriptedInputSystem.h"
 #include "tests/support/krScriptedInput.h"
 
 #include <algorithm>

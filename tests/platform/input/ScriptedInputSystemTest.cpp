@@ -1,5 +1,5 @@
 // The scripted input system that device tests drive.
-#include "platform/input/ScriptedInputSystem.h"
+#include "tests/support/doubles/ScriptedInputSystem.h"
 
 #include <gtest/gtest.h>
 

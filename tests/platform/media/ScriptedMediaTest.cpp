@@ -1,5 +1,5 @@
 #include "platform/media/NullMediaBackend.h"
-#include "platform/media/ScriptedMediaBackend.h"
+#include "tests/support/doubles/ScriptedMediaBackend.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include "engine/devices/input/krDirectInputDevice.h"
 #include "engine/devices/input/krTextInputListener.h"
 #include "engine/runtime/krEngine.h"
-#include "platform/input/ScriptedInputSystem.h"
 #include "tests/engine/app/window/krWindowTestFixture.h"
+#include "tests/support/doubles/ScriptedInputSystem.h"
 
 #include <string>
 

@@ -4,7 +4,7 @@
 // the motion library, make steps fail, and read back what the code under test
 // did, in order, from one log. The system outlives the devices it makes.
 #include "platform/input/InputSystem.h"
-#include "platform/input/ScriptedControls.h"
+#include "tests/support/doubles/ScriptedControls.h"
 
 #include <array>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "platform/media/ScriptedMediaBackend.h"
+#include "tests/support/doubles/ScriptedMediaBackend.h"
 
 namespace media
 {

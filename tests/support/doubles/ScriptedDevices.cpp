@@ -1,4 +1,4 @@
-#include "platform/input/ScriptedDevices.h"
+#include "tests/support/doubles/ScriptedDevices.h"
 
 namespace input
 {

@@ -2,7 +2,7 @@
 // The devices of the scripted input system: thin objects over their controls
 // (ScriptedControls.h), which hold everything tests look at.
 #include "platform/input/Devices.h"
-#include "platform/input/ScriptedControls.h"
+#include "tests/support/doubles/ScriptedControls.h"
 
 namespace input
 {

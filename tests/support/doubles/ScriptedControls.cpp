@@ -1,4 +1,4 @@
-#include "platform/input/ScriptedControls.h"
+#include "tests/support/doubles/ScriptedControls.h"
 
 #include <algorithm>
 

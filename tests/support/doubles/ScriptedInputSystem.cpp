@@ -1,6 +1,6 @@
-#include "platform/input/ScriptedInputSystem.h"
+#include "tests/support/doubles/ScriptedInputSystem.h"
 
-#include "platform/input/ScriptedDevices.h"
+#include "tests/support/doubles/ScriptedDevices.h"
 
 namespace input
 {
