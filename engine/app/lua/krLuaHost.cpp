@@ -271,9 +271,10 @@ bool krLuaHost::CompilesAsChunk(std::string_view bytes, const char* chunkName)
 
 void krLuaHost::RunCompleteStatements(std::string_view bytes, size_t through, const char* chunkName)
 {
-    // The longest part that ends where a statement starts and compiles. Each try
-    // compiles up to the whole file, so they are few: the last place first (a
-    // file cut short), then by halves (the parts that compile come first).
+    // The longest prefix that ends where a statement starts and compiles. Each
+    // try compiles up to the whole file, so they are few: the last place first
+    // (a file cut short), then a binary search (prefixes that compile come
+    // before those that do not).
     const std::vector<size_t> ends = ScriptStatementStarts(bytes, through);
     ptrdiff_t sound = -1;
     ptrdiff_t last = ptrdiff_t(ends.size()) - 1;

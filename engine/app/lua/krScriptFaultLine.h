@@ -11,7 +11,7 @@
 size_t ScriptBytesThroughFaultLine(std::string_view script, std::string_view message);
 
 // Where the script's top-level statements start, in order, from the second one
-// on and before end: the places where a part of the script that holds only
+// on and before end: the places where a prefix of the script that holds only
 // complete statements can end. Found from the tokens alone, in one pass, so a
 // place may still be inside a statement the compiler would see differently;
 // the compiler has the last word.

@@ -3,7 +3,7 @@
 // written: the new bytes go to a temporary of this writer's own on the disk
 // first and then take the old file's place in one step, so that a reader sees
 // the old file or the new one and nothing between. WriteWholeFile (krFile.h)
-// does it for one file; writers of files that belong together use these parts.
+// does it for one file; writers of files that belong together use these classes.
 #include "engine/core/base/krString.h"
 #include "engine/core/io/krReadStream.h"
 #include "engine/core/io/krWriteStream.h"

@@ -28,7 +28,7 @@ TEST(krScriptFaultLine, CountsLinesAsTheCompilerDoes)
         EXPECT_EQ(ScriptBytesThroughFaultLine(c.script, c.message), c.through) << c.message;
 }
 
-// The places where a part of the script ends with complete statements: "|"
+// The places where a prefix of the script ends with complete statements: "|"
 // marks each one expected.
 TEST(krScriptFaultLine, FindsWhereTopLevelStatementsStart)
 {
