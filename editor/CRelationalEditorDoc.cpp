@@ -155,10 +155,8 @@ bool CRelationalEditorDoc::SaveMission(const std::string& path, krString* whyNot
     const auto fail = [&](krString reason)
     {
         // Joined, not formatted: the formatter gives up on texts as long as paths get.
-        std::u16string line = u"^1Cannot write ";
-        (line += name.View()) += u": ";
-        line += reason.View();
-        krConsoleHub::Global()->Print(0, krString(std::u16string_view(line)));
+        krConsoleHub::Global()->Print(
+            0, krString::Joined({u"^1Cannot write ", name.View(), u": ", reason.View()}));
         if (whyNot) *whyNot = std::move(reason);
         return false;
     };

@@ -2,22 +2,12 @@
 
 #include "engine/core/io/krFileReplacement.h"
 
-#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
 
 namespace
 {
-
-// Names may be as long as paths get: no formatter's length limit applies.
-krString Joined(std::initializer_list<std::u16string_view> parts)
-{
-    std::u16string text;
-    for (const std::u16string_view part : parts)
-        text += part;
-    return krString(std::u16string_view(text));
-}
 
 // Puts back the old files of the first count files, last first; the reason
 // then names the files that still hold their new bytes.
@@ -26,7 +16,8 @@ void PutBack(std::vector<std::unique_ptr<krPreviousFile>>& previous, size_t coun
 {
     for (size_t i = count; i-- > 0;)
         if (!previous[i]->PutBack())
-            whyNot = Joined({whyNot.View(), u"; ", files[i].name.View(), u" holds the new version already"});
+            whyNot = krString::Joined(
+                {whyNot.View(), u"; ", files[i].name.View(), u" holds the new version already"});
 }
 
 } // namespace
@@ -40,7 +31,7 @@ bool WriteFilesTogether(const std::vector<krFileToWrite>& files, krString& whyNo
             std::make_unique<krNewFile>(file.name, file.bytes.data(), int32_t(file.bytes.size())));
         if (!written.back()->IsWritten())
         {
-            whyNot = Joined({file.name.View(), u": ", written.back()->GetFailure().View()});
+            whyNot = krString::Joined({file.name.View(), u": ", written.back()->GetFailure().View()});
             return false;
         }
     }
@@ -51,7 +42,7 @@ bool WriteFilesTogether(const std::vector<krFileToWrite>& files, krString& whyNo
     for (size_t i = 0; i < files.size(); ++i)
     {
         if (written[i]->TakePlace()) continue;
-        whyNot = Joined({files[i].name.View(), u": ", written[i]->GetFailure().View()});
+        whyNot = krString::Joined({files[i].name.View(), u": ", written[i]->GetFailure().View()});
         PutBack(previous, i, files, whyNot);
         return false;
     }

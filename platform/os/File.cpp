@@ -100,12 +100,6 @@ std::unique_ptr<File> File::OpenWrite(const std::string& path)
     return file ? std::unique_ptr<File>(new File(file)) : nullptr;
 }
 
-std::unique_ptr<File> File::CreateNew(const std::string& path)
-{
-    std::FILE* file = Wrap(OpenRegular(path, O_WRONLY | O_CREAT | O_EXCL), "wb");
-    return file ? std::unique_ptr<File>(new File(file)) : nullptr;
-}
-
 File::~File()
 {
     std::fclose(file_);
@@ -258,7 +252,8 @@ namespace
 
 // Moves through the open folders of both paths, so that a path longer than the
 // system takes whole still moves; the system's reason in whyNot when given.
-template <class Move> bool MoveInFolders(const std::string& from, const std::string& to, std::string* whyNot, Move move)
+template <class Move>
+bool MoveInFolders(const std::string& from, const std::string& to, std::string* whyNot, Move move)
 {
     const FolderAndLeaf source(from);
     const FolderAndLeaf target(to);
@@ -276,8 +271,10 @@ template <class Move> bool MoveInFolders(const std::string& from, const std::str
 
 bool RenameFile(const std::string& from, const std::string& to, std::string* whyNot)
 {
-    return MoveInFolders(from, to, whyNot, [](const FolderAndLeaf& source, const FolderAndLeaf& target)
-                         { return ::renameat(source.Folder(), source.Leaf(), target.Folder(), target.Leaf()) == 0; });
+    return MoveInFolders(
+        from, to, whyNot,
+        [](const FolderAndLeaf& source, const FolderAndLeaf& target)
+        { return ::renameat(source.Folder(), source.Leaf(), target.Folder(), target.Leaf()) == 0; });
 }
 
 bool RenameFileToNewPath(const std::string& from, const std::string& to, std::string* whyNot)
@@ -286,12 +283,14 @@ bool RenameFileToNewPath(const std::string& from, const std::string& to, std::st
         from, to, whyNot,
         [](const FolderAndLeaf& source, const FolderAndLeaf& target)
         {
-            if (::renameat2(source.Folder(), source.Leaf(), target.Folder(), target.Leaf(), RENAME_NOREPLACE) == 0)
+            if (::renameat2(source.Folder(), source.Leaf(), target.Folder(), target.Leaf(),
+                            RENAME_NOREPLACE) == 0)
                 return true;
             if (errno != EINVAL && errno != ENOSYS) return false;
             // A file system without the no-replace move: a second link, which a
             // taken path refuses, then the first goes.
-            if (::linkat(source.Folder(), source.Leaf(), target.Folder(), target.Leaf(), 0) != 0) return false;
+            if (::linkat(source.Folder(), source.Leaf(), target.Folder(), target.Leaf(), 0) != 0)
+                return false;
             ::unlinkat(source.Folder(), source.Leaf(), 0);
             return true;
         });

@@ -51,9 +51,6 @@ public:
     // Creates the file or empties an existing one. Null when it cannot be made or
     // the path names something other than a regular file.
     static std::unique_ptr<File> OpenWrite(const std::string& path);
-    // Creates a file that is not there yet, as mkstemp does: of writers racing
-    // for one name, only one gets it. Null when the name is taken or cannot be made.
-    static std::unique_ptr<File> CreateNew(const std::string& path);
     // A new file "<path>.<tag>.tmp" for a writer's bytes before they take path's
     // place: made by this call alone, never through a link (missing folders are
     // made), and held while the File lives. Temporaries beside path that no File

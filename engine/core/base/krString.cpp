@@ -143,6 +143,14 @@ std::u16string& krString::Detach()
     return block_->text;
 }
 
+krString krString::Joined(std::initializer_list<std::u16string_view> parts)
+{
+    std::u16string text;
+    for (const std::u16string_view part : parts)
+        text += part;
+    return krString(std::u16string_view(text));
+}
+
 // ---- UTF-8 ------------------------------------------------------------------
 
 krString krString::FromUtf8(const char* utf8)

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -119,6 +120,9 @@ public:
         FormatV(*this, format, krMakeFormatArgs(args...));
     }
     static constexpr size_t kMaxFormatLength = 4095;
+    // The texts one after another, whatever their length (where Format would
+    // give up on a long path).
+    static krString Joined(std::initializer_list<std::u16string_view> parts);
 
     // The whole text as UTF-8 (sized by its real UTF-8 length).
     std::string ToUtf8() const;

@@ -49,10 +49,8 @@ public:
     krPreviousFile(const krPreviousFile&) = delete;
     krPreviousFile& operator=(const krPreviousFile&) = delete;
 
-    // The file was kept, or the name held none.
-    bool CanPutBack() const { return !cannotKeep_; }
     // The name as it was: the kept file renamed back, or what took the place
-    // of no file removed; false when that failed or CanPutBack is false.
+    // of no file removed; false when that failed or the file could not be kept.
     bool PutBack();
 
 private:

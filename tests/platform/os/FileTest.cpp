@@ -80,18 +80,10 @@ TEST(File, RenamingToANewPathNeverReplaces)
     EXPECT_EQ(os::GetFileKind(folder.Path("a")), os::FileKind::Missing);
 }
 
-TEST(File, CreateNewTakesOnlyANameNoOneHas)
+TEST(File, RemoveFileRemovesOnceAndTagsNeverRepeat)
 {
     FileTestFolder folder;
-    folder.Write("taken.tmp", "kept");
-    EXPECT_FALSE(os::File::CreateNew(folder.Path("taken.tmp")));
-    EXPECT_EQ(folder.Read("taken.tmp"), "kept");
-    auto file = os::File::CreateNew(folder.Path("free.tmp"));
-    ASSERT_TRUE(file);
-    EXPECT_EQ(file->Write("new", 3), 3u);
-    EXPECT_TRUE(file->Sync());
-    EXPECT_EQ(file->GetErrorText(), "");
-    EXPECT_EQ(folder.Read("free.tmp"), "new");
+    folder.Write("free.tmp", "new");
     EXPECT_TRUE(os::RemoveFile(folder.Path("free.tmp")));
     EXPECT_FALSE(os::RemoveFile(folder.Path("free.tmp")));
     EXPECT_NE(os::UniqueNameTag(), os::UniqueNameTag());
